@@ -1,0 +1,68 @@
+# Settings shared by every Windows target, the libxml2 dependency, GoogleTest,
+# and the way tests run under Wine.
+
+set(UV_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${UV_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${UV_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
+add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
+# The C and C++ runtimes are linked in, so the programs need no runtime DLLs beside them.
+add_link_options(-static -static-libgcc -static-libstdc++)
+# DLLs without the lib prefix, named exactly as the programs load them.
+set(CMAKE_SHARED_LIBRARY_PREFIX "")
+set(CMAKE_SHARED_MODULE_PREFIX "")
+
+# libxml2, built from Debian's source package once per version.
+set(UV_LIBXML2_PREFIX ${CMAKE_BINARY_DIR}/deps/libxml2)
+execute_process(
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/build-libxml2.sh
+          ${CMAKE_BINARY_DIR}/deps/libxml2-work ${UV_LIBXML2_PREFIX} ${CMAKE_TOOLCHAIN_FILE}
+  RESULT_VARIABLE uv_libxml2_result)
+if(NOT uv_libxml2_result EQUAL 0)
+  message(FATAL_ERROR "libxml2 could not be built (see ${CMAKE_BINARY_DIR}/deps/libxml2-work)")
+endif()
+add_library(uv_libxml2 INTERFACE)
+target_include_directories(uv_libxml2 INTERFACE ${UV_LIBXML2_PREFIX}/include/libxml2)
+target_compile_definitions(uv_libxml2 INTERFACE LIBXML_STATIC)
+target_link_libraries(uv_libxml2 INTERFACE ${UV_LIBXML2_PREFIX}/lib/libxml2.a uv_iconv ws2_32 bcrypt)
+add_library(LibXml2::LibXml2 ALIAS uv_libxml2)
+
+# GoogleTest from Debian's sources, cross-built.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+# Tests run under Wine in this build's own prefix (see scripts/wine-prefix.sh).
+set(UV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine/prefix)
+set(UV_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(UV_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run.sh)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.sh.in ${UV_WINE_RUN}
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE
+               @ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${UV_WINE_RUN})
+
+# uv_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK ...])
+# A GoogleTest program run under Wine, one ctest entry per test case.
+# RESOURCE_LOCK names shared state (a per-user folder, a named object) that the
+# cases must not touch in parallel with other programs' cases.
+function(uv_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  set(props ENVIRONMENT "WINEDEBUG=-all")
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  if(T_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything and runs every test.
+# The Windows tests run under Wine in a fresh prefix made for this run, with one
+# wineserver kept alive for the run (a process then starts in a fraction of a
+# second) and an Xvfb display when there is none; both are stopped at the end.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${UV_BUILD_DIR:-$root/build}
+jobs=${UV_JOBS:-$(nproc)}
+
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+
+prefix="$build/win/wine/prefix"
+"$root/scripts/wine-prefix.sh" "$prefix" "$build/win/bin"
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p >/dev/null 2>&1 &
+pids+=($!)
+
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  export DISPLAY=":$n"
+fi
+
+status=0
+ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --timeout 300 || status=1
+ctest --test-dir "$build/win" -j "$jobs" --output-on-failure --timeout 300 || status=1
+exit $status

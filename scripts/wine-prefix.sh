@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes a fresh Wine prefix for one test run:  wine-prefix.sh <prefix> <bin-folder>
+# The prefix has no z: drive, so nothing under test can walk the host's file
+# system. p: maps the folder of the built programs (so that a program's own
+# folder is a drive path, as on Windows); d: and e: map empty folders beside
+# the prefix for tests that need more than one drive.
+set -euo pipefail
+
+mkdir -p "$(dirname "$1")" "$2"
+prefix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+bindir=$(cd "$2" && pwd)
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko install dialogs in a test prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+if [ -d "$prefix" ]; then
+  wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+fi
+mkdir -p "$(dirname "$prefix")" "$bindir"
+wineboot -i >/dev/null 2>&1
+wineserver -w
+rm -f "$prefix/dosdevices/z:"
+ln -sfn "$bindir" "$prefix/dosdevices/p:"
+drives="$(dirname "$prefix")/drives"
+for letter in d e; do
+  rm -rf "${drives:?}/$letter"
+  mkdir -p "$drives/$letter"
+  ln -sfn "$drives/$letter" "$prefix/dosdevices/$letter:"
+done
