@@ -26,8 +26,20 @@ cleanup() {
 trap cleanup EXIT
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p >/dev/null 2>&1 &
-pids+=($!)
+# In the foreground (-f) the server keeps the pid we started, so it can be stopped by it.
+wineserver -f -p >/dev/null 2>&1 &
+server=$!
+pids+=($server)
+# Ready once it has moved into its server folder (named after the prefix's device and inode).
+server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$prefix"))
+for _ in $(seq 1 100); do
+  case "$(readlink "/proc/$server/cwd" 2>/dev/null)" in */"$server_dir") break ;; esac
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+# The first program under a new server starts Wine's own services, which live as
+# long as the server: start them here, with no test's output streams to inherit.
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 90 120); do

@@ -120,8 +120,9 @@ TEST(Iconv, ResumesAfterOutputFull)
         char *outPtr = chunk;
         size_t outLeft = sizeof chunk;
         const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        if (r == static_cast<size_t>(-1))
+        if (r == static_cast<size_t>(-1)) {
             EXPECT_EQ(errno, E2BIG);
+        }
         result.append(chunk, outPtr);
     }
     EXPECT_EQ(inLeft, 0u);
