@@ -1,0 +1,29 @@
+#include "UiText.h"
+
+#include <vector>
+
+std::wstring LoadUiText(UINT number)
+{
+  // LoadUiString answers with the count it copied, which is at most
+  // capacity - 1; a text that leaves less than two characters free may have
+  // been cut, so it is read again with more room.
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    buffer[0] = L'\0';
+    const int copied = LoadUiString(number, buffer.data(), static_cast<int>(buffer.size()));
+    if (copied <= 0)
+      return std::wstring();
+    if (static_cast<size_t>(copied) + 2 <= buffer.size())
+      return std::wstring(buffer.data(), static_cast<size_t>(copied));
+    buffer.resize(buffer.size() + 256);
+  }
+}
+
+std::wstring ResolveUiTextArgument(const wchar_t* textOrNumber)
+{
+  if (textOrNumber == nullptr)
+    return std::wstring();
+  if (IsUiTextNumber(textOrNumber))
+    return LoadUiText(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(textOrNumber)));
+  return std::wstring(textOrNumber);
+}
