@@ -1,0 +1,233 @@
+#include "PathUtil.h"
+
+#include "Settings.h"
+
+#include <shlobj.h>
+
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+void StorePart(wchar_t* part, const wchar_t* begin, const wchar_t* end)
+{
+  if (part == nullptr)
+    return;
+  size_t count = static_cast<size_t>(end - begin);
+  if (count > MAX_PATH - 1)
+    count = MAX_PATH - 1;
+  wmemcpy(part, begin, count);
+  part[count] = L'\0';
+}
+
+bool IsSeparator(wchar_t ch)
+{
+  return ch == L'\\' || ch == L'/';
+}
+
+}  // namespace
+
+void SplitPathUnc(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* name, wchar_t* ext)
+{
+  static const wchar_t kEmpty[] = L"";
+  if (path == nullptr)
+    path = kEmpty;
+  const wchar_t* rest = path;
+  if (path[0] == L'\\' && path[1] == L'\\') {
+    StorePart(drive, path, path + 1);
+    rest = path + 1;
+  } else if (path[0] != L'\0' && path[1] == L':') {
+    StorePart(drive, path, path + 2);
+    rest = path + 2;
+  } else {
+    StorePart(drive, path, path);
+  }
+  const wchar_t* end = rest + wcslen(rest);
+  const wchar_t* nameBegin = rest;
+  for (const wchar_t* p = rest; p < end; ++p)
+    if (IsSeparator(*p))
+      nameBegin = p + 1;
+  const wchar_t* extBegin = end;
+  for (const wchar_t* p = end; p > nameBegin;) {
+    --p;
+    if (*p == L'.') {
+      extBegin = p;
+      break;
+    }
+  }
+  StorePart(dir, rest, nameBegin);
+  StorePart(name, nameBegin, extBegin);
+  StorePart(ext, extBegin, end);
+}
+
+int FileExists(const wchar_t* path)
+{
+  HANDLE file = OpenFileForRead(path);
+  if (file == INVALID_HANDLE_VALUE)
+    return 0;
+  CloseHandle(file);
+  return 1;
+}
+
+int IsExistingFile(const wchar_t* path)
+{
+  if (path == nullptr)
+    return 0;
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
+
+int IsDirectory(const wchar_t* path)
+{
+  if (path == nullptr)
+    return 0;
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
+
+int CreateDirectoryPath(const wchar_t* path)
+{
+  if (path == nullptr || wcslen(path) < 3)
+    return -1;
+  // The single calls may fail for parents that exist or cannot be made (a
+  // drive, a share); only whether the folder stands at the end counts.
+  CreateDirectoryW(path, nullptr);
+  std::wstring prefix(path);
+  for (size_t i = 4; i < prefix.size(); ++i) {
+    if (prefix[i] == L'\\')
+      CreateDirectoryW(prefix.substr(0, i).c_str(), nullptr);
+  }
+  CreateDirectoryW(path, nullptr);
+  return IsDirectory(path) ? 0 : -1;
+}
+
+wchar_t* GetModuleFolderPath(HMODULE module, wchar_t* buffer, int capacity)
+{
+  if (buffer == nullptr || capacity <= 0)
+    return nullptr;
+  const DWORD length = GetModuleFileNameW(module, buffer, static_cast<DWORD>(capacity));
+  if (length == 0 || length >= static_cast<DWORD>(capacity)) {
+    buffer[0] = L'\0';
+    return nullptr;
+  }
+  wchar_t* last = wcsrchr(buffer, L'\\');
+  if (last == nullptr) {
+    buffer[0] = L'\0';
+    return nullptr;
+  }
+  last[1] = L'\0';
+  return buffer;
+}
+
+wchar_t* GetProgramFolder(wchar_t* buffer, int capacity)
+{
+  return GetModuleFolderPath(nullptr, buffer, capacity);
+}
+
+const wchar_t* GetAppFolderStr(std::wstring& folder)
+{
+  wchar_t buffer[520];
+  if (GetProgramFolder(buffer, 520) == nullptr) {
+    folder.clear();
+    return nullptr;
+  }
+  folder = buffer;
+  return folder.c_str();
+}
+
+std::wstring MakeProgramFilePath(const wchar_t* name)
+{
+  std::wstring path;
+  GetAppFolderStr(path);
+  EnsureTrailingBackslash(path, 1);
+  if (name != nullptr)
+    path += name;
+  return path;
+}
+
+std::wstring MakeFolderFilePathStr(const wchar_t* folderOrResource, const wchar_t* name)
+{
+  std::wstring path;
+  if (folderOrResource != nullptr && reinterpret_cast<ULONG_PTR>(folderOrResource) < 0x10000) {
+    wchar_t text[520] = {};
+    LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(reinterpret_cast<ULONG_PTR>(folderOrResource)),
+                text, 520);
+    path = text;
+  } else if (folderOrResource != nullptr) {
+    path = folderOrResource;
+  }
+  EnsureTrailingBackslash(path, 1);
+  if (name != nullptr)
+    path += name;
+  return path;
+}
+
+void GetFileNameAndExt(const wchar_t* path, wchar_t* buffer)
+{
+  if (buffer == nullptr)
+    return;
+  wchar_t name[MAX_PATH];
+  wchar_t ext[MAX_PATH];
+  SplitPathUnc(path, nullptr, nullptr, name, ext);
+  std::wstring joined = std::wstring(name) + ext;
+  const size_t count = joined.size() < MAX_PATH ? joined.size() : MAX_PATH - 1;
+  wmemcpy(buffer, joined.c_str(), count);
+  buffer[count] = L'\0';
+}
+
+int AddBackslash(wchar_t* path, int append)
+{
+  if (path == nullptr || path[0] == L'\0')
+    return 0;
+  const size_t length = wcslen(path);
+  if (path[length - 1] == L'\\')
+    return 1;
+  if (append && length + 1 < MAX_PATH) {
+    path[length] = L'\\';
+    path[length + 1] = L'\0';
+  }
+  return 0;
+}
+
+int EnsureTrailingBackslash(std::wstring& path, int append)
+{
+  if (path.empty())
+    return 0;
+  if (path.back() == L'\\')
+    return 1;
+  if (append && path.size() + 1 < 520)
+    path += L'\\';
+  return 0;
+}
+
+void GetProgramFilesFolder(wchar_t* buffer)
+{
+  if (buffer == nullptr)
+    return;
+  buffer[0] = L'\0';
+  if (SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_PROGRAM_FILES, FALSE) && buffer[0] != L'\0')
+    return;
+  buffer[0] = L'\0';
+  HMODULE library = LoadLibraryW(L"shfolder.dll");
+  if (library == nullptr)
+    return;
+  using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+  auto getFolderPath = reinterpret_cast<GetFolderPath>(GetProcAddress(library, "SHGetFolderPathW"));
+  if (getFolderPath == nullptr || FAILED(getFolderPath(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, buffer)))
+    buffer[0] = L'\0';
+  FreeLibrary(library);
+}
+
+std::wstring GetUiFolder()
+{
+  return MakeProgramFilePath(L"UI");
+}
+
+int GetHelpFile(std::wstring& path)
+{
+  const std::wstring helpSettings = MakeProgramFilePath(L"HelpFile.set");
+  wchar_t name[MAX_PATH] = {};
+  GetPrivateProfileStringW(L"Help", L"HelpFile", L"", name, MAX_PATH, helpSettings.c_str());
+  path = MakeProgramFilePath(name);
+  return name[0] != L'\0' && FileExists(path.c_str()) ? 1 : 0;
+}

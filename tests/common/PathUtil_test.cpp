@@ -1,0 +1,380 @@
+#include "PathUtil.h"
+#include "ScratchFolder.h"
+#include "Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+struct SplitCase {
+  const wchar_t* path;
+  const wchar_t* drive;
+  const wchar_t* dir;
+  const wchar_t* name;
+  const wchar_t* ext;
+};
+
+TEST(SplitPathUnc, SplitsDrivePathsSharesAndBareNames)
+{
+  const SplitCase cases[] = {
+      {L"C:\\dir\\sub\\file.txt", L"C:", L"\\dir\\sub\\", L"file", L".txt"},
+      {L"\\\\server\\share\\dir\\f.tar.gz", L"\\", L"\\server\\share\\dir\\", L"f.tar", L".gz"},
+      {L"file", L"", L"", L"file", L""},
+      {L"C:", L"C:", L"", L"", L""},
+      {L"C:\\", L"C:", L"\\", L"", L""},
+      {L"dir/sub.d/name", L"", L"dir/sub.d/", L"name", L""},
+      {L"E:\\Backup\\x.DUD", L"E:", L"\\Backup\\", L"x", L".DUD"},
+      {L"", L"", L"", L"", L""},
+  };
+  for (const SplitCase& c : cases) {
+    wchar_t drive[MAX_PATH], dir[MAX_PATH], name[MAX_PATH], ext[MAX_PATH];
+    SplitPathUnc(c.path, drive, dir, name, ext);
+    EXPECT_STREQ(c.drive, drive) << Narrow(c.path);
+    EXPECT_STREQ(c.dir, dir) << Narrow(c.path);
+    EXPECT_STREQ(c.name, name) << Narrow(c.path);
+    EXPECT_STREQ(c.ext, ext) << Narrow(c.path);
+  }
+  wchar_t name[MAX_PATH];
+  SplitPathUnc(L"C:\\a\\b.c", nullptr, nullptr, name, nullptr);
+  EXPECT_STREQ(L"b", name) << "parts may be left out";
+}
+
+TEST(SplitPathUnc, OverlongPartIsCutWithinItsBuffer)
+{
+  std::wstring path = L"C:\\" + std::wstring(400, L'd') + L"\\file.txt";
+  struct {
+    wchar_t dir[MAX_PATH];
+    wchar_t guard[4];
+  } out;
+  wmemset(out.guard, L'#', 4);
+  SplitPathUnc(path.c_str(), nullptr, out.dir, nullptr, nullptr);
+  EXPECT_EQ(size_t(MAX_PATH - 1), wcslen(out.dir));
+  EXPECT_EQ(L'#', out.guard[0]);
+}
+
+TEST(FileTests, ExistenceAndKindOfEntries)
+{
+  CScratchFolder scratch;
+  const std::wstring file = scratch.Write(L"a.txt");
+  const std::wstring folder = scratch.MakeFolder(L"sub");
+  const std::wstring missing = scratch / L"missing.txt";
+
+  EXPECT_EQ(1, FileExists(file.c_str()));
+  EXPECT_EQ(0, FileExists(missing.c_str()));
+  EXPECT_EQ(0, FileExists(nullptr));
+  EXPECT_EQ(1, IsExistingFile(file.c_str()));
+  EXPECT_EQ(0, IsExistingFile(folder.c_str()));
+  EXPECT_EQ(0, IsExistingFile(missing.c_str()));
+  EXPECT_EQ(1, IsDirectory(folder.c_str()));
+  EXPECT_EQ(0, IsDirectory(file.c_str()));
+  EXPECT_EQ(0, IsDirectory(missing.c_str()));
+}
+
+TEST(CreateDirectoryPath, CreatesEveryMissingFolderAndSaysWhetherItStands)
+{
+  CScratchFolder scratch;
+  const std::wstring deep = scratch / L"a\\b\\c";
+  EXPECT_EQ(0, CreateDirectoryPath(deep.c_str()));
+  EXPECT_TRUE(IsDirectory((scratch / L"a").c_str()));
+  EXPECT_TRUE(IsDirectory((scratch / L"a\\b").c_str()));
+  EXPECT_TRUE(IsDirectory(deep.c_str()));
+  EXPECT_EQ(0, CreateDirectoryPath(deep.c_str())) << "an existing folder is success";
+
+  const std::wstring blocked = scratch.Write(L"file") + L"\\sub";
+  EXPECT_EQ(-1, CreateDirectoryPath(blocked.c_str())) << "a file stands where a parent should be";
+  EXPECT_EQ(-1, CreateDirectoryPath(L"Q:\\no\\such\\drive"));
+  EXPECT_EQ(-1, CreateDirectoryPath(L"D:"));
+  EXPECT_EQ(-1, CreateDirectoryPath(nullptr));
+}
+
+TEST(ModuleFolder, KeepsTrailingBackslashAndRefusesTooSmallBuffer)
+{
+  wchar_t buffer[MAX_PATH];
+  ASSERT_NE(nullptr, GetProgramFolder(buffer, MAX_PATH));
+  EXPECT_STREQ(L"P:\\", buffer);
+
+  wchar_t small[6] = L"kept";
+  EXPECT_EQ(nullptr, GetModuleFolderPath(nullptr, small, 6)) << "the program's name does not fit";
+  EXPECT_STREQ(L"", small);
+
+  std::wstring folder;
+  ASSERT_NE(nullptr, GetAppFolderStr(folder));
+  EXPECT_EQ(L"P:\\", folder);
+  EXPECT_EQ(L"P:\\HVBackup.set", MakeProgramFilePath(L"HVBackup.set"));
+  EXPECT_EQ(L"P:\\", MakeProgramFilePath(nullptr));
+  EXPECT_EQ(L"P:\\UI", GetUiFolder());
+}
+
+TEST(PathJoin, FolderFilePathsAndNames)
+{
+  EXPECT_EQ(L"C:\\x\\y.txt", MakeFolderFilePathStr(L"C:\\x", L"y.txt"));
+  EXPECT_EQ(L"C:\\x\\y.txt", MakeFolderFilePathStr(L"C:\\x\\", L"y.txt"));
+  wchar_t buffer[MAX_PATH];
+  GetFileNameAndExt(L"E:\\Backup\\x.DUD", buffer);
+  EXPECT_STREQ(L"x.DUD", buffer);
+  GetFileNameAndExt(L"\\\\server\\share\\f", buffer);
+  EXPECT_STREQ(L"f", buffer);
+}
+
+struct BackslashCase {
+  std::wstring text;
+  int append;
+  int result;
+  std::wstring after;
+};
+
+TEST(AddBackslash, AppendsOnlyWhenAskedAndWhenItFits)
+{
+  const std::wstring full(MAX_PATH - 1, L'a');  // fills a path buffer
+  const std::wstring oneShort(MAX_PATH - 2, L'a');
+  const BackslashCase cases[] = {
+      {L"C:\\dir", 0, 0, L"C:\\dir"},
+      {L"C:\\dir", 1, 0, L"C:\\dir\\"},
+      {L"C:\\dir\\", 0, 1, L"C:\\dir\\"},
+      {L"C:\\dir\\", 1, 1, L"C:\\dir\\"},
+      {L"", 1, 0, L""},
+      {oneShort, 1, 0, oneShort + L"\\"},
+      {full, 1, 0, full},
+  };
+  for (const BackslashCase& c : cases) {
+    struct {
+      wchar_t path[MAX_PATH];
+      wchar_t guard[2];
+    } buffer;
+    wcscpy(buffer.path, c.text.c_str());
+    buffer.guard[0] = L'#';
+    EXPECT_EQ(c.result, AddBackslash(buffer.path, c.append)) << Narrow(c.text);
+    EXPECT_EQ(c.after, std::wstring(buffer.path)) << c.text.size();
+    EXPECT_EQ(L'#', buffer.guard[0]);
+
+    std::wstring text = c.text;
+    EXPECT_EQ(c.result, EnsureTrailingBackslash(text, c.append));
+    EXPECT_EQ(c.text.empty() || c.text.back() == L'\\' || !c.append ? c.text : c.text + L"\\", text);
+  }
+  EXPECT_EQ(0, AddBackslash(nullptr, 1));
+}
+
+TEST(IsFolderReadOnly, WritableFolderIsProbedWithoutTouchingExistingFiles)
+{
+  CScratchFolder scratch;
+  // Files with the names the probe could choose in the next seconds.
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  FILETIME base;
+  SystemTimeToFileTime(&now, &base);
+  std::vector<std::wstring> existing;
+  for (int second = 0; second < 3; ++second) {
+    ULARGE_INTEGER at;
+    at.LowPart = base.dwLowDateTime;
+    at.HighPart = base.dwHighDateTime;
+    at.QuadPart += static_cast<ULONGLONG>(second) * 10000000;
+    FILETIME time = {at.LowPart, at.HighPart};
+    SYSTEMTIME t;
+    FileTimeToSystemTime(&time, &t);
+    wchar_t name[64];
+    swprintf(name, 64, L"%d-%d-%d-%d-%d-%d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+    existing.push_back(scratch.Write(name, "keep me"));
+  }
+
+  EXPECT_EQ(0, IsFolderReadOnly(scratch.Path().c_str()));
+  EXPECT_EQ(0, IsFolderReadOnly((scratch.Path() + L"\\").c_str()));
+  for (const std::wstring& path : existing) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("keep me", content) << Narrow(path);
+  }
+  size_t entries = 0;
+  for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(scratch.Path()))) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(existing.size(), entries) << "the probe file is gone";
+}
+
+TEST(IsFolderReadOnly, MissingFolderIsNotWritableAndNoFolderIsNoAnswer)
+{
+  CScratchFolder scratch;
+  EXPECT_EQ(1, IsFolderReadOnly((scratch / L"missing").c_str()));
+  EXPECT_EQ(0, IsFolderReadOnly(L""));
+  EXPECT_EQ(0, IsFolderReadOnly(nullptr));
+  // A UI text number without an application object names no folder.
+  EXPECT_EQ(0, IsFolderReadOnly(reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(0x1234))));
+}
+
+TEST(DestinationFolder, CheckAndEntries)
+{
+  CScratchFolder scratch;
+  const std::wstring empty = scratch.MakeFolder(L"empty");
+  const std::wstring full = scratch.MakeFolder(L"full");
+  scratch.Write(L"full\\f.txt");
+  const std::wstring onlySub = scratch.MakeFolder(L"onlysub\\inner");
+
+  EXPECT_EQ(1, CheckDestinationFolder(empty.c_str()));
+  EXPECT_EQ(-1, CheckDestinationFolder((scratch / L"missing").c_str()));
+  EXPECT_EQ(-1, CheckDestinationFolder((full + L"\\f.txt").c_str())) << "a file is no folder";
+  EXPECT_EQ(0, FolderHasEntries(empty.c_str()));
+  EXPECT_EQ(1, FolderHasEntries(full.c_str()));
+  EXPECT_EQ(1, FolderHasEntries((scratch / L"onlysub").c_str()));
+  EXPECT_EQ(0, FolderHasEntries((scratch / L"missing").c_str()));
+  EXPECT_EQ(0, FolderHasEntries((full + L"\\f.txt").c_str()));
+}
+
+TEST(MakeUniqueFolderName, SkipsFoldersThatHoldSomething)
+{
+  CScratchFolder scratch;
+  std::wstring out;
+  ASSERT_EQ(1, MakeUniqueFolderName(scratch.Path().c_str(), L"Backup", out));
+  EXPECT_EQ(scratch / L"Backup", out) << "nothing there yet";
+
+  scratch.MakeFolder(L"Backup");
+  ASSERT_EQ(1, MakeUniqueFolderName(scratch.Path().c_str(), L"Backup", out));
+  EXPECT_EQ(scratch / L"Backup", out) << "an empty folder is taken";
+
+  scratch.Write(L"Backup\\a.txt");
+  scratch.Write(L"Backup0\\b.txt");
+  ASSERT_EQ(1, MakeUniqueFolderName((scratch.Path() + L"\\").c_str(), L"Backup", out));
+  EXPECT_EQ(scratch / L"Backup1", out);
+
+  scratch.Write(L"Backup1", "a file, not a folder");
+  ASSERT_EQ(1, MakeUniqueFolderName(scratch.Path().c_str(), L"Backup", out));
+  EXPECT_EQ(scratch / L"Backup2", out);
+
+  const std::wstring missingParent = scratch / L"new";
+  ASSERT_EQ(1, MakeUniqueFolderName(missingParent.c_str(), L"Backup", out));
+  EXPECT_EQ(missingParent + L"\\Backup", out);
+}
+
+class DeleteFolderTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetSettingsFilePaths((m_scratch / L"HVBackup.set").c_str(), nullptr); }
+  void TearDown() override { SetSettingsFilePaths(nullptr, nullptr); }
+  void SetDeleteTempFile(const wchar_t* value)
+  {
+    WritePrivateProfileStringW(L"USER", L"DeleteTempFile", value, GetProductSettingsPath());
+  }
+  CScratchFolder m_scratch;
+};
+
+TEST_F(DeleteFolderTreeTest, DeletesNestedTreeWithReadOnlyFiles)
+{
+  CScratchFolder target;
+  target.Write(L"tree\\a.txt");
+  target.Write(L"tree\\sub\\deeper\\b.txt");
+  const std::wstring readOnly = target.Write(L"tree\\sub\\c.txt");
+  SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  target.MakeFolder(L"tree\\emptysub");
+  target.Write(L"beside.txt");
+
+  EXPECT_EQ(1, DeleteFolderTree((target / L"tree").c_str()));
+  EXPECT_FALSE(Exists(target / L"tree"));
+  EXPECT_TRUE(Exists(target / L"beside.txt"));
+
+  target.Write(L"tree2\\a.txt");
+  EXPECT_EQ(1, DeleteFolderTree((target / L"tree2\\").c_str())) << "with a trailing backslash";
+  EXPECT_FALSE(Exists(target / L"tree2"));
+}
+
+TEST_F(DeleteFolderTreeTest, RefusesRootsRelativeSharesFilesAndMissingFolders)
+{
+  CScratchFolder target;
+  const std::wstring file = target.Write(L"file.txt");
+  const wchar_t* refused[] = {
+      L"C:\\", L"D:\\", L"D:", L"relative\\path", L"\\\\server\\share\\folder", L"\\rooted\\folder", L"", nullptr,
+  };
+  for (const wchar_t* folder : refused)
+    EXPECT_EQ(0, DeleteFolderTree(folder)) << (folder ? Narrow(folder) : "null");
+  EXPECT_EQ(0, DeleteFolderTree(file.c_str()));
+  EXPECT_TRUE(Exists(file));
+  EXPECT_EQ(0, DeleteFolderTree((target / L"missing").c_str()));
+  EXPECT_TRUE(IsDirectory(L"C:\\windows"));
+}
+
+TEST_F(DeleteFolderTreeTest, SettingOffDeletesNothingAndAnswersSuccess)
+{
+  CScratchFolder target;
+  const std::wstring file = target.Write(L"tree\\a.txt");
+  SetDeleteTempFile(L"0");
+  EXPECT_EQ(1, DeleteFolderTree((target / L"tree").c_str()));
+  EXPECT_EQ(1, DeleteFolderTree(L"C:\\"));
+  EXPECT_TRUE(Exists(file));
+  SetDeleteTempFile(L"1");
+  EXPECT_EQ(1, DeleteFolderTree((target / L"tree").c_str()));
+  EXPECT_FALSE(Exists(file));
+}
+
+TEST_F(DeleteFolderTreeTest, EntryBeyondThePathLimitIsReportedAndTheRestDeleted)
+{
+  CScratchFolder target;
+  target.Write(L"tree\\short.txt");
+  const std::wstring folder = target / L"tree";
+  const std::wstring longName(MAX_PATH - folder.size() + 5, L'n');
+  const std::wstring longPath = L"\\\\?\\" + folder + L"\\" + longName;
+  HANDLE file = CreateFileW(longPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    GTEST_SKIP() << "this system makes no names beyond the path limit";
+  CloseHandle(file);
+
+  EXPECT_EQ(0, DeleteFolderTree(folder.c_str()));
+  EXPECT_FALSE(Exists(folder + L"\\short.txt"));
+  EXPECT_TRUE(Exists(longPath));
+}
+
+TEST(HasFreeSpace, NeedsMoreThanIsAsked)
+{
+  EXPECT_EQ(1, HasFreeSpace(L"P:\\some\\folder", 0));
+  EXPECT_EQ(0, HasFreeSpace(L"P:\\some\\folder", ULLONG_MAX));
+  EXPECT_EQ(0, HasFreeSpace(L"Q:\\no\\drive", 0));
+  EXPECT_EQ(0, HasFreeSpace(L"relative", 0));
+  EXPECT_EQ(0, HasFreeSpace(L"", 0));
+  EXPECT_EQ(0, HasFreeSpace(nullptr, 0));
+
+  ULARGE_INTEGER available;
+  ASSERT_TRUE(GetDiskFreeSpaceExW(L"P:\\", &available, nullptr, nullptr));
+  // Well below the free space, since other programs write to the same disk.
+  EXPECT_EQ(1, HasFreeSpace(L"P:\\", available.QuadPart / 2));
+}
+
+TEST(FileHandles, ReadersShareWithReadersAndWritersWithNobody)
+{
+  CScratchFolder scratch;
+  const std::wstring path = scratch.Write(L"f.txt", "old content");
+
+  HANDLE reader = OpenFileForRead(path.c_str());
+  ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+  HANDLE second = OpenFileForRead(path.c_str());
+  EXPECT_NE(INVALID_HANDLE_VALUE, second);
+  CloseHandle(second);
+  EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileForWrite(path.c_str())) << "a reader does not share writing";
+  CloseHandle(reader);
+
+  HANDLE writer = CreateFileForWrite(path.c_str());
+  ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+  EXPECT_EQ(0u, GetFileSize(writer, nullptr)) << "the file is made anew";
+  EXPECT_EQ(INVALID_HANDLE_VALUE, OpenFileForRead(path.c_str()));
+  CloseHandle(writer);
+
+  EXPECT_EQ(INVALID_HANDLE_VALUE, OpenFileForRead((scratch / L"missing").c_str()));
+  FILE* stream = OpenFileW(path.c_str(), L"rb");
+  ASSERT_NE(nullptr, stream);
+  fclose(stream);
+  EXPECT_EQ(nullptr, OpenFileW((scratch / L"missing").c_str(), L"rb"));
+  EXPECT_EQ(0, IsArchiveBitClear((scratch / L"missing").c_str()));
+}
+
+TEST(RunProgram, NothingStartsWithoutAProgram)
+{
+  EXPECT_EQ(0, RunProgram(nullptr, nullptr, 0));
+  EXPECT_EQ(0, RunProgram(L"", L"x", 1));
+  EXPECT_EQ(0, RunProgram(L"P:\\no-such-program.exe", nullptr, 1));
+}
+
+TEST(HelpFile, MissingSettingGivesTheProgramFolderAndNoFile)
+{
+  std::wstring path;
+  EXPECT_EQ(0, GetHelpFile(path));
+  EXPECT_EQ(L"P:\\", path);
+}
+
+}  // namespace
