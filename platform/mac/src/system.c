@@ -378,7 +378,7 @@ void NSTaskWaitUntilExit(NSTaskRef task)
   }
   task->exited = TRUE;
   task->status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  MacSimLogLine("task: %s ended with %d at %.1f s", task->path, task->status, MacSimElapsed());
+  MacSimLogLine("task: ended %s at %.1f s, status %d", task->path, MacSimElapsed(), task->status);
 }
 
 int NSTaskTerminationStatus(NSTaskRef task) { return task->status; }
