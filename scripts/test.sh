@@ -25,6 +25,30 @@ cleanup() {
 }
 trap cleanup EXIT
 
+if [ -z "${DISPLAY:-}" ]; then
+  # Wine's services, started with the server below, keep the display they find
+  # then: without one, no program of the run can make a window. A window also
+  # fails until the X server listens, and another run may take the same free
+  # number at the same moment: wait for our server's socket, and move on to the
+  # next number when the server gave up.
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+      pids+=($xvfb)
+      export DISPLAY=":$n"
+      break
+    fi
+    kill "$xvfb" 2>/dev/null || true
+  done
+fi
+
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # In the foreground (-f) the server keeps the pid we started, so it can be stopped by it.
 wineserver -f -p >/dev/null 2>&1 &
@@ -41,14 +65,6 @@ done
 # long as the server: start them here, with no test's output streams to inherit.
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  export DISPLAY=":$n"
-fi
 
 status=0
 ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --timeout 300 || status=1
