@@ -1,0 +1,243 @@
+// The copy engine's run and its per-file copy.
+#include "BackupEngine.h"
+
+#include <cwchar>
+
+#include "ArchiveAttributes.h"
+#include "EngineInternal.h"
+#include "PathUtil.h"
+#include "uSnavel.h"
+
+namespace {
+
+FILETIME LocalTimeNow() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  FILETIME time = {};
+  SystemTimeToFileTime(&now, &time);
+  return time;
+}
+
+void CopyCut(wchar_t* out, size_t capacity, const wchar_t* text) {
+  wcsncpy(out, text ? text : L"", capacity - 1);
+  out[capacity - 1] = 0;
+}
+
+int Percent(int index, int total) {
+  return static_cast<int>(static_cast<double>(index) / static_cast<double>(total) * 100.0);
+}
+
+ULONGLONG SizeFromDirectoryEntry(const wchar_t* path) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(path, &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  FindClose(find);
+  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+}  // namespace
+
+CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment,
+                             DWORD totalSizeLow, DWORD totalSizeHigh, int)
+    : lists_(lists), totalSizeLow_(totalSizeLow), totalSizeHigh_(totalSizeHigh) {
+  CopyCut(target_, MAX_PATH, targetFolder);
+  CopyCut(comment_, kEngineCommentChars, comment);
+}
+
+CBackupEngine::~CBackupEngine() {
+  if (shadowLibrary_) FreeLibrary(shadowLibrary_);
+}
+
+void CBackupEngine::SetCallback(BackupEventCallback callback, void* user) {
+  callback_ = callback;
+  user_ = user;
+}
+
+short CBackupEngine::Send(int event, LPARAM parameter) {
+  if (!callback_) return 0;
+  return callback_(event, parameter, user_);
+}
+
+short CBackupEngine::SendProgress(int index) {
+  BackupProgressInfo info = {Percent(index, total_), index};
+  return Send(kEventProgress, reinterpret_cast<LPARAM>(&info));
+}
+
+WORD CBackupEngine::Stop(WORD answer) {
+  cancelled_ = true;
+  DeleteFolderTree(target_);
+  ReleaseShadowCopies();
+  return answer;
+}
+
+std::wstring CBackupEngine::GetBackupName(const wchar_t* path) {
+  std::wstring text = path ? path : L"";
+  while (!text.empty() && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
+  size_t slash = text.find_last_of(L"\\/:");
+  return slash == std::wstring::npos ? text : text.substr(slash + 1);
+}
+
+int CBackupEngine::IsTargetNtfs(const wchar_t* path) {
+  if (!path || !path[0]) return 1;
+  std::wstring root;
+  if (path[0] == L'\\') {
+    // \\server\share\ : up to the second backslash after the leading two.
+    std::wstring text = path;
+    size_t server = text.find(L'\\', 2);
+    size_t share = server == std::wstring::npos ? std::wstring::npos : text.find(L'\\', server + 1);
+    root = share == std::wstring::npos ? text + L"\\" : text.substr(0, share + 1);
+  } else {
+    wchar_t drive[_MAX_DRIVE] = L"";
+    _wsplitpath(path, drive, nullptr, nullptr, nullptr);
+    root = std::wstring(drive) + L"\\";
+  }
+  UINT type = GetDriveTypeW(root.c_str());
+  if (type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR) return 1;
+  wchar_t fileSystem[MAX_PATH + 1] = L"";
+  if (!GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1))
+    return 1;
+  return _wcsicmp(fileSystem, L"NTFS") == 0 ? 1 : 0;
+}
+
+std::wstring MakeMirrorPath(const wchar_t* targetFolder, const wchar_t* source) {
+  std::wstring path = targetFolder ? targetFolder : L"";
+  if (path.empty() || path.back() != L'\\') path += L'\\';
+  const wchar_t* rest = source ? source : L"";
+  while (*rest == L'\\') ++rest;
+  for (; *rest; ++rest) {
+    if (*rest != L':') path += *rest;
+  }
+  return path;
+}
+
+int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity) {
+  if (!path || !out || capacity == 0) return 0;
+  std::wstring text = path;
+  size_t slash = text.find_last_of(L'\\');
+  if (slash == std::wstring::npos || slash + 1 >= capacity) return 0;
+  wcsncpy(out, text.c_str(), slash + 1);
+  out[slash + 1] = 0;
+  return 1;
+}
+
+int CBackupEngine::OnCopyProgress(DWORD, DWORD, void* context) {
+  auto* engine = static_cast<CBackupEngine*>(context);
+  short answer = engine->SendProgress(engine->index_);
+  if (static_cast<WORD>(answer) != 0) {
+    engine->copyContinues_ = false;
+    engine->chunkStopAnswer_ = static_cast<WORD>(answer);
+    return 0;
+  }
+  return 1;
+}
+
+WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFolder) {
+  if (!source || !source[0]) return kEngineFailed;
+  if (!targetIsNtfs_ && SizeFromDirectoryEntry(source) >= (1ULL << 32)) return kEngineFailed;
+
+  std::wstring destination = MakeMirrorPath(targetFolder, source);
+  wchar_t folder[MAX_PATH];
+  // A destination that does not fit the platform's paths fails as one file.
+  if (destination.size() >= MAX_PATH || !GetTargetDirectory(destination.c_str(), folder, MAX_PATH))
+    return kEngineFailed;
+  if (lastMirrorFolder_ != folder) {
+    CreateDirectoryPath(folder);
+    lastMirrorFolder_ = folder;
+  }
+
+  copyContinues_ = true;
+  AlternateSource shadow;
+  if (shadowActive_) {
+    shadow = [this, source] {
+      wchar_t path[kShadowPathCapacity] = L"";
+      GetShadowPath(source, path);
+      return std::wstring(path);
+    };
+  }
+  if (!CopyFileChunkedWith(source, shadow, destination.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr)) {
+    DeleteFileW(destination.c_str());
+    copyContinues_ = false;
+  }
+  return copyContinues_ ? kEngineSucceeded : kEngineFailed;
+}
+
+void CBackupEngine::FillResultBlock(const wchar_t* backupName, const FILETIME& completion) {
+  ZeroMemory(&result_, sizeof(result_));
+  CopyCut(result_.backupName, kBackupNameChars, backupName);
+  std::wstring path = std::wstring(target_) + L"\\" + backupName;
+  CopyCut(result_.path, kResultPathChars, path.c_str());
+  result_.completionTime = completion;
+  result_.totalSizeLow = totalSizeLow_;
+  result_.totalSizeHigh = totalSizeHigh_;
+  CopyCut(result_.comment, kEngineCommentChars, comment_);
+}
+
+WORD CBackupEngine::Run(BackupResultRecord* record) {
+  StartShadowCopiesLocked();
+  cancelled_ = false;
+  std::wstring name = GetBackupName(target_);
+  if (!lists_ || !target_[0]) {
+    ReleaseShadowCopies();
+    return kEngineFailed;
+  }
+  targetIsNtfs_ = IsTargetNtfs(target_) != 0;
+  lastMirrorFolder_.clear();
+
+  int count = static_cast<int>(CountFoundFiles(*lists_));
+  WORD answer = static_cast<WORD>(Send(kEventBegin, count));
+  if (answer) return Stop(answer);
+  total_ = count + 2;
+  if (record) {
+    CopyCut(record->targetFolder, kResultPathChars, target_);
+    CopyCut(record->backupName, kBackupNameChars, name.c_str());
+    record->startTime = LocalTimeNow();
+  }
+
+  std::vector<const wchar_t*> copiedSources;
+  copiedSources.reserve(count);
+  int handled = 0;
+  for (FoundFileList& inner : *lists_) {
+    for (FoundFileRecord* found : inner) {
+      if (!found) continue;
+      index_ = handled;
+      chunkStopAnswer_ = 0;
+      WORD result = BackupOneFile(found->path, target_);
+      // A stop asked during the file's chunks ends the run as asked.
+      if (chunkStopAnswer_) return Stop(chunkStopAnswer_);
+      ++handled;
+      if (result == kEngineSucceeded) {
+        if (record) ++record->copied;
+        copiedSources.push_back(found->path);
+      } else {
+        if (record) {
+          ++record->failed;
+          record->failedFiles.push_back(found->path);
+        }
+        answer = static_cast<WORD>(Send(kEventError, static_cast<LPARAM>(static_cast<short>(result))));
+        if (answer) return Stop(answer);
+      }
+      answer = static_cast<WORD>(SendProgress(handled));
+      if (answer) return Stop(answer);
+    }
+  }
+
+  FinishTarget();
+  FILETIME completion = LocalTimeNow();
+  FillResultBlock(name.c_str(), completion);
+
+  // The target is complete now: a stop answered from here on ends the events
+  // but no longer deletes the backup.
+  BackupProgressInfo last = {Percent(count + 1, total_), count};
+  bool stopped = static_cast<WORD>(Send(kEventProgress, reinterpret_cast<LPARAM>(&last))) != 0;
+  if (!stopped) {
+    BackupProgressInfo done = {100, count};
+    stopped = static_cast<WORD>(Send(kEventProgress, reinterpret_cast<LPARAM>(&done))) != 0;
+  }
+  if (record) record->endTime = completion;
+  if (!stopped) Send(kEventEnd, 100);
+
+  cancelled_ = false;
+  for (const wchar_t* source : copiedSources) ClearSourceArchiveBit(source);
+  ReleaseShadowCopies();
+  return kEngineSucceeded;
+}

@@ -1,0 +1,171 @@
+// The copy engine: copies the found files into a mirror tree under one target
+// folder, with progress events, stop, shadow copies and target finishing.
+//
+// Threads: an engine is built, run and destroyed on one worker thread; its
+// callback is called on that thread. Nothing else touches it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FoundFiles.h"
+
+// Events of a run.
+enum BackupEvent : int {
+  kEventBegin = 0,     // parameter: the number of files
+  kEventProgress = 1,  // parameter: BackupProgressInfo*
+  kEventEnd = 2,       // parameter: 100
+  kEventError = 3,     // parameter: the file's 16-bit error code, sign-extended
+};
+
+// Any answer whose low 16 bits are not 0 stops the run. The backup pages
+// answer kStopAnswer once the user asked to stop.
+typedef short (*BackupEventCallback)(int event, LPARAM parameter, void* user);
+constexpr short kStopAnswer = -128;
+
+// Results of a run and of one file.
+constexpr WORD kEngineSucceeded = 0;
+constexpr WORD kEngineFailed = 0xFFFF;
+
+struct BackupProgressInfo {
+  int32_t percent;  // index / total * 100, truncated; total = files + 2
+  int32_t index;    // files handled so far
+};
+
+constexpr int kBackupNameChars = 32;
+constexpr int kResultPathChars = 1024;
+constexpr int kEngineCommentChars = 1024;
+
+// Filled by the caller before the run (disk count), by the engine during it,
+// read by the report writer afterwards.
+struct BackupResultRecord {
+  wchar_t backupName[kBackupNameChars] = {};
+  wchar_t targetFolder[kResultPathChars] = {};
+  FILETIME startTime = {};  // local time
+  FILETIME endTime = {};    // local time
+  int32_t diskCount = 0;
+  int32_t copied = 0;
+  int32_t failed = 0;
+  // The failed sources' paths; they belong to the job's found-file records.
+  std::vector<const wchar_t*> failedFiles;
+};
+
+// What a complete run leaves for the backup-set file.
+struct EngineResultBlock {
+  wchar_t backupName[kBackupNameChars];
+  wchar_t path[kResultPathChars];  // target folder + "\" + backup name
+  DWORD totalSizeLow;
+  DWORD totalSizeHigh;
+  FILETIME completionTime;  // local time
+  wchar_t comment[kEngineCommentChars];
+};
+
+// Progress of one chunked copy: the bytes copied so far; 0 ends the copy as failed.
+typedef int (*CopyProgressFunction)(DWORD copiedLow, DWORD copiedHigh, void* context);
+
+constexpr DWORD kCopyChunkBytes = 10240;
+
+// Copies source to target in chunks of kCopyChunkBytes, with the source's
+// times and attributes. When the source cannot be opened and alternate is not
+// empty, the alternate is read instead. The target is replaced; on failure a
+// partial target stays for the caller to delete. 1 on success, 0 on failure.
+int CopyFileChunked(const wchar_t* source, const wchar_t* alternate, const wchar_t* target,
+                    CopyProgressFunction progress, void* context, ULONGLONG* sourceSize = nullptr);
+
+// The folder part of a file path with its trailing backslash ("C:\a\" of
+// "C:\a\b.txt"; "\\server\share\dir\" of a network path). 0 when the path has
+// no folder part or it does not fit `capacity`.
+int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity = MAX_PATH);
+
+// Where a source goes in the mirror under targetFolder: every ":" removed
+// (C:\Docs\a.txt under E:\B gives E:\B\C\Docs\a.txt); the two backslashes of a
+// network source are dropped so that its server becomes one folder.
+std::wstring MakeMirrorPath(const wchar_t* targetFolder, const wchar_t* source);
+
+// Which shadow-copy library a system version uses: "uSnavel_ws03.dll" from 5.2
+// on, "uSnavel_xp.dll" on 5.1, none (null) before.
+const wchar_t* SelectShadowCopyLibrary(DWORD major, DWORD minor);
+
+// The process-wide backup mutex, created on first use; shared with the
+// run-now page. Null when it cannot be created.
+HANDLE GetBackupMutex();
+extern const wchar_t kBackupMutexName[];
+
+class CBackupEngine {
+ public:
+  CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment, DWORD totalSizeLow,
+                DWORD totalSizeHigh, int reserved = 0);
+  ~CBackupEngine();
+  CBackupEngine(const CBackupEngine&) = delete;
+  CBackupEngine& operator=(const CBackupEngine&) = delete;
+
+  void SetCallback(BackupEventCallback callback, void* user);
+
+  // Runs the backup; record may be null. kEngineSucceeded, kEngineFailed when
+  // there are no lists or no target, else the callback's answer that stopped it.
+  WORD Run(BackupResultRecord* record);
+
+  const EngineResultBlock& GetResultBlock() const { return result_; }
+  bool WasCancelled() const { return cancelled_; }
+
+  // The whole last component of the path (a trailing backslash ignored), so
+  // that a name with dots such as 15.01.2009 stays whole.
+  static std::wstring GetBackupName(const wchar_t* path);
+  static int IsTargetNtfs(const wchar_t* path);
+
+  // Copies one file into the mirror tree: kEngineSucceeded or kEngineFailed.
+  WORD BackupOneFile(const wchar_t* source, const wchar_t* targetFolder);
+
+  // Shadow copies around a run.
+  int StartShadowCopiesLocked();
+  int StartShadowCopies();
+  int GetShadowPath(const wchar_t* source, wchar_t* out);
+  int ReleaseShadowCopies();
+  bool ShadowCopiesActive() const { return shadowActive_; }
+
+  // Target finishing (marker, category file, restore kit).
+  int FinishTarget();
+  int GetCategoryFiles(std::vector<std::wstring>& files);
+
+ private:
+  static int OnCopyProgress(DWORD copiedLow, DWORD copiedHigh, void* context);
+  short Send(int event, LPARAM parameter);
+  short SendProgress(int index);
+  WORD Stop(WORD answer);
+  void FillResultBlock(const wchar_t* backupName, const FILETIME& completion);
+
+  int total_ = 0;
+  int index_ = 0;
+  bool copyContinues_ = false;
+  bool cancelled_ = false;
+  // A stop answered during a file's chunks: ends the run with this answer.
+  WORD chunkStopAnswer_ = 0;
+  BackupEventCallback callback_ = nullptr;
+  void* user_ = nullptr;
+  FoundFileLists* lists_;
+  wchar_t target_[MAX_PATH] = {};
+  wchar_t comment_[kEngineCommentChars] = {};
+  DWORD totalSizeLow_;
+  DWORD totalSizeHigh_;
+  EngineResultBlock result_ = {};
+  bool targetIsNtfs_ = true;
+  // The last folder made in the mirror: consecutive files of one folder do
+  // not create it again.
+  std::wstring lastMirrorFolder_;
+
+  HMODULE shadowLibrary_ = nullptr;
+  void* snapshotSet_ = nullptr;
+  bool shadowActive_ = false;
+};
+
+// Finishes a backup target: the marker file, the category file copy, the
+// restore kit (per the [USER] settings). Returns 1.
+int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder);
+// Copies the restore kit from the program folder, or from `sourceFolder` when given.
+int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder = nullptr);
+
+constexpr wchar_t kBackupMarkerName[] = L"TovBackupedFlag";
+constexpr wchar_t kCategoryCopyName[] = L"TovBackup.diz";

@@ -1,0 +1,40 @@
+// What the engine reaches of the application object: the backup job, the
+// backup selection, the category selection and the main frame's search
+// notices. The application object registers them at start and withdraws them
+// at exit (UI thread, before and after every worker).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class CBackupJob;
+class CBackupSelection;
+class CCategorySelection;
+struct SearchNotice;
+
+// The main frame's side of a search (called on the search thread).
+class ISearchHost {
+ public:
+  virtual ~ISearchHost() = default;
+  virtual HWND GetMainWindow() = 0;
+  virtual void OnEntryFound(SearchNotice* notice, int flags) = 0;
+  virtual void OnSearchFinished() = 0;
+};
+
+struct EngineAppContext {
+  CBackupJob* job = nullptr;
+  CBackupSelection* selection = nullptr;
+  CCategorySelection* categories = nullptr;
+  ISearchHost* host = nullptr;  // null while there is no main window
+};
+
+// Null withdraws the context: there is no application object then.
+void SetEngineAppContext(const EngineAppContext* context);
+const EngineAppContext* GetEngineAppContext();
+
+// The job's backup type, 0 without an application object or job.
+int GetCurrentBackupType();
+// The categories file of the current set (quick or personal); empty when the
+// stored documents give none.
+std::wstring GetCurrentCategoriesFilePath(bool personal);

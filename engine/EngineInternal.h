@@ -1,0 +1,15 @@
+// Pieces the engine's sources share and the tests reach.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "BackupEngine.h"
+
+// Gives the alternate source of a copy; asked only when the source itself
+// cannot be opened, so that a run with shadow copies asks the snapshot once
+// per locked file rather than once per file.
+typedef std::function<std::wstring()> AlternateSource;
+
+int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate, const wchar_t* target,
+                        CopyProgressFunction progress, void* context, ULONGLONG* sourceSize);

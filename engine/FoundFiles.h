@@ -1,0 +1,49 @@
+// What a backup copies: the found-file records and the lists that hold them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <list>
+
+// Kind of a backup (held by the job). The category set, the search mode and
+// whether the category file goes into the target follow from it.
+enum BackupTaskType : uint16_t {
+  kTaskQuick = 1,
+  kTaskAdvanced = 2,
+  kTaskQuickSchedule = 3,
+  kTaskAdvancedSchedule = 4,
+  kTaskPersonal = 5,
+  kTaskPersonalSchedule = 6,
+};
+
+// Quick and personal-documents kinds: they search by category.
+inline bool IsCategoryTask(int type) { return type == 1 || type == 3 || type == 5 || type == 6; }
+inline bool IsPersonalTask(int type) { return type == 5 || type == 6; }
+
+// Kind tags of found-file records.
+constexpr uint32_t kFoundFolder = 0x41464423;  // 'AFD#': a folder entry, path ends with "\"
+constexpr uint32_t kFoundFile = 0x4E505641;    // 'NPVA': a file
+
+constexpr int kFoundPathChars = MAX_PATH;
+
+struct FoundFileRecord {
+  wchar_t* path;  // owned buffer of kFoundPathChars
+  uint32_t kind;
+};
+
+// One inner list per searched folder with matches (or one list from the
+// advanced collector). The job owns every record.
+typedef std::list<FoundFileRecord*> FoundFileList;
+typedef std::list<FoundFileList> FoundFileLists;
+
+// A new record with a copy of the path (cut to kFoundPathChars - 1).
+FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind);
+void FreeFoundFileRecord(FoundFileRecord* record);
+
+// Frees every record of every inner list and clears its pointer; the lists
+// themselves stay for the caller to empty.
+void FreeFoundLists(FoundFileLists& lists);
+
+// Number of records in all inner lists.
+size_t CountFoundFiles(const FoundFileLists& lists);

@@ -1,0 +1,80 @@
+// Finishing a complete backup target: the marker that keeps the searcher out,
+// the category set the backup was made with, and the restore kit.
+#include <cwchar>
+#include <string>
+
+#include "BackupEngine.h"
+#include "EngineApp.h"
+#include "PathUtil.h"
+#include "Settings.h"
+
+namespace {
+
+std::wstring InFolder(const wchar_t* folder, const wchar_t* name) {
+  std::wstring path = folder ? folder : L"";
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  return path + name;
+}
+
+}  // namespace
+
+int CBackupEngine::GetCategoryFiles(std::vector<std::wstring>& files) {
+  int type = GetCurrentBackupType();
+  if (!IsCategoryTask(type)) return 1;
+  std::wstring path = GetCurrentCategoriesFilePath(IsPersonalTask(type));
+  if (!path.empty()) files.push_back(path);
+  return 1;
+}
+
+int CBackupEngine::FinishTarget() {
+  std::vector<std::wstring> files;
+  GetCategoryFiles(files);
+  FinishBackupTarget(files.empty() ? L"" : files.front().c_str(), target_);
+  return 1;
+}
+
+int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder) {
+  if (GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1) {
+    std::wstring marker = InFolder(targetFolder, kBackupMarkerName);
+    HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+      // A hidden and system marker of an earlier backup is replaced as well.
+      SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
+      file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    }
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      if (GetProductSettingInt(L"USER", L"HideBackupedFlag", 0) == 1) {
+        DWORD attributes = GetFileAttributesW(marker.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+          SetFileAttributesW(marker.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+      }
+    }
+  }
+  if (GetProductSettingInt(L"USER", L"CopyCatagory", 1) == 1 && categoryFile && categoryFile[0])
+    CopyFileW(categoryFile, InFolder(targetFolder, kCategoryCopyName).c_str(), FALSE);
+  if (GetProductSettingInt(L"USER", L"CopyRestore", 1) == 1) CopyRestoreKit(targetFolder);
+  return 1;
+}
+
+int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder) {
+  std::wstring from;
+  if (sourceFolder) {
+    from = sourceFolder;
+  } else {
+    wchar_t folder[MAX_PATH] = L"";
+    GetProgramFolder(folder, MAX_PATH);
+    from = folder;
+  }
+  if (!IsExistingFile(InFolder(from.c_str(), L"uFaldor.exe").c_str())) return 1;
+  static const wchar_t* const kKit[][2] = {
+      {L"RestoreAutorun.dat", L"Autorun.inf"}, {L"uFaldor.exe", L"uFaldor.exe"},
+      {L"unicows.dll", L"unicows.dll"},        {L"FaldorRes.dll", L"FaldorRes.dll"},
+      {L"msvcp60.dll", L"msvcp60.dll"},
+  };
+  for (const auto& file : kKit)
+    CopyFileW(InFolder(from.c_str(), file[0]).c_str(), InFolder(targetFolder, file[1]).c_str(), FALSE);
+  return 1;
+}

@@ -1,0 +1,376 @@
+// The copy engine end to end on real files: a source tree on S:, targets on
+// D:, events recorded and answered by a script.
+#include <gtest/gtest.h>
+
+#include "ArchiveAttributes.h"
+#include "BackupEngine.h"
+#include "EngineTestKit.h"
+
+using namespace testkit;
+
+namespace {
+
+// No shadow copies and no restore kit unless a case asks: the cases then see
+// only what they test.
+const std::vector<std::string> kPlainSettings = {"[ShadowCopy]", "SupportShadowCopy=0", "[USER]",
+                                                 "CopyRestore=0"};
+
+struct SourceTree {
+  std::wstring root;
+  std::vector<std::wstring> files;
+  std::vector<std::string> contents;
+};
+
+// a.txt (5 bytes), sub\b.bin (25000 bytes: three chunks), sub\deep\c.txt (empty), r.txt read-only.
+SourceTree MakeSourceTree() {
+  SourceTree tree;
+  tree.root = FreshFolder(L'S', L".src");
+  struct {
+    const wchar_t* name;
+    std::string bytes;
+  } files[] = {{L"a.txt", "hello"}, {L"sub\\b.bin", Pattern(25000)}, {L"sub\\deep\\c.txt", ""},
+               {L"r.txt", "read only"}};
+  for (const auto& file : files) {
+    tree.files.push_back(tree.root + file.name);
+    tree.contents.push_back(file.bytes);
+    WriteBytes(tree.files.back(), file.bytes);
+  }
+  SetFileAttributesW(tree.files[3].c_str(), FILE_ATTRIBUTE_READONLY);
+  return tree;
+}
+
+RecordedEvent Progress(int percent, int index) { return {kEventProgress, percent, index}; }
+
+class CopyEngineTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (const auto& file : tree_.files) SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  SourceTree tree_;
+};
+
+TEST_F(CopyEngineTest, MirrorsTheTreeWithContentsTimesAndAttributes) {
+  ScopedSettings settings(kPlainSettings);
+  tree_ = MakeSourceTree();
+  std::wstring target = FreshFolder(L'D') + L"Backup 15.01.2009";
+  TestLists lists;
+  lists.Add({tree_.files[0], tree_.files[3]});
+  lists.Add({tree_.files[1], tree_.files[2]});
+
+  CBackupEngine engine(&lists.lists, target.c_str(), L"a comment", 1234, 5, 0);
+  RecordingCallback callback;
+  engine.SetCallback(&RecordingCallback::Call, &callback);
+  BackupResultRecord record;
+  ASSERT_EQ(engine.Run(&record), kEngineSucceeded);
+
+  for (size_t i = 0; i < tree_.files.size(); ++i) {
+    std::wstring mirror = MakeMirrorPath(target.c_str(), tree_.files[i].c_str());
+    EXPECT_EQ(ReadBytes(mirror), tree_.contents[i]) << i;
+    FILETIME a = LastWriteTime(tree_.files[i]), b = LastWriteTime(mirror);
+    EXPECT_EQ(CompareFileTime(&a, &b), 0) << i;
+  }
+  std::wstring readOnlyCopy = MakeMirrorPath(target.c_str(), tree_.files[3].c_str());
+  EXPECT_TRUE(GetFileAttributesW(readOnlyCopy.c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(readOnlyCopy, target + L"\\S\\" + tree_.root.substr(3) + L"r.txt");
+  EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag"));
+  EXPECT_FALSE(Exists(target + L"\\TovBackup.diz"));  // no category backup runs
+
+  // Total 6 (4 files + 2); every chunk reports the files handled before it.
+  std::vector<RecordedEvent> expected = {
+      {kEventBegin, 4, 0},
+      Progress(0, 0),   Progress(16, 1),                   // a.txt: one chunk
+      Progress(16, 1),  Progress(33, 2),                   // r.txt
+      Progress(33, 2),  Progress(33, 2), Progress(33, 2),  // b.bin: three chunks
+      Progress(50, 3),
+      Progress(66, 4),                                     // c.txt: no chunk
+      Progress(83, 4),  Progress(100, 4), {kEventEnd, 100, 0}};
+  EXPECT_EQ(callback.events, expected);
+
+  EXPECT_STREQ(record.backupName, L"Backup 15.01.2009");
+  EXPECT_EQ(std::wstring(record.targetFolder), target);
+  EXPECT_EQ(record.copied, 4);
+  EXPECT_EQ(record.failed, 0);
+  EXPECT_EQ(CompareFileTime(&record.endTime, &engine.GetResultBlock().completionTime), 0);
+  EXPECT_LE(CompareFileTime(&record.startTime, &record.endTime), 0);
+  const EngineResultBlock& block = engine.GetResultBlock();
+  EXPECT_EQ(std::wstring(block.path), target + L"\\Backup 15.01.2009");
+  EXPECT_STREQ(block.comment, L"a comment");
+  EXPECT_EQ(block.totalSizeLow, 1234u);
+  EXPECT_EQ(block.totalSizeHigh, 5u);
+  EXPECT_FALSE(engine.WasCancelled());
+}
+
+TEST_F(CopyEngineTest, EmptyListsStillFinishTheTarget) {
+  ScopedSettings settings(kPlainSettings);
+  std::wstring target = FreshFolder(L'D') + L"Empty";
+  CreateDirectoryW(target.c_str(), nullptr);
+  FoundFileLists empty;
+  CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);
+  RecordingCallback callback;
+  engine.SetCallback(&RecordingCallback::Call, &callback);
+  EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
+  std::vector<RecordedEvent> expected = {
+      {kEventBegin, 0, 0}, Progress(50, 0), Progress(100, 0), {kEventEnd, 100, 0}};
+  EXPECT_EQ(callback.events, expected);
+  EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag"));
+}
+
+TEST_F(CopyEngineTest, MissingListsOrTargetFailWithoutEvents) {
+  ScopedSettings settings(kPlainSettings);
+  FoundFileLists empty;
+  RecordingCallback callback;
+  CBackupEngine noLists(nullptr, L"D:\\x", L"", 0, 0, 0);
+  noLists.SetCallback(&RecordingCallback::Call, &callback);
+  EXPECT_EQ(noLists.Run(nullptr), kEngineFailed);
+  CBackupEngine noTarget(&empty, L"", L"", 0, 0, 0);
+  noTarget.SetCallback(&RecordingCallback::Call, &callback);
+  EXPECT_EQ(noTarget.Run(nullptr), kEngineFailed);
+  EXPECT_TRUE(callback.events.empty());
+}
+
+struct StopCase {
+  const char* name;
+  int event;        // the event answered with a stop
+  int nth;          // its n-th occurrence
+  WORD result;      // what Run returns
+  bool targetKept;  // a finished target survives the stop
+  int lastEvent;    // the last event the callback saw
+};
+
+class StopTest : public CopyEngineTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTest, StopsWhereAnswered) {
+  const StopCase& c = GetParam();
+  ScopedSettings settings(kPlainSettings);
+  tree_ = MakeSourceTree();
+  std::wstring target = FreshFolder(L'D') + L"Stopped";
+  TestLists lists;
+  lists.Add({tree_.files[1], tree_.files[0]});  // b.bin first: its chunks come first
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  RecordingCallback callback;
+  callback.StopAt(c.event, c.nth);
+  engine.SetCallback(&RecordingCallback::Call, &callback);
+  BackupResultRecord record;
+
+  EXPECT_EQ(engine.Run(&record), c.result);
+  EXPECT_EQ(Exists(target), c.targetKept);
+  EXPECT_EQ(engine.WasCancelled(), !c.targetKept);
+  ASSERT_FALSE(callback.events.empty());
+  EXPECT_EQ(callback.events.back().event, c.lastEvent);
+  for (const auto& e : callback.events) EXPECT_NE(e.event, kEventError) << "a stop is no failed file";
+  for (size_t i = 0; i < tree_.files.size(); ++i) EXPECT_EQ(ReadBytes(tree_.files[i]), tree_.contents[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StopTest,
+    ::testing::Values(StopCase{"AtBegin", kEventBegin, 1, 0xFF80, false, kEventBegin},
+                      // The second chunk of b.bin.
+                      StopCase{"InsideAChunk", kEventProgress, 2, 0xFF80, false, kEventProgress},
+                      StopCase{"AfterAFile", kEventProgress, 4, 0xFF80, false, kEventProgress},
+                      // Events after the target was finished.
+                      StopCase{"AtTheLastProgress", kEventProgress, 7, kEngineSucceeded, true, kEventProgress},
+                      StopCase{"AtTheEnd", kEventEnd, 1, kEngineSucceeded, true, kEventEnd}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CopyEngineTest, AnyNonzeroLowWordStops) {
+  ScopedSettings settings(kPlainSettings);
+  tree_ = MakeSourceTree();
+  std::wstring target = FreshFolder(L'D') + L"T";
+  TestLists lists;
+  lists.Add({tree_.files[0]});
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  RecordingCallback callback;
+  callback.StopAt(kEventBegin, 1, 7);
+  engine.SetCallback(&RecordingCallback::Call, &callback);
+  EXPECT_EQ(engine.Run(nullptr), 7);
+  EXPECT_FALSE(Exists(target));
+}
+
+TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn) {
+  ScopedSettings settings(kPlainSettings);
+  tree_ = MakeSourceTree();
+  std::wstring target = FreshFolder(L'D') + L"T";
+  std::wstring missing = tree_.root + L"gone.txt";
+  // A source whose mirror path does not fit the platform's 260 characters.
+  std::wstring deep = tree_.root + std::wstring(90, L'x') + L"\\" + std::wstring(80, L'y') + L".txt";
+  WriteBytes(deep, "deep");
+  std::wstring locked = tree_.root + L"locked.txt";
+  WriteBytes(locked, "locked");
+  HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+
+  TestLists lists;
+  lists.Add({missing, deep, locked, tree_.files[0]});
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  RecordingCallback callback;
+  engine.SetCallback(&RecordingCallback::Call, &callback);
+  BackupResultRecord record;
+  EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
+  CloseHandle(hold);
+
+  EXPECT_EQ(record.copied, 1);
+  ASSERT_EQ(record.failed, 3);
+  ASSERT_EQ(record.failedFiles.size(), 3u);
+  EXPECT_EQ(std::wstring(record.failedFiles[0]), missing);
+  EXPECT_EQ(std::wstring(record.failedFiles[1]), deep);
+  EXPECT_EQ(std::wstring(record.failedFiles[2]), locked);
+  int errors = 0;
+  for (const auto& e : callback.events) {
+    if (e.event == kEventError) {
+      ++errors;
+      EXPECT_EQ(e.value, -1);
+    }
+  }
+  EXPECT_EQ(errors, 3);
+  EXPECT_FALSE(Exists(MakeMirrorPath(target.c_str(), locked.c_str())));  // no partial copy stays
+  EXPECT_EQ(ReadBytes(MakeMirrorPath(target.c_str(), tree_.files[0].c_str())), "hello");
+}
+
+// The tests run as a user whom no folder permission stops, so the destination
+// that cannot be written to lies below a file.
+TEST_F(CopyEngineTest, UnwritableDestinationFailsEveryFileAndLeavesTheSources) {
+  ScopedSettings settings(kPlainSettings);
+  tree_ = MakeSourceTree();
+  std::wstring blocker = FreshFolder(L'D') + L"file";
+  WriteBytes(blocker, "not a folder");
+  std::wstring target = blocker + L"\\T";
+  TestLists lists;
+  lists.Add(tree_.files);
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  RecordingCallback callback;
+  engine.SetCallback(&RecordingCallback::Call, &callback);
+  BackupResultRecord record;
+  engine.Run(&record);
+  EXPECT_EQ(record.copied, 0);
+  EXPECT_EQ(record.failed, static_cast<int>(tree_.files.size()));
+  int errors = 0;
+  for (const auto& e : callback.events) errors += e.event == kEventError;
+  EXPECT_EQ(errors, static_cast<int>(tree_.files.size()));
+  EXPECT_FALSE(Exists(target));
+  for (size_t i = 0; i < tree_.files.size(); ++i) EXPECT_EQ(ReadBytes(tree_.files[i]), tree_.contents[i]);
+}
+
+TEST_F(CopyEngineTest, SecondRunIntoTheSameTargetReplacesEverything) {
+  ScopedSettings settings({"[ShadowCopy]", "SupportShadowCopy=0", "[USER]", "HideBackupedFlag=1"});
+  tree_ = MakeSourceTree();
+  std::wstring target = FreshFolder(L'D') + L"T";
+  TestLists lists;
+  lists.Add(tree_.files);
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) WriteBytes(tree_.files[0], "changed");
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    BackupResultRecord record;
+    ASSERT_EQ(engine.Run(&record), kEngineSucceeded) << run;
+    EXPECT_EQ(record.failed, 0) << run;  // the read-only copy and the hidden marker are replaced
+  }
+  EXPECT_EQ(ReadBytes(MakeMirrorPath(target.c_str(), tree_.files[0].c_str())), "changed");
+  DWORD marker = GetFileAttributesW((target + L"\\TovBackupedFlag").c_str());
+  ASSERT_NE(marker, INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(marker & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  EXPECT_TRUE(Exists(target + L"\\Autorun.inf"));
+  EXPECT_EQ(ReadBytes(target + L"\\uFaldor.exe"), ReadBytes(L"P:\\uFaldor.exe"));
+  EXPECT_TRUE(Exists(target + L"\\FaldorRes.dll"));
+}
+
+// Wine reports every file with its archive attribute set and does not keep it
+// cleared, so the attribute calls are observed through their seam.
+std::vector<std::wstring> g_cleared;
+TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteRun) {
+  ScopedSettings settings(kPlainSettings);
+  tree_ = MakeSourceTree();
+  static const ArchiveAttributeCalls recording = {
+      [](const wchar_t* path) { g_cleared.push_back(path); }, [](const wchar_t*) { return 0; }};
+  struct Restore {
+    ~Restore() { SetArchiveAttributeCalls(nullptr); }
+  } restore;
+  SetArchiveAttributeCalls(&recording);
+  std::wstring missing = tree_.root + L"gone.txt";
+  TestLists lists;
+  lists.Add({tree_.files[1], missing, tree_.files[0]});
+
+  g_cleared.clear();
+  CBackupEngine stopped(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0, 0, 0);
+  RecordingCallback stopAtEnd;
+  stopAtEnd.StopAt(kEventProgress, 5);  // after the missing file
+  stopped.SetCallback(&RecordingCallback::Call, &stopAtEnd);
+  EXPECT_EQ(stopped.Run(nullptr), 0xFF80);
+  EXPECT_TRUE(g_cleared.empty());
+
+  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"B").c_str(), L"", 0, 0, 0);
+  EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
+  std::vector<std::wstring> expected = {tree_.files[1], tree_.files[0]};
+  EXPECT_EQ(g_cleared, expected);
+}
+
+TEST(CopyFileChunkedTest, ReadsTheAlternateOnlyWhenTheSourceCannotBeOpened) {
+  std::wstring folder = FreshFolder(L'S');
+  WriteBytes(folder + L"src", "source");
+  WriteBytes(folder + L"alt", "alternate");
+  ULONGLONG size = 0;
+  ASSERT_EQ(CopyFileChunked((folder + L"src").c_str(), (folder + L"alt").c_str(), (folder + L"out1").c_str(),
+                            nullptr, nullptr, &size), 1);
+  EXPECT_EQ(ReadBytes(folder + L"out1"), "source");
+  EXPECT_EQ(size, 6u);
+  ASSERT_EQ(CopyFileChunked((folder + L"none").c_str(), (folder + L"alt").c_str(), (folder + L"out2").c_str(),
+                            nullptr, nullptr), 1);
+  EXPECT_EQ(ReadBytes(folder + L"out2"), "alternate");
+  EXPECT_EQ(CopyFileChunked((folder + L"none").c_str(), L"", (folder + L"out3").c_str(), nullptr, nullptr), 0);
+  EXPECT_FALSE(Exists(folder + L"out3"));
+}
+
+TEST(CopyFileChunkedTest, ProgressSeesEveryChunkAndCanEndTheCopy) {
+  std::wstring folder = FreshFolder(L'S');
+  WriteBytes(folder + L"src", Pattern(kCopyChunkBytes * 2 + 1));
+  std::vector<ULONGLONG> seen;
+  auto record = [](DWORD low, DWORD high, void* context) {
+    static_cast<std::vector<ULONGLONG>*>(context)->push_back((ULONGLONG(high) << 32) | low);
+    return 1;
+  };
+  ASSERT_EQ(CopyFileChunked((folder + L"src").c_str(), nullptr, (folder + L"out").c_str(), record, &seen), 1);
+  std::vector<ULONGLONG> expected = {kCopyChunkBytes, kCopyChunkBytes * 2, kCopyChunkBytes * 2 + 1};
+  EXPECT_EQ(seen, expected);
+  auto refuse = [](DWORD, DWORD, void*) { return 0; };
+  EXPECT_EQ(CopyFileChunked((folder + L"src").c_str(), nullptr, (folder + L"out2").c_str(), refuse, nullptr), 0);
+}
+
+TEST(MirrorPathTest, Table) {
+  struct {
+    const wchar_t* target;
+    const wchar_t* source;
+    const wchar_t* mirror;
+  } cases[] = {
+      {L"E:\\Backup\\2009-01-15", L"C:\\Docs\\a.txt", L"E:\\Backup\\2009-01-15\\C\\Docs\\a.txt"},
+      {L"E:\\B", L"C:\\a.txt", L"E:\\B\\C\\a.txt"},
+      {L"E:\\B\\", L"C:\\a.txt", L"E:\\B\\C\\a.txt"},
+      {L"E:\\B", L"\\\\server\\share\\a.txt", L"E:\\B\\server\\share\\a.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakeMirrorPath(c.target, c.source), c.mirror) << c.source;
+}
+
+TEST(BackupNameTest, IsTheWholeLastComponent) {
+  struct {
+    const wchar_t* path;
+    const wchar_t* name;
+  } cases[] = {{L"E:\\Backups\\15.01.2009", L"15.01.2009"}, {L"E:\\Backups\\Mine\\", L"Mine"},
+               {L"E:\\Plain", L"Plain"}, {L"", L""}};
+  for (const auto& c : cases) EXPECT_EQ(CBackupEngine::GetBackupName(c.path), c.name) << c.path;
+}
+
+TEST(TargetDirectoryTest, Table) {
+  wchar_t out[MAX_PATH];
+  ASSERT_EQ(GetTargetDirectory(L"C:\\a\\b.txt", out), 1);
+  EXPECT_STREQ(out, L"C:\\a\\");
+  ASSERT_EQ(GetTargetDirectory(L"\\\\srv\\share\\d\\f", out), 1);
+  EXPECT_STREQ(out, L"\\\\srv\\share\\d\\");
+  EXPECT_EQ(GetTargetDirectory(L"nofolder", out), 0);
+  std::wstring longPath = L"C:\\" + std::wstring(300, L'a') + L"\\f";
+  EXPECT_EQ(GetTargetDirectory(longPath.c_str(), out), 0);
+}
+
+TEST(TargetNtfsTest, UnknownVolumesCountAsNtfs) {
+  EXPECT_EQ(CBackupEngine::IsTargetNtfs(L""), 1);
+  EXPECT_EQ(CBackupEngine::IsTargetNtfs(L"\\\\nosuchserver\\share\\x"), 1);
+  EXPECT_EQ(CBackupEngine::IsTargetNtfs(L"Q:\\nothing"), 1);
+}
+
+}  // namespace

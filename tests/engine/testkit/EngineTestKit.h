@@ -1,0 +1,88 @@
+// Helpers of the engine tests: folders of a test's own, files with given
+// bytes, a settings file of the test's own, and a callback that records the
+// engine's events and answers from a script.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "BackupEngine.h"
+
+namespace testkit {
+
+// "<drive>:\<suite>.<test>\" for the running test, emptied and made anew.
+std::wstring FreshFolder(wchar_t drive, const wchar_t* suffix = L"");
+
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadBytes(const std::wstring& path);  // empty when missing
+bool Exists(const std::wstring& path);
+// Makes every missing folder of the path.
+void MakeFolders(const std::wstring& folder);
+// Deletes a folder tree (read-only files too).
+void RemoveTree(const std::wstring& folder);
+FILETIME LastWriteTime(const std::wstring& path);
+// A text of n bytes that differs from position to position.
+std::string Pattern(size_t n, char seed = 'a');
+
+// Points the settings accessors at a product settings file holding `lines`
+// ("[USER]", "CopyRestore=0", ...) and a user file, both in the test's folder;
+// restores the previous paths when destroyed.
+class ScopedSettings {
+ public:
+  explicit ScopedSettings(const std::vector<std::string>& productLines,
+                          const std::vector<std::string>& userLines = {});
+  ~ScopedSettings();
+  const std::wstring& UserPath() const { return user_; }
+
+ private:
+  std::wstring previousProduct_, previousUser_, product_, user_;
+};
+
+// Sets an environment variable for the test's life.
+class ScopedEnv {
+ public:
+  ScopedEnv(const wchar_t* name, const std::wstring& value);
+  ~ScopedEnv();
+
+ private:
+  std::wstring name_;
+};
+
+// One recorded event: for progress events the percent and index, for the
+// others the parameter.
+struct RecordedEvent {
+  int event;
+  long long value;  // parameter, or percent for progress
+  int index;        // progress only
+  bool operator==(const RecordedEvent& other) const {
+    return event == other.event && value == other.value && index == other.index;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const RecordedEvent& e);
+
+class RecordingCallback {
+ public:
+  // Answer `answer` to the n-th (from 1) call of `event` (-1: any event).
+  void StopAt(int event, int nth, short answer = kStopAnswer);
+  static short Call(int event, LPARAM parameter, void* user);
+  std::vector<RecordedEvent> events;
+
+ private:
+  int stopEvent_ = -2;
+  int stopNth_ = 0;
+  short answer_ = 0;
+  std::vector<int> seen_ = std::vector<int>(4, 0);
+  int seenAny_ = 0;
+};
+
+// Found-file lists owned by a test: one inner list per call of Add.
+class TestLists {
+ public:
+  ~TestLists();
+  void Add(const std::vector<std::wstring>& paths);
+  FoundFileLists lists;
+};
+
+}  // namespace testkit
