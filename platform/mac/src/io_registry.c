@@ -507,7 +507,7 @@ kern_return_t IOObjectGetClass(io_object_t object, io_name_t className)
   return entry ? KERN_SUCCESS : kIOReturnBadArgument;
 }
 
-Boolean IOObjectConformsTo(io_object_t object, const io_name_t className)
+Boolean IOObjectConformsTo(io_object_t object, const char *className)
 {
   mac_lock();
   Entry *entry = io_entry_of_locked(object);
@@ -557,7 +557,7 @@ CFTypeRef IORegistryEntryCreateCFProperty(io_registry_entry_t entry, CFStringRef
   return value;
 }
 
-kern_return_t IORegistryEntryGetParentEntry(io_registry_entry_t entry, const io_name_t plane,
+kern_return_t IORegistryEntryGetParentEntry(io_registry_entry_t entry, const char *plane,
                                             io_registry_entry_t *parent)
 {
   *parent = 0;
@@ -569,7 +569,7 @@ kern_return_t IORegistryEntryGetParentEntry(io_registry_entry_t entry, const io_
   return *parent ? KERN_SUCCESS : kIOReturnNoDevice;
 }
 
-kern_return_t IORegistryEntryGetParentIterator(io_registry_entry_t entry, const io_name_t plane,
+kern_return_t IORegistryEntryGetParentIterator(io_registry_entry_t entry, const char *plane,
                                                io_iterator_t *iterator)
 {
   *iterator = 0;
@@ -601,7 +601,7 @@ static void path_of(const Entry *entry, char *out, size_t capacity)
   snprintf(out + used, capacity - used, "/%s", entry->name);
 }
 
-kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const io_name_t plane, io_string_t path)
+kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const char *plane, io_string_t path)
 {
   mac_lock();
   Entry *e = io_entry_of_locked(entry);
@@ -644,7 +644,7 @@ void IONotificationPortDestroy(IONotificationPortRef notify)
 CFRunLoopSourceRef IONotificationPortGetRunLoopSource(IONotificationPortRef notify) { return notify->source; }
 mach_port_t IONotificationPortGetMachPort(IONotificationPortRef notify) { return notify->port; }
 
-kern_return_t IOServiceAddMatchingNotification(IONotificationPortRef notifyPort, const io_name_t notificationType,
+kern_return_t IOServiceAddMatchingNotification(IONotificationPortRef notifyPort, const char *notificationType,
                                                CFDictionaryRef matching, IOServiceMatchingCallback callback,
                                                void *refCon, io_iterator_t *notification)
 {
@@ -670,7 +670,7 @@ kern_return_t IOServiceAddMatchingNotification(IONotificationPortRef notifyPort,
 }
 
 kern_return_t IOServiceAddInterestNotification(IONotificationPortRef notifyPort, io_service_t service,
-                                               const io_name_t interestType, IOServiceInterestCallback callback,
+                                               const char *interestType, IOServiceInterestCallback callback,
                                                void *refCon, io_object_t *notification)
 {
   *notification = 0;
