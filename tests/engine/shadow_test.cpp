@@ -1,0 +1,142 @@
+// Shadow copies around an engine run, through the shadow-copy stand-in: its
+// snapshot folder holds the image of a locked file, its log shows the calls,
+// and each of its steps can be made to fail.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "BackupEngine.h"
+#include "EngineTestKit.h"
+
+using namespace testkit;
+
+namespace {
+
+const std::vector<std::string> kNoRestoreKit = {"[USER]", "CopyRestore=0"};
+
+class ShadowCopyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = FreshFolder(L'S');
+    snapshots_ = folder_ + L"snapshots";
+    log_ = folder_ + L"calls.log";
+    locked_ = folder_ + L"src\\locked.txt";
+    WriteBytes(locked_, "live content");
+    // The snapshot's image of the file, as the volume held it when the snapshot was made.
+    WriteBytes(snapshots_ + L"\\S" + locked_.substr(2), "snapshot content");
+    hold_ = CreateFileW(locked_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold_, INVALID_HANDLE_VALUE);
+  }
+  void TearDown() override { CloseHandle(hold_); }
+
+  // Runs a backup of the locked file; true when it was copied.
+  bool BackUpLockedFile() {
+    ScopedEnv root(L"UV_SNAVEL_ROOT", snapshots_);
+    ScopedEnv log(L"UV_SNAVEL_LOG", log_);
+    TestLists lists;
+    lists.Add({locked_});
+    target_ = FreshFolder(L'D') + L"T";
+    CBackupEngine engine(&lists.lists, target_.c_str(), L"", 0, 0, 0);
+    BackupResultRecord record;
+    EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
+    return record.copied == 1;
+  }
+
+  std::string Calls() { return ReadBytes(log_); }
+
+  std::wstring folder_, snapshots_, log_, locked_, target_;
+  HANDLE hold_ = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(ShadowCopyTest, LockedSourceIsReadFromItsSnapshot) {
+  ScopedSettings settings(kNoRestoreKit);
+  ASSERT_TRUE(BackUpLockedFile());
+  EXPECT_EQ(ReadBytes(MakeMirrorPath(target_.c_str(), locked_.c_str())), "snapshot content");
+  std::string calls = Calls();
+  // This system reports version 6.1: the library of 5.2 and later.
+  EXPECT_EQ(calls.find("ws03 Initialize\r\nws03 CreateSnapshotSetClinet\r\nws03 SnapshotSetInit\r\n"
+                       "ws03 AddSnapshotSetVolume C:\\\r\n"), 0u) << calls;
+  EXPECT_NE(calls.find("ws03 AddSnapshotSetVolume S:\\\r\n"), std::string::npos);
+  EXPECT_NE(calls.find("ws03 CreateSnapshotSet\r\n"), std::string::npos);
+  // Asked only for the source that could not be opened.
+  EXPECT_NE(calls.find("ws03 GetFileInShadow " + std::string(locked_.begin(), locked_.end())), std::string::npos);
+  EXPECT_NE(calls.find("ws03 CloseAllSnapshots\r\nws03 Uninitialize\r\n"), std::string::npos);
+}
+
+TEST_F(ShadowCopyTest, SwitchedOffNoLibraryIsLoaded) {
+  ScopedSettings settings({"[USER]", "CopyRestore=0", "[ShadowCopy]", "SupportShadowCopy=0"});
+  EXPECT_FALSE(BackUpLockedFile());
+  EXPECT_EQ(Calls(), "");
+}
+
+struct FailingStep {
+  const char* step;
+  const char* lastCall;  // the last call the library saw before the release
+};
+
+class FailingStepTest : public ShadowCopyTest, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(FailingStepTest, RunGoesOnWithoutShadowCopies) {
+  ScopedSettings settings(kNoRestoreKit);
+  std::string step = GetParam().step;
+  ScopedEnv fail(L"UV_SNAVEL_FAIL", std::wstring(step.begin(), step.end()));
+  EXPECT_FALSE(BackUpLockedFile());
+  std::string calls = Calls();
+  std::string tail = std::string(GetParam().lastCall) + "\r\n";
+  size_t end = calls.find("ws03 CloseAllSnapshots");
+  if (end == std::string::npos) end = calls.find("ws03 Uninitialize");
+  ASSERT_NE(end, std::string::npos) << calls;
+  ASSERT_GE(end, tail.size());
+  EXPECT_EQ(calls.substr(end - tail.size(), tail.size()), tail) << calls;
+  EXPECT_EQ(calls.find("GetFileInShadow"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingStepTest,
+    ::testing::Values(FailingStep{"Initialize", "ws03 Initialize"},
+                      FailingStep{"CreateSnapshotSetClinet", "ws03 CreateSnapshotSetClinet"},
+                      FailingStep{"SnapshotSetInit", "ws03 SnapshotSetInit"},
+                      // One refused volume: no snapshot at all, and no volume after it is tried.
+                      FailingStep{"AddSnapshotSetVolume:D", "ws03 AddSnapshotSetVolume D:\\"},
+                      FailingStep{"CreateSnapshotSet", "ws03 CreateSnapshotSet"}),
+    [](const auto& info) {
+      std::string name = info.param.step;
+      for (char& c : name) {
+        if (c == ':') c = '_';
+      }
+      return name;
+    });
+
+TEST_F(ShadowCopyTest, AbandonedBackupMutexIsTakenAndReleased) {
+  ScopedSettings settings(kNoRestoreKit);
+  HANDLE mutex = GetBackupMutex();
+  ASSERT_NE(mutex, nullptr);
+  // A thread that ends while it owns the mutex abandons it.
+  std::thread owner([mutex] { ASSERT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0); });
+  owner.join();
+  EXPECT_TRUE(BackUpLockedFile());
+  DWORD wait = WAIT_FAILED;
+  std::thread other([mutex, &wait] {
+    wait = WaitForSingleObject(mutex, 5000);  // other test programs take it briefly
+    if (wait == WAIT_OBJECT_0) ReleaseMutex(mutex);
+  });
+  other.join();
+  EXPECT_EQ(wait, static_cast<DWORD>(WAIT_OBJECT_0)) << "the run left the backup mutex owned";
+}
+
+TEST(ShadowLibraryTest, ChosenBySystemVersion) {
+  struct {
+    DWORD major, minor;
+    const wchar_t* library;
+  } cases[] = {{4, 0, nullptr},           {5, 0, nullptr},           {5, 1, L"uSnavel_xp.dll"},
+               {5, 2, L"uSnavel_ws03.dll"}, {6, 0, L"uSnavel_ws03.dll"}, {6, 1, L"uSnavel_ws03.dll"}};
+  for (const auto& c : cases) {
+    const wchar_t* library = SelectShadowCopyLibrary(c.major, c.minor);
+    if (!c.library)
+      EXPECT_EQ(library, nullptr) << c.major << "." << c.minor;
+    else
+      EXPECT_STREQ(library, c.library) << c.major << "." << c.minor;
+  }
+}
+
+}  // namespace
