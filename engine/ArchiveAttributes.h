@@ -3,13 +3,17 @@
 // table of its own in place of the file system's attributes.
 #pragma once
 
+#include <windows.h>
+
 struct ArchiveAttributeCalls {
-  void (*clear)(const wchar_t* path);
+  // Clears the bit of a file whose attributes were `attributes` when it was
+  // copied (one call per file instead of a read and a write).
+  void (*clear)(const wchar_t* path, DWORD attributes);
   int (*isClear)(const wchar_t* path);  // 1: unchanged since its last backup
 };
 
-// Null restores the file system's calls (ClearArchiveBit, IsArchiveBitClear).
+// Null restores the file system's calls.
 void SetArchiveAttributeCalls(const ArchiveAttributeCalls* calls);
 
-void ClearSourceArchiveBit(const wchar_t* path);
+void ClearSourceArchiveBit(const wchar_t* path, DWORD attributes);
 int IsSourceArchiveBitClear(const wchar_t* path);

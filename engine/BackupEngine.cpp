@@ -131,7 +131,7 @@ int CBackupEngine::OnCopyProgress(DWORD, DWORD, void* context) {
   return 1;
 }
 
-WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFolder) {
+WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFolder, DWORD* sourceAttributes) {
   if (!source || !source[0]) return kEngineFailed;
   if (!targetIsNtfs_ && SizeFromDirectoryEntry(source) >= (1ULL << 32)) return kEngineFailed;
 
@@ -154,7 +154,8 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
       return std::wstring(path);
     };
   }
-  if (!CopyFileChunkedWith(source, shadow, destination.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr)) {
+  if (!CopyFileChunkedWith(source, shadow, destination.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr,
+                           sourceAttributes)) {
     DeleteFileW(destination.c_str());
     copyContinues_ = false;
   }
@@ -193,7 +194,11 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
     record->startTime = LocalTimeNow();
   }
 
-  std::vector<const wchar_t*> copiedSources;
+  struct CopiedSource {
+    const wchar_t* path;
+    DWORD attributes;
+  };
+  std::vector<CopiedSource> copiedSources;
   copiedSources.reserve(count);
   int handled = 0;
   for (FoundFileList& inner : *lists_) {
@@ -201,13 +206,14 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
       if (!found) continue;
       index_ = handled;
       chunkStopAnswer_ = 0;
-      WORD result = BackupOneFile(found->path, target_);
+      DWORD attributes = 0;
+      WORD result = BackupOneFile(found->path, target_, &attributes);
       // A stop asked during the file's chunks ends the run as asked.
       if (chunkStopAnswer_) return Stop(chunkStopAnswer_);
       ++handled;
       if (result == kEngineSucceeded) {
         if (record) ++record->copied;
-        copiedSources.push_back(found->path);
+        copiedSources.push_back({found->path, attributes});
       } else {
         if (record) {
           ++record->failed;
@@ -237,7 +243,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
   if (!stopped) Send(kEventEnd, 100);
 
   cancelled_ = false;
-  for (const wchar_t* source : copiedSources) ClearSourceArchiveBit(source);
+  for (const CopiedSource& source : copiedSources) ClearSourceArchiveBit(source.path, source.attributes);
   ReleaseShadowCopies();
   return kEngineSucceeded;
 }

@@ -117,7 +117,8 @@ class CBackupEngine {
   static int IsTargetNtfs(const wchar_t* path);
 
   // Copies one file into the mirror tree: kEngineSucceeded or kEngineFailed.
-  WORD BackupOneFile(const wchar_t* source, const wchar_t* targetFolder);
+  // sourceAttributes, when given, receives the attributes of the copied source.
+  WORD BackupOneFile(const wchar_t* source, const wchar_t* targetFolder, DWORD* sourceAttributes = nullptr);
 
   // Shadow copies around a run.
   int StartShadowCopiesLocked();

@@ -57,7 +57,8 @@ BYTE* ChunkBuffer() {
 }  // namespace
 
 int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate, const wchar_t* target,
-                        CopyProgressFunction progress, void* context, ULONGLONG* sourceSize) {
+                        CopyProgressFunction progress, void* context, ULONGLONG* sourceSize,
+                        DWORD* sourceAttributes) {
   try {
     if (!source || !target) throw CopyFailed();
     CFileHandle in(OpenSource(source));
@@ -72,6 +73,7 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(in.Get(), &info)) throw CopyFailed();
     if (sourceSize) *sourceSize = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (sourceAttributes) *sourceAttributes = info.dwFileAttributes;
 
     BYTE* buffer = ChunkBuffer();
     ULONGLONG copied = 0;

@@ -11,5 +11,8 @@
 // per locked file rather than once per file.
 typedef std::function<std::wstring()> AlternateSource;
 
+// As CopyFileChunked; sourceAttributes, when given, receives the attributes
+// of the source that was read.
 int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate, const wchar_t* target,
-                        CopyProgressFunction progress, void* context, ULONGLONG* sourceSize);
+                        CopyProgressFunction progress, void* context, ULONGLONG* sourceSize,
+                        DWORD* sourceAttributes = nullptr);

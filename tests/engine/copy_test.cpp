@@ -279,7 +279,7 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
   ScopedSettings settings(kPlainSettings);
   tree_ = MakeSourceTree();
   static const ArchiveAttributeCalls recording = {
-      [](const wchar_t* path) { g_cleared.push_back(path); }, [](const wchar_t*) { return 0; }};
+      [](const wchar_t* path, DWORD) { g_cleared.push_back(path); }, [](const wchar_t*) { return 0; }};
   struct Restore {
     ~Restore() { SetArchiveAttributeCalls(nullptr); }
   } restore;
