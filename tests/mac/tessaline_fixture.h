@@ -55,11 +55,11 @@ protected:
     double end = MacSimElapsed() + seconds;
     do {
       double left = end - MacSimElapsed();
-      UInt32 ticks = left <= 0 ? 0 : (UInt32)std::min(15.0, std::ceil(left * 60 - 1e-6));
+      UInt32 ticks = left <= 1e-6 ? 0 : (UInt32)std::max(1.0, std::min(15.0, std::round(left * 60)));
       EventRecord event;
       if (WaitNextEvent(everyEvent, &event, ticks, nullptr))
         doEvents(&event);
-    } while (MacSimElapsed() < end - 1e-9);
+    } while (MacSimElapsed() < end - 1e-6);
   }
 
   MacSimDevice *AddUSBThreeButton(UInt32 location = kLocation, UInt32 product = 0x400, bool withA7 = true)
