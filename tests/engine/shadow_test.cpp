@@ -117,7 +117,9 @@ TEST_F(ShadowCopyTest, AbandonedBackupMutexIsTakenAndReleased) {
   EXPECT_TRUE(BackUpLockedFile());
   DWORD wait = WAIT_FAILED;
   std::thread other([mutex, &wait] {
-    wait = WaitForSingleObject(mutex, 5000);  // other test programs take it briefly
+    // Other test programs take the mutex too, each for a moment; left owned
+    // by this process it would never come free.
+    wait = WaitForSingleObject(mutex, 60000);
     if (wait == WAIT_OBJECT_0) ReleaseMutex(mutex);
   });
   other.join();
