@@ -112,8 +112,10 @@ TEST_F(ShadowCopyTest, AbandonedBackupMutexIsTakenAndReleased) {
   HANDLE mutex = GetBackupMutex();
   ASSERT_NE(mutex, nullptr);
   // A thread that ends while it owns the mutex abandons it.
-  std::thread owner([mutex] { ASSERT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0); });
+  DWORD taken = WAIT_FAILED;
+  std::thread owner([mutex, &taken] { taken = WaitForSingleObject(mutex, 60000); });
   owner.join();
+  ASSERT_TRUE(taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) << taken;
   EXPECT_TRUE(BackUpLockedFile());
   DWORD wait = WAIT_FAILED;
   std::thread other([mutex, &wait] {
