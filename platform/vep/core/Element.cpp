@@ -1,0 +1,217 @@
+#include "Element.h"
+
+#include "Image.h"
+#include "NativeEdit.h"
+#include "Strings.h"
+#include "Surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vepcore {
+
+namespace {
+struct Prefix {
+  const char* text;
+  Kind kind;
+};
+// Longer prefixes first where one begins another.
+const Prefix kPrefixes[] = {
+    {"butn", Kind::Button},     {"chck", Kind::Check},   {"rado", Kind::Radio},
+    {"radg", Kind::RadioGroup}, {"edit_", Kind::Edit},   {"view", Kind::Text},
+    {"cata_", Kind::Area},      {"comb_", Kind::Combo},  {"vscrl_", Kind::VScroll},
+    {"hscrl_", Kind::HScroll},  {"listbox_", Kind::List}, {"mece_", Kind::MenuItem},
+    {"menu_", Kind::MenuItem},  {"splt_", Kind::Splitter},
+};
+const struct {
+  const char* word;
+  Kind kind;
+} kKindWords[] = {
+    {"area", Kind::Area},   {"button", Kind::Button},   {"check", Kind::Check},
+    {"radio", Kind::Radio}, {"radiogroup", Kind::RadioGroup}, {"edit", Kind::Edit},
+    {"text", Kind::Text},   {"combo", Kind::Combo},     {"vscroll", Kind::VScroll},
+    {"hscroll", Kind::HScroll}, {"list", Kind::List},   {"menu", Kind::Menu},
+    {"menuitem", Kind::MenuItem}, {"splitter", Kind::Splitter}, {"string", Kind::String},
+};
+}  // namespace
+
+Kind KindFromName(const std::string& name) {
+  for (const Prefix& p : kPrefixes) {
+    if (name.compare(0, std::strlen(p.text), p.text) == 0) return p.kind;
+  }
+  return Kind::Area;
+}
+
+const char* KindName(Kind kind) {
+  for (const auto& k : kKindWords) {
+    if (k.kind == kind) return k.word;
+  }
+  return "area";
+}
+
+bool KindFromWord(const std::string& word, Kind* kind) {
+  for (const auto& k : kKindWords) {
+    if (word == k.word) {
+      *kind = k.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+Part::Part() : Object(VEP_TYPE_PART) {}
+Part::~Part() {
+  for (Layer* l : layers) l->Release();
+}
+Part* Part::Clone() const {
+  Part* p = new Part();
+  for (Layer* l : layers) p->layers.push_back(l->Clone());
+  return p;
+}
+
+Layer::Layer(Image* c) : Object(VEP_TYPE_LAYER), content(c) {}
+Layer::~Layer() { content->Release(); }
+Layer* Layer::Clone() const { return new Layer(static_cast<Image*>(content->Copy())); }
+
+Element::Element(const std::string& n, Kind k) : Object(VEP_TYPE_ELEMENT), name(n), kind(k) {}
+
+Element::~Element() {
+  ForgetElement(this);
+  NativeEdit::Destroy(this);
+  for (Element* c : children) {
+    c->parent = nullptr;
+    c->Release();
+  }
+  for (Part* p : parts) p->Release();
+}
+
+void Element::CopyStateFrom(const Element& o) {
+  tag = o.tag;
+  hasTag = o.hasTag;
+  stringId = o.stringId;
+  design = o.design;
+  hasDesign = o.hasDesign;
+  anchors = o.anchors;
+  defaultSize = o.defaultSize;
+  current = o.current;
+  visible = o.visible;
+  enabled = o.enabled;
+  mode = o.mode;
+  stack = o.stack;
+  checkStates = o.checkStates;
+  text = o.text;
+  textId = o.textId;
+  tooltip = o.tooltip;
+  font = o.font;
+  colour = o.colour;
+  background = o.background;
+  border = o.border;
+  hoverBackground = o.hoverBackground;
+  pressBackground = o.pressBackground;
+  disabledColour = o.disabledColour;
+  align = o.align;
+  valign = o.valign;
+  wrap = o.wrap;
+  check = o.check;
+  selected = o.selected;
+  cursorName = o.cursorName;
+  image = o.image;
+  rows = o.rows;
+  selection = o.selection;
+  rowHeight = o.rowHeight;
+  listOption = o.listOption;
+  scrollMin = o.scrollMin;
+  scrollMax = o.scrollMax;
+  scrollPos = o.scrollPos;
+  scrollPage = o.scrollPage;
+  splitOffset = o.splitOffset;
+  editText = o.editText;
+  editLimit = o.editLimit;
+  multiline = o.multiline;
+  password = o.password;
+  readOnly = o.readOnly;
+  numbersOnly = o.numbersOnly;
+}
+
+Object* Element::Copy() const {
+  FrameworkGuard guard(FrameworkLock());
+  Element* e = new Element(name, kind);
+  e->CopyStateFrom(*this);
+  for (Part* p : parts) e->parts.push_back(p->Clone());
+  for (Element* c : children) e->AppendChild(static_cast<Element*>(c->Copy()));
+  if (kind == Kind::Edit) NativeEdit::Create(e);
+  return e;
+}
+
+void Element::AppendChild(Element* child) {
+  child->parent = this;
+  children.push_back(child);
+}
+
+bool Element::Attach(Element* newParent, int index) {
+  FrameworkGuard guard(FrameworkLock());
+  for (Element* p = newParent; p; p = p->parent) {
+    if (p == this) return false;  // into its own subtree
+  }
+  Retain();
+  Detach();
+  const int count = static_cast<int>(newParent->children.size());
+  if (index < 0 || index > count) index = count;
+  newParent->children.insert(newParent->children.begin() + index, this);
+  parent = newParent;
+  laidOut = false;
+  return true;
+}
+
+void Element::Detach() {
+  FrameworkGuard guard(FrameworkLock());
+  if (!parent) return;
+  auto& siblings = parent->children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent = nullptr;
+  laidOut = false;
+  NativeEdit::Park(this);
+  Release();
+}
+
+Element* Element::Root() {
+  Element* e = this;
+  while (e->parent) e = e->parent;
+  return e;
+}
+
+Element* Element::Find(const std::string& wanted, bool recursive) {
+  for (Element* c : children) {
+    if (c->name == wanted) return c;
+    if (recursive) {
+      if (Element* found = c->Find(wanted, true)) return found;
+    }
+  }
+  return nullptr;
+}
+
+bool Element::IsShown() const {
+  for (const Element* e = this; e; e = e->parent) {
+    if (!e->visible) return false;
+  }
+  return true;
+}
+
+bool Element::IsUsable() const {
+  for (const Element* e = this; e; e = e->parent) {
+    if (!e->enabled) return false;
+  }
+  return true;
+}
+
+std::wstring Element::DisplayText() const {
+  if (textId > 0 && text.empty()) {
+    std::wstring s;
+    if (LookupUiString(textId, &s)) return s;
+  }
+  return text;
+}
+
+Element* AsElement(VepObj handle) { return As<Element>(handle, VEP_TYPE_ELEMENT); }
+
+}  // namespace vepcore
