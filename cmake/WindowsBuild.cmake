@@ -6,6 +6,9 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${UV_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${UV_BIN_DIR})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
+# Resource scripts: version blocks and string tables of programs and libraries.
+enable_language(RC)
+
 add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
 # The C and C++ runtimes are linked in, so the programs need no runtime DLLs beside them.

@@ -1,4 +1,5 @@
 #include "PathUtil.h"
+#include "ProbeProcess.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
 
@@ -368,6 +369,93 @@ TEST(RunProgram, NothingStartsWithoutAProgram)
   EXPECT_EQ(0, RunProgram(nullptr, nullptr, 0));
   EXPECT_EQ(0, RunProgram(L"", L"x", 1));
   EXPECT_EQ(0, RunProgram(L"P:\\no-such-program.exe", nullptr, 1));
+}
+
+std::wstring ReadUtf16(const std::wstring& path)
+{
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+}
+
+TEST(RunProgram, StartsInTheProgramsOwnFolderAndWaitsWhenAsked)
+{
+  CScratchFolder scratch;
+  const std::wstring report = scratch / L"where.txt";
+  const std::wstring line = L"common_test_probe where \"" + report + L"\"";
+  ASSERT_NE(0, RunProgram(ProbeProgram().c_str(), line.c_str(), 1));
+  EXPECT_EQ(L"P:\\", ReadUtf16(report)) << "it ran to its end before RunProgram returned";
+
+  // The probe copied into another folder runs there.
+  const std::wstring copy = scratch.MakeFolder(L"bin") + L"\\probe.exe";
+  ASSERT_TRUE(CopyFileW(ProbeProgram().c_str(), copy.c_str(), FALSE));
+  DeleteFileW(report.c_str());
+  ASSERT_NE(0, LaunchProgram(copy.c_str(), (L"probe where \"" + report + L"\"").c_str(), 0));
+  for (int i = 0; i < 300 && ReadUtf16(report).empty(); ++i)
+    Sleep(100);
+  EXPECT_EQ(scratch / L"bin", ReadUtf16(report));
+}
+
+TEST(RunProgram, ConstantCommandLineIsCopiedBeforeTheStart)
+{
+  static const wchar_t kLine[] = L"common_test_probe unknown-mode";
+  EXPECT_NE(0, RunProgram(ProbeProgram().c_str(), kLine, 1));
+  EXPECT_STREQ(L"common_test_probe unknown-mode", kLine);
+}
+
+// Makes `link` a symbolic link to `target` (both relative to `folder`) with the
+// host's ln, which Wine runs as a Unix program. Wine gives no handle of such a
+// process to wait on, so the link is waited for.
+bool MakeHostLink(const std::wstring& folder, const std::wstring& target, const std::wstring& link)
+{
+  if (!Exists(L"P:\\host-ln"))
+    return false;
+  RunAndWait(L"P:\\host-ln", L"ln -s " + target + L" " + link, folder.c_str());
+  for (int i = 0; i < 100; ++i) {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"\\" + link).c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+      FindClose(search);
+      return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
+    Sleep(50);
+  }
+  return false;
+}
+
+// This Wine cannot remove a link to a folder (Windows removes the junction
+// itself): there the link stays, and the delete must say it did not finish.
+TEST_F(DeleteFolderTreeTest, LinkInsideTheTreeIsRemovedWithoutEnteringIt)
+{
+  CScratchFolder target;
+  const std::wstring kept = target.Write(L"outside\\keep.txt", "precious");
+  const std::wstring keptFolder = target.MakeFolder(L"outside\\inner");
+  target.Write(L"tree\\own.txt");
+  target.Write(L"tree\\sub\\own.txt");
+  if (!MakeHostLink(target / L"tree\\sub", L"../../outside", L"link"))
+    GTEST_SKIP() << "no symbolic link could be made on this system";
+  ASSERT_TRUE(Exists(target / L"tree\\sub\\link\\keep.txt")) << "the link leads outside";
+
+  const int result = DeleteFolderTree((target / L"tree").c_str());
+  EXPECT_TRUE(Exists(kept)) << "nothing outside the folder is deleted";
+  EXPECT_TRUE(Exists(keptFolder));
+  EXPECT_EQ(0u, GetFileAttributesW(kept.c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(Exists(target / L"tree\\own.txt"));
+  EXPECT_FALSE(Exists(target / L"tree\\sub\\own.txt"));
+  const bool linkStays = Exists(target / L"tree\\sub\\link");
+  EXPECT_EQ(linkStays ? 0 : 1, result);
+  EXPECT_EQ(linkStays, Exists(target / L"tree"));
+}
+
+TEST_F(DeleteFolderTreeTest, LinkGivenAsTheFolderIsNotEntered)
+{
+  CScratchFolder target;
+  const std::wstring kept = target.Write(L"outside\\keep.txt");
+  if (!MakeHostLink(target.Path(), L"outside", L"link"))
+    GTEST_SKIP() << "no symbolic link could be made on this system";
+  const int result = DeleteFolderTree((target / L"link").c_str());
+  EXPECT_TRUE(Exists(kept));
+  EXPECT_EQ(Exists(target / L"link") ? 0 : 1, result);
 }
 
 TEST(HelpFile, MissingSettingGivesTheProgramFolderAndNoFile)
