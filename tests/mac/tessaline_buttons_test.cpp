@@ -115,6 +115,11 @@ struct Disagreement {
   Strings reports;
 };
 
+void PrintTo(const Disagreement &c, std::ostream *os)
+{
+  *os << (c.firstScheduled ? "first" : "second") << " volume scheduled";
+}
+
 class AutoDisagreement : public Buttons, public testing::WithParamInterface<Disagreement> {};
 
 TEST_P(AutoDisagreement, FollowsTheScheduleWithoutToggling)

@@ -31,7 +31,7 @@ constexpr const char *kFireWireMedia =
 constexpr const char *kInternalMedia = "IOService:/PCI0@0/SATA@1f,2/PRT0@0/IOBlockStorageDriver/Internal Media";
 
 class ButtonManager : public testing::Test {
-protected:
+public:
   void SetUp() override
   {
     MacSimReset();
