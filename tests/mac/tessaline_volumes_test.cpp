@@ -115,11 +115,15 @@ TEST_F(Volumes, LedFollowsTheLastVolumeAndThePollThreadTheAnyScheduledFlag)
   AddVolume(-102, kUSBMedia);
   MacSimSetScheduled(-101, true);
   Start();
+  Run(0.5);  // the press's wait then ends half a second after the poll, not with it
   MacSimLogClear();
   Press(drive, 2);
   EXPECT_EQ(Reports(drive), (Strings{"03 00", "02 00"}));  // left clear although one volume is scheduled
-  Run(60);
+  Run(59.6);
+  // The poll at 60 s follows the volumes, then makes the LED solid; the wait's end keeps it solid.
   EXPECT_EQ(Reports(drive), (Strings{"03 00", "02 00", "03 00", "02 00", "03 00"}));
+  Run(0.5);
+  EXPECT_EQ(Reports(drive), (Strings{"03 00", "02 00", "03 00", "02 00", "03 00", "03 00"}));
 }
 
 struct GaugeCase {

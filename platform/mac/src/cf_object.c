@@ -76,6 +76,12 @@ static CFStringRef string_new(const char *utf8, size_t length)
 
 const char *cf_string_utf8(CFStringRef str) { return str->utf8; }
 
+/* The run-loop modes: every source and timer of the layer serves in all of them. */
+static struct __CFString g_default_mode = {{kTypeString, -1, NULL}, (char *)"kCFRunLoopDefaultMode"};
+static struct __CFString g_common_modes = {{kTypeString, -1, NULL}, (char *)"kCFRunLoopCommonModes"};
+const CFStringRef kCFRunLoopDefaultMode = &g_default_mode;
+const CFStringRef kCFRunLoopCommonModes = &g_common_modes;
+
 CFStringRef __CFStringMakeConstantString(const char *cStr)
 {
   static struct { const char *text; CFStringRef str; } table[256];

@@ -35,8 +35,6 @@ struct __CFRunLoop {
   struct __CFRunLoop *next;
 };
 
-const CFStringRef kCFRunLoopDefaultMode = (CFStringRef)"kCFRunLoopDefaultMode";
-const CFStringRef kCFRunLoopCommonModes = (CFStringRef)"kCFRunLoopCommonModes";
 
 static struct __CFRunLoop *g_loops;
 static pthread_t g_main_thread;
