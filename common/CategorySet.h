@@ -1,0 +1,62 @@
+// The quick and personal-documents category sets: categories of file types,
+// the folder options of their backup kind and the disks to search, with their
+// XML store ("MyCategories.xml", "MyPersonalCategories.xml" in the per-user
+// product folder, seeded from the predefined files beside the program).
+// The sets belong to the application object and are used on the UI thread.
+#pragma once
+
+#include "CategoryTree.h"
+
+#include <libxml/tree.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct CategoryDiskEntry {
+    int selected;
+    std::wstring root; // "C:\"
+};
+
+struct CategorySet {
+    std::vector<CategoryDiskEntry> disks; // bit i of the stored mask is disks[i]
+    int windowsFolderSelected = 0;
+    int programFolderSelected = 0;
+    int libraryFolderSelected = 0;
+    int extraOption = 0; // kept in the drive settings only
+    int excludeSmallSelected = 0;
+    int excludeSmallKB = 0;
+    std::deque<CategoryTree> categories;
+};
+
+// The per-category file counts and byte totals of the backup job, which
+// follow the categories of the set loaded last.
+class CategoryCounterSink
+{
+public:
+    virtual void ResetCategoryCounters() = 0;
+    virtual void AddCategoryCounter() = 0;
+
+protected:
+    ~CategoryCounterSink() = default;
+};
+
+// The same over a given file.
+int LoadCategoriesXmlFile(const wchar_t *path, CategorySet &set, CategoryCounterSink *counters);
+int WriteCategoriesXmlFile(const wchar_t *path, const CategorySet &set);
+// Customized of the first category named name (exactly); 0 when none or the
+// file cannot be read.
+int GetCategoryCustomizedInFile(const wchar_t *name, const wchar_t *path);
+
+// Reader helpers.
+xmlNodePtr FindOptionElement(xmlNodePtr first, const char *optionName);
+bool ReadCategoryElement(xmlNodePtr element, CategoryTree *tree);
+bool ReadFileTypeElement(xmlNodePtr element, CategoryTree *tree, CategoryNode *category);
+// The extension items of an "Extension" attribute ("*.jpg,*.jpeg"), upper case.
+std::vector<std::wstring> SplitExtensionAttribute(const std::wstring &text);
+// "*.JPG,*.JPEG" of a file type's extension items.
+std::wstring JoinExtensionItems(const CategoryNode *fileType);
+
+// A decimal integer from the leading digits of text ("abc" gives 0), clamped
+// to the range of int.
+int ParseStoredInt(const wchar_t *text);
