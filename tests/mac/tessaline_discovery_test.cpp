@@ -59,6 +59,23 @@ TEST_F(ButtonManager, DriveWithoutHIDInterfaceIsDroppedOthersStay)
   EXPECT_TRUE(Lines("hid 1: close").empty());
 }
 
+TEST_F(ButtonManager, DriveWhosePropertiesCannotBeReadIsSetUpWithoutLocationOrButtons)
+{
+  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimFail(drive, kMacSimFailProperties);
+  AddVolume(-101, kUSBMedia);
+  testing::internal::CaptureStderr();
+  Start();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Failed to create properties via IORegistryEntryCreateCFProperties.\nExecution Halted\n");
+  EXPECT_TRUE(Lines("hid 1: queue element").empty());
+  EXPECT_EQ(Reports(drive), (Strings{"02 00"}));
+  MacSimLogClear();
+  MacSimHIDPress(drive, 2, 4);
+  Run(0.1);
+  EXPECT_TRUE(Reports(drive).empty());  // no button element is queued
+}
+
 TEST_F(ButtonManager, MissingMatchingDictionaryStopsDiscoveryWithItsMessage)
 {
   AddUSBThreeButton();
