@@ -17,6 +17,7 @@ HINSTANCE AfxGetResourceHandle();
 // system's default choice; NULL when there is none.
 HRSRC AfxFindResource(LPCWSTR name, LPCWSTR type);
 
-// String `id` of the string table, in the same language choice. False when
-// the string is missing (its block may exist without it).
+// String `id` of the string table, in the same language choice, which (as
+// the system's) takes the whole block of sixteen strings that holds it:
+// false when that block lacks the string.
 bool AfxLoadStringText(UINT id, std::wstring &text);
