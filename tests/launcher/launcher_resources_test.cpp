@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,6 +16,11 @@ struct LanguageTexts
     const wchar_t *backup, *bonus, *registration, *guide, *caption, *note, *quit;
     const wchar_t *launchFailed, *needReader;
 };
+
+void PrintTo(const LanguageTexts &texts, std::ostream *out)
+{
+    *out << "language " << texts.language;
+}
 
 #define SPANISH L"Instalar HV Backup", L"Instalar el software de Google", L"Registrar el producto", \
     L"Ver la guía del usuario", L"(requiere Adobe Acrobat Reader)",                                  \
@@ -141,6 +147,40 @@ TEST_P(LauncherResources, DialogAndStringsInTheLanguage)
     // Labels and pictures leave the mouse to the dialog.
     for (int id : {1001, 1002, 1006, 1005, 1004, 1007, 1016, 1010})
         EXPECT_FALSE(::GetWindowLongPtrW(::GetDlgItem(dialog, id), GWL_STYLE) & SS_NOTIFY) << id;
+
+    // Every text fits its control in the font the launcher gives it: the
+    // labels in one line of bold Arial 16, the reader note wrapped in Arial 9,
+    // the caption in the dialog's own font.
+    HDC dc = ::GetDC(dialog);
+    HFONT labelFont = ::CreateFontW(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+    HFONT noteFont = ::CreateFontW(-9, 0, 0, 0, FW_LIGHT, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+    auto dialogFont = reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0));
+    const struct
+    {
+        int id;
+        HFONT font;
+        UINT format;
+    } fits[] = {
+        {1001, labelFont, DT_SINGLELINE}, {1002, labelFont, DT_SINGLELINE}, {1006, labelFont, DT_SINGLELINE},
+        {1005, labelFont, DT_SINGLELINE}, {1007, labelFont, DT_SINGLELINE}, {1024, dialogFont, DT_SINGLELINE},
+        {1025, noteFont, DT_WORDBREAK},
+    };
+    for (const auto &fit : fits) {
+        RECT control{};
+        ::GetClientRect(::GetDlgItem(dialog, fit.id), &control);
+        RECT needed{0, 0, control.right, 0};
+        HGDIOBJ old = ::SelectObject(dc, fit.font);
+        ::DrawTextW(dc, ItemText(dialog, fit.id).c_str(), -1, &needed, DT_CALCRECT | fit.format);
+        ::SelectObject(dc, old);
+        EXPECT_LE(needed.right, control.right) << "control " << fit.id;
+        if (fit.format == DT_WORDBREAK)
+            EXPECT_LE(needed.bottom, control.bottom) << "control " << fit.id;
+    }
+    ::DeleteObject(labelFont);
+    ::DeleteObject(noteFont);
+    ::ReleaseDC(dialog, dc);
 
     // The badge shows the 88 x 31 reader picture.
     auto badge = reinterpret_cast<HBITMAP>(::SendDlgItemMessageW(dialog, 1016, STM_GETIMAGE, IMAGE_BITMAP, 0));
