@@ -20,6 +20,9 @@ if [ -d "$prefix" ]; then
 fi
 mkdir -p "$(dirname "$prefix")" "$bindir"
 wineboot -i >/dev/null 2>&1
+# No window manager runs on a test display: a window that Wine's X11 driver
+# manages waits 2 s for one each time it is hidden or destroyed.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wineserver -w
 rm -f "$prefix/dosdevices/z:"
 ln -sfn "$bindir" "$prefix/dosdevices/p:"
