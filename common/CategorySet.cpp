@@ -1,6 +1,9 @@
 #include "CategorySet.h"
 
+#include "PathUtil.h"
+#include "SysUtil.h"
 #include "TextUtil.h"
+#include "UiText.h"
 #include "XmlIo.h"
 
 #include <libxml/xmlwriter.h>
@@ -329,4 +332,73 @@ int GetCategoryCustomizedInFile(const wchar_t *name, const wchar_t *path)
     }
     xmlFreeDoc(document);
     return customized;
+}
+
+namespace {
+
+// UI text 304 names the language of the category files. It becomes part of a
+// file name, so a text that would lead out of the folder is not used.
+std::wstring CategoryFileSuffix()
+{
+    wchar_t text[MAX_PATH] = {};
+    LoadUiString(304, text, MAX_PATH);
+    const std::wstring suffix(text);
+    if (suffix.empty() || suffix.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ||
+        suffix.find(L"..") != std::wstring::npos)
+        return std::wstring();
+    return L"_" + suffix;
+}
+
+} // namespace
+
+int GetCategoriesXmlPath(std::wstring &path, int personal)
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (!GetUserAppDataProductFolder(folder) || folder[0] == L'\0')
+        return 0;
+    std::wstring full(folder);
+    if (full.back() != L'\\')
+        full += L'\\';
+    full += personal ? L"MyPersonalCategories" : L"MyCategories";
+    full += CategoryFileSuffix();
+    full += L".xml";
+    if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        wchar_t program[MAX_PATH] = {};
+        GetProgramFolder(program, MAX_PATH);
+        const std::wstring seed =
+            std::wstring(program) + (personal ? L"PredefinedCategoriesS.xml" : L"PredefinedCategoriesQ.xml");
+        CopyFileW(seed.c_str(), full.c_str(), TRUE);
+    }
+    // A copy keeps the read-only attribute the predefined file may carry.
+    SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+    path = full;
+    return GetFileAttributesW(full.c_str()) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
+}
+
+int LoadCategoriesXml(CategorySet &set, int personal, CategoryCounterSink *counters)
+{
+    std::wstring path;
+    if (!GetCategoriesXmlPath(path, personal))
+        return 0;
+    return LoadCategoriesXmlFile(path.c_str(), set, counters);
+}
+
+int WriteCategoriesXml(const CategorySet &set, int personal)
+{
+    std::wstring path;
+    GetCategoriesXmlPath(path, personal);
+    if (path.empty())
+        return 0;
+    return WriteCategoriesXmlFile(path.c_str(), set);
+}
+
+int GetCategoryCustomized(const wchar_t *name, const wchar_t *path)
+{
+    std::wstring quick;
+    if (path == nullptr) {
+        if (!GetCategoriesXmlPath(quick, 0))
+            return 0;
+        path = quick.c_str();
+    }
+    return GetCategoryCustomizedInFile(name, path);
 }

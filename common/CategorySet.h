@@ -41,6 +41,19 @@ protected:
     ~CategoryCounterSink() = default;
 };
 
+// The set's file in the per-user product folder ("MyCategories", or
+// "MyPersonalCategories", then "_" and UI text 304 when there is one, then
+// ".xml"), seeded from the predefined file beside the program when missing.
+// Nonzero when the file exists afterwards; path is set either way.
+int GetCategoriesXmlPath(std::wstring &path, int personal);
+// 0 when the set's file is missing or cannot be parsed (set unchanged).
+int LoadCategoriesXml(CategorySet &set, int personal, CategoryCounterSink *counters);
+// 1 when the whole document was written and saved; a set whose predefined
+// file is missing gets a new file.
+int WriteCategoriesXml(const CategorySet &set, int personal);
+// GetCategoryCustomizedInFile; a null path is the quick set's file.
+int GetCategoryCustomized(const wchar_t *name, const wchar_t *path);
+
 // The same over a given file.
 int LoadCategoriesXmlFile(const wchar_t *path, CategorySet &set, CategoryCounterSink *counters);
 int WriteCategoriesXmlFile(const wchar_t *path, const CategorySet &set);

@@ -231,6 +231,53 @@ TEST(CategoryStore, PredefinedFilesBesideTheProgramAreReadable)
     }
 }
 
+// The user's own files in the per-user product folder of the test prefix.
+class UserCategoryFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override { RemoveUserFiles(); }
+    void TearDown() override { RemoveUserFiles(); }
+    static void RemoveUserFiles()
+    {
+        for (int personal = 0; personal < 2; ++personal) {
+            std::wstring path;
+            GetCategoriesXmlPath(path, personal);
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(path.c_str());
+        }
+    }
+};
+
+TEST_F(UserCategoryFiles, FirstUseSeedsFromThePredefinedFiles)
+{
+    for (int personal = 0; personal < 2; ++personal) {
+        std::wstring path;
+        ASSERT_EQ(GetCategoriesXmlPath(path, personal), 1);
+        const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+        EXPECT_EQ(name, personal ? L"MyPersonalCategories.xml" : L"MyCategories.xml");
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        CategorySet set;
+        ASSERT_EQ(LoadCategoriesXml(set, personal, nullptr), 1);
+        ASSERT_FALSE(set.categories.empty());
+        EXPECT_STREQ(set.categories[0].Top()->item.text, personal ? L"Documents" : L"Photos");
+    }
+}
+
+TEST_F(UserCategoryFiles, SavedSetIsWhatTheNextStartLoads)
+{
+    CategorySet set = SampleSet();
+    ASSERT_EQ(WriteCategoriesXml(set, 0), 1);
+    CategorySet read;
+    ASSERT_EQ(LoadCategoriesXml(read, 0, nullptr), 1);
+    ASSERT_EQ(read.categories.size(), 2u);
+    EXPECT_STREQ(read.categories[1].Top()->item.text, L"Mine \u00E9");
+    EXPECT_EQ(GetCategoryCustomized(L"Mine \u00E9", nullptr), 1);
+    // The personal file is its own and still the seeded one.
+    CategorySet personal;
+    ASSERT_EQ(LoadCategoriesXml(personal, 1, nullptr), 1);
+    EXPECT_STREQ(personal.categories[0].Top()->item.text, L"Documents");
+}
+
 TEST(CategoryTreeCopy, CopiesAreDeep)
 {
     CategorySet set = SampleSet();

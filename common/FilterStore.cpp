@@ -1,0 +1,260 @@
+#include "FilterStore.h"
+
+#include "SysUtil.h"
+#include "XmlIo.h"
+
+#include <libxml/xmlwriter.h>
+
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+
+constexpr int kRowChars = MAX_PATH;
+
+std::wstring Upper(std::wstring text)
+{
+    for (wchar_t &c : text)
+        c = static_cast<wchar_t>(towupper(c));
+    return text;
+}
+
+std::wstring ChildText(xmlNodePtr element, const char *name)
+{
+    return XmlNodeText(FindChildElement(element, BAD_CAST name));
+}
+
+// Writer calls answer a negative value on failure; after the first failure no
+// further call is made.
+class FilterWriter
+{
+public:
+    explicit FilterWriter(xmlTextWriterPtr writer) : m_writer(writer) {}
+    bool Ok() const { return m_ok; }
+    void Check(int result)
+    {
+        if (result < 0)
+            m_ok = false;
+    }
+    void Start(const char *name)
+    {
+        if (m_ok)
+            Check(xmlTextWriterStartElement(m_writer, BAD_CAST name));
+    }
+    void End()
+    {
+        if (m_ok)
+            Check(xmlTextWriterEndElement(m_writer));
+    }
+    void Text(const std::wstring &text)
+    {
+        if (!m_ok || text.empty())
+            return;
+        const std::string utf8 = WideToUtf8String(text.c_str());
+        Check(xmlTextWriterWriteString(m_writer, BAD_CAST utf8.c_str()));
+    }
+    void Element(const char *name, const std::wstring &text)
+    {
+        Start(name);
+        Text(text);
+        End();
+    }
+    void Rows(const FilterRowList &list)
+    {
+        for (int i = 0, n = list.RowCount(); m_ok && i < n; ++i) {
+            wchar_t row[kRowChars] = {};
+            if (!list.RowText(i, row, kRowChars))
+                continue;
+            row[kRowChars - 1] = L'\0';
+            std::wstring description, extension;
+            SplitFileTypeText(row, description, extension);
+            Start("FILTER");
+            Element("EXTENSION", extension);
+            Element("DESCRIPTION", description);
+            End();
+        }
+    }
+
+private:
+    xmlTextWriterPtr m_writer;
+    bool m_ok = true;
+};
+
+} // namespace
+
+void SplitFileTypeText(const wchar_t *text, std::wstring &description, std::wstring &extensions)
+{
+    if (text == nullptr || text[0] == L'\0')
+        return;
+    const std::wstring row(text);
+    const size_t open = row.find(L'(');
+    if (open == std::wstring::npos)
+        return;
+    description = row.substr(0, open);
+    const size_t dot = row.find(L'.', open);
+    const size_t close = row.find(L')', open);
+    if (dot != std::wstring::npos && close != std::wstring::npos && close > dot)
+        extensions = row.substr(dot + 1, close - dot - 1);
+}
+
+int WriteFiltersXmlFile(const wchar_t *path, const FilterRowList &include, const FilterRowList &exclude,
+                        int includeMode)
+{
+    if (path == nullptr || path[0] == L'\0')
+        return 0;
+    EnsureXmlLibrary();
+    xmlDocPtr document = nullptr;
+    xmlTextWriterPtr raw = xmlNewTextWriterDoc(&document, 0);
+    if (raw == nullptr)
+        return 0;
+    FilterWriter w(raw);
+    w.Check(xmlTextWriterStartDocument(raw, nullptr, "UTF-16", nullptr));
+    w.Start("FILTERS");
+    w.Element("SELECTINCLUDE", includeMode ? L"1" : L"0");
+    w.Start("INCLUDE");
+    w.Rows(include);
+    w.End();
+    w.Start("EXCLUDE");
+    w.Rows(exclude);
+    w.End();
+    w.End();
+    if (w.Ok())
+        w.Check(xmlTextWriterEndDocument(raw));
+    xmlFreeTextWriter(raw);
+    int saved = 0;
+    if (w.Ok() && document != nullptr)
+        saved = SaveXmlFile(path, document) > 0 ? 1 : 0;
+    if (document != nullptr)
+        xmlFreeDoc(document);
+    return saved;
+}
+
+void AddFilterItems(xmlNodePtr listElement, FilterRowList &list)
+{
+    if (listElement == nullptr)
+        return;
+    for (xmlNodePtr filter = listElement->children; filter != nullptr; filter = filter->next) {
+        if (filter->type != XML_ELEMENT_NODE)
+            continue;
+        const std::wstring row = ChildText(filter, "DESCRIPTION") + L"(*." + ChildText(filter, "EXTENSION") + L")";
+        list.AddRow(row.c_str());
+    }
+    if (list.RowCount() > 0)
+        list.SelectRow(0);
+}
+
+void ReadExtensionList(xmlNodePtr listElement, CategoryTree &tree)
+{
+    tree.Clear();
+    CategoryNode *top = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
+    if (listElement == nullptr)
+        return;
+    for (xmlNodePtr filter = listElement->children; filter != nullptr; filter = filter->next) {
+        if (filter->type != XML_ELEMENT_NODE)
+            continue;
+        const std::wstring extension = Upper(ChildText(filter, "EXTENSION"));
+        tree.AppendChild(top, MakeCategoryItem(1, kCategoryTagExtension, extension.c_str(), 0));
+    }
+}
+
+int LoadFiltersIntoListsFile(const wchar_t *path, FilterRowList &include, FilterRowList &exclude, int *includeMode)
+{
+    xmlDocPtr document = LoadXmlFile(path, nullptr, 0);
+    if (document == nullptr)
+        return 0;
+    xmlNodePtr root = xmlDocGetRootElement(document);
+    if (root == nullptr) {
+        xmlFreeDoc(document);
+        return 0;
+    }
+    const std::wstring mode = ChildText(root, "SELECTINCLUDE");
+    if (!mode.empty() && includeMode != nullptr)
+        *includeMode = _wtoi(mode.c_str());
+    AddFilterItems(FindChildElement(root, BAD_CAST "INCLUDE"), include);
+    AddFilterItems(FindChildElement(root, BAD_CAST "EXCLUDE"), exclude);
+    xmlFreeDoc(document);
+    return 1;
+}
+
+int LoadFiltersIntoSettingsFile(const wchar_t *path, FilterLists &lists, int *includeMode)
+{
+    xmlDocPtr document = LoadXmlFile(path, nullptr, 0);
+    if (document == nullptr)
+        return 0;
+    xmlNodePtr root = xmlDocGetRootElement(document);
+    if (root == nullptr) {
+        xmlFreeDoc(document);
+        return 0;
+    }
+    const std::wstring mode = ChildText(root, "SELECTINCLUDE");
+    if (!mode.empty()) {
+        lists.includeMode = _wtoi(mode.c_str());
+        if (includeMode != nullptr)
+            *includeMode = lists.includeMode;
+    }
+    xmlNodePtr includeList = FindChildElement(root, BAD_CAST "INCLUDE");
+    xmlNodePtr excludeList = FindChildElement(root, BAD_CAST "EXCLUDE");
+    if (includeList != nullptr)
+        ReadExtensionList(includeList, lists.includeTree);
+    else
+        lists.includeTree.Clear();
+    if (excludeList != nullptr)
+        ReadExtensionList(excludeList, lists.excludeTree);
+    else
+        lists.excludeTree.Clear();
+    xmlFreeDoc(document);
+    lists.chosenListEmpty = (lists.includeMode ? lists.includeTree : lists.excludeTree).HasExtensionItem() ? 0 : 1;
+    return 1;
+}
+
+int GetFilterExtensionList(const FilterLists &lists, int include, std::wstring &text)
+{
+    const CategoryTree &tree = include ? lists.includeTree : lists.excludeTree;
+    std::wstring list = L".";
+    bool any = false;
+    for (const CategoryNode *node = tree.Top(); node != nullptr; node = CategoryTree::NextPreOrder(node)) {
+        if (node->item.tag != kCategoryTagExtension)
+            continue;
+        list += node->item.text;
+        list += L".";
+        any = true;
+    }
+    if (any)
+        text = list;
+    return 1;
+}
+
+int GetIncludeMode(const FilterLists &lists)
+{
+    return lists.includeMode;
+}
+
+int GetFiltersXmlPath(std::wstring &path)
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (!GetUserAppDataProductFolder(folder) || folder[0] == L'\0')
+        return 0;
+    path = folder;
+    if (path.back() != L'\\')
+        path += L'\\';
+    path += L"BackupFilters.xml";
+    return 1;
+}
+
+int WriteFiltersXml(const FilterRowList &include, const FilterRowList &exclude, int includeMode)
+{
+    std::wstring path;
+    return GetFiltersXmlPath(path) ? WriteFiltersXmlFile(path.c_str(), include, exclude, includeMode) : 0;
+}
+
+int LoadFiltersIntoLists(FilterRowList &include, FilterRowList &exclude, int *includeMode)
+{
+    std::wstring path;
+    return GetFiltersXmlPath(path) ? LoadFiltersIntoListsFile(path.c_str(), include, exclude, includeMode) : 0;
+}
+
+int LoadFiltersIntoSettings(FilterLists &lists, int *includeMode)
+{
+    std::wstring path;
+    return GetFiltersXmlPath(path) ? LoadFiltersIntoSettingsFile(path.c_str(), lists, includeMode) : 0;
+}
