@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "PathUtil.h"
 
 namespace {
 
@@ -10,7 +9,7 @@ const ArchiveAttributeCalls kFileSystemCalls = {
     [](const wchar_t* path, DWORD attributes) {
       if (attributes & FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_ARCHIVE);
     },
-    [](const wchar_t* path) { return IsArchiveBitClear(path); },
+    [](const wchar_t*, DWORD attributes) { return (attributes & FILE_ATTRIBUTE_ARCHIVE) ? 0 : 1; },
 };
 
 std::atomic<const ArchiveAttributeCalls*> g_calls{&kFileSystemCalls};
@@ -23,4 +22,6 @@ void SetArchiveAttributeCalls(const ArchiveAttributeCalls* calls) {
 
 void ClearSourceArchiveBit(const wchar_t* path, DWORD attributes) { g_calls.load()->clear(path, attributes); }
 
-int IsSourceArchiveBitClear(const wchar_t* path) { return g_calls.load()->isClear(path); }
+int IsSourceArchiveBitClear(const wchar_t* path, DWORD attributes) {
+  return g_calls.load()->isClear(path, attributes);
+}

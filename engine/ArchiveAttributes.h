@@ -9,11 +9,13 @@ struct ArchiveAttributeCalls {
   // Clears the bit of a file whose attributes were `attributes` when it was
   // copied (one call per file instead of a read and a write).
   void (*clear)(const wchar_t* path, DWORD attributes);
-  int (*isClear)(const wchar_t* path);  // 1: unchanged since its last backup
+  // 1 when the file is unchanged since its last backup; `attributes` are
+  // those its folder listing gave.
+  int (*isClear)(const wchar_t* path, DWORD attributes);
 };
 
 // Null restores the file system's calls.
 void SetArchiveAttributeCalls(const ArchiveAttributeCalls* calls);
 
 void ClearSourceArchiveBit(const wchar_t* path, DWORD attributes);
-int IsSourceArchiveBitClear(const wchar_t* path);
+int IsSourceArchiveBitClear(const wchar_t* path, DWORD attributes);

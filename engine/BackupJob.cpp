@@ -1,7 +1,104 @@
 #include "BackupJob.h"
 
+#include <cstdio>
+
+#include "CategorySelection.h"
 #include "EngineApp.h"
+#include "SearchFilter.h"
 
-int BackupTypeOfJob(const CBackupJob*) { return 0; }
+CBackupJob::CBackupJob() = default;
 
-std::wstring GetCurrentCategoriesFilePath(bool) { return std::wstring(); }
+CBackupJob::~CBackupJob() { ClearFoundLists(); }
+
+void CBackupJob::ClearFoundLists() {
+  FreeFoundLists(foundLists_);
+  foundLists_.clear();
+}
+
+std::wstring MakeDefaultBackupName() {
+  wchar_t text[MAX_PATH] = L"";
+  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text, MAX_PATH);
+  // The name becomes the last folder of the target: a date separator that a
+  // file name cannot hold ("12/15/2026") is written as "-".
+  for (wchar_t* c = text; *c; ++c) {
+    if (wcschr(L"\\/:*?\"<>|", *c)) *c = L'-';
+  }
+  return text;
+}
+
+void CBackupJob::Reset() {
+  ClearFoundLists();
+  fullBackup_.store(true);
+  stop_.store(1);
+  comment_.clear();
+  backupName_ = MakeDefaultBackupName();
+}
+
+void CBackupJob::RequestStop() {
+  uint8_t running = 0;
+  stop_.compare_exchange_strong(running, 1);
+}
+
+void CBackupJob::ResetCategoryCounters() {
+  categoryFiles_.clear();
+  categoryByteCounts_.clear();
+}
+
+void CBackupJob::AddCategoryCounter() {
+  categoryFiles_.emplace_back(0);
+  categoryByteCounts_.emplace_back(0);
+}
+
+int CBackupJob::CategoryFileCount(size_t index) const {
+  return index < categoryFiles_.size() ? categoryFiles_[index].load() : 0;
+}
+
+uint64_t CBackupJob::CategoryBytes(size_t index) const {
+  return index < categoryByteCounts_.size() ? categoryByteCounts_[index].load() : 0;
+}
+
+void CBackupJob::CountFilterFile(uint64_t size) {
+  filterBytes_ += size;
+  ++fileCount_;
+}
+
+void CBackupJob::CountCategoryFile(int category, uint64_t size) {
+  if (category >= 0 && static_cast<size_t>(category) < categoryFiles_.size()) {
+    ++categoryFiles_[category];
+    categoryByteCounts_[category] += size;
+  }
+  categoryBytes_ += size;
+}
+
+void CBackupJob::ResetStatistics() {
+  for (auto& count : categoryFiles_) count.store(0);
+  for (auto& bytes : categoryByteCounts_) bytes.store(0);
+  categoryBytes_.store(0);
+  filterBytes_.store(0);
+  fileCount_.store(0);
+}
+
+int CBackupJob::SearchSources() {
+  // Every total starts from zero whatever the kind of backup, so that no
+  // count of an earlier search of another kind is left over.
+  ResetStatistics();
+  ClearFoundLists();
+  const EngineAppContext* app = GetEngineAppContext();
+  if (!app) return 1;
+  stop_.store(0);
+  {
+    CSearchFilter filter;
+    int type = GetBackupType();
+    if (IsCategoryTask(type) && app->categories) {
+      CategorySet* set = app->categories->GetCurrentCategorySet();
+      if (set) {
+        for (const CategoryDiskEntry& disk : set->disks) {
+          if (IsStopped()) break;
+          if (disk.selected) SearchFiles(filter, disk, foundLists_);
+        }
+      }
+    }
+    if (!IsStopped() && app->host) app->host->OnSearchFinished();
+  }
+  return 1;
+}

@@ -1,8 +1,83 @@
-// The application's one backup job (its search thread and statistics come
-// with the searcher).
+// The application's one backup job: the kind of backup being prepared, full
+// or incremental, the files found for it with their counts and sizes per
+// category, and the search that fills the lists.
+//
+// Threads: the UI thread sets the type, resets the job, starts the search and
+// reads the statistics afterwards; the search thread writes the lists and the
+// statistics while it runs. Stop, type and the statistics are atomics.
 #pragma once
 
+#include <atomic>
+#include <deque>
+#include <string>
+
+#include "CategorySet.h"
 #include "FoundFiles.h"
 
-class CBackupJob;
-int BackupTypeOfJob(const CBackupJob* job);
+class CSearchFilter;
+
+class CBackupJob : public CategoryCounterSink {
+ public:
+  CBackupJob();
+  virtual ~CBackupJob();
+  CBackupJob(const CBackupJob&) = delete;
+  CBackupJob& operator=(const CBackupJob&) = delete;
+
+  int GetBackupType() const { return backupType_.load(); }
+  void SetBackupType(int type) { backupType_.store(static_cast<uint16_t>(type)); }
+  bool IsFullBackup() const { return fullBackup_.load(); }
+  void SetFullBackup(bool full) { fullBackup_.store(full); }
+  bool IsStopped() const { return stop_.load() != 0; }
+
+  // Frees the found files, full backup and stop set, comment and name gone,
+  // then the name of today's date in the user's short-date form.
+  void Reset();
+  // Sets the stop flag when it is clear (UI thread; the search ends at its next entry).
+  void RequestStop();
+  // The search itself, on the calling thread; returns 1.
+  int SearchSources();
+
+  // Statistics.
+  uint64_t CategoryByteTotal() const { return categoryBytes_.load(); }
+  uint64_t FilterByteTotal() const { return filterBytes_.load(); }
+  int FileCount() const { return fileCount_.load(); }
+  size_t CategoryCount() const { return categoryFiles_.size(); }
+  int CategoryFileCount(size_t index) const;
+  uint64_t CategoryBytes(size_t index) const;
+  // Search thread: one matched file.
+  void CountFilterFile(uint64_t size);
+  void CountCategoryFile(int category, uint64_t size);
+
+  // CategoryCounterSink: the category-set reader keeps one counter pair per category.
+  void ResetCategoryCounters() override;
+  void AddCategoryCounter() override;
+
+  FoundFileLists& FoundLists() { return foundLists_; }
+  std::wstring& BackupName() { return backupName_; }
+  std::wstring& Destination() { return destination_; }
+  std::wstring& Comment() { return comment_; }
+
+  // Writes the found files into "FileList.txt" and opens it.
+  void ShowFileListReport();
+
+ private:
+  void ClearFoundLists();
+  void ResetStatistics();
+
+  std::atomic<uint16_t> backupType_{1};
+  std::deque<std::atomic<int32_t>> categoryFiles_;
+  std::deque<std::atomic<uint64_t>> categoryByteCounts_;
+  std::atomic<uint64_t> categoryBytes_{0};
+  std::atomic<int32_t> fileCount_{0};
+  std::atomic<uint64_t> filterBytes_{0};
+  std::atomic<bool> fullBackup_{true};
+  std::atomic<uint8_t> stop_{1};
+  std::wstring backupName_;
+  std::wstring destination_;
+  std::wstring comment_;
+  FoundFileLists foundLists_;
+
+};
+
+// Today's date in the user's short-date form: the default backup name.
+std::wstring MakeDefaultBackupName();

@@ -14,5 +14,10 @@ const EngineAppContext* GetEngineAppContext() { return g_context.load(); }
 
 int GetCurrentBackupType() {
   const EngineAppContext* app = GetEngineAppContext();
-  return app && app->job ? BackupTypeOfJob(app->job) : 0;
+  return app && app->job ? app->job->GetBackupType() : 0;
+}
+
+std::wstring GetCurrentCategoriesFilePath(bool personal) {
+  const EngineAppContext* app = GetEngineAppContext();
+  return app && app->categoriesFilePath ? app->categoriesFilePath(personal) : std::wstring();
 }

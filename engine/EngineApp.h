@@ -27,6 +27,9 @@ struct EngineAppContext {
   CBackupSelection* selection = nullptr;
   CCategorySelection* categories = nullptr;
   ISearchHost* host = nullptr;  // null while there is no main window
+  // The categories file of the quick (false) or personal (true) set, as the
+  // category store names it; null when the application keeps none.
+  std::wstring (*categoriesFilePath)(bool personal) = nullptr;
 };
 
 // Null withdraws the context: there is no application object then.
@@ -35,6 +38,6 @@ const EngineAppContext* GetEngineAppContext();
 
 // The job's backup type, 0 without an application object or job.
 int GetCurrentBackupType();
-// The categories file of the current set (quick or personal); empty when the
-// stored documents give none.
+// The categories file of the current set (quick or personal); empty without
+// an application object or when it names none.
 std::wstring GetCurrentCategoriesFilePath(bool personal);

@@ -34,6 +34,8 @@ int CBackupEngine::FinishTarget() {
 }
 
 int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder) {
+  // A run that copied nothing has not made its target folder yet.
+  if (targetFolder && targetFolder[0] && !IsDirectory(targetFolder)) CreateDirectoryPath(targetFolder);
   if (GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1) {
     std::wstring marker = InFolder(targetFolder, kBackupMarkerName);
     HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,

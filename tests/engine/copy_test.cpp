@@ -4,6 +4,8 @@
 
 #include "ArchiveAttributes.h"
 #include "BackupEngine.h"
+#include "BackupJob.h"
+#include "EngineApp.h"
 #include "EngineTestKit.h"
 
 using namespace testkit;
@@ -279,7 +281,7 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
   ScopedSettings settings(kPlainSettings);
   tree_ = MakeSourceTree();
   static const ArchiveAttributeCalls recording = {
-      [](const wchar_t* path, DWORD) { g_cleared.push_back(path); }, [](const wchar_t*) { return 0; }};
+      [](const wchar_t* path, DWORD) { g_cleared.push_back(path); }, [](const wchar_t*, DWORD) { return 0; }};
   struct Restore {
     ~Restore() { SetArchiveAttributeCalls(nullptr); }
   } restore;
@@ -300,6 +302,40 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
   EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
   std::vector<std::wstring> expected = {tree_.files[1], tree_.files[0]};
   EXPECT_EQ(g_cleared, expected);
+}
+
+std::wstring g_categoriesFolder;
+TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile) {
+  ScopedSettings settings(kPlainSettings);
+  g_categoriesFolder = FreshFolder(L'S', L".categories");
+  WriteBytes(g_categoriesFolder + L"quick.xml", "quick categories");
+  WriteBytes(g_categoriesFolder + L"personal.xml", "personal categories");
+  CBackupJob job;
+  EngineAppContext context;
+  context.job = &job;
+  context.categoriesFilePath = [](bool personal) {
+    return g_categoriesFolder + (personal ? L"personal.xml" : L"quick.xml");
+  };
+  SetEngineAppContext(&context);
+  struct {
+    int type;
+    const char* copy;  // null: no category file in the target
+  } cases[] = {{kTaskQuick, "quick categories"},          {kTaskQuickSchedule, "quick categories"},
+               {kTaskPersonal, "personal categories"},    {kTaskPersonalSchedule, "personal categories"},
+               {kTaskAdvanced, nullptr},                  {kTaskAdvancedSchedule, nullptr}};
+  for (const auto& c : cases) {
+    job.SetBackupType(c.type);
+    std::wstring target = FreshFolder(L'D') + L"T" + std::to_wstring(c.type);
+    FoundFileLists empty;
+    CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);
+    EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
+    if (c.copy)
+      EXPECT_EQ(ReadBytes(target + L"\\TovBackup.diz"), c.copy) << c.type;
+    else
+      EXPECT_FALSE(Exists(target + L"\\TovBackup.diz")) << c.type;
+    EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag")) << c.type;
+  }
+  SetEngineAppContext(nullptr);
 }
 
 TEST(CopyFileChunkedTest, ReadsTheAlternateOnlyWhenTheSourceCannotBeOpened) {

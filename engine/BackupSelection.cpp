@@ -1,0 +1,66 @@
+#include "BackupSelection.h"
+
+#include <shlobj.h>
+
+#include "PathUtil.h"
+#include "Settings.h"
+#include "ShellHelper.h"
+
+namespace {
+
+std::wstring UpperWithBackslash(std::wstring path) {
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  if (!path.empty()) CharUpperW(path.data());
+  return path;
+}
+
+void CopyUpper(wchar_t* out, const std::wstring& path) {
+  std::wstring text = UpperWithBackslash(path);
+  wcsncpy(out, text.c_str(), MAX_PATH - 1);
+  out[MAX_PATH - 1] = 0;
+}
+
+}  // namespace
+
+void CBackupSelection::AddExcludedRoot(std::wstring root) {
+  if (!root.empty()) excludedRoots.push_back(UpperWithBackslash(root));
+}
+
+CBackupSelection::CBackupSelection() {
+  wchar_t folder[MAX_PATH] = L"";
+  GetProgramFilesFolder(folder);
+  CopyUpper(programFilesFolder, folder);
+  folder[0] = 0;
+  GetWindowsDirectoryW(folder, MAX_PATH);
+  CopyUpper(windowsFolder, folder);
+
+  wchar_t cache[MAX_PATH] = L"";
+  if (SHGetSpecialFolderPathW(nullptr, cache, CSIDL_INTERNET_CACHE, FALSE) && cache[0]) AddExcludedRoot(cache);
+  if (GetProductSettingInt(L"USER", L"FilterTemp", 1)) {
+    wchar_t temp[MAX_PATH] = L"";
+    wchar_t longTemp[MAX_PATH] = L"";
+    if (GetTempPathW(MAX_PATH, temp)) {
+      DWORD n = GetLongPathNameW(temp, longTemp, MAX_PATH);
+      AddExcludedRoot(n > 0 && n < MAX_PATH ? longTemp : temp);
+    }
+  }
+  if (GetProductSettingInt(L"USER", L"FilterAllUserTemp", 1) && windowsFolder[0]) {
+    std::wstring profiles = std::wstring(windowsFolder, 3) + L"Documents and Settings\\";
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((profiles + L"*.*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        for (const wchar_t* sub : {L"\\Local Settings\\Temp\\", L"\\Local Settings\\Temporary Internet Files\\"}) {
+          std::wstring path = profiles + name + sub;
+          if (IsDirectory(path.c_str())) AddExcludedRoot(path);
+        }
+      } while (FindNextFileW(find, &data));
+      FindClose(find);
+    }
+  }
+  CShellSettings shell;
+  shell.Read();
+  InterlockedExchange(&g_bSkipHiddenSystemFiles, shell.ShowSuperHidden() ? 0 : 1);
+}

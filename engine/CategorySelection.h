@@ -1,0 +1,40 @@
+// The application object's choice of the current category set and the map of
+// the file types selected in it, which the searcher looks every extension up
+// in. The application object owns one (beside its backup selection) and the
+// pages and dialogs change it on the UI thread; the searcher reads the map on
+// the search thread while no page changes it.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "BackupSelection.h"
+
+class CCategorySelection {
+ public:
+  explicit CCategorySelection(CBackupSelection& selection) : selection_(selection) {}
+
+  // The quick set for backup types 1 and 3, the personal set for 5 and 6,
+  // else null; also kept as the current set.
+  CategorySet* GetCurrentCategorySet();
+  CategorySet* CurrentSet() const { return current_; }
+  // Enters every selected file type of every selected category with its
+  // extension as key and the category's index as value; the first entry of a
+  // key stays.
+  void RebuildSelection();
+  int HasSelection();
+  int IsCategorySelected(size_t index);
+  void SetCategorySelected(size_t index, int flag);
+  void MarkCategorySelected(size_t index, int flag);
+
+  // The category index of an extension (upper case, without dot); -1 when none.
+  int CategoryOfExtension(const std::wstring& extension) const;
+  const std::map<std::wstring, int>& SelectionMap() const { return map_; }
+
+ private:
+  void AddCategoryToSelection(const CategoryNode* category, int index);
+
+  CBackupSelection& selection_;
+  std::map<std::wstring, int> map_;
+  CategorySet* current_ = nullptr;
+};

@@ -1,0 +1,74 @@
+// The file searcher of the quick and personal-documents backups: walks the
+// selected disks folder by folder and keeps the files whose extension the
+// search filter accepts, in the job's found-file lists.
+//
+// Threads: everything here runs on the job's search thread; the job's stop
+// flag, set by the UI thread, is read before every folder and entry.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "CategorySet.h"
+#include "FoundFiles.h"
+
+class CBackupJob;
+class CBackupSelection;
+class CCategorySelection;
+
+// What the found-callback gets for every file entry.
+struct SearchNotice {
+  const std::wstring* folder;  // the folder being searched
+  int owned;                   // 1 when the string was made for this notice alone
+};
+
+typedef short (*SearchFoundCallback)(SearchNotice* notice);
+
+class CSearchFilter {
+ public:
+  // Built from the job's backup type and the application's selection.
+  CSearchFilter();
+  CSearchFilter(const CSearchFilter&) = delete;
+  CSearchFilter& operator=(const CSearchFilter&) = delete;
+
+  SearchFoundCallback foundCallback;
+  std::wstring includeText;  // ":JPG:JPEG:" (upper case), empty when none
+  std::wstring excludeText;
+  bool hasInclude = false;
+  bool hasExclude = false;
+  int mode = 0;              // 0 category mode, 1 filter mode
+  int includeSelected = 1;
+
+  CategorySet* set = nullptr;  // category mode: the current set
+  // Settings read once per search.
+  bool skipBackupTargets = true;  // [USER] SupportBackupedFlag
+
+  // Whether a file with this extension key (":EXT:") is kept, before the
+  // incremental and size rules.
+  bool Matches(const std::wstring& key, bool chosenListEmpty) const;
+};
+
+// One entry of a folder listing, with what the listing already tells.
+struct ListedEntry {
+  FoundFileRecord* record;
+  DWORD attributes;
+  ULONGLONG size;
+};
+
+int SearchFiles(CSearchFilter& filter, const CategoryDiskEntry& disk, FoundFileLists& lists);
+int SearchFolder(CSearchFilter& filter, const wchar_t* folder, FoundFileLists& lists);
+int IsFolderSearchable(const wchar_t* path);
+// Appends one record per entry of the folder; returns how many. Folders that
+// are reparse points (junctions, links) are not listed, so the search never
+// follows them.
+int ListDirectory(const wchar_t* path, FoundFileList& entries);
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries);
+// 0 when the path lies under the folder (or is a recycle-bin path), else -1.
+short PathHasPrefix(const wchar_t* path, const wchar_t* folder);
+// ":" + the upper-case extension + ":" in a new buffer of 261 characters
+// (delete[] by the caller); "::" for a file without extension.
+wchar_t* MakeExtensionKey(const wchar_t* path);
+ULONGLONG GetFileSize64(const wchar_t* path);
+short OnSearchFileFound(SearchNotice* notice);

@@ -1,0 +1,366 @@
+// The searcher and the category selection on a small tree on S:, with the
+// job, the backup selection and a recording main frame registered as the
+// application would register them.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ArchiveAttributes.h"
+#include "BackupJob.h"
+#include "BackupSelection.h"
+#include "CategorySelection.h"
+#include "EngineApp.h"
+#include "EngineTestKit.h"
+#include "SearchFilter.h"
+#include "ShellHelper.h"
+
+using namespace testkit;
+
+namespace {
+
+// The main frame's side: counts notices, and like the real frame asks the
+// job to stop when the search has finished; can ask for a stop after n notices.
+class RecordingHost : public ISearchHost {
+ public:
+  explicit RecordingHost(CBackupJob& job) : job_(job) {}
+  HWND GetMainWindow() override { return nullptr; }
+  void OnEntryFound(SearchNotice* notice, int) override {
+    ++notices;
+    folders.insert(*notice->folder);
+    if (stopAfter && notices == stopAfter) job_.RequestStop();
+  }
+  void OnSearchFinished() override {
+    ++finished;
+    job_.RequestStop();
+  }
+  int notices = 0, finished = 0, stopAfter = 0;
+  std::set<std::wstring> folders;
+
+ private:
+  CBackupJob& job_;
+};
+
+CategoryNode* AddFileType(CategoryTree& tree, const wchar_t* description, std::vector<const wchar_t*> extensions,
+                          int selected = 1) {
+  CategoryNode* type = tree.AppendChild(tree.Top(), MakeCategoryItem(selected, kCategoryTagDescription, description, 0));
+  for (const wchar_t* extension : extensions)
+    tree.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, extension, 0));
+  return type;
+}
+
+CategoryTree& AddCategory(CategorySet& set, const wchar_t* name, int selected) {
+  set.categories.emplace_back();
+  set.categories.back().InsertTop(MakeCategoryItem(selected, kCategoryTagDescription, name, 0));
+  return set.categories.back();
+}
+
+class SearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context_.job = &job_;
+    context_.selection = &selection_;
+    context_.categories = &categories_;
+    context_.host = &host_;
+    SetEngineAppContext(&context_);
+    job_.SetBackupType(kTaskQuick);
+    // Photos (0): JPG, JPEG; Music (1): MP3; Documents (2), not selected: DOC.
+    CategorySet& set = selection_.quickSet;
+    AddFileType(AddCategory(set, L"Photos", 1), L"Pictures", {L"JPG", L"JPEG"});
+    AddFileType(AddCategory(set, L"Music", 1), L"Songs", {L"MP3"});
+    AddFileType(AddCategory(set, L"Documents", 0), L"Word", {L"DOC"});
+    for (size_t i = 0; i < set.categories.size(); ++i) job_.AddCategoryCounter();
+    root_ = FreshFolder(L'S');
+    set.disks.push_back({1, root_});
+    categories_.RebuildSelection();
+    InterlockedExchange(&g_bSkipHiddenSystemFiles, 1);
+  }
+  void TearDown() override {
+    SetEngineAppContext(nullptr);
+    SetArchiveAttributeCalls(nullptr);
+  }
+
+  // The paths of the found lists, list by list.
+  std::vector<std::vector<std::wstring>> Found() {
+    std::vector<std::vector<std::wstring>> out;
+    for (const auto& inner : job_.FoundLists()) {
+      out.emplace_back();
+      for (const auto* record : inner) out.back().push_back(record->path);
+    }
+    return out;
+  }
+
+  std::wstring root_;
+  CBackupJob job_;
+  CBackupSelection selection_;
+  CCategorySelection categories_{selection_};
+  RecordingHost host_{job_};
+  EngineAppContext context_;
+};
+
+TEST_F(SearchTest, CategorySearchKeepsSelectedExtensionsFolderByFolder) {
+  WriteBytes(root_ + L"a.jpg", "12345");
+  WriteBytes(root_ + L"b.JPEG", "123");
+  WriteBytes(root_ + L"c.jpgx", "1");
+  WriteBytes(root_ + L"noext", "1");
+  WriteBytes(root_ + L"d.doc", "1");
+  WriteBytes(root_ + L"sub\\e.mp3", "1234567");
+  WriteBytes(root_ + L"sub\\deeper\\f.jpg", "12");
+  WriteBytes(root_ + L"target\\g.jpg", "1");
+  WriteBytes(root_ + L"target\\TovBackupedFlag", "");
+  WriteBytes(root_ + L"target\\inner\\h.jpg", "1");
+
+  ASSERT_EQ(job_.SearchSources(), 1);
+  std::vector<std::vector<std::wstring>> expected = {
+      {root_ + L"sub\\deeper\\f.jpg"}, {root_ + L"sub\\e.mp3"}, {root_ + L"a.jpg", root_ + L"b.JPEG"}};
+  // A folder's list follows the lists of its subfolders; the listing order
+  // within a folder is the file system's.
+  auto found = Found();
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0], expected[0]);
+  EXPECT_EQ(found[1], expected[1]);
+  EXPECT_EQ(std::set<std::wstring>(found[2].begin(), found[2].end()),
+            std::set<std::wstring>(expected[2].begin(), expected[2].end()));
+  EXPECT_EQ(job_.CategoryFileCount(0), 3);
+  EXPECT_EQ(job_.CategoryBytes(0), 10u);
+  EXPECT_EQ(job_.CategoryFileCount(1), 1);
+  EXPECT_EQ(job_.CategoryBytes(1), 7u);
+  EXPECT_EQ(job_.CategoryFileCount(2), 0);
+  EXPECT_EQ(job_.CategoryByteTotal(), 17u);
+  // Every file entry of the searched folders is announced, kept or not; the
+  // backup target is not searched.
+  EXPECT_EQ(host_.notices, 7);
+  EXPECT_EQ(host_.folders.count(root_ + L"target\\"), 0u);
+  EXPECT_EQ(host_.finished, 1);
+  EXPECT_TRUE(job_.IsStopped());
+}
+
+TEST_F(SearchTest, MarkerIsIgnoredWhenTheSettingIsOff) {
+  ScopedSettings settings({"[USER]", "SupportBackupedFlag=0"});
+  WriteBytes(root_ + L"TovBackupedFlag", "");
+  WriteBytes(root_ + L"a.jpg", "1");
+  job_.SearchSources();
+  ASSERT_EQ(Found().size(), 1u);
+}
+
+TEST_F(SearchTest, ExtensionInNoCategoryCountsInTheTotalOnly) {
+  // Marked selected without a rebuild: the filter takes PNG, the map does not know it.
+  AddFileType(AddCategory(selection_.quickSet, L"Extra", 0), L"Pictures", {L"PNG"});
+  job_.AddCategoryCounter();
+  categories_.RebuildSelection();
+  categories_.MarkCategorySelected(3, 1);
+  WriteBytes(root_ + L"x.png", "1234");
+  job_.SearchSources();
+  ASSERT_EQ(Found().size(), 1u);
+  EXPECT_EQ(job_.CategoryFileCount(3), 0);
+  EXPECT_EQ(job_.CategoryByteTotal(), 4u);
+}
+
+TEST_F(SearchTest, SmallFilesAreLeftOutBelowTheLimit) {
+  selection_.quickSet.excludeSmallSelected = 1;
+  selection_.quickSet.excludeSmallKB = 10;
+  WriteBytes(root_ + L"small.jpg", std::string(10239, 'x'));
+  WriteBytes(root_ + L"enough.jpg", std::string(10240, 'x'));
+  job_.SearchSources();
+  auto found = Found();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0], std::vector<std::wstring>{root_ + L"enough.jpg"});
+}
+
+// Wine reports every file with its archive attribute set, so the rule is
+// observed through the attribute seam: files named old* are unchanged.
+TEST_F(SearchTest, IncrementalSearchKeepsOnlyChangedFiles) {
+  static const ArchiveAttributeCalls calls = {
+      [](const wchar_t*, DWORD) {},
+      [](const wchar_t* path, DWORD) { return wcsstr(path, L"\\old") ? 1 : 0; }};
+  SetArchiveAttributeCalls(&calls);
+  WriteBytes(root_ + L"old.jpg", "1");
+  WriteBytes(root_ + L"new.jpg", "1");
+  job_.SetFullBackup(false);
+  job_.SearchSources();
+  ASSERT_EQ(Found().size(), 1u);
+  EXPECT_EQ(Found()[0], std::vector<std::wstring>{root_ + L"new.jpg"});
+  job_.SetFullBackup(true);
+  job_.SearchSources();
+  ASSERT_EQ(Found().size(), 1u);
+  EXPECT_EQ(Found()[0].size(), 2u);
+}
+
+TEST_F(SearchTest, ProtectedFilesAreSkippedOnlyWhileTheShellHidesThem) {
+  WriteBytes(root_ + L"p.jpg", "1");
+  SetFileAttributesW((root_ + L"p.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  WriteBytes(root_ + L"hs\\q.jpg", "1");
+  SetFileAttributesW((root_ + L"hs").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  job_.SearchSources();
+  EXPECT_TRUE(Found().empty());
+  InterlockedExchange(&g_bSkipHiddenSystemFiles, 0);
+  job_.SearchSources();
+  EXPECT_EQ(Found().size(), 2u);
+  SetFileAttributesW((root_ + L"p.jpg").c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW((root_ + L"hs").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(SearchTest, StopEndsTheSearchAndDropsTheUnfinishedFolder) {
+  WriteBytes(root_ + L"a\\1.jpg", "1");
+  WriteBytes(root_ + L"b\\1.jpg", "1");
+  WriteBytes(root_ + L"b\\2.jpg", "1");
+  WriteBytes(root_ + L"z.jpg", "1");
+  host_.stopAfter = 2;  // the first file of the second folder
+  job_.SearchSources();
+  auto found = Found();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].size(), 1u);
+  EXPECT_EQ(host_.notices, 2);
+  EXPECT_EQ(host_.finished, 0);
+}
+
+TEST_F(SearchTest, UnselectedDisksAndAdvancedTypesSearchNothing) {
+  WriteBytes(root_ + L"a.jpg", "1");
+  selection_.quickSet.disks[0].selected = 0;
+  job_.SearchSources();
+  EXPECT_TRUE(Found().empty());
+  EXPECT_EQ(host_.finished, 1);
+
+  selection_.quickSet.disks[0].selected = 1;
+  job_.SetBackupType(kTaskQuick);
+  job_.SearchSources();
+  EXPECT_EQ(job_.CategoryByteTotal(), 1u);
+  job_.SetBackupType(kTaskAdvanced);
+  job_.SearchSources();
+  EXPECT_TRUE(Found().empty());
+  EXPECT_EQ(job_.CategoryByteTotal(), 0u);  // no count of the earlier kind is left over
+  EXPECT_EQ(job_.FileCount(), 0);
+  EXPECT_EQ(host_.finished, 3);
+}
+
+TEST_F(SearchTest, WithoutApplicationNothingIsSearched) {
+  WriteBytes(root_ + L"a.jpg", "1");
+  SetEngineAppContext(nullptr);
+  job_.SearchSources();
+  EXPECT_TRUE(Found().empty());
+  EXPECT_TRUE(job_.IsStopped());
+}
+
+struct FilterCase {
+  const char* name;
+  int includeMode;
+  std::vector<const wchar_t*> includeList, excludeList;
+  std::vector<const wchar_t*> kept;
+};
+
+class FilterModeTest : public SearchTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(FilterModeTest, KeepsWhatTheChosenListSays) {
+  const FilterCase& c = GetParam();
+  job_.SetBackupType(kTaskAdvanced);
+  SelectionFilters& filters = selection_.filters;
+  filters.includeMode = c.includeMode;
+  filters.includeTree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
+  filters.excludeTree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
+  for (auto* e : c.includeList) filters.includeTree.AppendChild(filters.includeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
+  for (auto* e : c.excludeList) filters.excludeTree.AppendChild(filters.excludeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
+  filters.chosenListEmpty = (c.includeMode ? filters.includeTree : filters.excludeTree).HasExtensionItem() ? 0 : 1;
+  CSearchFilter filter;
+  EXPECT_EQ(filter.mode, 1);
+  std::set<std::wstring> kept;
+  for (const wchar_t* name : {L"a.jpg", L"b.txt", L"c"}) {
+    wchar_t* key = MakeExtensionKey(name);
+    if (filter.Matches(key, filters.chosenListEmpty != 0)) kept.insert(name);
+    delete[] key;
+  }
+  std::set<std::wstring> expected(c.kept.begin(), c.kept.end());
+  EXPECT_EQ(kept, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FilterModeTest,
+    ::testing::Values(FilterCase{"Include", 1, {L"JPG"}, {L"TXT"}, {L"a.jpg"}},
+                      FilterCase{"Exclude", 0, {L"JPG"}, {L"JPG"}, {L"b.txt", L"c"}},
+                      FilterCase{"EmptyChosenListKeepsAll", 1, {}, {L"JPG"}, {L"a.jpg", L"b.txt", L"c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SearchPathTest, ExtensionKeys) {
+  struct {
+    const wchar_t* path;
+    const wchar_t* key;
+  } cases[] = {{L"C:\\a.jpg", L":JPG:"}, {L"C:\\a.JpEg", L":JPEG:"}, {L"C:\\noext", L"::"},
+               {L"C:\\dir.x\\noext", L"::"}, {L"C:\\a.tar.gz", L":GZ:"}};
+  for (const auto& c : cases) {
+    wchar_t* key = MakeExtensionKey(c.path);
+    EXPECT_STREQ(key, c.key) << c.path;
+    delete[] key;
+  }
+  // The substring test that matching is: a.jpgx is no JPG.
+  EXPECT_EQ(std::wstring(L":JPG:PNG:").find(L":JPGX:"), std::wstring::npos);
+}
+
+TEST(SearchPathTest, PrefixAndRecycleBins) {
+  struct {
+    const wchar_t* path;
+    const wchar_t* folder;
+    short result;
+  } cases[] = {{L"c:\\program files\\x\\", L"C:\\PROGRAM FILES\\", 0},
+               {L"C:\\Programs\\", L"C:\\PROGRAM FILES\\", -1},
+               {L"C:\\", L"C:\\PROGRAM FILES\\", -1},
+               {L"D:\\recycler\\S-1\\", L"C:\\WINDOWS\\", 0},
+               {L"D:\\Recycled\\", L"C:\\WINDOWS\\", 0},
+               {L"D:\\data\\RECYCLER\\", L"C:\\WINDOWS\\", -1}};
+  for (const auto& c : cases) EXPECT_EQ(PathHasPrefix(c.path, c.folder), c.result) << c.path;
+}
+
+TEST_F(SearchTest, ExcludedRootsAndRecycleBinsAreNotSearchable) {
+  selection_.AddExcludedRoot(L"s:\\Temp");
+  EXPECT_EQ(IsFolderSearchable(L"S:\\TEMP\\x\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(L"S:\\Temporary\\"), 1);
+  EXPECT_EQ(IsFolderSearchable(L"S:\\RECYCLER\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(L"S:\\docs\\RECYCLER\\"), 1);
+}
+
+TEST_F(SearchTest, CategorySelectionFollowsTheBackupType) {
+  EXPECT_EQ(categories_.GetCurrentCategorySet(), &selection_.quickSet);
+  EXPECT_EQ(categories_.HasSelection(), 1);
+  EXPECT_EQ(categories_.CategoryOfExtension(L"JPEG"), 0);
+  EXPECT_EQ(categories_.CategoryOfExtension(L"DOC"), -1);
+
+  // A selected category without file types enters nothing; a repeated
+  // extension keeps its first category.
+  AddCategory(selection_.quickSet, L"Empty", 1);
+  AddFileType(AddCategory(selection_.quickSet, L"Again", 1), L"More", {L"MP3", L"WAV"});
+  categories_.SetCategorySelected(2, 1);
+  EXPECT_EQ(categories_.CategoryOfExtension(L"MP3"), 1);
+  EXPECT_EQ(categories_.CategoryOfExtension(L"WAV"), 4);
+  EXPECT_EQ(categories_.CategoryOfExtension(L"DOC"), 2);
+  EXPECT_EQ(categories_.IsCategorySelected(2), 1);
+  EXPECT_EQ(categories_.IsCategorySelected(99), 0);
+
+  job_.SetBackupType(kTaskPersonal);
+  EXPECT_EQ(categories_.GetCurrentCategorySet(), &selection_.personalSet);
+  EXPECT_EQ(categories_.HasSelection(), 0);
+  job_.SetBackupType(kTaskAdvancedSchedule);
+  size_t before = categories_.SelectionMap().size();
+  categories_.RebuildSelection();
+  EXPECT_EQ(categories_.GetCurrentCategorySet(), nullptr);
+  EXPECT_EQ(categories_.HasSelection(), 0);
+  EXPECT_EQ(categories_.SelectionMap().size(), before);
+}
+
+TEST_F(SearchTest, ResetGivesTodaysNameAndAFreshJob) {
+  WriteBytes(root_ + L"a.jpg", "1");
+  job_.SearchSources();
+  job_.SetFullBackup(false);
+  job_.Comment() = L"old comment";
+  job_.Reset();
+  EXPECT_TRUE(job_.FoundLists().empty());
+  EXPECT_TRUE(job_.IsFullBackup());
+  EXPECT_TRUE(job_.IsStopped());
+  EXPECT_TRUE(job_.Comment().empty());
+  wchar_t today[MAX_PATH];
+  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, today, MAX_PATH);
+  std::wstring expected = today;
+  for (auto& c : expected) {
+    if (c == L'/') c = L'-';
+  }
+  EXPECT_EQ(job_.BackupName(), expected);
+  EXPECT_EQ(job_.BackupName().find(L'/'), std::wstring::npos);
+}
+
+}  // namespace
