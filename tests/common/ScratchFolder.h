@@ -44,7 +44,6 @@ class CScratchFolder {
     return *this / relative;
   }
 
- private:
   // Links are removed, never entered (and where the system cannot remove a
   // link, it and its folders stay).
   static void RemoveTree(const std::wstring& folder)
@@ -71,6 +70,7 @@ class CScratchFolder {
     RemoveDirectoryW(folder.c_str());
   }
 
+ private:
   std::wstring m_path;
 };
 
