@@ -3,7 +3,10 @@
 //   common_test_probe hold <text> <event>   checks, signals the named event, waits for <event>-done
 //   common_test_probe message               exit code: CSingleInstanceGuard::LoadMessage
 //   common_test_probe where <file>          writes the current folder into the file (UTF-16)
+//   common_test_probe abandon <mutex>       ends owning the named mutex
+//   common_test_probe lock <mutex>          exit code: CNamedMutex::Lock(5000), then unlocks
 #include "SysUtil.h"
+#include "WorkerThread.h"
 
 #include <windows.h>
 
@@ -61,5 +64,18 @@ int wmain(int argc, wchar_t** argv)
   }
   if (argc >= 3 && wcscmp(argv[1], L"where") == 0)
     return Where(argv[2]);
+  if (argc >= 3 && wcscmp(argv[1], L"abandon") == 0) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, argv[2]);
+    if (mutex == nullptr || WaitForSingleObject(mutex, 5000) != WAIT_OBJECT_0)
+      return 96;
+    ExitProcess(0);  // still the owner
+  }
+  if (argc >= 3 && wcscmp(argv[1], L"lock") == 0) {
+    CNamedMutex mutex(argv[2]);
+    const int result = mutex.Lock(5000);
+    if (result == CNamedMutex::kOk)
+      mutex.Unlock();
+    return result;
+  }
   return 97;
 }

@@ -1,0 +1,107 @@
+#include "ProductIdentity.h"
+
+#include "AppBinding.h"
+#include "Settings.h"
+#include "SysUtil.h"
+#include "UiText.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace {
+
+// Configuration: where a menu item without its own link leads.
+constexpr const wchar_t kMakerWebSite[] = L"https://www.tovelin.com/";
+
+bool UseSettingsFileIdentity()
+{
+  return GetProductSettingBool(L"Common", L"UseRes", 0) != 0;
+}
+
+std::wstring ProductSettingText(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue)
+{
+  wchar_t buffer[MAX_PATH] = {};
+  GetProductSettingString(section, key, defaultValue, buffer, MAX_PATH);
+  return buffer;
+}
+
+}  // namespace
+
+std::wstring GetWindowNameStr()
+{
+  if (UseSettingsFileIdentity())
+    return ProductSettingText(L"KVBackup", L"WindowName", kDefaultWindowName);
+  if (HasApplicationObject()) {
+    wchar_t buffer[MAX_PATH] = {};
+    LoadUiString(kWindowNameUiText, buffer, MAX_PATH);
+    return buffer;
+  }
+  return kDefaultWindowName;
+}
+
+void GetProductWindowName(wchar_t* buffer)
+{
+  if (buffer == nullptr)
+    return;
+  const std::wstring name = GetWindowNameStr();
+  wcsncpy(buffer, name.c_str(), MAX_PATH - 1);
+  buffer[MAX_PATH - 1] = L'\0';
+}
+
+std::wstring GetWindowClassName()
+{
+  if (UseSettingsFileIdentity())
+    return ProductSettingText(L"KVBackup", L"ClassName", kDefaultWindowClassName);
+  return kDefaultWindowClassName;
+}
+
+std::wstring GetInstanceMutexName()
+{
+  return GetWindowClassName() + L"$";
+}
+
+std::wstring GetProductNameStr()
+{
+  wchar_t buffer[MAX_PATH] = {};
+  GetProductName(buffer);
+  return buffer[0] != L'\0' ? std::wstring(buffer) : std::wstring(kDefaultProductName);
+}
+
+int GetCompanyName(wchar_t* buffer)
+{
+  if (buffer == nullptr)
+    return 0;
+  wcscpy(buffer, kCompanyName);
+  return 1;
+}
+
+std::wstring GetCompanyNameStr()
+{
+  return kCompanyName;
+}
+
+DWORD InternetMenuItemCode(int item)
+{
+  char text[8] = {};
+  snprintf(text, sizeof(text), "MI%02d", item % 100);
+  DWORD code = 0;
+  memcpy(&code, text, 4);
+  return code;
+}
+
+std::wstring GetInternetLink(DWORD code)
+{
+  char characters[4];
+  memcpy(characters, &code, 4);
+  wchar_t key[5] = {};
+  for (int i = 0; i < 4; ++i)
+    key[i] = static_cast<unsigned char>(characters[i]);
+  return ProductSettingText(L"MENUINTERNET", key, kMakerWebSite);
+}
+
+void OpenInternetLink(DWORD code)
+{
+  const std::wstring link = GetInternetLink(code);
+  ShellExecuteW(nullptr, L"Open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}

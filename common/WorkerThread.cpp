@@ -1,0 +1,126 @@
+#include "WorkerThread.h"
+
+#include <objbase.h>
+
+CEventHandle::CEventHandle(bool manualReset)
+    : m_event(CreateEventW(nullptr, manualReset ? TRUE : FALSE, FALSE, nullptr))
+{
+}
+
+CEventHandle::~CEventHandle()
+{
+  if (m_event != nullptr)
+    CloseHandle(m_event);
+}
+
+CWorkerThread::CWorkerThread()
+{
+  InitializeCriticalSection(&m_startLock);
+}
+
+CWorkerThread::~CWorkerThread()
+{
+  WaitForExit();
+  DeleteCriticalSection(&m_startLock);
+}
+
+int CWorkerThread::Start()
+{
+  EnterCriticalSection(&m_startLock);
+  int started = 0;
+  if (m_thread.load() == nullptr) {
+    HANDLE thread = CreateThread(nullptr, 0, &CWorkerThread::ThreadProc, this, 0, nullptr);
+    if (thread != nullptr) {
+      m_thread.store(thread);
+      started = 1;
+    }
+  }
+  LeaveCriticalSection(&m_startLock);
+  return started;
+}
+
+int CWorkerThread::Join()
+{
+  const HANDLE thread = m_thread.load();
+  const int ended = WaitPumpingMessages(thread, INFINITE);
+  WaitForExit();
+  return ended;
+}
+
+void CWorkerThread::WaitForExit()
+{
+  HANDLE thread = TakeThreadHandle();
+  if (thread == nullptr)
+    return;
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+}
+
+DWORD WINAPI CWorkerThread::ThreadProc(void* object)
+{
+  CoInitialize(nullptr);
+  const DWORD result = static_cast<CWorkerThread*>(object)->Run();
+  CoUninitialize();
+  return result;
+}
+
+int WaitPumpingMessages(HANDLE handle, DWORD timeout)
+{
+  if (handle == nullptr)
+    return 1;
+  const DWORD started = timeout != INFINITE ? timeGetTime() : 0;
+  DWORD remaining = timeout;
+  for (;;) {
+    const DWORD answer = MsgWaitForMultipleObjects(1, &handle, FALSE, remaining, QS_ALLINPUT);
+    if (answer != WAIT_OBJECT_0 + 1)
+      return answer == WAIT_OBJECT_0 ? 1 : 0;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (message.message == WM_QUIT)
+        break;
+      if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        break;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (timeout != INFINITE) {
+      const DWORD elapsed = timeGetTime() - started;
+      remaining = elapsed >= timeout ? 0 : timeout - elapsed;
+    }
+  }
+}
+
+CNamedMutex::CNamedMutex(const wchar_t* name) : m_mutex(CreateMutexW(nullptr, FALSE, name))
+{
+  if (m_mutex == nullptr)
+    OutputDebugStringW(L"CreateMutex()");
+}
+
+CNamedMutex::~CNamedMutex()
+{
+  if (m_mutex != nullptr && !CloseHandle(m_mutex))
+    OutputDebugStringW(L"CloseHandle(mutex)");
+}
+
+int CNamedMutex::Lock(DWORD timeout)
+{
+  switch (WaitForSingleObject(m_mutex, timeout)) {
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED:
+      return kOk;
+    case WAIT_TIMEOUT:
+      return kTimeout;
+    default:
+      OutputDebugStringW(L"WaitForSingleObject(mutex)");
+      return kFailed;
+  }
+}
+
+int CNamedMutex::Unlock()
+{
+  if (!ReleaseMutex(m_mutex)) {
+    OutputDebugStringW(L"ReleaseMutex()");
+    return kFailed;
+  }
+  return kOk;
+}

@@ -1,0 +1,291 @@
+#include "AppBinding.h"
+#include "Format.h"
+#include "PathUtil.h"
+#include "ProductIdentity.h"
+#include "ScratchFolder.h"
+#include "Settings.h"
+#include "UiText.h"
+
+#include <Vep.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    m_product = m_scratch / L"HVBackup.set";
+    m_user = m_scratch / L"HVBackup.ini";
+    SetSettingsFilePaths(m_product.c_str(), m_user.c_str());
+  }
+  void TearDown() override { SetSettingsFilePaths(nullptr, nullptr); }
+  void WriteProduct(const std::string& text) { m_scratch.Write(L"HVBackup.set", text); }
+  void WriteUser(const std::string& text) { m_scratch.Write(L"HVBackup.ini", text); }
+
+  CScratchFolder m_scratch;
+  std::wstring m_product;
+  std::wstring m_user;
+};
+
+struct KeyDefault {
+  const wchar_t* section;
+  const wchar_t* key;
+  int defaultValue;
+};
+
+// Integer and Boolean keys of "HVBackup.set" with the defaults their readers pass.
+const KeyDefault kProductKeys[] = {
+    {L"Common", L"UseRes", 0},          {L"USER", L"ShowProgressBar", 1},    {L"USER", L"DeleteTmp", 1},
+    {L"USER", L"SPECIALDRIVEFIRST", 0}, {L"USER", L"ShowLastResult", 1},     {L"USER", L"FilterTemp", 1},
+    {L"USER", L"FilterAllUserTemp", 1}, {L"USER", L"SupportBackupedFlag", 1}, {L"USER", L"HideBackupedFlag", 0},
+    {L"USER", L"CopyCatagory", 1},      {L"USER", L"CopyRestore", 1},        {L"USER", L"SupportShadowCopy", 0},
+    {L"ShadowCopy", L"SupportShadowCopy", 1}, {L"USER", L"ShowDlgAlways", 1}, {L"USER", L"FilterRecycledBin", 1},
+    {L"USER", L"DeleteTempFile", 1},    {L"User", L"AutoDeleteProject", 0},  {L"User", L"AutoRefreshPath", 0},
+    {L"Schedule", L"ScheduleType", 2},  {L"Schedule", L"ScheduleWeekDate", 1}, {L"Schedule", L"ScheduleHour", 5},
+    {L"Schedule", L"ScheduleMinute", 0}, {L"ColumnWidth", L"Name", 120},     {L"ColumnWidth", L"NextRun", 100},
+};
+
+TEST_F(SettingsTest, MissingFileOrKeyGivesEveryDefault)
+{
+  for (const std::string& content : {std::string(), std::string("[USER]\r\nOther=5\r\n")}) {
+    if (!content.empty())
+      WriteProduct(content);
+    for (const KeyDefault& k : kProductKeys) {
+      EXPECT_EQ(k.defaultValue, GetProductSettingInt(k.section, k.key, k.defaultValue)) << Narrow(k.key);
+      EXPECT_EQ(k.defaultValue != 0 ? 1 : 0, GetProductSettingBool(k.section, k.key, k.defaultValue));
+    }
+    wchar_t text[520];
+    EXPECT_EQ(2, GetProductSettingString(L"USER", L"DEFAULTDRIVE", L"HV", text, 520));
+    EXPECT_STREQ(L"HV", text);
+    EXPECT_EQ(5, GetProductSettingString(L"USER", L"LastResultFormat", L" (%s)", text, 260));
+    EXPECT_STREQ(L" (%s)", text);
+    EXPECT_EQ(14, GetProductSettingString(L"Monitor", L"Name", L"dURIrizuva.exe", text, 260));
+    EXPECT_EQ(0, GetProductSettingString(L"USER", L"Status", L"", text, 260));
+    EXPECT_STREQ(L"", text);
+    EXPECT_EQ(0, GetUserSettingString(L"BACKUP", L"Path", L"", text, 520));
+    EXPECT_EQ(0, GetUserSettingString(L"BACKUP", L"DiscGUID", L"", text, 260));
+  }
+}
+
+TEST_F(SettingsTest, SectionsAndKeysMatchWithoutRegardToCase)
+{
+  WriteProduct("[User]\r\nShowProgressBar=0\r\nAutoDeleteProject=1\r\n[shadowcopy]\r\nsupportshadowcopy=0\r\n");
+  EXPECT_EQ(0, GetProductSettingBool(L"USER", L"ShowProgressBar", 1));
+  EXPECT_EQ(1, GetProductSettingBool(L"User", L"AutoDeleteProject", 0));
+  EXPECT_EQ(0, GetProductSettingBool(L"ShadowCopy", L"SupportShadowCopy", 1));
+  EXPECT_EQ(0, GetProductSettingBool(L"USER", L"SupportShadowCopy", 0)) << "the other section's key is apart";
+}
+
+TEST_F(SettingsTest, ValuesAreReadFreshEveryCall)
+{
+  WriteProduct("[Schedule]\r\nScheduleHour=7\r\nScheduleType=-3\r\n[USER]\r\nFilterTemp=2\r\n");
+  EXPECT_EQ(7, GetProductSettingInt(L"Schedule", L"ScheduleHour", 5));
+  EXPECT_EQ(-3, GetProductSettingInt(L"Schedule", L"ScheduleType", 2));
+  EXPECT_EQ(1, GetProductSettingBool(L"USER", L"FilterTemp", 0)) << "any nonzero value is on";
+  WriteProduct("[Schedule]\r\nScheduleHour=9\r\n");
+  EXPECT_EQ(9, GetProductSettingInt(L"Schedule", L"ScheduleHour", 5));
+}
+
+TEST_F(SettingsTest, FileThatIsNotTextGivesDefaults)
+{
+  std::string bytes;
+  for (int i = 0; i < 512; ++i)
+    bytes += static_cast<char>((i * 37) & 0xFF);
+  WriteProduct(bytes);
+  EXPECT_EQ(5, GetProductSettingInt(L"Schedule", L"ScheduleHour", 5));
+  wchar_t text[260];
+  GetProductSettingString(L"USER", L"DEFAULTDRIVE", L"HV", text, 260);
+  EXPECT_STREQ(L"HV", text);
+}
+
+TEST_F(SettingsTest, ValueLongerThanTheBufferIsCutAndTerminated)
+{
+  WriteProduct("[USER]\r\nLearnMore=" + std::string(300, 'a') + "\r\n");
+  struct {
+    wchar_t text[16];
+    wchar_t guard;
+  } buffer;
+  buffer.guard = L'#';
+  EXPECT_EQ(15, GetProductSettingString(L"USER", L"LearnMore", L"", buffer.text, 16));
+  EXPECT_EQ(std::wstring(15, L'a'), std::wstring(buffer.text));
+  EXPECT_EQ(L'#', buffer.guard);
+  EXPECT_EQ(0, GetProductSettingString(L"USER", L"LearnMore", L"", buffer.text, 0));
+  EXPECT_EQ(0, GetProductSettingString(L"USER", L"LearnMore", L"", nullptr, 16));
+}
+
+TEST_F(SettingsTest, UserColumnWidthFallsBackToTheProductValue)
+{
+  WriteProduct("[ColumnWidth]\r\nName=150\r\n");
+  const int productWidth = GetProductSettingInt(L"ColumnWidth", L"Name", 120);
+  EXPECT_EQ(150, GetUserSettingInt(L"ColumnWidth", L"Name", productWidth));
+  WriteUser("[ColumnWidth]\r\nName=90\r\n");
+  EXPECT_EQ(90, GetUserSettingInt(L"ColumnWidth", L"Name", productWidth));
+}
+
+TEST_F(SettingsTest, WritingMakesTheUserFileAndSection)
+{
+  ASSERT_FALSE(Exists(m_user));
+  EXPECT_NE(0, WriteUserSettingString(L"BACKUP", L"Path", L"E:\\Backups"));
+  EXPECT_NE(0, WriteUserSettingString(L"BACKUP", L"DiscGUID", L"{00000000-0000-0000-0000-000000000001}"));
+  wchar_t text[520];
+  EXPECT_EQ(10, GetUserSettingString(L"backup", L"path", L"", text, 520));
+  EXPECT_STREQ(L"E:\\Backups", text);
+  EXPECT_FALSE(Exists(m_product)) << "the product file is never written";
+
+  SetSettingsFilePaths(m_product.c_str(), nullptr);
+  EXPECT_EQ(0, WriteUserSettingString(L"BACKUP", L"Path", L"x")) << "no user file named";
+}
+
+TEST(SettingsPaths, StartFixesBothFiles)
+{
+  InitSettingsFileNames();
+  EXPECT_STREQ(L"P:\\HVBackup.set", GetProductSettingsPath());
+  const std::wstring user = GetUserSettingsPath();
+  // This program has no version block: the product folder is the maker's folder.
+  EXPECT_NE(std::wstring::npos, user.find(L"\\Tovelin\\HVBackup.ini")) << Narrow(user);
+  EXPECT_TRUE(IsDirectory(user.substr(0, user.size() - 13).c_str()));
+  SetSettingsFilePaths(nullptr, nullptr);
+}
+
+// A string package loaded through the framework, registered as the
+// application object's.
+class ApplicationTest : public SettingsTest {
+ protected:
+  void SetUp() override
+  {
+    SettingsTest::SetUp();
+    Vep0InitCore();
+    Vep0InitEngine();
+    m_engine = Vep0CreateObj(VEP_TYPE_ENGINE);
+    ASSERT_NE(nullptr, m_engine);
+    ASSERT_EQ(1, vep::SetSkinFolder(m_engine, m_scratch.Path().c_str()));
+    m_scratch.Write(L"strings.aui",
+                    "str id=269 text=\"Kovalume Backup\"\n"
+                    "str id=79 text=\"KB\"\n"
+                    "str id=300 text=\"" + std::string(300, 'L') + "\"\n");
+    m_package = vep::LoadSkin(m_engine, L"strings.aui");
+    ASSERT_NE(nullptr, m_package);
+  }
+  void TearDown() override
+  {
+    RegisterApplicationObject(nullptr);
+    if (m_package)
+      Vep0Release(m_package);
+    Vep0Release(m_engine);
+    Vep0UninitEngine();
+    Vep0UninitCore();
+    SettingsTest::TearDown();
+  }
+  void Register(CBackupJob* job = nullptr)
+  {
+    const ApplicationLinks links = {m_package, job};
+    RegisterApplicationObject(&links);
+  }
+
+  VepObj m_engine = nullptr;
+  VepObj m_package = nullptr;
+};
+
+TEST_F(ApplicationTest, NoApplicationObjectNoText)
+{
+  wchar_t buffer[260] = L"unchanged";
+  EXPECT_EQ(0, LoadUiString(269, buffer, 260));
+  EXPECT_STREQ(L"unchanged", buffer);
+  EXPECT_EQ(nullptr, GetCurrentBackupTask());
+  EXPECT_FALSE(HasApplicationObject());
+
+  const ApplicationLinks noPackage = {nullptr, nullptr};
+  RegisterApplicationObject(&noPackage);
+  EXPECT_TRUE(HasApplicationObject());
+  EXPECT_EQ(0, LoadUiString(269, buffer, 260));
+  EXPECT_STREQ(L"unchanged", buffer);
+}
+
+TEST_F(ApplicationTest, TextsByNumberWithinTheCapacity)
+{
+  auto* job = reinterpret_cast<CBackupJob*>(static_cast<uintptr_t>(0x1000));
+  Register(job);
+  EXPECT_EQ(job, GetCurrentBackupTask());
+
+  wchar_t buffer[260];
+  EXPECT_EQ(15, LoadUiString(269, buffer, 260));
+  EXPECT_STREQ(L"Kovalume Backup", buffer);
+  EXPECT_EQ(259, LoadUiString(300, buffer, 260)) << "a 300-character text in 260";
+  EXPECT_EQ(std::wstring(259, L'L'), std::wstring(buffer));
+  wcscpy(buffer, L"unchanged");
+  EXPECT_EQ(0, LoadUiString(12345, buffer, 260));
+  EXPECT_STREQ(L"unchanged", buffer);
+  EXPECT_EQ(0, LoadUiString(269, nullptr, 260));
+  EXPECT_EQ(0, LoadUiString(269, buffer, 0));
+
+  EXPECT_EQ(std::wstring(300, L'L'), LoadUiText(300)) << "any length";
+  EXPECT_EQ(L"", LoadUiText(12345));
+  EXPECT_EQ(L"KB", ResolveUiTextArgument(reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(79))));
+
+  std::wstring size;
+  FormatKBSizeAsGroupedNumber(1025, size);
+  EXPECT_EQ(L"2 KB", size);
+
+  // The package stays readable while registered even after its loader let it go.
+  Vep0Release(m_package);
+  m_package = nullptr;
+  EXPECT_EQ(15, LoadUiString(269, buffer, 260));
+}
+
+TEST_F(ApplicationTest, IdentityWithoutTheSettingsFileAndWithoutUseRes)
+{
+  EXPECT_EQ(L"HV Backup", GetWindowNameStr());
+  EXPECT_EQ(L"Kovalume2FHalvenor", GetWindowClassName());
+  EXPECT_EQ(L"Kovalume2FHalvenor$", GetInstanceMutexName());
+
+  WriteProduct("[KVBackup]\r\nWindowName=Other\r\nClassName=OtherClass\r\n");
+  EXPECT_EQ(L"HV Backup", GetWindowNameStr()) << "UseRes is off";
+  EXPECT_EQ(L"Kovalume2FHalvenor", GetWindowClassName());
+
+  Register();
+  EXPECT_EQ(L"Kovalume Backup", GetWindowNameStr()) << "UI text 269 once the application object exists";
+  wchar_t buffer[MAX_PATH];
+  GetProductWindowName(buffer);
+  EXPECT_STREQ(L"Kovalume Backup", buffer);
+}
+
+TEST_F(ApplicationTest, UseResTakesNamesFromTheSettingsFile)
+{
+  Register();
+  WriteProduct("[Common]\r\nUseRes=1\r\n");
+  EXPECT_EQ(L"HV Backup", GetWindowNameStr()) << "the file's default, not the package";
+  EXPECT_EQ(L"Kovalume2FHalvenor", GetWindowClassName());
+
+  WriteProduct("[common]\r\nuseres=1\r\n[KVBackup]\r\nWindowName=Drive Backup\r\nClassName=DriveBackupFrame\r\n");
+  EXPECT_EQ(L"Drive Backup", GetWindowNameStr());
+  EXPECT_EQ(L"DriveBackupFrame", GetWindowClassName());
+  EXPECT_EQ(L"DriveBackupFrame$", GetInstanceMutexName());
+}
+
+TEST(Identity, ProductAndCompanyNames)
+{
+  // This program has no version block.
+  EXPECT_EQ(L"Tovelin Kovalume Backup", GetProductNameStr());
+  EXPECT_EQ(L"Tovelin", GetCompanyNameStr());
+  wchar_t buffer[MAX_PATH];
+  EXPECT_EQ(1, GetCompanyName(buffer));
+  EXPECT_STREQ(L"Tovelin", buffer);
+  EXPECT_EQ(0, GetCompanyName(nullptr));
+}
+
+TEST_F(SettingsTest, InternetMenuLinksByItemCode)
+{
+  const DWORD code = InternetMenuItemCode(3);
+  EXPECT_EQ(0, memcmp(&code, "MI03", 4));
+  const std::wstring fallback = GetInternetLink(code);
+  EXPECT_EQ(0u, fallback.find(L"http")) << "the maker's site without a setting";
+
+  WriteProduct("[MENUINTERNET]\r\nMI03=https://example.test/three\r\nMI12=https://example.test/twelve\r\n");
+  EXPECT_EQ(L"https://example.test/three", GetInternetLink(code));
+  EXPECT_EQ(L"https://example.test/twelve", GetInternetLink(InternetMenuItemCode(12)));
+  EXPECT_EQ(fallback, GetInternetLink(InternetMenuItemCode(4)));
+}
+
+}  // namespace
