@@ -78,6 +78,10 @@ TEST(SysIdentity, VersionBlockNamesProductAndVersion)
   EXPECT_STREQ(L"1.0", buffer);
   EXPECT_EQ(1, GetMakerName(buffer));
   EXPECT_STREQ(L"Tovelin", buffer);
+  EXPECT_EQ(1, GetProgramFileVersion(buffer));
+  EXPECT_STREQ(L"1.0.2.25", buffer) << "the whole file version, not cut";
+  GetProgramFilesFolder(buffer);
+  EXPECT_TRUE(IsDirectory(buffer)) << Narrow(buffer);
 }
 
 TEST(SysIdentity, VersionTextsAreCutAndMadeFolderNames)
