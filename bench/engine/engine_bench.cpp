@@ -1,6 +1,6 @@
 // Builds a tree of many small and some large files, then times in one run the
-// engine's copy of it against xcopy /E /I of the same tree (and, once the
-// searcher is in, the search against a plain walk), and prints the ratios.
+// engine's copy of it against xcopy /E /I of the same tree and the engine's
+// search of it against a plain FindFirstFileW walk, and prints the ratios.
 //   engine_bench.exe <folder> <small files> <large files>
 #include <windows.h>
 
@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "BackupEngine.h"
+#include "BackupJob.h"
+#include "BackupSelection.h"
+#include "CategorySelection.h"
+#include "EngineApp.h"
 #include "Settings.h"
 
 namespace {
@@ -116,6 +120,52 @@ double TimeXcopy(const std::wstring& source, const std::wstring& target) {
   return seconds;
 }
 
+// The plain walk: every entry of every folder, descending into subfolders.
+size_t PlainWalk(const std::wstring& folder) {
+  size_t files = 0;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"\\*.*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  do {
+    std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      files += PlainWalk(folder + L"\\" + name);
+    else
+      ++files;
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return files;
+}
+
+// The engine's search of the tree as a quick backup of the extensions DAT and BIN.
+double TimeSearch(const std::wstring& source, size_t& found) {
+  CBackupJob job;
+  CBackupSelection selection;
+  CCategorySelection categories(selection);
+  EngineAppContext context;
+  context.job = &job;
+  context.selection = &selection;
+  context.categories = &categories;
+  SetEngineAppContext(&context);
+  job.SetBackupType(kTaskQuick);
+  CategoryTree tree;
+  CategoryNode* top = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Data", 0));
+  CategoryNode* type = tree.AppendChild(top, MakeCategoryItem(1, kCategoryTagDescription, L"Files", 0));
+  tree.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, L"DAT", 0));
+  tree.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, L"BIN", 0));
+  selection.quickSet.categories.push_back(tree);
+  selection.quickSet.disks.push_back({1, source});
+  job.AddCategoryCounter();
+  categories.RebuildSelection();
+  auto start = std::chrono::steady_clock::now();
+  job.SearchSources();
+  double seconds = Seconds(start);
+  found = CountFoundFiles(job.FoundLists());
+  SetEngineAppContext(nullptr);
+  return seconds;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -141,6 +191,18 @@ int wmain(int argc, wchar_t** argv) {
   }
   wprintf(L"engine copy: %.3f s\nxcopy /E /I: %.3f s\ncopy ratio engine/xcopy: %.2f (target at most 1.20)\n", engine,
           xcopy, xcopy > 0 ? engine / xcopy : 0.0);
+
+  double search = 1e9, walk = 1e9;
+  size_t found = 0, walked = 0;
+  for (int round = 0; round < 3; ++round) {
+    search = std::min(search, TimeSearch(source, found));
+    auto start = std::chrono::steady_clock::now();
+    walked = PlainWalk(source);
+    walk = std::min(walk, Seconds(start));
+  }
+  wprintf(L"engine search: %.3f s (%zu files)\nplain walk: %.3f s (%zu files)\n"
+          L"search ratio engine/walk: %.2f (target at most 1.20)\n",
+          search, found, walk, walked, walk > 0 ? search / walk : 0.0);
   FreeFoundLists(lists);
   return 0;
 }

@@ -1,0 +1,17 @@
+// Starting the restore program for one finished backup.
+// Threads: the UI thread (backup history).
+#pragma once
+
+#include <string>
+
+
+// The restore program's command line for a backup-set file: " /F:" and the
+// path in double quotes. Empty when the path is empty or holds a double quote
+// or a control character (the file name comes from the backup medium, and
+// such a name would change what the command line says).
+std::wstring MakeRestoreCommandLine(const wchar_t* backupSetFile);
+
+// Starts "uFaldor.exe" from the backup's target folder, else from the program
+// folder, in its own folder, without waiting. 1 when it started; 0 when it was
+// found nowhere, the command line was refused or the start failed.
+int LaunchRestoreProgram(const wchar_t* saveTo, const wchar_t* backupSetFile);

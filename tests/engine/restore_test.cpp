@@ -1,0 +1,71 @@
+// The restore launcher, with the restore program stand-in recording how it
+// was started.
+#include <gtest/gtest.h>
+
+#include "EngineTestKit.h"
+#include "RestoreLauncher.h"
+
+using namespace testkit;
+
+namespace {
+
+// Waits for the stand-in's record (it runs on its own, without being waited for).
+std::string WaitForRecord(const std::wstring& path) {
+  for (int i = 0; i < 200; ++i) {
+    std::string text = ReadBytes(path);
+    if (text.find("res=") != std::string::npos) return text;
+    Sleep(50);
+  }
+  return std::string();
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+class RestoreLauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = FreshFolder(L'D');
+    record_ = folder_ + L"started.txt";
+    env_ = std::make_unique<ScopedEnv>(L"UV_FALDOR_LOG", record_);
+  }
+  std::wstring folder_, record_;
+  std::unique_ptr<ScopedEnv> env_;
+};
+
+TEST_F(RestoreLauncherTest, StartsTheKitInTheTargetFromThere) {
+  std::wstring target = folder_ + L"My Backup";
+  CreateDirectoryW(target.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileW(L"P:\\uFaldor.exe", (target + L"\\uFaldor.exe").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(L"P:\\FaldorRes.dll", (target + L"\\FaldorRes.dll").c_str(), FALSE));
+  std::wstring set = target + L"\\set with blanks.DUD";
+  ASSERT_EQ(LaunchRestoreProgram(target.c_str(), set.c_str()), 1);
+  std::string started = WaitForRecord(record_);
+  EXPECT_NE(started.find("/F:\"" + Narrow(set) + "\""), std::string::npos) << started;
+  EXPECT_NE(started.find("folder=" + Narrow(target) + "\r\n"), std::string::npos) << started;
+  EXPECT_NE(started.find("module=" + Narrow(target) + "\\uFaldor.exe"), std::string::npos) << started;
+  EXPECT_NE(started.find("res=Restore backup"), std::string::npos) << started;
+}
+
+TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder) {
+  std::wstring target = folder_ + L"Lost kit";
+  CreateDirectoryW(target.c_str(), nullptr);
+  ASSERT_EQ(LaunchRestoreProgram(target.c_str(), L"E:\\x.DUD"), 1);
+  std::string started = WaitForRecord(record_);
+  EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
+  EXPECT_NE(started.find(" /F:\"E:\\x.DUD\""), std::string::npos) << started;
+}
+
+TEST(RestoreCommandLineTest, RefusesNamesThatWouldChangeTheCommandLine) {
+  EXPECT_EQ(MakeRestoreCommandLine(L"E:\\B\\a b.DUD"), L" /F:\"E:\\B\\a b.DUD\"");
+  for (const wchar_t* name : {L"", L"E:\\a\" /X:\"b.DUD", L"E:\\a\rb.DUD", L"E:\\a\nb.DUD", L"E:\\a\tb.DUD"})
+    EXPECT_EQ(MakeRestoreCommandLine(name), L"") << Narrow(name);
+  EXPECT_EQ(MakeRestoreCommandLine(nullptr), L"");
+}
+
+TEST_F(RestoreLauncherTest, RefusedNameStartsNothing) {
+  EXPECT_EQ(LaunchRestoreProgram(folder_.c_str(), L"E:\\a\" /X \"b.DUD"), 0);
+  Sleep(300);
+  EXPECT_FALSE(Exists(record_));
+}
+
+}  // namespace
