@@ -1,0 +1,42 @@
+// Skin scroll bars standing in for a native list view's own: the binder
+// mirrors the list's scroll state into the bars and turns bar events back
+// into list scrolling. UI thread.
+#pragma once
+
+#include <Vep.h>
+
+#include <windows.h>
+
+class CListScrollBinder {
+public:
+    CListScrollBinder() = default;
+    virtual ~CListScrollBinder() = default;
+    CListScrollBinder(const CListScrollBinder &) = delete;
+    CListScrollBinder &operator=(const CListScrollBinder &) = delete;
+
+    // Keeps the bars and the list and registers the binder with each bar.
+    void Attach(VepObj horizontal, VepObj vertical, HWND list);
+    // Mirrors the list's scroll state into the bars and shows a bar exactly
+    // when the list has more than a page in its direction. 1 when a bar or
+    // the list is missing, else 0.
+    int Sync();
+    // The owning view passes its messages through: WM_NCCALCSIZE gives the list
+    // no non-client area (handled, 0); NM_CUSTOMDRAW syncs (not handled).
+    BOOL ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
+
+    // The bars' event callback; context is the binder.
+    static int OnBarEvent(VepObj element, int code, intptr_t argument, void *context);
+
+    // A bar is needed while its page is smaller than the whole range.
+    static bool IsBarNeeded(const SCROLLINFO &info);
+
+private:
+    void ScrollTo(bool horizontal, int position);
+    void LayOutBars(bool horizontalNeeded, bool verticalNeeded);
+
+    VepObj m_horizontal = nullptr;
+    VepObj m_vertical = nullptr;
+    HWND m_list = nullptr;
+    RECT m_horizontalFull{};
+    RECT m_verticalFull{};
+};
