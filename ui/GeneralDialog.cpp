@@ -1,6 +1,6 @@
 #include "GeneralDialog.h"
 
-#include "ProductName.h"
+#include <ProductIdentity.h>
 
 #include <UiText.h>
 
@@ -122,13 +122,13 @@ int COkDialog::OnOkButton(VepObj, intptr_t)
 
 int ShowGeneralMessage(UINT textId, UINT titleId, DWORD style)
 {
-    const std::wstring title = (titleId == 0 || titleId == 269) ? UiProductWindowName() : UiString(titleId);
+    const std::wstring title = (titleId == 0 || titleId == 269) ? GetWindowNameStr() : UiString(titleId);
     return ShowStyledText(title, UiString(textId), style);
 }
 
 int ShowMessageText(const wchar_t *text, HWND, DWORD style)
 {
-    return ShowStyledText(UiProductWindowName(), text ? text : L"", style);
+    return ShowStyledText(GetWindowNameStr(), text ? text : L"", style);
 }
 
 int MessageBoxEx(const wchar_t *text, DWORD style)

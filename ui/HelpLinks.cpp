@@ -1,6 +1,6 @@
 #include "HelpLinks.h"
 
-#include "ProductName.h"
+#include <ProductIdentity.h>
 
 #include <PathUtil.h>
 #include <Settings.h>
@@ -139,7 +139,7 @@ void OpenLearnMoreLink()
     wchar_t version[260] = {};
     GetProgramFileVersion(version);
     const std::wstring values[5] = {
-        SettingText(L"Serial_Number"), version, UiProductWindowName(), GetLanguageText(), SettingText(L"Status"),
+        SettingText(L"Serial_Number"), version, GetWindowNameStr(), GetLanguageText(), SettingText(L"Status"),
     };
     const std::wstring address = FillLearnMoreAddress(SettingText(L"LearnMore"), values, 5);
     ShellOpen(address.c_str());

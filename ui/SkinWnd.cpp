@@ -1,7 +1,7 @@
 // Creation, state and placement of skinned windows.
 #include "SkinWnd.h"
 
-#include "ProductName.h"
+#include <ProductIdentity.h>
 
 #include <cstring>
 
@@ -145,7 +145,7 @@ void CSkinWnd::OnCreated()
         if (VepObj element = FindElement(m_maximizeStateName))
             vep::SetCheck(element, 1);
     if (m_hWindow)
-        SetWindowTextW(m_hWindow, UiProductWindowName().c_str());
+        SetWindowTextW(m_hWindow, GetWindowNameStr().c_str());
 }
 
 void CSkinWnd::OnClosing() {}
