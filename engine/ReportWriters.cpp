@@ -1,0 +1,147 @@
+// The lines of the three reports and their two encodings.
+#include <cwchar>
+#include <vector>
+
+#include "PathUtil.h"
+#include "Format.h"
+#include "Reports.h"
+#include "UiText.h"
+
+namespace {
+
+constexpr size_t kRuleLength = 146;
+const std::wstring kIndent = L"   ";
+
+std::wstring UiText(UINT number, int capacity = MAX_PATH) {
+  std::vector<wchar_t> buffer(capacity + 1, 0);
+  LoadUiString(number, buffer.data(), capacity);
+  return buffer.data();
+}
+
+std::wstring TimeText(const FILETIME& time) {
+  wchar_t text[kFormatBufferChars] = L"";
+  FormatFileTime(time, text);
+  return text;
+}
+
+std::wstring PadTo(std::wstring text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), L' ');
+  return text;
+}
+
+ULONGLONG DirectoryEntryOf(const wchar_t* path, FILETIME& lastWrite) {
+  WIN32_FIND_DATAW data;
+  lastWrite = {};
+  HANDLE find = FindFirstFileW(path, &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  FindClose(find);
+  lastWrite = data.ftLastWriteTime;
+  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// A report: its lines, each ending with CR LF, and whether its closing rule
+// gets the UTF-16 writer's extra line feed.
+struct ReportText {
+  std::vector<std::wstring> lines;
+  bool closingRule = false;
+};
+
+ReportText BackupReportText(const BackupResultRecord& record) {
+  ReportText report;
+  std::wstring rule(kRuleLength, L'-');
+  report.lines.push_back(rule);
+  report.lines.push_back(UiText(68));
+  report.lines.push_back(kIndent + UiText(69) + kIndent + record.backupName);
+  report.lines.push_back(kIndent + UiText(70) + kIndent + record.targetFolder);
+  report.lines.push_back(kIndent + UiText(72) + kIndent + TimeText(record.startTime));
+  report.lines.push_back(kIndent + UiText(130) + kIndent + std::to_wstring(record.diskCount));
+  report.lines.push_back(kIndent + UiText(71) + kIndent + std::to_wstring(record.copied));
+  report.lines.push_back(kIndent + UiText(133) + kIndent + std::to_wstring(record.failed));
+  for (const wchar_t* failed : record.failedFiles) report.lines.push_back(std::wstring(8, L' ') + failed);
+  report.lines.push_back(kIndent + UiText(73) + kIndent + TimeText(record.endTime));
+  report.lines.push_back(rule);
+  report.closingRule = true;
+  return report;
+}
+
+ReportText FileListText(const FoundFileLists& lists) {
+  ReportText report;
+  report.lines.push_back(UiText(105) + std::wstring(36, L' ') + UiText(106) + std::wstring(11, L' ') + UiText(109) +
+                         std::wstring(27, L' ') + UiText(108) + L" ");
+  std::wstring rule(kRuleLength, L'-');
+  report.lines.push_back(rule);
+  for (const FoundFileList& inner : lists) {
+    for (const FoundFileRecord* found : inner) {
+      if (!found) continue;
+      wchar_t drive[_MAX_DRIVE] = L"", dir[_MAX_DIR] = L"", name[_MAX_FNAME] = L"", ext[_MAX_EXT] = L"";
+      _wsplitpath(found->path, drive, dir, name, ext);
+      FILETIME lastWrite;
+      ULONGLONG size = DirectoryEntryOf(found->path, lastWrite);
+      wchar_t* sizeText = FormatByteSizeAlloc(static_cast<DWORD>(size), static_cast<DWORD>(size >> 32));
+      // The directory entry holds UTC; the list shows the user's local time.
+      wchar_t timeText[kFormatBufferChars] = L"";
+      FormatFileTimeLocal(lastWrite, timeText);
+      report.lines.push_back(PadTo(std::wstring(name) + ext, 40) + PadTo(sizeText, 15) + PadTo(timeText, 40) +
+                             drive + dir);
+      delete[] sizeText;
+    }
+  }
+  report.lines.push_back(rule);
+  return report;
+}
+
+ReportText RestoreReportText(const RestoreReportFields& fields) {
+  ReportText report;
+  report.lines.push_back(UiText(69) + kIndent + fields.projectName);
+  report.lines.push_back(UiText(70) + kIndent + fields.saveTo);
+  report.lines.push_back(UiText(73) + kIndent + TimeText(fields.backupTime));
+  report.lines.push_back(L"");
+  report.lines.push_back(UiText(311, 4096));
+  return report;
+}
+
+int WriteReportW(const wchar_t* path, const ReportText& report) {
+  FILE* file = OpenFileW(path, L"w+b");
+  if (!file) return 0;
+  ULONGLONG bytes = 0;
+  bool ok = fwrite("\xFF\xFE", 1, 2, file) == 2;
+  for (size_t i = 0; ok && i < report.lines.size(); ++i) {
+    bool last = i + 1 == report.lines.size();
+    if (last && report.closingRule) ok = WriteTextW(file, bytes, report.lines[i].c_str(), 0, report.lines[i].size()) &&
+                                         WriteTextW(file, bytes, L"\n", 1);
+    else ok = WriteLineW(file, bytes, report.lines[i], 1);
+  }
+  ok = fclose(file) == 0 && ok;
+  return ok ? 1 : 0;
+}
+
+int WriteReportA(const wchar_t* path, const ReportText& report) {
+  FILE* file = OpenFileW(path, L"w+b");
+  if (!file) return 0;
+  ULONGLONG bytes = 0;
+  bool ok = true;
+  for (const auto& line : report.lines) ok = ok && WriteTextA(file, bytes, line.c_str(), 1, line.size());
+  ok = fclose(file) == 0 && ok;
+  return ok ? 1 : 0;
+}
+
+}  // namespace
+
+int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record) {
+  return WriteReportW(path, BackupReportText(record));
+}
+int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record) {
+  return WriteReportA(path, BackupReportText(record));
+}
+int WriteFileListW(const wchar_t* path, const FoundFileLists& lists) {
+  return WriteReportW(path, FileListText(lists));
+}
+int WriteFileListA(const wchar_t* path, const FoundFileLists& lists) {
+  return WriteReportA(path, FileListText(lists));
+}
+int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields) {
+  return WriteReportW(path, RestoreReportText(fields));
+}
+int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields) {
+  return WriteReportA(path, RestoreReportText(fields));
+}

@@ -1,0 +1,124 @@
+// Report folder, line writers and opening.
+#include "Reports.h"
+
+#include <shellapi.h>
+
+#include <atomic>
+#include <vector>
+
+#include "BackupJob.h"
+#include "Format.h"
+#include "ProductIdentity.h"
+#include "PathUtil.h"
+#include "SysUtil.h"
+
+namespace {
+
+void ShellOpenReport(const wchar_t* path) {
+  ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::atomic<ReportOpener> g_opener{&ShellOpenReport};
+
+}  // namespace
+
+void SetReportOpener(ReportOpener opener) { g_opener.store(opener ? opener : &ShellOpenReport); }
+
+int UsesAnsiReports() {
+  OSVERSIONINFOW version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  GetVersionExW(&version);
+#pragma GCC diagnostic pop
+  return version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && version.dwMajorVersion == 4;
+}
+
+std::wstring GetReportFolder() {
+  wchar_t documents[MAX_PATH] = L"";
+  GetMyDocumentsFolder(documents, TRUE);
+  std::wstring folder = documents;
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  folder += std::wstring(GetCompanyNameStr()) + L"\\" + GetProductNameStr() + L"\\";
+  CreateDirectoryPath(folder.c_str());
+  return folder;
+}
+
+int WriteTextW(FILE* file, ULONGLONG& bytes, const wchar_t* text, int addLineEnd, size_t count) {
+  if (!file || !text) return 0;
+  if (count == 0) count = wcslen(text);
+  if (count && fwrite(text, sizeof(wchar_t), count, file) != count) return 0;
+  bytes += count * sizeof(wchar_t);
+  if (addLineEnd) {
+    static const wchar_t kLineEnd[] = L"\r\n";
+    if (fwrite(kLineEnd, sizeof(wchar_t), 2, file) != 2) return 0;
+    bytes += 2 * sizeof(wchar_t);
+  }
+  return 1;
+}
+
+int WriteLineW(FILE* file, ULONGLONG& bytes, const std::wstring& text, int addLineEnd) {
+  return WriteTextW(file, bytes, text.c_str(), addLineEnd, text.empty() ? 0 : text.size());
+}
+
+int WriteTextA(FILE* file, ULONGLONG& bytes, const wchar_t* text, int addLineEnd, size_t count) {
+  if (!file || !text) return 0;
+  if (count == 0) count = wcslen(text);
+  if (count) {
+    int n = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(count), nullptr, 0, nullptr, nullptr);
+    std::vector<char> ansi(n > 0 ? n : 1);
+    WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(count), ansi.data(), n, nullptr, nullptr);
+    if (n > 0 && fwrite(ansi.data(), 1, n, file) != static_cast<size_t>(n)) return 0;
+    bytes += n;
+  }
+  if (addLineEnd) {
+    if (fwrite("\r\n", 1, 2, file) != 2) return 0;
+    bytes += 2;
+  }
+  return 1;
+}
+
+wchar_t* FormatByteSizeAlloc(DWORD sizeLow, DWORD sizeHigh) {
+  auto* text = new wchar_t[MAX_PATH];
+  text[0] = 0;
+  FormatByteSize(static_cast<LONGLONG>((static_cast<ULONGLONG>(sizeHigh) << 32) | sizeLow), text);
+  return text;
+}
+
+namespace {
+
+int WriteAndOpen(const wchar_t* name, int (*writeW)(const wchar_t*, const void*),
+                 int (*writeA)(const wchar_t*, const void*), const void* data) {
+  std::wstring path = GetReportFolder() + name;
+  int written = UsesAnsiReports() ? writeA(path.c_str(), data) : writeW(path.c_str(), data);
+  if (written) g_opener.load()(path.c_str());
+  return written;
+}
+
+}  // namespace
+
+int WriteBackupReportAndOpen(const BackupResultRecord& record) {
+  return WriteAndOpen(
+      L"BackupReport.txt",
+      [](const wchar_t* p, const void* d) { return WriteBackupReportW(p, *static_cast<const BackupResultRecord*>(d)); },
+      [](const wchar_t* p, const void* d) { return WriteBackupReportA(p, *static_cast<const BackupResultRecord*>(d)); },
+      &record);
+}
+
+int WriteFileListReportAndOpen(const FoundFileLists& lists) {
+  return WriteAndOpen(
+      L"FileList.txt",
+      [](const wchar_t* p, const void* d) { return WriteFileListW(p, *static_cast<const FoundFileLists*>(d)); },
+      [](const wchar_t* p, const void* d) { return WriteFileListA(p, *static_cast<const FoundFileLists*>(d)); },
+      &lists);
+}
+
+int WriteRestoreReport(const RestoreReportFields& fields) {
+  return WriteAndOpen(
+      L"Restore.txt",
+      [](const wchar_t* p, const void* d) { return WriteRestoreReportW(p, *static_cast<const RestoreReportFields*>(d)); },
+      [](const wchar_t* p, const void* d) { return WriteRestoreReportA(p, *static_cast<const RestoreReportFields*>(d)); },
+      &fields);
+}
+
+void CBackupJob::ShowFileListReport() { WriteFileListReportAndOpen(foundLists_); }

@@ -1,0 +1,56 @@
+// The text reports in the user's documents: the backup report, the file list
+// of a scan and the restore report. UTF-16 with a byte-order mark; on the
+// Windows 9x family the same lines in the ANSI code page.
+//
+// Threads: the UI thread, after a run or a scan has ended.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "BackupEngine.h"
+#include "FoundFiles.h"
+
+// Documents folder + company + product, with a trailing backslash; created.
+std::wstring GetReportFolder();
+
+// Writers; 1 when the file was written whole.
+int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record);
+int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record);
+int WriteFileListW(const wchar_t* path, const FoundFileLists& lists);
+int WriteFileListA(const wchar_t* path, const FoundFileLists& lists);
+
+// The fields of a backup-set record the restore report shows.
+struct RestoreReportFields {
+  std::wstring projectName;
+  std::wstring saveTo;
+  FILETIME backupTime;
+};
+int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields);
+int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields);
+
+// Write the report into the report folder and open it with the shell; a
+// report that could not be written is not opened. 1 when it was written.
+int WriteBackupReportAndOpen(const BackupResultRecord& record);
+int WriteFileListReportAndOpen(const FoundFileLists& lists);
+int WriteRestoreReport(const RestoreReportFields& fields);
+
+// Low-level line writers: count characters of text (all when 0), then CR LF
+// when asked; the bytes written are added to the counter. 1 on success.
+int WriteTextW(FILE* file, ULONGLONG& bytes, const wchar_t* text, int addLineEnd, size_t count = 0);
+int WriteLineW(FILE* file, ULONGLONG& bytes, const std::wstring& text, int addLineEnd = 1);
+int WriteTextA(FILE* file, ULONGLONG& bytes, const wchar_t* text, int addLineEnd, size_t count = 0);
+
+// The shell's byte-size text of a 64-bit size in a new buffer of MAX_PATH
+// characters; the caller frees it with delete[].
+wchar_t* FormatByteSizeAlloc(DWORD sizeLow, DWORD sizeHigh);
+
+// How reports are opened (the shell's "open" by default); a test puts its
+// own in place. Null restores the shell.
+typedef void (*ReportOpener)(const wchar_t* path);
+void SetReportOpener(ReportOpener opener);
+
+// 1 on the Windows 9x family (platform 1, major version 4): the ANSI writers.
+int UsesAnsiReports();

@@ -1,0 +1,107 @@
+// The backup report and the file list, byte for byte from fixed inputs. No
+// application object runs here, so every caption (a UI text) is empty.
+#include <gtest/gtest.h>
+
+#include "EngineTestKit.h"
+#include "Format.h"
+#include "Reports.h"
+
+using namespace testkit;
+
+namespace {
+
+std::string Utf16(const std::wstring& text) {
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+std::wstring Time(const FILETIME& time) {
+  wchar_t text[kFormatBufferChars] = L"";
+  FormatFileTime(time, text);
+  return text;
+}
+
+FILETIME MakeTime(WORD year, WORD month, WORD day, WORD hour, WORD minute) {
+  SYSTEMTIME system = {year, month, 0, day, hour, minute, 0, 0};
+  FILETIME time;
+  SystemTimeToFileTime(&system, &time);
+  return time;
+}
+
+TEST(BackupReportTest, LinesPaddingAndClosingRule) {
+  std::wstring folder = FreshFolder(L'D');
+  BackupResultRecord record;
+  wcscpy(record.backupName, L"15.01.2009");
+  wcscpy(record.targetFolder, L"E:\\Backups\\15.01.2009");
+  record.startTime = MakeTime(2009, 1, 15, 10, 20);
+  record.endTime = MakeTime(2009, 1, 15, 10, 25);
+  record.diskCount = 2;
+  record.copied = 12;
+  record.failed = 1;
+  const wchar_t* failed = L"C:\\Docs\\locked.doc";
+  record.failedFiles.push_back(failed);
+  ASSERT_EQ(WriteBackupReportW((folder + L"BackupReport.txt").c_str(), record), 1);
+
+  std::wstring rule(146, L'-');
+  std::wstring expected = rule + L"\r\n" + L"\r\n" + L"      15.01.2009\r\n" + L"      E:\\Backups\\15.01.2009\r\n" +
+                          L"      " + Time(record.startTime) + L"\r\n" + L"      2\r\n" + L"      12\r\n" +
+                          L"      1\r\n" + L"        C:\\Docs\\locked.doc\r\n" + L"      " +
+                          Time(record.endTime) + L"\r\n" + rule + L"\n\r\n";
+  EXPECT_EQ(ReadBytes(folder + L"BackupReport.txt"), "\xFF\xFE" + Utf16(expected));
+
+  ASSERT_EQ(WriteBackupReportA((folder + L"ansi.txt").c_str(), record), 1);
+  std::string ansi = ReadBytes(folder + L"ansi.txt");
+  EXPECT_EQ(ansi.substr(0, 148), std::string(146, '-') + "\r\n");
+  EXPECT_EQ(ansi.substr(ansi.size() - 148), std::string(146, '-') + "\r\n");  // no line feed of its own
+}
+
+TEST(FileListTest, ColumnsArePaddedAndLongNamesWrittenWhole) {
+  std::wstring folder = FreshFolder(L'S');
+  std::wstring shortName = folder + L"a.txt";
+  std::wstring longName = folder + std::wstring(41, L'n') + L".txt";  // 45 characters
+  WriteBytes(shortName, "12345");
+  WriteBytes(longName, "1");
+  FILETIME written = MakeTime(2009, 1, 15, 10, 20);
+  for (const auto& path : {shortName, longName}) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+  }
+  TestLists lists;
+  lists.Add({shortName, longName});
+  std::wstring report = FreshFolder(L'D') + L"FileList.txt";
+  ASSERT_EQ(WriteFileListW(report.c_str(), lists.lists), 1);
+
+  wchar_t local[kFormatBufferChars] = L"";
+  FormatFileTimeLocal(written, local);
+  auto pad = [](std::wstring text, size_t width) { return text.size() < width ? text + std::wstring(width - text.size(), L' ') : text; };
+  wchar_t five[MAX_PATH], one[MAX_PATH];
+  FormatByteSize(5, five);
+  FormatByteSize(1, one);
+  std::wstring dir = folder.substr(0, folder.size());
+  std::wstring expected = std::wstring(36, L' ') + std::wstring(11, L' ') + std::wstring(27, L' ') + L" \r\n" +
+                          std::wstring(146, L'-') + L"\r\n" + pad(L"a.txt", 40) + pad(five, 15) + pad(local, 40) + dir +
+                          L"\r\n" + std::wstring(41, L'n') + L".txt" + pad(one, 15) + pad(local, 40) + dir + L"\r\n" +
+                          std::wstring(146, L'-') + L"\r\n";
+  EXPECT_EQ(ReadBytes(report), "\xFF\xFE" + Utf16(expected));
+}
+
+std::vector<std::wstring> g_opened;
+TEST(ReportOpenTest, OnlyAWrittenReportIsOpened) {
+  SetReportOpener([](const wchar_t* path) { g_opened.push_back(path); });
+  BackupResultRecord record;
+  g_opened.clear();
+  EXPECT_EQ(WriteBackupReportAndOpen(record), 1);
+  ASSERT_EQ(g_opened.size(), 1u);
+  EXPECT_EQ(g_opened[0], GetReportFolder() + L"BackupReport.txt");
+  // A report that cannot be written (its name is taken by a folder) stays closed.
+  std::wstring blocked = GetReportFolder() + L"BackupReport.txt";
+  DeleteFileW(blocked.c_str());
+  CreateDirectoryW(blocked.c_str(), nullptr);
+  g_opened.clear();
+  EXPECT_EQ(WriteBackupReportAndOpen(record), 0);
+  EXPECT_TRUE(g_opened.empty());
+  RemoveDirectoryW(blocked.c_str());
+  SetReportOpener(nullptr);
+}
+
+}  // namespace
