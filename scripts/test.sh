@@ -16,6 +16,11 @@ prefix="$build/win/wine/prefix"
 
 pids=()
 cleanup() {
+  # Wine's own services (winedevice, services, explorer) end with their server;
+  # ask it to end them before the server itself is stopped by its pid.
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k 2>/dev/null || true
+  fi
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
