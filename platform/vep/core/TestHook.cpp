@@ -297,18 +297,12 @@ int VepTestRenderWindow(HWND window, const wchar_t* bmpPath) {
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  // The window's own drawing, then every visible native child printed at its place.
-  SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    POINT previous;
-    SetViewportOrgEx(memory, r.left, r.top, &previous);
-    SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(memory),
-                 PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-    SetViewportOrgEx(memory, previous.x, previous.y, nullptr);
+  // The window as it stands on the screen, native children included; a window that
+  // is not shown is drawn by the framework alone.
+  if (IsWindowVisible(window)) {
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+  } else {
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
   }
   GdiFlush();
   const int rowBytes = (width * 3 + 3) & ~3;
