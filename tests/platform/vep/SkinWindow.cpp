@@ -96,6 +96,8 @@ SkinWindow::SkinWindow(VepObj engine, const wchar_t* skinName, int width, int he
   // Shown before it is sized: under Wine a window resized before it is first shown
   // takes two seconds to hide later.
   ShowWindow(window_, SW_SHOWNOACTIVATE);
+  // Beneath every other window: test programs of other areas look at the screen.
+  SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (root_ && (width <= 0 || height <= 0)) {
     SIZE size{};
     vep::GetDefaultSize(root_, &size);
