@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "UiText.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -121,9 +123,14 @@ std::wstring CCommandLine::LookupKey(const wchar_t *name) const
     std::wstring key;
     if (name == nullptr)
         return key;
-    if (reinterpret_cast<uintptr_t>(name) < 0x10000)
-        return key;
-    key = name;
+    if (reinterpret_cast<uintptr_t>(name) < 0x10000) {
+        wchar_t text[kCommandLineTokenCapacity] = {};
+        if (LoadUiString(static_cast<UINT>(reinterpret_cast<uintptr_t>(name)), text, kCommandLineTokenCapacity) <= 0)
+            return key;
+        key = text;
+    } else {
+        key = name;
+    }
     return m_caseSensitive ? key : ToLower(key);
 }
 
@@ -131,14 +138,16 @@ int CCommandLine::HasSwitch(const wchar_t *name) const
 {
     if (name == nullptr)
         return 0;
-    return m_entries.find(LookupKey(name)) != m_entries.end() ? 1 : 0;
+    const std::wstring key = LookupKey(name);
+    return !key.empty() && m_entries.find(key) != m_entries.end() ? 1 : 0;
 }
 
 int CCommandLine::GetSwitchValue(const wchar_t *name, std::wstring &value) const
 {
     if (name == nullptr)
         return 0;
-    auto found = m_entries.find(LookupKey(name));
+    const std::wstring key = LookupKey(name);
+    auto found = key.empty() ? m_entries.end() : m_entries.find(key);
     if (found == m_entries.end())
         return 0;
     value = found->second;

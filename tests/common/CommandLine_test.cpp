@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,8 @@ TEST(CommandLineLookup, NamesFollowTheCaseRule)
     EXPECT_EQ(line.GetSwitchValue(L"PrjGUID", value), 0);
     EXPECT_EQ(value, L"D:\\b k");
     EXPECT_EQ(line.HasSwitch(nullptr), 0);
+    // A UI text number with no string package loaded names no switch.
+    EXPECT_EQ(line.HasSwitch(reinterpret_cast<const wchar_t *>(static_cast<uintptr_t>(139))), 0);
 
     CCommandLine exact(L"/ScheduleOnly:x", true);
     EXPECT_EQ(exact.HasSwitch(L"ScheduleOnly"), 1);
