@@ -1,6 +1,7 @@
 #include "BackupSetFile.h"
 
 #include "Format.h"
+#include "ProjectNames.h"
 #include "SysUtil.h"
 #include "XmlIo.h"
 
@@ -54,10 +55,13 @@ std::wstring StoredLineBreaks(const wchar_t *text)
     return result;
 }
 
-// PENDING: the timestamped name in "MyBackup" of the per-user product folder.
+// A new timestamped name in "MyBackup" of the per-user product folder.
 std::wstring NewUserBackupSetPath()
 {
-    return std::wstring();
+    std::wstring path;
+    if (!MakeUserDataFilePath(path, L"MyBackup", L".DUD"))
+        path.clear();
+    return path;
 }
 
 } // namespace

@@ -241,9 +241,12 @@ TEST(BackupSetFileLoadAll, ReadsTheUserHistoryFolder)
     EXPECT_EQ(file.LoadAll(records), 0); // no history folder yet
     ASSERT_TRUE(CreateDirectoryW(history.c_str(), nullptr));
     ASSERT_EQ(file.Write(*SampleRecord(), (history + L"\\261214053000.DUD").c_str()), 1);
+    // Without a path the record goes to a new name in the history folder.
+    ASSERT_EQ(file.Write(*SampleRecord(), nullptr), 1);
     ASSERT_EQ(file.LoadAll(records), 1);
-    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].totalFileCount, 1234);
+    EXPECT_EQ(records[1].totalFileCount, 1234);
     TestFolder::RemoveTree(history);
 }
 
