@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ExtensionListFile.h"
+#include "SysUtil.h"
+
+namespace {
+
+CategoryTree FilterTree(std::initializer_list<const wchar_t*> extensions)
+{
+  CategoryTree tree;
+  CategoryNode* top = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Pictures", 0));
+  for (const wchar_t* extension : extensions)
+    tree.AppendChild(top, MakeCategoryItem(1, kCategoryTagExtension, extension, 0));
+  return tree;
+}
+
+std::string ReadUserFile(const wchar_t* name)
+{
+  wchar_t path[MAX_PATH] = L"";
+  lstrcpynW(path, name, MAX_PATH);
+  RelocateToUserAppDataFolder(path);
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(ExtensionListText, FullStopsAroundEveryExtensionInTreeOrder)
+{
+  struct Case {
+    std::initializer_list<const wchar_t*> extensions;
+    const wchar_t* text;
+  } cases[] = {
+      {{}, L""},
+      {{L"JPG"}, L".JPG."},
+      {{L"JPG", L"BMP"}, L".JPG.BMP."},
+      {{L"tar.gz", L"Mp3"}, L".tar.gz.Mp3."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BuildExtensionListText(FilterTree(c.extensions)), c.text);
+}
+
+TEST(ExtensionListText, OnlyExtensionItemsCount)
+{
+  CategoryTree tree;
+  CategoryNode* first = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Music", 0));
+  tree.AppendChild(first, MakeCategoryItem(1, kCategoryTagExtension, L"MP3", 0));
+  CategoryNode* second = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Video", 0));
+  tree.AppendChild(second, MakeCategoryItem(0, kCategoryTagExtension, L"AVI", 0));
+  EXPECT_EQ(BuildExtensionListText(tree), L".MP3.AVI.");
+  EXPECT_EQ(BuildExtensionListText(FilterTree({})), L"");
+  EXPECT_EQ(BuildExtensionListText(CategoryTree()), L"");
+}
+
+TEST(ExtensionListFile, WritesUtf16WithoutMarkOrTerminator)
+{
+  ASSERT_EQ(WriteExtensionListFile(FilterTree({L"JPG", L"BMP"}), 1), 1);
+  ASSERT_EQ(WriteExtensionListFile(FilterTree({L"TMP"}), 0), 1);
+  const std::string include = ReadUserFile(kIncludeListFileName);
+  ASSERT_EQ(include.size(), 18u);
+  EXPECT_EQ(include, std::string(".\0J\0P\0G\0.\0B\0M\0P\0.\0", 18));
+  EXPECT_EQ(ReadUserFile(kExcludeListFileName), std::string(".\0T\0M\0P\0.\0", 10));
+
+  // An empty list truncates what an earlier save wrote.
+  ASSERT_EQ(WriteExtensionListFile(FilterTree({}), 1), 1);
+  EXPECT_EQ(ReadUserFile(kIncludeListFileName).size(), 0u);
+  EXPECT_EQ(ReadUserFile(kExcludeListFileName).size(), 10u);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../common/ScratchFolder.h"
+#include "ProductIdentity.h"
+#include "Settings.h"
+#include "Startup.h"
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void UseProductSettings(const std::string& text)
+  {
+    m_set = m_folder.Write(L"HVBackup.set", text);
+    SetSettingsFilePaths(m_set.c_str(), nullptr);
+  }
+  void TearDown() override { SetSettingsFilePaths(nullptr, nullptr); }
+
+  CScratchFolder m_folder;
+  std::wstring m_set;
+};
+
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(StartupTest, SecondStartRestoresTheFirstWindowAndEnds)
+{
+  const std::wstring unique = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
+  const std::wstring className = L"UvStartupTest" + unique;
+  const std::wstring title = L"Startup Test " + unique;
+  UseProductSettings("[Common]\r\nUseRes=1\r\n[KVBackup]\r\nClassName=" +
+                     std::string(className.begin(), className.end()) + "\r\nWindowName=" +
+                     std::string(title.begin(), title.end()) + "\r\n");
+
+  ASSERT_EQ(CheckRunningInstance(), 0);
+  // The mutex names the class of the settings, and the first instance keeps it.
+  HANDLE probe = OpenMutexW(SYNCHRONIZE, FALSE, (className + L"$").c_str());
+  ASSERT_NE(probe, nullptr);
+  CloseHandle(probe);
+
+  WNDCLASSW windowClass = {};
+  windowClass.lpfnWndProc = PlainWindowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = className.c_str();
+  ASSERT_NE(RegisterClassW(&windowClass), 0);
+  HWND first = CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                               nullptr, windowClass.hInstance, nullptr);
+  ASSERT_NE(first, nullptr);
+  ShowWindow(first, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(first));
+
+  EXPECT_EQ(CheckRunningInstance(), 1);
+  EXPECT_FALSE(IsIconic(first));
+  EXPECT_TRUE(IsWindowVisible(first));
+
+  // Without a window to activate the second start still ends.
+  DestroyWindow(first);
+  EXPECT_EQ(CheckRunningInstance(), 1);
+}
+
+// Whether the monitor stand-in signalled its start within the wait.
+bool MonitorStarted(HANDLE started, DWORD waitMs) { return WaitForSingleObject(started, waitMs) == WAIT_OBJECT_0; }
+
+TEST_F(StartupTest, MonitorIsStartedFromTheProgramFolderOnly)
+{
+  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, L"UvMainwndMonitorProbeStarted");
+  ASSERT_NE(started, nullptr);
+
+  UseProductSettings("[Monitor]\r\nName=mainwnd_monitor_probe.exe\r\n");
+  StartMonitorProgram();
+  EXPECT_TRUE(MonitorStarted(started, 20000));
+
+  // A full path in the setting is still taken below the program folder.
+  ResetEvent(started);
+  wchar_t self[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring probePath = self;
+  probePath = probePath.substr(0, probePath.find_last_of(L'\\') + 1) + L"mainwnd_monitor_probe.exe";
+  std::string narrow(probePath.begin(), probePath.end());
+  UseProductSettings("[Monitor]\r\nName=" + narrow + "\r\n");
+  StartMonitorProgram();
+  EXPECT_FALSE(MonitorStarted(started, 2000));
+
+  CloseHandle(started);
+}
+
+TEST(FontSmoothingScope, GivesBackTheStateItFound)
+{
+  BOOL before = FALSE;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &before, 0));
+  for (BOOL initial : {FALSE, TRUE}) {
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETFONTSMOOTHING, initial, nullptr, 0));
+    {
+      CFontSmoothingScope scope;
+      BOOL inside = FALSE;
+      SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &inside, 0);
+      EXPECT_TRUE(inside);
+    }
+    BOOL after = !initial;
+    SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &after, 0);
+    EXPECT_EQ(after != FALSE, initial != FALSE);
+  }
+  SystemParametersInfoW(SPI_SETFONTSMOOTHING, before, nullptr, 0);
+}
+
+}  // namespace
