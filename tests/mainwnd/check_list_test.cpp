@@ -6,6 +6,10 @@
 
 namespace {
 
+// Off the screen, so that no window of these tests takes a click meant for
+// another test's window on the shared display.
+constexpr int kOffScreen = -4000;
+
 std::vector<UINT> g_parentNotices;
 
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -27,7 +31,7 @@ class CheckListTest : public ::testing::Test {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"UvCheckListParent";
     RegisterClassW(&windowClass);
-    m_parent = CreateWindowExW(0, L"UvCheckListParent", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+    m_parent = CreateWindowExW(0, L"UvCheckListParent", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kOffScreen, kOffScreen, 400, 300,
                                nullptr, nullptr, windowClass.hInstance, nullptr);
     ASSERT_NE(m_parent, nullptr);
     g_parentNotices.clear();

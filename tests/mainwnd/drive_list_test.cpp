@@ -9,6 +9,10 @@
 
 namespace {
 
+// Off the screen, so that no window of these tests takes a click meant for
+// another test's window on the shared display.
+constexpr int kOffScreen = -4000;
+
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
   return DefWindowProcW(window, message, wParam, lParam);
@@ -26,7 +30,7 @@ class DriveListTest : public ::testing::Test {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"UvDriveListParent";
     RegisterClassW(&windowClass);
-    m_parent = CreateWindowExW(0, L"UvDriveListParent", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+    m_parent = CreateWindowExW(0, L"UvDriveListParent", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kOffScreen, kOffScreen, 400, 300,
                                nullptr, nullptr, windowClass.hInstance, nullptr);
     ASSERT_NE(m_parent, nullptr);
     ASSERT_NE(m_view.Create(m_parent, nullptr, nullptr, 101), nullptr);

@@ -47,7 +47,7 @@ TEST_F(StartupTest, SecondStartRestoresTheFirstWindowAndEnds)
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = className.c_str();
   ASSERT_NE(RegisterClassW(&windowClass), 0);
-  HWND first = CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+  HWND first = CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW, -4000, -4000, 300, 200, nullptr,
                                nullptr, windowClass.hInstance, nullptr);
   ASSERT_NE(first, nullptr);
   ShowWindow(first, SW_MINIMIZE);
