@@ -23,6 +23,17 @@ wineboot -i >/dev/null 2>&1
 # No window manager runs on a test display: a window that Wine's X11 driver
 # manages waits 2 s for one each time it is hidden or destroyed.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# The test user's shell folders (Desktop, Documents, ...) are made as links to
+# the host's home, and the shell namespace has a folder for the host's root:
+# both would let a walk of the namespace reach the host. Plain folders of the
+# prefix and no such namespace folder instead.
+for link in "$prefix"/drive_c/users/*/*; do
+  if [ -L "$link" ]; then
+    rm -f "$link"
+    mkdir -p "$link"
+  fi
+done
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Desktop\Namespace\{9D20AAE8-0625-44B0-9CA7-71889C2254D9}' /f >/dev/null 2>&1 || true
 wineserver -w
 rm -f "$prefix/dosdevices/z:"
 ln -sfn "$bindir" "$prefix/dosdevices/p:"

@@ -1,0 +1,207 @@
+#include "ContentDocument.h"
+
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cwchar>
+
+namespace {
+
+// A file-system path that is not an existing folder: such an item is left out.
+bool IsMissingFolder(const std::wstring &path)
+{
+    if (path.find(L"::") != std::wstring::npos)
+        return false;
+    size_t from = path.compare(0, 2, L"\\\\") == 0 ? 2 : 0;
+    if (path.find(L'\\', from) == std::wstring::npos)
+        return false;
+    return !PathIsDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+CContentDocument::CContentDocument(int filterMode, int listUnchecked)
+    : CProjectDocument(kProjectAdvanced), m_listUnchecked(listUnchecked), m_filterMode(filterMode)
+{
+}
+
+CContentDocument::~CContentDocument() = default;
+
+int CContentDocument::SaveProject(const wchar_t *path, HWND selectionTree, const CBackupProject &record)
+{
+    m_selectionTree = selectionTree;
+    m_projectKind = kProjectAdvanced;
+    return CProjectDocument::SaveProject(path, record);
+}
+
+int CContentDocument::WriteBody()
+{
+    return WriteOptionValues() && WriteContentTree() ? 1 : 0;
+}
+
+FileSelectionItem *CContentDocument::Record(HTREEITEM item) const
+{
+    if (!item || !m_selectionTree)
+        return nullptr;
+    TVITEMW data = {};
+    data.mask = TVIF_PARAM | TVIF_HANDLE;
+    data.hItem = item;
+    if (!SendMessageW(m_selectionTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data)))
+        return nullptr;
+    return reinterpret_cast<FileSelectionItem *>(data.lParam);
+}
+
+bool CContentDocument::ListsExceptions(FileCheckState state) const
+{
+    if (m_filterMode && m_listUnchecked)
+        return true;
+    // A checked folder with exceptions names the exceptions, so that files
+    // added to it later are part of the schedule; an unchecked folder with
+    // checked parts names those parts.
+    return state == FCS_MIXED_CHECKED;
+}
+
+bool CContentDocument::IsListedChild(FileCheckState folderState, FileCheckState childState) const
+{
+    if (IsMixedState(folderState))
+        return childState == (ListsExceptions(folderState) ? FCS_UNCHECKED : FCS_CHECKED);
+    // A checked drive also names its checked children, as it always has.
+    if (m_filterMode)
+        return childState == (m_listUnchecked ? FCS_UNCHECKED : FCS_CHECKED);
+    return false;
+}
+
+HTREEITEM CContentDocument::FindMyComputerItem(HTREEITEM root)
+{
+    LPITEMIDLIST computer = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer)) || !computer)
+        return nullptr;
+    HTREEITEM found = nullptr;
+    for (HTREEITEM child = TreeView_GetChild(m_selectionTree, root); child && !found;
+         child = TreeView_GetNextSibling(m_selectionTree, child)) {
+        FileSelectionItem *record = Record(child);
+        if (record && ComparePidls(nullptr, record->absolutePidl, computer))
+            found = child;
+    }
+    CoTaskMemFree(computer);
+    return found;
+}
+
+int CContentDocument::WriteContentTree()
+{
+    if (!m_selectionTree || !m_contentNode)
+        return 0;
+    HTREEITEM computer = FindMyComputerItem(TreeView_GetRoot(m_selectionTree));
+    if (!computer)
+        return 1;
+    for (HTREEITEM drive = TreeView_GetChild(m_selectionTree, computer); drive;
+         drive = TreeView_GetNextSibling(m_selectionTree, drive)) {
+        if (!WriteTreeItem(m_contentNode, drive))
+            return 0;
+    }
+    return 1;
+}
+
+int CContentDocument::WriteTreeItem(IXMLDOMNode *parent, HTREEITEM item)
+{
+    FileSelectionItem *record = Record(item);
+    if (!record)
+        return 0;
+    if (IsMissingFolder(record->path))
+        return 1;
+    const FileCheckState state = record->checkState;
+    FileSelectionItem *parentRecord = Record(TreeView_GetParent(m_selectionTree, item));
+    const bool drive = state == FCS_CHECKED && parentRecord && parentRecord->checkState == FCS_NONE;
+    if (record->desktopArea || !(IsMixedState(state) || drive))
+        return 1;
+    IXMLDOMNode *folder = nullptr;
+    if (!AddFolderElement(parent, item, &folder))
+        return 0;
+    int ok = WriteFolderContents(folder, item);
+    if (ok && IsMixedState(state)) {
+        for (HTREEITEM child = TreeView_GetChild(m_selectionTree, item); child && ok;
+             child = TreeView_GetNextSibling(m_selectionTree, child))
+            ok = WriteTreeItem(folder, child);
+    }
+    folder->Release();
+    return ok;
+}
+
+int CContentDocument::AddFolderElement(IXMLDOMNode *parent, HTREEITEM item, IXMLDOMNode **created)
+{
+    FileSelectionItem *record = Record(item);
+    if (!record)
+        return 0;
+    FileCheckState state = record->checkState;
+    int written = state;
+    if (IsMixedState(state))
+        written = ListsExceptions(state) ? FCS_MIXED_CHECKED : FCS_MIXED_UNCHECKED;
+    CFolderElement element(m_document);
+    element.SetText(CFolderElement::kName, GetItemLeafName(record->path).c_str());
+    element.SetInt(CFolderElement::kState, written);
+    IXMLDOMNode *node = nullptr;
+    if (!AppendElement(parent, element, &node))
+        return 0;
+    if (m_currentNode)
+        m_currentNode->Release();
+    m_currentNode = node;
+    if (created) {
+        node->AddRef();
+        *created = node;
+    }
+    return 1;
+}
+
+int CContentDocument::AddFileElement(IXMLDOMNode *parent, const FileSelectionItem *file)
+{
+    CFileElement element(m_document);
+    element.SetText(CFolderElement::kName, GetItemLeafName(file->path).c_str());
+    element.SetInt(CFolderElement::kState, file->checkState.load());
+    return AppendElement(parent, element, nullptr);
+}
+
+int CContentDocument::WriteFolderContents(IXMLDOMNode *folder, HTREEITEM item)
+{
+    return WriteSubfolderItems(folder, item) && WriteFileItems(folder, item) ? 1 : 0;
+}
+
+int CContentDocument::WriteSubfolderItems(IXMLDOMNode *folder, HTREEITEM item)
+{
+    FileSelectionItem *record = Record(item);
+    if (!record)
+        return 0;
+    for (HTREEITEM child = TreeView_GetChild(m_selectionTree, item); child;
+         child = TreeView_GetNextSibling(m_selectionTree, child)) {
+        FileSelectionItem *childRecord = Record(child);
+        if (!childRecord || !IsListedChild(record->checkState, childRecord->checkState) ||
+            IsMissingFolder(childRecord->path))
+            continue;
+        IXMLDOMNode *node = nullptr;
+        if (!AddFolderElement(folder, child, &node))
+            return 0;
+        node->Release();
+    }
+    return 1;
+}
+
+int CContentDocument::WriteFileItems(IXMLDOMNode *folder, HTREEITEM item)
+{
+    FileSelectionItem *record = Record(item);
+    if (!record)
+        return 0;
+    for (const FileSelectionItem *file : record->files) {
+        if (IsListedChild(record->checkState, file->checkState) && !AddFileElement(folder, file))
+            return 0;
+    }
+    return 1;
+}
+
+std::wstring CContentDocument::GetItemLeafName(const std::wstring &path)
+{
+    size_t end = path.size();
+    while (end > 0 && path[end - 1] == L'\\')
+        --end;
+    std::wstring trimmed = path.substr(0, end);
+    size_t slash = trimmed.find_last_of(L'\\');
+    return slash == std::wstring::npos ? trimmed : trimmed.substr(slash + 1);
+}
