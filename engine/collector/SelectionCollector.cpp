@@ -1,0 +1,234 @@
+#include "SelectionCollector.h"
+
+#include <shlwapi.h>
+
+#include <cwctype>
+
+#include "PathUtil.h"
+#include "ShellHelper.h"
+
+namespace {
+
+const DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+bool IsHiddenSystem(DWORD attributes)
+{
+  return (attributes & kHiddenSystem) == kHiddenSystem;
+}
+
+// A file-system path that names no folder: a file record that became a tree
+// item never holds anything to walk.
+bool IsFileSystemFile(const std::wstring& path)
+{
+  if (path.find(L'\\') == std::wstring::npos || path.find(L"::") != std::wstring::npos)
+    return false;
+  bool bareServer = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' &&
+                    path.find(L'\\', 2) == std::wstring::npos;
+  return !bareServer && !PathIsDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+int CSelectionCollector::CollectFiles(FoundFileLists& foundLists)
+{
+  m_tree.LoadFilterLists();
+
+  std::vector<FoundFileRecord*> collected;
+  collected.reserve(200);
+  m_filling = &collected;
+  WalkCheckedItems(m_tree.GetRoot());
+  m_filling = nullptr;
+  foundLists.emplace_back(collected.begin(), collected.end());
+  return 1;
+}
+
+int CSelectionCollector::WalkCheckedItems(HTREEITEM start)
+{
+  HTREEITEM item = start;
+  while (item) {
+    FileSelectionItem* record = m_tree.GetRecord(item);
+    int descend = 0;
+    if (record && !IsFileSystemFile(record->path) && record->checkState != FCS_UNCHECKED) {
+      int result = CollectTreeItem(item);
+      if (result == 0)
+        return 0;
+      descend = result == 1;
+    }
+    HTREEITEM child = descend ? m_tree.GetChild(item) : nullptr;
+    if (child) {
+      item = child;
+      continue;
+    }
+    // Move on: the next sibling, else climb; never past the start item.
+    for (;;) {
+      if (item == start)
+        return 1;
+      if (HTREEITEM next = m_tree.GetNextSiblingItem(item)) {
+        item = next;
+        break;
+      }
+      item = m_tree.GetParentItem(item);
+      if (!item || item == start)
+        return 1;
+    }
+  }
+  return 1;
+}
+
+int CSelectionCollector::CollectTreeItem(HTREEITEM item)
+{
+  FileSelectionItem* record = m_tree.GetRecord(item);
+  if (!record || record->desktopArea)
+    return 2;  // the computer's appearance of the same folder is collected
+  if (record->checkState == FCS_NONE && !m_tree.GetChild(item)) {
+    bool anyChecked = false;
+    for (FileSelectionItem* file : record->files)
+      anyChecked = anyChecked || file->checkState == FCS_CHECKED;
+    if (!anyChecked)
+      return 2;
+  }
+  return CollectCheckedItem(item) ? 1 : 0;
+}
+
+int CSelectionCollector::CollectCheckedItem(HTREEITEM item)
+{
+  FileSelectionItem* record = m_tree.GetRecord(item);
+  if (!record)
+    return 1;
+  switch (record->checkState.load()) {
+  case FCS_CHECKED:
+    if (record->files.empty() && !m_tree.GetChild(item))
+      return CollectUnexpandedFolder(item);
+    return CollectFileRecords(record);
+  case FCS_MIXED_UNCHECKED:
+  case FCS_MIXED_CHECKED:
+    return CollectFileRecords(record);
+  default:
+    return 1;
+  }
+}
+
+int CSelectionCollector::CollectUnexpandedFolder(HTREEITEM item)
+{
+  FileSelectionItem* record = m_tree.GetRecord(item);
+  if (!record)
+    return 1;
+  if (!CollectFileRecords(record))
+    return 0;
+  return CollectFolderOnDisk(record->path);
+}
+
+bool CSelectionCollector::PassesSizeLimits(uint64_t size) const
+{
+  if (m_tree.minFileSize != CFileSelectionTree::kNoSizeLimit && size < m_tree.minFileSize)
+    return false;
+  if (m_tree.maxFileSize != CFileSelectionTree::kNoSizeLimit && size > m_tree.maxFileSize)
+    return false;
+  return true;
+}
+
+int CSelectionCollector::CollectFileRecords(FileSelectionItem* folder)
+{
+  for (FileSelectionItem* file : folder->files) {
+    if (file->checkState != FCS_CHECKED)
+      continue;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(file->path.c_str(), &entry);
+    bool present = find != INVALID_HANDLE_VALUE;
+    if (present)
+      FindClose(find);
+    if (!file->sizeKnown && file->size == 0 && present)
+      file->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    if (!PassesSizeLimits(file->size))
+      continue;
+    DWORD attributes = present ? entry.dwFileAttributes : 0;
+    if (PassesCollectFilters(file->path.c_str(), attributes) && !AppendFoundFile(file->path.c_str()))
+      return 0;
+  }
+  return 1;
+}
+
+int CSelectionCollector::CollectFolderOnDisk(const std::wstring& path)
+{
+  if (g_bSkipHiddenSystemFiles && path.size() > 3) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && IsHiddenSystem(attributes))
+      return 1;
+  }
+  std::wstring folder = path;
+  EnsureTrailingBackslash(folder, 1);
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE)
+    return 1;
+  int result = 1;
+  do {
+    if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0)
+      continue;
+    const std::wstring child = folder + entry.cFileName;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      // A junction or mount point leads elsewhere, perhaps back up this tree.
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        continue;
+      if (!CollectFolderOnDisk(child)) {
+        result = 0;
+        break;
+      }
+      continue;
+    }
+    if (g_bSkipHiddenSystemFiles && IsHiddenSystem(entry.dwFileAttributes))
+      continue;
+    uint64_t size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    if (!PassesSizeLimits(size))
+      continue;
+    if (PassesCollectFilters(child.c_str(), entry.dwFileAttributes) && !AppendFoundFile(child.c_str())) {
+      result = 0;
+      break;
+    }
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  return result;
+}
+
+bool CSelectionCollector::PassesCollectFilters(const wchar_t* path, DWORD attributes) const
+{
+  return PassesArchiveTest(attributes) && PassesExtensionTest(path);
+}
+
+bool CSelectionCollector::PassesArchiveTest(DWORD attributes) const
+{
+  uint32_t mode = m_tree.archiveMode;
+  if (mode != 1 && mode != 2)
+    return true;
+  return (attributes & FILE_ATTRIBUTE_ARCHIVE) != 0;
+}
+
+bool CSelectionCollector::PassesExtensionTest(const wchar_t* path) const
+{
+  if (!m_tree.hasFilterList)
+    return true;
+  wchar_t extension[_MAX_EXT] = {};
+  _wsplitpath_s(path, nullptr, 0, nullptr, 0, nullptr, 0, extension, _MAX_EXT);
+  if (!extension[0])
+    return m_tree.includeList.empty();
+  std::wstring key = extension;
+  for (wchar_t& c : key)
+    c = towupper(c);
+  key += L'.';
+  if (!m_tree.includeList.empty() && m_tree.includeList.find(key) == std::wstring::npos)
+    return false;
+  if (!m_tree.excludeList.empty() && m_tree.excludeList.find(key) != std::wstring::npos)
+    return false;
+  return true;
+}
+
+int CSelectionCollector::AppendFoundFile(const wchar_t* path)
+{
+  if (!m_filling)
+    return 0;
+  FoundFileRecord* record = NewFoundFileRecord(path, kFoundFile);
+  if (!record)
+    return 0;
+  m_filling->push_back(record);
+  return 1;
+}

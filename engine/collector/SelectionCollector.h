@@ -1,0 +1,41 @@
+// Collects the files checked in the file-selection tree into one found-file
+// list for the advanced backup. The selection page owns the tree and calls
+// CollectFiles from the backup worker while the UI thread waits pumping
+// messages, so the tree is read through sent messages and does not change.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "FileSelectionTree.h"
+#include "FoundFiles.h"
+
+class CSelectionCollector {
+public:
+  explicit CSelectionCollector(CFileSelectionTree& tree) : m_tree(tree) {}
+  CSelectionCollector(const CSelectionCollector&) = delete;
+  CSelectionCollector& operator=(const CSelectionCollector&) = delete;
+
+  // Appends one inner list (also when empty) to the found lists; returns 1.
+  int CollectFiles(FoundFileLists& foundLists);
+
+  int WalkCheckedItems(HTREEITEM start);
+  int CollectTreeItem(HTREEITEM item);
+  int CollectCheckedItem(HTREEITEM item);
+  int CollectUnexpandedFolder(HTREEITEM item);
+  int CollectFolderOnDisk(const std::wstring& path);
+  int CollectFileRecords(FileSelectionItem* folder);
+  bool PassesCollectFilters(const wchar_t* path, DWORD attributes) const;
+  bool PassesArchiveTest(DWORD attributes) const;
+  bool PassesExtensionTest(const wchar_t* path) const;
+  int AppendFoundFile(const wchar_t* path);
+
+private:
+  bool PassesSizeLimits(uint64_t size) const;
+
+  CFileSelectionTree& m_tree;
+  std::vector<FoundFileRecord*>* m_filling = nullptr;
+};

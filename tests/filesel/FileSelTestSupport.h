@@ -1,0 +1,102 @@
+// Shared by the file-selection tests: a host window that forwards the
+// controls' notifications as the selection page does, a folder of known
+// content on a test drive, and helpers that walk the tree by path.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FileBrowserListView.h"
+#include "FileSelectionPaths.h"
+#include "FileSelectionTree.h"
+
+namespace filesel_test {
+
+// A tree whose filter lists come from the test instead of the application.
+class CTestTree : public CFileSelectionTree, private ISelectionFilterSource {
+public:
+  CTestTree() { filterSource = this; }
+  int includeMode = 0;
+  std::wstring includeFilter;
+  std::wstring excludeFilter;
+
+private:
+  int IncludeMode() override { return includeMode; }
+  void ExtensionList(int include, std::wstring& text) override
+  {
+    const std::wstring& list = include ? includeFilter : excludeFilter;
+    if (!list.empty())
+      text = list;
+  }
+};
+
+// The page's part: forwards WM_NOTIFY of the tree and the list, and records the
+// size worker's messages in the order they arrive.
+class CHostWindow {
+public:
+  CHostWindow();
+  ~CHostWindow();
+  CHostWindow(const CHostWindow&) = delete;
+  CHostWindow& operator=(const CHostWindow&) = delete;
+
+  HWND hwnd = nullptr;
+  CFileSelectionTree* tree = nullptr;
+  CFileBrowserListView* list = nullptr;
+  std::vector<UINT> sizeMessages;  // WM_APP+6 and WM_APP+7 as they came
+  int checkChanging = 0;           // WM_APP+5 notices
+
+private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// Dispatches messages until the predicate holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+void PumpPending();
+
+// A folder of known content on drive D: of the test prefix, removed at the end.
+class CFixtureFolder {
+public:
+  explicit CFixtureFolder(const wchar_t* name);
+  ~CFixtureFolder();
+  CFixtureFolder(const CFixtureFolder&) = delete;
+  CFixtureFolder& operator=(const CFixtureFolder&) = delete;
+
+  const std::wstring& Path() const { return m_path; }
+  std::wstring operator/(const wchar_t* relative) const { return m_path + L"\\" + relative; }
+  void Folder(const wchar_t* relative) const;
+  void File(const wchar_t* relative, uint64_t size, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
+
+private:
+  std::wstring m_path;
+};
+
+void RemoveTree(const std::wstring& path);
+
+// The tree item whose path is the given one, reached from My Computer and
+// populated on the way; null when some level is missing.
+HTREEITEM ItemForPath(CFileSelectionTree& tree, const std::wstring& path);
+HTREEITEM ChildForPath(CFileSelectionTree& tree, HTREEITEM parent, const std::wstring& path);
+FileSelectionItem* FileRecord(CFileSelectionTree& tree, HTREEITEM folder, const std::wstring& path);
+FileCheckState StateOf(CFileSelectionTree& tree, HTREEITEM item);
+// The state the control shows (state image index), which must match the record.
+FileCheckState ShownState(CFileSelectionTree& tree, HTREEITEM item);
+
+// COM, common controls and a host window with a tree in it, initialised.
+class TreeTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  CHostWindow* host = nullptr;
+  CTestTree* tree = nullptr;
+};
+
+}  // namespace filesel_test

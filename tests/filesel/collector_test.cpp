@@ -1,0 +1,132 @@
+// The collector of the advanced selection: what one walk of the checked tree
+// hands the copy engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FileSelTestSupport.h"
+#include "SelectionCollector.h"
+#include "ShellHelper.h"
+
+using namespace filesel_test;
+
+namespace {
+
+// C\{photo.jpg 10, photo.jpeg 11, notes.bak 12, README 13, deep\inner.jpg 14},
+// M\{keep.txt 15, drop.txt 16, sub\s.txt 17}
+class CollectorTest : public TreeTest {
+protected:
+  void SetUp() override
+  {
+    TreeTest::SetUp();
+    fixture = new CFixtureFolder(L"collect");
+    fixture->Folder(L"C");
+    fixture->File(L"C\\photo.jpg", 10);
+    fixture->File(L"C\\photo.jpeg", 11);
+    fixture->File(L"C\\notes.bak", 12);
+    fixture->File(L"C\\README", 13);
+    fixture->Folder(L"C\\deep");
+    fixture->File(L"C\\deep\\inner.jpg", 14);
+    fixture->Folder(L"M");
+    fixture->File(L"M\\keep.txt", 15);
+    fixture->File(L"M\\drop.txt", 16);
+    fixture->Folder(L"M\\sub");
+    fixture->File(L"M\\sub\\s.txt", 17);
+    top = ItemForPath(*tree, fixture->Path());
+    ASSERT_NE(top, nullptr);
+    tree->PopulateChildren(top);
+  }
+  void TearDown() override
+  {
+    TreeTest::TearDown();
+    delete fixture;
+  }
+
+  // The collected paths relative to the fixture, sorted.
+  std::vector<std::wstring> Collect()
+  {
+    FoundFileLists lists;
+    CSelectionCollector collector(*tree);
+    EXPECT_EQ(collector.CollectFiles(lists), 1);
+    EXPECT_EQ(lists.size(), 1u) << "one inner list per collection";
+    std::vector<std::wstring> paths;
+    for (FoundFileRecord* record : lists.front()) {
+      EXPECT_EQ(record->kind, kFoundFile);
+      std::wstring path = record->path;
+      paths.push_back(path.substr(fixture->Path().size() + 1));
+    }
+    FreeFoundLists(lists);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  HTREEITEM Item(const wchar_t* relative) { return ItemForPath(*tree, *fixture / relative); }
+
+  CFixtureFolder* fixture = nullptr;
+  HTREEITEM top = nullptr;
+};
+
+using Paths = std::vector<std::wstring>;
+
+}  // namespace
+
+TEST_F(CollectorTest, FullyCheckedUnexpandedFolderIsCollectedFromDiskThroughTheExtensionRules)
+{
+  HTREEITEM c = Item(L"C");
+  ASSERT_NE(c, nullptr);
+  // Checked through the state rules without opening the folder.
+  tree->ApplyCheckChange(c);
+  ASSERT_EQ(tree->GetChild(c), nullptr);
+  const struct {
+    const char* name;
+    int includeMode;
+    const wchar_t* list;
+    Paths expected;
+  } cases[] = {
+      {"no list", 0, L"", {L"C\\README", L"C\\deep\\inner.jpg", L"C\\notes.bak", L"C\\photo.jpeg", L"C\\photo.jpg"}},
+      {"include JPG", 1, L".JPG.", {L"C\\deep\\inner.jpg", L"C\\photo.jpg"}},
+      {"exclude BAK keeps the file without extension", 0, L".BAK.",
+       {L"C\\README", L"C\\deep\\inner.jpg", L"C\\photo.jpeg", L"C\\photo.jpg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree->includeMode = c.includeMode;
+    tree->includeFilter = c.includeMode ? c.list : L"";
+    tree->excludeFilter = c.includeMode ? L"" : c.list;
+    EXPECT_EQ(Collect(), c.expected);
+  }
+}
+
+TEST_F(CollectorTest, MixedFolderGivesItsCheckedRecordsAndItsCheckedSubfolders)
+{
+  HTREEITEM m = Item(L"M");
+  ASSERT_NE(m, nullptr);
+  tree->PopulateChildren(m);
+  tree->ApplyCheckChange(m);
+  FileSelectionItem* drop = FileRecord(*tree, m, *fixture / L"M\\drop.txt");
+  ASSERT_NE(drop, nullptr);
+  drop->checkState = FCS_UNCHECKED;
+  tree->UpdateAncestors(FCS_UNCHECKED, m);
+  ASSERT_EQ(StateOf(*tree, m), FCS_MIXED_CHECKED);
+  EXPECT_EQ(Collect(), (Paths{L"M\\keep.txt", L"M\\sub\\s.txt"}));
+}
+
+TEST_F(CollectorTest, NothingCheckedCollectsAnEmptyList)
+{
+  EXPECT_EQ(Collect(), Paths{});
+}
+
+TEST_F(CollectorTest, SizeLimitsAndArchiveModeFilterTheDiskWalk)
+{
+  tree->ApplyCheckChange(Item(L"C"));
+  tree->minFileSize = 12;
+  tree->maxFileSize = 13;
+  EXPECT_EQ(Collect(), (Paths{L"C\\README", L"C\\notes.bak"}));
+  tree->minFileSize = tree->maxFileSize = CFileSelectionTree::kNoSizeLimit;
+  CSelectionCollector collector(*tree);
+  tree->archiveMode = 2;
+  EXPECT_FALSE(collector.PassesArchiveTest(FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(collector.PassesArchiveTest(FILE_ATTRIBUTE_ARCHIVE));
+  tree->archiveMode = 0;
+  EXPECT_TRUE(collector.PassesArchiveTest(FILE_ATTRIBUTE_NORMAL));
+}

@@ -1,0 +1,73 @@
+// The list beside the file-selection tree: the subfolders and files of the
+// folder selected in the tree, or the drives when My Computer is selected.
+// Its rows are the tree's own records; checking a row changes the tree.
+// UI thread only.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+
+#include "FileSelectionItem.h"
+#include "ShellHelper.h"
+
+class CFileSelectionTree;
+
+// Total or free bytes of a drive root: GetDiskFreeSpaceExW, else the cluster
+// geometry of GetDiskFreeSpaceW, multiplied out in 64 bits. 0 when both fail.
+bool GetDriveSpace(const wchar_t* root, bool freeSpace, uint64_t* bytes);
+uint64_t DriveBytesFromClusters(DWORD sectorsPerCluster, DWORD bytesPerSector, DWORD clusters);
+
+class CFileBrowserListView : public CShellHelper {
+public:
+  enum ColumnMode : uint32_t { kFileColumns = 0, kDriveColumns = 1 };
+
+  CFileBrowserListView();
+  ~CFileBrowserListView() override;
+  CFileBrowserListView(const CFileBrowserListView&) = delete;
+  CFileBrowserListView& operator=(const CFileBrowserListView&) = delete;
+
+  HWND Create(HWND parent, HIMAGELIST largeImages, HIMAGELIST smallImages, const RECT& rect, UINT controlId);
+  HWND GetHwnd() const { return m_hwnd; }
+  void SetColumns(uint32_t mode, int insert);
+  HRESULT Fill(HTREEITEM treeItem);
+  void DeleteAllItems();
+  void UpdateItemCheck(const FileSelectionItem* record);
+  void RedrawHeader();
+  void ToggleRow(int row);
+  // The page forwards the list's WM_NOTIFY here.
+  LRESULT OnNotify(NMHDR* header, bool* handled);
+
+  uint32_t GetColumnMode() const { return m_columnMode; }
+  int GetSortColumn() const { return m_sortColumn; }
+  bool IsAscending() const { return m_ascending != 0; }
+  HTREEITEM GetCurrentFolder() const { return m_currentFolder; }
+  FileSelectionItem* GetRowRecord(int row) const;
+
+  CFileSelectionTree* tree = nullptr;
+
+private:
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
+  void AddRow(FileSelectionItem* record, IShellFolder* folder);
+  void OnGetDispInfo(NMLVDISPINFOW* info);
+  void OnGetDispInfoA(NMLVDISPINFOA* info);
+  bool CellText(FileSelectionItem* record, int column, std::wstring& text);
+  void OnColumnClick(int column);
+  void SortRows();
+  void ShowSortIndicator();
+  static int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM list);
+  int CompareRecords(FileSelectionItem* a, FileSelectionItem* b);
+  int CompareByName(FileSelectionItem* a, FileSelectionItem* b);
+  int HitStateIcon(LPARAM position, int* row);
+  void SetRowState(int row, FileCheckState state);
+
+  HWND m_hwnd = nullptr;
+  WNDPROC m_baseProc = nullptr;
+  HIMAGELIST m_checkImages = nullptr;
+  HTREEITEM m_currentFolder = nullptr;
+  uint32_t m_ascending = 1;
+  int m_sortColumn = 0;
+  uint32_t m_columnMode = kFileColumns;
+};

@@ -1,0 +1,180 @@
+// The tri-state tree of the shell namespace on the advanced selection pages.
+//
+// Threads: everything here runs on the UI thread except Run (the size worker),
+// which reads the items through messages sent to the tree window and the item
+// records directly, and writes only the folder sizes and the totals.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "FileSelectionItem.h"
+#include "ShellHelper.h"
+#include "SizeWorkerThread.h"
+
+class CFileBrowserListView;
+
+// Application messages of the tree and its size worker.
+enum : UINT {
+  WM_FILESEL_RECOUNT = WM_APP + 3,        // to the tree itself; wParam 1: count again
+  WM_FILESEL_SHELLNOTIFY = WM_APP + 4,    // from the shell
+  WM_FILESEL_CHECKCHANGING = WM_APP + 5,  // to the parent: a check is about to change
+  WM_FILESEL_SIZEPROGRESS = WM_APP + 6,   // to the parent: the count started or grew
+  WM_FILESEL_SIZEDONE = WM_APP + 7,       // to the parent: the count ended
+};
+
+// Where the size worker and the collector take the backup's extension lists
+// from; the page hands the tree the application's filters.
+class ISelectionFilterSource {
+public:
+  virtual ~ISelectionFilterSource() = default;
+  // Nonzero: the include list is in force; zero: the exclude list.
+  virtual int IncludeMode() = 0;
+  // The list as ".JPG.PNG."; left as it is when the list holds nothing.
+  virtual void ExtensionList(int include, std::wstring& text) = 0;
+};
+
+class CFileSelectionTree : public CShellHelper, public CSizeWorkerThread {
+public:
+  static constexpr uint64_t kNoSizeLimit = ~uint64_t(0);
+
+  CFileSelectionTree();
+  ~CFileSelectionTree() override;
+  CFileSelectionTree(const CFileSelectionTree&) = delete;
+  CFileSelectionTree& operator=(const CFileSelectionTree&) = delete;
+
+  // --- used by the page ---
+  HWND Create(HWND parent, HIMAGELIST systemImages, const RECT& rect, UINT controlId);
+  HWND GetHwnd() const { return m_hwnd; }
+  int Initialize();
+  void ResetContents();
+  int NotifySelectionChanged(int restart);
+  // The page forwards the tree's WM_NOTIFY here; returns the notification's result.
+  LRESULT OnNotify(NMHDR* header, bool* handled);
+
+  // --- used by the file list and the alias rules ---
+  int ApplyCheckChange(HTREEITEM item);
+  // Gives an item and its existing subtree an explicit state, then climbs.
+  int ApplyCheckState(HTREEITEM item, FileCheckState state);
+  int SyncAliasItems(HTREEITEM item, FileSelectionItem* record);
+  void UpdateAncestors(FileCheckState changed, HTREEITEM item);
+  int FindChildByRecord(HTREEITEM parent, const FileSelectionItem* record, HTREEITEM* found);
+  int ToggleItemCheck(HTREEITEM item);
+  int ChangeItemCheck(HTREEITEM item);
+
+  virtual HTREEITEM FindItemByPidl(LPCITEMIDLIST absolute, int populate);
+  virtual HTREEITEM FindChildByPidl(HTREEITEM parent, LPCITEMIDLIST absolute);
+  int ExpandToPidl(LPCITEMIDLIST absolute, int noSelect, HTREEITEM* found, HTREEITEM* last);
+  int SelectPath(const wchar_t* path, int noSelect, HTREEITEM* found, HTREEITEM* last);
+  int PopulateChildren(HTREEITEM item);
+
+  // Tree walking over the control (callable from any thread: sent messages).
+  FileSelectionItem* GetRecord(HTREEITEM item) const;
+  HTREEITEM GetRoot() const;
+  HTREEITEM GetChild(HTREEITEM item) const;
+  HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
+  HTREEITEM GetParentItem(HTREEITEM item) const;
+  FileCheckState GetShownState(HTREEITEM item) const;
+
+  HTREEITEM GetMyComputerItem() const { return m_myComputerItem; }
+  HTREEITEM GetMyDocumentsItem() const { return m_myDocumentsItem; }
+  bool IsMyComputerPidl(LPCITEMIDLIST absolute);
+
+  // --- size worker ---
+  int StopSizeWorker();
+  int RegisterShellNotify();
+  void UnregisterShellNotify();
+  // Fills the include or exclude list from the application's filters (only
+  // the one in force), the has-filter-list flag, and upper-cases both lists.
+  // Without a source no list is in force.
+  virtual void LoadFilterLists();
+  ISelectionFilterSource* filterSource = nullptr;
+  bool PassesExtensionFilter(const wchar_t* path) const;
+  bool PassesSizeLimits(uint64_t size) const;
+  bool PassesArchiveTest(DWORD attributes) const;
+
+  // Fields the page, the list and the collector read and write directly.
+  CFileBrowserListView* fileList = nullptr;
+  std::atomic<uint64_t> selectedBytes{0};
+  std::atomic<uint64_t> selectedFiles{0};
+  std::atomic<uint64_t> largestPartialSum{0};
+  uint64_t minFileSize = kNoSizeLimit;
+  uint64_t maxFileSize = kNoSizeLimit;
+  std::wstring includeList;
+  std::wstring excludeList;
+  std::atomic<uint32_t> archiveMode{0};
+  std::atomic<uint32_t> anyFilePassed{0};
+  uint32_t hasFilterList = 0;
+
+protected:
+  uint32_t Run() override;
+
+private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
+  LRESULT OnRecount(WPARAM restart);
+  LRESULT OnClick();
+  bool OnKeyDown(WPARAM key);
+  void OnSelectionChanged(HTREEITEM item);
+  void OnGetDispInfo(NMTVDISPINFOW* info);
+  void OnGetDispInfoA(NMTVDISPINFOA* info);
+
+  void ClearTree();
+  int AddDesktopRoot();
+  void AddFolderItems(HTREEITEM parent, IShellFolder* folder, LPCITEMIDLIST parentAbsolute);
+  void AddFileRecords(HTREEITEM parent, IShellFolder* folder, LPCITEMIDLIST parentAbsolute);
+  bool IsSkippedSpecialPidl(LPCITEMIDLIST absolute);
+  bool IsSpecialPidl(LPCITEMIDLIST absolute);
+  void RememberItem(HTREEITEM item, HTREEITEM parent, LPCITEMIDLIST absolute, const std::wstring& path);
+  void MarkDesktopArea();
+  void SortChildren(HTREEITEM item);
+  static int CALLBACK CompareChildren(LPARAM first, LPARAM second, LPARAM tree);
+
+  void SetItemState(HTREEITEM item, FileCheckState state);
+  void SetSubtreeState(HTREEITEM item, FileCheckState state);
+  void SetChildCount(HTREEITEM item, int children);
+  HTREEITEM InsertItem(HTREEITEM parent, FileSelectionItem* record, int children);
+
+  // Alias synchronisation helpers.
+  void SyncFromComputerSide(HTREEITEM item, FileSelectionItem* record);
+  void SyncFromDesktopSide(HTREEITEM item, FileSelectionItem* record);
+  void SetDesktopEntriesInside(const std::wstring& path, FileCheckState state);
+  void SyncRootAppearances(HTREEITEM changed, const std::wstring& path, FileCheckState state);
+  void ApplyToFoundOrFileRecord(HTREEITEM changed, HTREEITEM found, bool exact,
+                                const std::wstring& path, FileCheckState state);
+  HTREEITEM FindAliasForPath(const std::wstring& path, HTREEITEM start, bool* exact);
+
+  // Size worker.
+  int SumCheckedSizes(HTREEITEM item, uint64_t& accumulator);
+  int SumItemSize(HTREEITEM item, uint64_t& accumulator);
+  int SumItemFiles(FileSelectionItem* record, uint64_t& accumulator);
+  int SumFolderOnDisk(const std::wstring& path, uint64_t& accumulator);
+  void CountPassingFile(uint64_t size, uint64_t& accumulator, uint64_t& lastPosted);
+  bool StopRequested() const;
+  void PostToParent(UINT message);
+  void RaiseLargestPartialSum(uint64_t accumulator);
+
+  HWND m_hwnd = nullptr;
+  HWND m_parent = nullptr;
+  HIMAGELIST m_checkImages = nullptr;
+  HANDLE m_stopEvent = nullptr;
+  HTREEITEM m_myComputerItem = nullptr;
+  HTREEITEM m_myDocumentsItem = nullptr;
+  HTREEITEM m_firstDesktopFolder = nullptr;
+  HTREEITEM m_secondDesktopFolder = nullptr;
+  CShellSettings m_shellSettings;
+  ULONG m_notifyId = 0;
+  HMODULE m_shellLibrary = nullptr;
+  FARPROC m_registerNotify = nullptr;
+  FARPROC m_deregisterNotify = nullptr;
+  std::wstring m_desktopPath;
+  std::wstring m_myDocumentsPath;
+  std::wstring m_commonDesktopPath;
+  LPITEMIDLIST m_specialPidls[8] = {};
+  WNDPROC m_baseProc = nullptr;
+};

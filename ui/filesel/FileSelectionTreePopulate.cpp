@@ -1,0 +1,355 @@
+// Filling the tree from the shell namespace: the Desktop root, a folder's child
+// items, its file records, the remembered items and the desktop area.
+#include "FileSelectionTree.h"
+
+#include "FileSelectionPaths.h"
+
+namespace {
+
+const wchar_t kZipFolderPrefix[] = L"::{26EE0668-A00A-44D7-9371-BEB064C98683}";
+
+bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
+{
+  return !prefix.empty() && text.size() >= prefix.size() &&
+         _wcsnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
+}
+
+bool IsBareServerName(const std::wstring& path)
+{
+  return path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\' &&
+         path.find(L'\\', 2) == std::wstring::npos;
+}
+
+bool IsFloppyPath(const std::wstring& path)
+{
+  if (path.size() > 3 || path.size() < 2 || path[1] != L':')
+    return false;
+  wchar_t letter = towupper(path[0]);
+  return letter == L'A' || letter == L'B';
+}
+
+bool IsDriveRoot(const std::wstring& path)
+{
+  return (path.size() == 2 || path.size() == 3) && path[1] == L':';
+}
+
+// Drive tests shared by child items and file records; true when the entry
+// stays. Network, CD-ROM and RAM drives never show, and a drive root only when
+// it is fixed: removable drives stay out until the drive settings can allow
+// them.
+bool PassesDriveTests(const std::wstring& path)
+{
+  UINT type = GetDriveTypeW(path.c_str());
+  if (type == DRIVE_REMOTE || type == DRIVE_CDROM || type == DRIVE_RAMDISK || type == DRIVE_REMOVABLE)
+    return false;
+  if (IsDriveRoot(path) && type != DRIVE_FIXED)
+    return false;
+  return true;
+}
+
+class CWaitCursor {
+public:
+  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~CWaitCursor() { SetCursor(m_previous); }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+  HCURSOR m_previous;
+};
+
+std::wstring ShellDisplayName(LPCITEMIDLIST absolute)
+{
+  SHFILEINFOW info = {};
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info),
+                      SHGFI_PIDL | SHGFI_DISPLAYNAME))
+    return std::wstring();
+  return info.szDisplayName;
+}
+
+}  // namespace
+
+void CFileSelectionTree::ClearTree()
+{
+  m_myComputerItem = nullptr;
+  m_myDocumentsItem = nullptr;
+  m_firstDesktopFolder = nullptr;
+  m_secondDesktopFolder = nullptr;
+  if (m_hwnd)
+    TreeView_DeleteItem(m_hwnd, TVI_ROOT);
+}
+
+HTREEITEM CFileSelectionTree::InsertItem(HTREEITEM parent, FileSelectionItem* record, int children)
+{
+  TVINSERTSTRUCTW insert = {};
+  insert.hParent = parent;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
+  insert.item.pszText = LPSTR_TEXTCALLBACKW;
+  insert.item.iImage = I_IMAGECALLBACK;
+  insert.item.iSelectedImage = I_IMAGECALLBACK;
+  insert.item.cChildren = children;
+  insert.item.lParam = reinterpret_cast<LPARAM>(record);
+  return reinterpret_cast<HTREEITEM>(SendMessageW(m_hwnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+int CFileSelectionTree::AddDesktopRoot()
+{
+  LPITEMIDLIST desktopPidl = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &desktopPidl)) || !desktopPidl)
+    return 0;
+  IShellFolder* desktop = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) {
+    CoTaskMemFree(desktopPidl);
+    return 0;
+  }
+  auto* record = new FileSelectionItem;
+  record->relativePidl = desktopPidl;
+  record->absolutePidl = CopyPidl(desktopPidl);
+  record->checkState = FCS_NONE;
+  GetDisplayName(desktopPidl, record->path, desktop, SHGDN_FORPARSING);
+  record->displayName = ShellDisplayName(desktopPidl);
+  HTREEITEM root = InsertItem(TVI_ROOT, record, 1);
+  if (!root) {
+    delete record;
+    desktop->Release();
+    return 0;
+  }
+  SetItemState(root, FCS_NONE);
+  TreeView_Expand(m_hwnd, root, TVE_EXPAND);
+  desktop->Release();
+  return 1;
+}
+
+int CFileSelectionTree::PopulateChildren(HTREEITEM item)
+{
+  CWaitCursor wait;
+  FileSelectionItem* record = GetRecord(item);
+  if (!record)
+    return 0;
+  IShellFolder* folder = nullptr;
+  if (record->parentFolder) {
+    if (FAILED(record->parentFolder->BindToObject(record->relativePidl, nullptr, IID_IShellFolder,
+                                                  reinterpret_cast<void**>(&folder))) ||
+        !folder)
+      return 0;
+  } else {
+    folder = GetDesktopFolder();
+    if (!folder)
+      return 0;
+    folder->AddRef();
+  }
+  // Marked first: expanding inside AddFolderItems must not populate it twice.
+  record->expanded = 1;
+  AddFolderItems(item, folder, record->absolutePidl);
+  SortChildren(item);
+  folder->Release();
+  return 1;
+}
+
+bool CFileSelectionTree::IsSkippedSpecialPidl(LPCITEMIDLIST absolute)
+{
+  // Recycle Bin, Network, Control Panel, Internet.
+  const int skipped[] = {3, 2, 1, 7};
+  for (int index : skipped) {
+    if (m_specialPidls[index] && ComparePidls(nullptr, absolute, m_specialPidls[index]))
+      return true;
+  }
+  return false;
+}
+
+bool CFileSelectionTree::IsSpecialPidl(LPCITEMIDLIST absolute)
+{
+  for (LPITEMIDLIST special : m_specialPidls) {
+    if (special && ComparePidls(nullptr, absolute, special))
+      return true;
+  }
+  return false;
+}
+
+bool CFileSelectionTree::IsMyComputerPidl(LPCITEMIDLIST absolute)
+{
+  return m_specialPidls[0] && ComparePidls(nullptr, absolute, m_specialPidls[0]);
+}
+
+void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, LPCITEMIDLIST parentAbsolute)
+{
+  FileCheckState parentShown = GetShownState(parent);
+  FileSelectionItem* parentRecord = GetRecord(parent);
+  if (!parentRecord)
+    return;
+  IEnumIDList* enumerator = nullptr;
+  if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, &enumerator) != S_OK || !enumerator)
+    return;
+  LPITEMIDLIST child = nullptr;
+  while (enumerator->Next(1, &child, nullptr) == S_OK) {
+    LPITEMIDLIST absolute = ConcatPidls(parentAbsolute, child);
+    std::wstring path;
+    bool keep = absolute && !IsSkippedSpecialPidl(absolute) &&
+                SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
+                !StartsWithNoCase(path, kZipFolderPrefix) && !IsFloppyPath(path) && PassesDriveTests(path);
+    DWORD attributes = 0;
+    if (keep) {
+      WIN32_FIND_DATAW entry;
+      HANDLE find = FindFirstFileW(path.c_str(), &entry);
+      if (find != INVALID_HANDLE_VALUE) {
+        FindClose(find);
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+          keep = false;  // a folder-like file, such as an archive
+        attributes = entry.dwFileAttributes;
+      }
+      const DWORD hiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+      if (g_bSkipHiddenSystemFiles && (attributes & hiddenSystem) == hiddenSystem)
+        keep = false;
+    }
+    if (!keep) {
+      CoTaskMemFree(absolute);
+      CoTaskMemFree(child);
+      continue;
+    }
+    auto* record = new FileSelectionItem;
+    folder->AddRef();
+    record->parentFolder = folder;
+    record->relativePidl = child;
+    record->absolutePidl = absolute;
+    record->checkState = parentShown == FCS_CHECKED ? FCS_CHECKED : FCS_UNCHECKED;
+    record->desktopArea = parentRecord->desktopArea;
+    record->displayName = ShellDisplayName(absolute);
+    record->path = path;
+
+    ULONG flags = SFGAO_HASSUBFOLDER | SFGAO_FOLDER | SFGAO_DISPLAYATTRMASK | SFGAO_CANRENAME;
+    LPCITEMIDLIST relative = child;
+    if (FAILED(folder->GetAttributesOf(1, &relative, &flags)))
+      flags = 0;
+    bool noBox = path.find(L"::") != std::wstring::npos || path.find(L'\\') == std::wstring::npos ||
+                 IsBareServerName(path);
+    if (noBox)
+      record->checkState = FCS_NONE;
+    HTREEITEM item = InsertItem(parent, record, (flags & SFGAO_HASSUBFOLDER) ? 1 : 0);
+    if (!item) {
+      delete record;
+      continue;
+    }
+    SetItemState(item, record->checkState);
+    if (flags & SFGAO_SHARE)
+      TreeView_SetItemState(m_hwnd, item, INDEXTOOVERLAYMASK(1), TVIS_OVERLAYMASK);
+    RememberItem(item, parent, absolute, path);
+  }
+  enumerator->Release();
+  if (parent == GetRoot())
+    MarkDesktopArea();
+  if (parentRecord->files.empty())
+    AddFileRecords(parent, folder, parentAbsolute);
+  if (!GetChild(parent))
+    SetChildCount(parent, 0);
+}
+
+void CFileSelectionTree::RememberItem(HTREEITEM item, HTREEITEM parent, LPCITEMIDLIST absolute,
+                                      const std::wstring& path)
+{
+  if (!m_myComputerItem && IsMyComputerPidl(absolute)) {
+    m_myComputerItem = item;
+    return;
+  }
+  if (parent != GetRoot())
+    return;
+  if (!m_myDocumentsItem && !m_myDocumentsPath.empty() && SamePath(path, m_myDocumentsPath)) {
+    m_myDocumentsItem = item;
+    return;
+  }
+  bool plainFolder = !StartsWithNoCase(path, m_desktopPath) && path.find(L"::") == std::wstring::npos &&
+                     path.find(L'\\') != std::wstring::npos && !IsBareServerName(path);
+  if (!plainFolder)
+    return;
+  if (!m_firstDesktopFolder)
+    m_firstDesktopFolder = item;
+  else if (!m_secondDesktopFolder)
+    m_secondDesktopFolder = item;
+}
+
+void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, LPCITEMIDLIST parentAbsolute)
+{
+  FileCheckState parentShown = GetShownState(parent);
+  FileSelectionItem* parentRecord = GetRecord(parent);
+  if (!parentRecord)
+    return;
+  IEnumIDList* enumerator = nullptr;
+  if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, &enumerator) !=
+          S_OK ||
+      !enumerator)
+    return;
+  bool parentIsRoot = parent == GetRoot();
+  LPITEMIDLIST child = nullptr;
+  while (enumerator->Next(1, &child, nullptr) == S_OK) {
+    LPITEMIDLIST absolute = ConcatPidls(parentAbsolute, child);
+    std::wstring path;
+    WIN32_FIND_DATAW entry = {};
+    bool keep = absolute && !IsSkippedSpecialPidl(absolute) &&
+                SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
+                !StartsWithNoCase(path, kZipFolderPrefix) && !IsFloppyPath(path) && PassesDriveTests(path);
+    if (keep) {
+      HANDLE find = FindFirstFileW(path.c_str(), &entry);
+      keep = find != INVALID_HANDLE_VALUE;
+      if (keep) {
+        FindClose(find);
+        keep = !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+      }
+    }
+    const DWORD hiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (keep && g_bSkipHiddenSystemFiles && (entry.dwFileAttributes & hiddenSystem) == hiddenSystem)
+      keep = false;
+    if (!keep) {
+      CoTaskMemFree(absolute);
+      CoTaskMemFree(child);
+      continue;
+    }
+    auto* record = new FileSelectionItem;
+    folder->AddRef();
+    record->parentFolder = folder;
+    record->relativePidl = child;
+    record->absolutePidl = absolute;
+    record->checkState = parentShown == FCS_CHECKED ? FCS_CHECKED : FCS_UNCHECKED;
+    record->desktopArea = parentIsRoot ? 1 : parentRecord->desktopArea;
+    record->path = path;
+    record->displayName = ShellDisplayName(absolute);
+    record->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    parentRecord->files.push_back(record);
+  }
+  enumerator->Release();
+}
+
+void CFileSelectionTree::MarkDesktopArea()
+{
+  if (!m_myComputerItem)
+    return;
+  auto liesIn = [](const std::wstring& path, const std::wstring& folder) { return PathStartsWith(path, folder); };
+  for (HTREEITEM child = GetChild(GetRoot()); child; child = GetNextSiblingItem(child)) {
+    FileSelectionItem* record = GetRecord(child);
+    if (!record)
+      continue;
+    if (liesIn(record->path, m_desktopPath) || liesIn(record->path, m_commonDesktopPath) ||
+        liesIn(record->path, m_myDocumentsPath) || child == m_firstDesktopFolder || child == m_secondDesktopFolder)
+      record->desktopArea = 1;
+  }
+}
+
+int CALLBACK CFileSelectionTree::CompareChildren(LPARAM first, LPARAM second, LPARAM)
+{
+  auto* a = reinterpret_cast<FileSelectionItem*>(first);
+  auto* b = reinterpret_cast<FileSelectionItem*>(second);
+  if (!a || !b || !a->parentFolder)
+    return 0;
+  HRESULT result = a->parentFolder->CompareIDs(0, a->relativePidl, b->relativePidl);
+  if (FAILED(result))
+    return 0;
+  return static_cast<short>(HRESULT_CODE(result));
+}
+
+void CFileSelectionTree::SortChildren(HTREEITEM item)
+{
+  TVSORTCB sort = {};
+  sort.hParent = item;
+  sort.lpfnCompare = &CFileSelectionTree::CompareChildren;
+  sort.lParam = reinterpret_cast<LPARAM>(this);
+  SendMessageW(m_hwnd, TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+}

@@ -1,0 +1,338 @@
+// The tree window: creation, the message map, display information, selection
+// changes and the toggles by mouse and keyboard.
+#include "FileSelectionTree.h"
+
+#include <windowsx.h>
+
+#include "FileBrowserListView.h"
+#include "FileSelectionResources.h"
+
+namespace {
+
+const wchar_t kTreeClass[] = L"UvFileSelectionTree";
+const wchar_t kTreeProperty[] = L"UvFileSelectionTree.this";
+const COLORREF kPanelBackground = 0xFFE1D6;
+const int kSpecialFolders[8] = {CSIDL_DRIVES,  CSIDL_CONTROLS, CSIDL_NETWORK, CSIDL_BITBUCKET,
+                                CSIDL_NETHOOD, CSIDL_PERSONAL, CSIDL_DESKTOP, CSIDL_INTERNET};
+WNDPROC g_treeBaseProc = nullptr;
+
+std::wstring SpecialFolderPath(int csidl)
+{
+  wchar_t buffer[MAX_PATH + 1] = {};
+  if (!SHGetSpecialFolderPathW(nullptr, buffer, csidl, FALSE))
+    return std::wstring();
+  return buffer;
+}
+
+class CWaitCursor {
+public:
+  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~CWaitCursor() { SetCursor(m_previous); }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+  HCURSOR m_previous;
+};
+
+}  // namespace
+
+CFileSelectionTree::CFileSelectionTree()
+{
+  m_desktopPath = SpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
+  m_myDocumentsPath = SpecialFolderPath(CSIDL_PERSONAL);
+  m_commonDesktopPath = SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
+  for (int i = 0; i < 8; ++i) {
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, kSpecialFolders[i], &m_specialPidls[i])))
+      m_specialPidls[i] = nullptr;
+  }
+  m_stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+}
+
+CFileSelectionTree::~CFileSelectionTree()
+{
+  // The worker reads this object's members: it is stopped and joined here,
+  // before they go, not left to the base destructor.
+  StopSizeWorker();
+  if (m_hwnd)
+    DestroyWindow(m_hwnd);
+  UnregisterShellNotify();
+  if (m_shellLibrary)
+    FreeLibrary(m_shellLibrary);
+  for (LPITEMIDLIST& pidl : m_specialPidls) {
+    CoTaskMemFree(pidl);
+    pidl = nullptr;
+  }
+  if (m_checkImages)
+    ImageList_Destroy(m_checkImages);
+  if (m_stopEvent)
+    CloseHandle(m_stopEvent);
+}
+
+HWND CFileSelectionTree::Create(HWND parent, HIMAGELIST systemImages, const RECT& rect, UINT controlId)
+{
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (!g_treeBaseProc) {
+    WNDCLASSEXW wc = {sizeof(wc)};
+    if (!GetClassInfoExW(nullptr, WC_TREEVIEWW, &wc))
+      return nullptr;
+    g_treeBaseProc = wc.lpfnWndProc;
+    wc.lpfnWndProc = &CFileSelectionTree::WindowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = kTreeClass;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+      return nullptr;
+  }
+  m_baseProc = g_treeBaseProc;
+  m_parent = parent;
+  DWORD style = WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS |
+                TVS_NOTOOLTIPS | TVS_CHECKBOXES | TVS_TRACKSELECT;
+  UINT_PTR id = controlId ? controlId : reinterpret_cast<UINT_PTR>(this);
+  HWND hwnd = CreateWindowExW(0, kTreeClass, nullptr, style, rect.left, rect.top, rect.right - rect.left,
+                              rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(id), instance, this);
+  if (!hwnd)
+    return nullptr;
+  m_checkImages = ImageList_LoadImageW(instance, MAKEINTRESOURCEW(IDB_FILESEL_TREE_CHECKS), 16, 1,
+                                       RGB(255, 255, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  if (systemImages) {
+    TreeView_SetImageList(hwnd, systemImages, TVSIL_NORMAL);
+    ImageList_SetBkColor(systemImages, CLR_NONE);
+  }
+  if (m_checkImages) {
+    TreeView_SetImageList(hwnd, m_checkImages, TVSIL_STATE);
+    ImageList_SetBkColor(m_checkImages, CLR_NONE);
+  }
+  TreeView_SetBkColor(hwnd, kPanelBackground);
+  return hwnd;
+}
+
+LRESULT CALLBACK CFileSelectionTree::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  auto* tree = static_cast<CFileSelectionTree*>(GetPropW(hwnd, kTreeProperty));
+  if (message == WM_NCCREATE) {
+    tree = static_cast<CFileSelectionTree*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetPropW(hwnd, kTreeProperty, tree);
+    tree->m_hwnd = hwnd;
+  }
+  if (!tree)
+    return CallWindowProcW(g_treeBaseProc, hwnd, message, wParam, lParam);
+  bool handled = false;
+  LRESULT result = tree->HandleMessage(message, wParam, lParam, &handled);
+  if (handled)
+    return result;
+  result = CallWindowProcW(tree->m_baseProc, hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    RemovePropW(hwnd, kTreeProperty);
+    tree->m_hwnd = nullptr;
+  }
+  return result;
+}
+
+LRESULT CFileSelectionTree::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
+{
+  switch (message) {
+  case WM_FILESEL_RECOUNT:
+    *handled = true;
+    return OnRecount(wParam);
+  case WM_FILESEL_SHELLNOTIFY:
+    // The tree shows what was there when a folder was first opened; a change
+    // in the namespace alters nothing already listed.
+    *handled = true;
+    return 0;
+  case WM_KEYDOWN:
+    *handled = OnKeyDown(wParam);
+    return 0;
+  case WM_DESTROY:
+    UnregisterShellNotify();
+    StopSizeWorker();
+    return 0;  // left to the control so that destruction goes on
+  default:
+    return 0;
+  }
+}
+
+LRESULT CFileSelectionTree::OnNotify(NMHDR* header, bool* handled)
+{
+  *handled = false;
+  switch (header->code) {
+  case TVN_GETDISPINFOW:
+    OnGetDispInfo(reinterpret_cast<NMTVDISPINFOW*>(header));
+    *handled = true;
+    return 0;
+  case TVN_GETDISPINFOA:
+    OnGetDispInfoA(reinterpret_cast<NMTVDISPINFOA*>(header));
+    *handled = true;
+    return 0;
+  case TVN_ITEMEXPANDINGW:
+  case TVN_ITEMEXPANDINGA: {
+    auto* view = reinterpret_cast<NMTREEVIEWW*>(header);
+    if (view->action & TVE_EXPAND) {
+      FileSelectionItem* record = reinterpret_cast<FileSelectionItem*>(view->itemNew.lParam);
+      if (record && !record->expanded)
+        PopulateChildren(view->itemNew.hItem);
+    }
+    *handled = true;
+    return 0;
+  }
+  case TVN_DELETEITEMW:
+  case TVN_DELETEITEMA: {
+    auto* view = reinterpret_cast<NMTREEVIEWW*>(header);
+    delete reinterpret_cast<FileSelectionItem*>(view->itemOld.lParam);
+    *handled = true;
+    return 0;
+  }
+  case TVN_SELCHANGEDW:
+  case TVN_SELCHANGEDA:
+    OnSelectionChanged(reinterpret_cast<NMTREEVIEWW*>(header)->itemNew.hItem);
+    return 0;  // the page may act on it too
+  case NM_CLICK:
+    *handled = true;
+    return OnClick();
+  default:
+    return 0;
+  }
+}
+
+int CFileSelectionTree::Initialize()
+{
+  ClearTree();
+  AddDesktopRoot();
+  SendMessageW(m_hwnd, TVM_SETSCROLLTIME, 100, 0);
+  SendMessageW(m_hwnd, CCM_SETUNICODEFORMAT, 1, 0);
+  m_shellSettings.Read();
+  g_bSkipHiddenSystemFiles = m_shellSettings.ShowSuperHidden() == 0;
+  RegisterShellNotify();
+  return 1;
+}
+
+void CFileSelectionTree::ResetContents()
+{
+  StopSizeWorker();
+  selectedBytes = 0;
+  selectedFiles = 0;
+  largestPartialSum = 0;
+  anyFilePassed = 0;
+  if (fileList)
+    fileList->DeleteAllItems();
+  ClearTree();
+  AddDesktopRoot();
+}
+
+int CFileSelectionTree::NotifySelectionChanged(int restart)
+{
+  PostMessageW(m_hwnd, WM_FILESEL_RECOUNT, restart, 0);
+  return 1;
+}
+
+void CFileSelectionTree::OnGetDispInfo(NMTVDISPINFOW* info)
+{
+  auto* record = reinterpret_cast<FileSelectionItem*>(info->item.lParam);
+  if (!record)
+    return;
+  SHFILEINFOW shell = {};
+  auto pidl = reinterpret_cast<LPCWSTR>(record->absolutePidl);
+  if ((info->item.mask & TVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0 &&
+      SHGetFileInfoW(pidl, 0, &shell, sizeof(shell), SHGFI_PIDL | SHGFI_DISPLAYNAME))
+    lstrcpynW(info->item.pszText, shell.szDisplayName, info->item.cchTextMax);
+  if ((info->item.mask & TVIF_IMAGE) &&
+      SHGetFileInfoW(pidl, 0, &shell, sizeof(shell),
+                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_LINKOVERLAY))
+    info->item.iImage = shell.iIcon;
+  if ((info->item.mask & TVIF_SELECTEDIMAGE) &&
+      SHGetFileInfoW(pidl, 0, &shell, sizeof(shell),
+                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_OPENICON))
+    info->item.iSelectedImage = shell.iIcon;
+}
+
+void CFileSelectionTree::OnGetDispInfoA(NMTVDISPINFOA* info)
+{
+  auto* record = reinterpret_cast<FileSelectionItem*>(info->item.lParam);
+  if (!record)
+    return;
+  SHFILEINFOA shell = {};
+  auto pidl = reinterpret_cast<LPCSTR>(record->absolutePidl);
+  if ((info->item.mask & TVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0 &&
+      SHGetFileInfoA(pidl, 0, &shell, sizeof(shell), SHGFI_PIDL | SHGFI_DISPLAYNAME))
+    lstrcpynA(info->item.pszText, shell.szDisplayName, info->item.cchTextMax);
+  if ((info->item.mask & TVIF_IMAGE) &&
+      SHGetFileInfoA(pidl, 0, &shell, sizeof(shell),
+                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_LINKOVERLAY))
+    info->item.iImage = shell.iIcon;
+  if ((info->item.mask & TVIF_SELECTEDIMAGE) &&
+      SHGetFileInfoA(pidl, 0, &shell, sizeof(shell),
+                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_OPENICON))
+    info->item.iSelectedImage = shell.iIcon;
+}
+
+void CFileSelectionTree::OnSelectionChanged(HTREEITEM item)
+{
+  SendMessageW(m_hwnd, WM_SETREDRAW, FALSE, 0);
+  FileSelectionItem* record = GetRecord(item);
+  if (record && !record->expanded)
+    PopulateChildren(item);
+  if (fileList) {
+    int driveMode = record && IsMyComputerPidl(record->absolutePidl) ? 1 : 0;
+    fileList->SetColumns(driveMode, 0);
+    fileList->Fill(item);
+  }
+  SendMessageW(m_hwnd, WM_SETREDRAW, TRUE, 0);
+}
+
+LRESULT CFileSelectionTree::OnClick()
+{
+  DWORD position = GetMessagePos();
+  TVHITTESTINFO hit = {};
+  hit.pt.x = GET_X_LPARAM(position);
+  hit.pt.y = GET_Y_LPARAM(position);
+  ScreenToClient(m_hwnd, &hit.pt);
+  HTREEITEM item = TreeView_HitTest(m_hwnd, &hit);
+  if (!item || hit.flags != TVHT_ONITEMSTATEICON)
+    return 0;
+  CWaitCursor wait;
+  HWND hwnd = m_hwnd;
+  SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+  ToggleItemCheck(item);
+  if (IsWindow(hwnd))
+    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+  return 1;
+}
+
+bool CFileSelectionTree::OnKeyDown(WPARAM key)
+{
+  if (key != VK_SPACE || (GetKeyState(VK_CONTROL) & 0x8000))
+    return false;
+  HTREEITEM caret = TreeView_GetSelection(m_hwnd);
+  FileSelectionItem* record = GetRecord(caret);
+  if (!record)
+    return false;
+  FileCheckState state = record->checkState;
+  if (ToggleCheckState(state) == state)
+    return true;  // no box: nothing changes, and the control does not toggle either
+  CWaitCursor wait;
+  SendMessageW(m_hwnd, WM_SETREDRAW, FALSE, 0);
+  ToggleItemCheck(caret);
+  SendMessageW(m_hwnd, WM_SETREDRAW, TRUE, 0);
+  return true;
+}
+
+int CFileSelectionTree::ToggleItemCheck(HTREEITEM item)
+{
+  if (m_parent)
+    PostMessageW(m_parent, WM_FILESEL_CHECKCHANGING, 0, 0);
+  if (!item)
+    return 0;
+  HTREEITEM caret = TreeView_GetSelection(m_hwnd);
+  ChangeItemCheck(item);
+  TreeView_SelectItem(m_hwnd, item);
+  if (caret == item && fileList)
+    fileList->Fill(item);
+  NotifySelectionChanged(1);
+  return 1;
+}
+
+int CFileSelectionTree::ChangeItemCheck(HTREEITEM item)
+{
+  int applied = ApplyCheckChange(item);
+  int synced = SyncAliasItems(item, GetRecord(item));
+  return applied && synced;
+}
