@@ -115,13 +115,14 @@ void RemoveTree(const std::wstring& path)
 
 CFixtureFolder::CFixtureFolder(const wchar_t* name)
 {
-  // One folder per test program, so that programs running at once never meet.
+  // One folder per test process: programs, and the cases of one program, run
+  // at once.
   wchar_t module[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, module, MAX_PATH);
   std::wstring program = module;
   program = program.substr(program.find_last_of(L'\\') + 1);
   program = program.substr(0, program.find(L'.'));
-  m_path = std::wstring(L"D:\\") + program + L"_" + name;
+  m_path = std::wstring(L"D:\\") + program + L"_" + name + L"_" + std::to_wstring(GetCurrentProcessId());
   RemoveTree(m_path);
   CreateDirectoryW(m_path.c_str(), nullptr);
 }

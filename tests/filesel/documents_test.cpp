@@ -108,15 +108,19 @@ protected:
     ASSERT_TRUE(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computerList)));
     computer = Add(root, L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", FCS_NONE);
     records.back()->absolutePidl = computerList;
-    base = L"D:\\filesel_documents";
-    RemoveTree(base);
+    // The folder's own name is in the golden files; the one above it keeps
+    // cases running at once apart.
+    outer = L"D:\\fsdoc" + std::to_wstring(GetCurrentProcessId());
+    base = outer + L"\\filesel_documents";
+    RemoveTree(outer);
+    CreateDirectoryW(outer.c_str(), nullptr);
     CreateDirectoryW(base.c_str(), nullptr);
   }
   void TearDown() override
   {
     DestroyWindow(window);
     records.clear();
-    RemoveTree(base);
+    RemoveTree(outer);
     CoUninitialize();
   }
 
@@ -170,6 +174,7 @@ protected:
   HWND window = nullptr;
   HTREEITEM root = nullptr;
   HTREEITEM computer = nullptr;
+  std::wstring outer;
   std::wstring base;
   std::vector<std::unique_ptr<FileSelectionItem>> records;
 };

@@ -1,0 +1,232 @@
+// The file list beside the tree: its columns, the drive view, sorting, the
+// check boxes of its rows, and a picture of both controls with a mixed
+// selection.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "FileSelTestSupport.h"
+
+using namespace filesel_test;
+
+namespace {
+
+// B\{small.txt 100, big.txt 5000, mid.dat 1000, Sub1\, Sub2\}
+class FileBrowserTest : public TreeTest {
+protected:
+  void SetUp() override
+  {
+    TreeTest::SetUp();
+    fixture = new CFixtureFolder(L"browse");
+    fixture->Folder(L"B");
+    fixture->File(L"B\\small.txt", 100);
+    fixture->File(L"B\\big.txt", 5000);
+    fixture->File(L"B\\mid.dat", 1000);
+    fixture->Folder(L"B\\Sub1");
+    fixture->Folder(L"B\\Sub2");
+    list = new CFileBrowserListView;
+    RECT rect = {300, 0, 760, 440};
+    ASSERT_NE(list->Create(host->hwnd, GetSystemImageList(TRUE), GetSystemImageList(FALSE), rect, 1003), nullptr);
+    list->tree = tree;
+    tree->fileList = list;
+    host->list = list;
+  }
+  void TearDown() override
+  {
+    tree->fileList = nullptr;
+    host->list = nullptr;
+    delete list;
+    TreeTest::TearDown();
+    delete fixture;
+  }
+
+  void Show(HTREEITEM item) { TreeView_SelectItem(tree->GetHwnd(), item); }
+
+  std::vector<std::wstring> RowNames()
+  {
+    std::vector<std::wstring> names;
+    int rows = ListView_GetItemCount(list->GetHwnd());
+    for (int row = 0; row < rows; ++row) {
+      std::wstring path = list->GetRowRecord(row)->path;
+      names.push_back(path.substr(path.find_last_of(L'\\') + 1));
+    }
+    return names;
+  }
+  std::wstring Cell(int row, int column)
+  {
+    wchar_t text[260] = {};
+    ListView_GetItemText(list->GetHwnd(), row, column, text, 260);
+    return text;
+  }
+  void ClickColumn(int column)
+  {
+    NMLISTVIEW click = {};
+    click.hdr.hwndFrom = list->GetHwnd();
+    click.hdr.idFrom = 1003;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iItem = -1;
+    click.iSubItem = column;
+    SendMessageW(host->hwnd, WM_NOTIFY, 1003, reinterpret_cast<LPARAM>(&click));
+  }
+
+  CFixtureFolder* fixture = nullptr;
+  CFileBrowserListView* list = nullptr;
+};
+
+using Names = std::vector<std::wstring>;
+
+}  // namespace
+
+TEST_F(FileBrowserTest, ColumnsAreInsertedOnceWithTheirWidthsAndAlignment)
+{
+  HWND header = ListView_GetHeader(list->GetHwnd());
+  ASSERT_EQ(Header_GetItemCount(header), 4);
+  const struct {
+    int width, format;
+  } columns[] = {{140, LVCFMT_LEFT}, {90, LVCFMT_RIGHT}, {120, LVCFMT_LEFT}, {120, LVCFMT_LEFT}};
+  for (int i = 0; i < 4; ++i) {
+    LVCOLUMNW column = {};
+    column.mask = LVCF_WIDTH | LVCF_FMT;
+    ASSERT_TRUE(ListView_GetColumn(list->GetHwnd(), i, &column));
+    EXPECT_EQ(column.cx, columns[i].width) << i;
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, columns[i].format) << i;
+  }
+  Show(tree->GetMyComputerItem());
+  EXPECT_EQ(list->GetColumnMode(), CFileBrowserListView::kDriveColumns);
+  EXPECT_EQ(Header_GetItemCount(header), 4) << "a change of mode replaces texts only";
+}
+
+TEST_F(FileBrowserTest, MyComputerListsFixedDrivesWithTheirSizes)
+{
+  Show(tree->GetMyComputerItem());
+  int rows = ListView_GetItemCount(list->GetHwnd());
+  bool sawD = false;
+  for (int row = 0; row < rows; ++row) {
+    if (list->GetRowRecord(row)->path != L"D:\\")
+      continue;
+    sawD = true;
+    EXPECT_FALSE(Cell(row, 2).empty()) << "total size";
+    EXPECT_FALSE(Cell(row, 3).empty()) << "free space";
+  }
+  EXPECT_TRUE(sawD);
+}
+
+TEST_F(FileBrowserTest, SizeColumnSortsFoldersFirstThenFlipsWithFoldersLast)
+{
+  Show(ItemForPath(*tree, *fixture / L"B"));
+  ASSERT_EQ(ListView_GetItemCount(list->GetHwnd()), 5);
+  ClickColumn(1);
+  EXPECT_EQ(RowNames(), (Names{L"Sub1", L"Sub2", L"small.txt", L"mid.dat", L"big.txt"}));
+  ClickColumn(1);
+  EXPECT_EQ(RowNames(), (Names{L"big.txt", L"mid.dat", L"small.txt", L"Sub2", L"Sub1"}));
+  ClickColumn(0);
+  EXPECT_FALSE(list->IsAscending()) << "a new column keeps the direction";
+  EXPECT_EQ(list->GetSortColumn(), 0);
+}
+
+TEST_F(FileBrowserTest, RowTogglesChangeTheTreeAndDoubleClickOpensASubfolder)
+{
+  HTREEITEM b = ItemForPath(*tree, *fixture / L"B");
+  tree->ToggleItemCheck(b);
+  Show(b);
+  ClickColumn(0);
+  int rows = ListView_GetItemCount(list->GetHwnd());
+  int fileRow = -1, folderRow = -1;
+  for (int row = 0; row < rows; ++row) {
+    std::wstring path = list->GetRowRecord(row)->path;
+    if (path.find(L"mid.dat") != std::wstring::npos)
+      fileRow = row;
+    if (path.find(L"Sub1") != std::wstring::npos)
+      folderRow = row;
+  }
+  ASSERT_GE(fileRow, 0);
+  ListView_SetItemState(list->GetHwnd(), fileRow, LVIS_FOCUSED, LVIS_FOCUSED);
+  SendMessageW(list->GetHwnd(), WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(list->GetRowRecord(fileRow)->checkState.load(), FCS_UNCHECKED);
+  EXPECT_EQ(StateOf(*tree, b), FCS_MIXED_CHECKED);
+  UINT shown = ListView_GetItemState(list->GetHwnd(), fileRow, LVIS_STATEIMAGEMASK) >> 12;
+  EXPECT_EQ(shown, static_cast<UINT>(FCS_UNCHECKED));
+  list->ToggleRow(fileRow);
+  EXPECT_EQ(StateOf(*tree, b), FCS_CHECKED);
+
+  RECT cell = {};
+  ASSERT_GE(folderRow, 0);
+  ListView_GetSubItemRect(list->GetHwnd(), folderRow, 0, LVIR_LABEL, &cell);
+  SendMessageW(list->GetHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.left + 5, (cell.top + cell.bottom) / 2));
+  FileSelectionItem* opened = tree->GetRecord(TreeView_GetSelection(tree->GetHwnd()));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(SamePath(opened->path, *fixture / L"B\\Sub1"));
+}
+
+TEST(DriveSpace, ClusterProductIsSixtyFourBits)
+{
+  const struct {
+    DWORD sectorsPerCluster, bytesPerSector, clusters;
+    uint64_t bytes;
+  } cases[] = {
+      {8, 512, 1048576, 4294967296ull},         // exactly 4 GiB
+      {64, 4096, 3000000, 786432000000ull},     // 732 GiB
+      {8, 512, 0xFFFFFFFFu, 17592186040320ull},  // the largest count
+      {1, 512, 10, 5120},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DriveBytesFromClusters(c.sectorsPerCluster, c.bytesPerSector, c.clusters), c.bytes);
+}
+
+// Saves what the screen shows of the window as a 24-bit BMP beside the tests.
+static bool SaveWindowPicture(HWND window, const wchar_t* path)
+{
+  RECT rect;
+  GetWindowRect(window, &rect);
+  int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  GdiFlush();
+  DWORD rowBytes = (width * 3 + 3) & ~3u;
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
+  file.bfSize = file.bfOffBits + rowBytes * height;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+  out.write(static_cast<const char*>(bits), rowBytes * height);
+  bool ok = out.good();
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return ok;
+}
+
+TEST_F(FileBrowserTest, PictureOfAMixedSelection)
+{
+  HTREEITEM b = ItemForPath(*tree, *fixture / L"B");
+  tree->ToggleItemCheck(b);
+  Show(b);
+  ClickColumn(1);
+  int rows = ListView_GetItemCount(list->GetHwnd());
+  for (int row = 0; row < rows; ++row) {
+    if (list->GetRowRecord(row)->path.find(L"big.txt") != std::wstring::npos)
+      list->ToggleRow(row);
+  }
+  ASSERT_EQ(StateOf(*tree, b), FCS_MIXED_CHECKED);
+  MoveWindow(tree->GetHwnd(), 0, 0, 300, 440, TRUE);
+  ShowWindow(tree->GetHwnd(), SW_SHOW);
+  ShowWindow(list->GetHwnd(), SW_SHOW);
+  ShowWindow(host->hwnd, SW_SHOW);
+  UpdateWindow(host->hwnd);
+  PumpUntil([] { return false; }, 500);
+  CreateDirectoryW(L"P:\\artifacts", nullptr);
+  EXPECT_TRUE(SaveWindowPicture(host->hwnd, L"P:\\artifacts\\filesel-mixed-selection.bmp"));
+}
