@@ -106,7 +106,11 @@ void CFileSelectionTree::SyncFromDesktopSide(HTREEITEM item, FileSelectionItem* 
       (StrictlyInside(path, first) || StrictlyInside(path, second)))
     SyncRootAppearances(item, path, state);
 
-  // The appearance under My Computer: follow the path down from its drive.
+  // The appearance under My Computer: follow the path down from its drive,
+  // opening My Computer first when it was never opened.
+  FileSelectionItem* computer = GetRecord(m_myComputerItem);
+  if (computer && !computer->expanded)
+    PopulateChildren(m_myComputerItem);
   for (HTREEITEM drive = GetChild(m_myComputerItem); drive; drive = GetNextSiblingItem(drive)) {
     FileSelectionItem* driveRecord = GetRecord(drive);
     if (!driveRecord || !PathStartsWith(path, driveRecord->path))
