@@ -1,5 +1,7 @@
 #include "BackupProject.h"
 
+#include "ComRelease.h"
+
 #include "Format.h"
 #include "XmlIo.h"
 
@@ -8,15 +10,6 @@
 #include <cwchar>
 
 namespace {
-
-template <typename T>
-void ReleaseAndClear(T *&p)
-{
-    if (p != nullptr) {
-        p->Release();
-        p = nullptr;
-    }
-}
 
 std::wstring ReplaceAll(const std::wstring &text, const std::wstring &from, const std::wstring &to)
 {
@@ -88,24 +81,6 @@ HRESULT ForEachElement(IXMLDOMDocument *document, const wchar_t *tag, Visit visi
     return hr;
 }
 
-// Calls visit(child) for every child node of node.
-template <typename Visit>
-HRESULT ForEachChild(IXMLDOMNode *node, Visit visit)
-{
-    IXMLDOMNode *child = nullptr;
-    HRESULT hr = node->get_firstChild(&child);
-    while (SUCCEEDED(hr) && child != nullptr) {
-        hr = visit(child);
-        if (FAILED(hr))
-            break;
-        IXMLDOMNode *next = nullptr;
-        hr = child->get_nextSibling(&next);
-        child->Release();
-        child = next;
-    }
-    ReleaseAndClear(child);
-    return FAILED(hr) ? hr : S_OK;
-}
 
 } // namespace
 
@@ -309,7 +284,7 @@ HRESULT CProjectReader::ReadOptions()
 {
     CBackupProject &r = *m_record;
     return ForEachElement(m_document, L"Option", [this, &r](IXMLDOMNode *option) {
-        return ForEachChild(option, [this, &r](IXMLDOMNode *child) { return ReadOption(child, r); });
+        return ForEachChildNode(option, [this, &r](IXMLDOMNode *child) { return ReadOption(child, r); });
     });
 }
 
@@ -352,7 +327,7 @@ HRESULT CProjectReader::ReadOption(IXMLDOMNode *option, CBackupProject &r)
 
 HRESULT CProjectReader::ReadFilter(IXMLDOMNode *filter, CBackupProject &r)
 {
-    return ForEachChild(filter, [&r](IXMLDOMNode *child) {
+    return ForEachChildNode(filter, [&r](IXMLDOMNode *child) {
         std::wstring name, text;
         if (!NodeName(child, name))
             return E_FAIL;

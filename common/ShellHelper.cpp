@@ -1,5 +1,7 @@
 #include "ShellHelper.h"
 
+#include "ComRelease.h"
+
 #include <intshcut.h>
 #include <shlwapi.h>
 
@@ -12,15 +14,6 @@ namespace {
 // mingw's import libraries do not carry these two ids.
 const CLSID kClsidInternetShortcut = {0xFBF23B40, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
 const IID kIidUniformResourceLocatorW = {0xCABB0DA0, 0xDA57, 0x11CF, {0x99, 0x74, 0x00, 0x20, 0xAF, 0xD7, 0x97, 0x62}};
-
-template <typename T>
-void ReleaseAndClear(T *&p)
-{
-    if (p != nullptr) {
-        p->Release();
-        p = nullptr;
-    }
-}
 
 // An ANSI text as a new wide text from the shell allocator.
 HRESULT AnsiToShellText(IMalloc *allocator, const char *ansi, LPWSTR *text)

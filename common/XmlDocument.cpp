@@ -1,5 +1,7 @@
 #include "XmlDocument.h"
 
+#include "ComRelease.h"
+
 #include <oleauto.h>
 
 namespace {
@@ -12,15 +14,6 @@ const IID kIidXmlDomNode = {0x2933BF80, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0,
 
 constexpr DWORD kAnyServerContext =
     CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
-
-template <typename T>
-void ReleaseAndClear(T *&p)
-{
-    if (p != nullptr) {
-        p->Release();
-        p = nullptr;
-    }
-}
 
 // true when node is the processing instruction "xml" (the declaration).
 bool IsDeclaration(IXMLDOMNode *node)
@@ -187,19 +180,7 @@ HRESULT CXmlDocument::WalkNode(IXMLDOMNode *node)
     if (FAILED(hr))
         return hr;
 
-    IXMLDOMNode *child = nullptr;
-    hr = node->get_firstChild(&child);
-    while (SUCCEEDED(hr) && child != nullptr) {
-        hr = WalkNode(child);
-        if (FAILED(hr))
-            break;
-        IXMLDOMNode *next = nullptr;
-        hr = child->get_nextSibling(&next);
-        child->Release();
-        child = next;
-    }
-    ReleaseAndClear(child);
-    return FAILED(hr) ? hr : S_OK;
+    return ForEachChildNode(node, [this](IXMLDOMNode *child) { return WalkNode(child); });
 }
 
 HRESULT CXmlDocument::WalkAttributes(IXMLDOMNode *node)
