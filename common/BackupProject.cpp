@@ -255,28 +255,16 @@ HRESULT CProjectReader::ReadProjectAttributes()
 {
     CBackupProject &r = *m_record;
     return ForEachElement(m_document, L"Project", [&r](IXMLDOMNode *project) {
-        IXMLDOMNamedNodeMap *attributes = nullptr;
-        HRESULT hr = project->get_attributes(&attributes);
-        if (FAILED(hr) || attributes == nullptr)
-            return hr;
-        long count = 0;
-        hr = attributes->get_length(&count);
-        for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
-            IXMLDOMNode *attribute = nullptr;
-            hr = attributes->get_item(i, &attribute);
-            if (FAILED(hr) || attribute == nullptr)
-                break;
+        return ForEachAttribute(project, [&r](IXMLDOMNode *attribute) {
             std::wstring name, value;
             if (!NodeName(attribute, name) || !NodeText(attribute, value))
-                hr = E_FAIL;
-            else if (name == L"prjID")
+                return E_FAIL;
+            if (name == L"prjID")
                 r.prjId = value;
             else if (name == L"StopID")
                 r.stopId = value;
-            attribute->Release();
-        }
-        attributes->Release();
-        return hr;
+            return S_OK;
+        });
     });
 }
 

@@ -34,3 +34,26 @@ HRESULT ForEachChildNode(IXMLDOMNode *node, Visit visit)
     ReleaseAndClear(child);
     return FAILED(hr) ? hr : S_OK;
 }
+
+// Calls visit(attribute) for every attribute of node, in order; stops at the
+// first failure and returns it. A node without attributes visits nothing.
+template <typename Visit>
+HRESULT ForEachAttribute(IXMLDOMNode *node, Visit visit)
+{
+    IXMLDOMNamedNodeMap *attributes = nullptr;
+    HRESULT hr = node->get_attributes(&attributes);
+    if (FAILED(hr) || attributes == nullptr)
+        return hr;
+    long count = 0;
+    hr = attributes->get_length(&count);
+    for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
+        IXMLDOMNode *attribute = nullptr;
+        hr = attributes->get_item(i, &attribute);
+        if (FAILED(hr) || attribute == nullptr)
+            break;
+        hr = visit(attribute);
+        attribute->Release();
+    }
+    attributes->Release();
+    return FAILED(hr) ? hr : S_OK;
+}

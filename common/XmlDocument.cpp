@@ -187,28 +187,16 @@ HRESULT CXmlDocument::WalkAttributes(IXMLDOMNode *node)
 {
     if (node == nullptr)
         return E_POINTER;
-    IXMLDOMNamedNodeMap *attributes = nullptr;
-    HRESULT hr = node->get_attributes(&attributes);
-    if (FAILED(hr) || attributes == nullptr)
-        return hr;
-    long count = 0;
-    hr = attributes->get_length(&count);
-    for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
-        IXMLDOMNode *attribute = nullptr;
-        hr = attributes->get_item(i, &attribute);
-        if (FAILED(hr) || attribute == nullptr)
-            break;
+    return ForEachAttribute(node, [](IXMLDOMNode *attribute) {
         BSTR name = nullptr;
         BSTR text = nullptr;
-        hr = attribute->get_nodeName(&name);
+        HRESULT hr = attribute->get_nodeName(&name);
         if (SUCCEEDED(hr))
             hr = attribute->get_text(&text);
         SysFreeString(name);
         SysFreeString(text);
-        attribute->Release();
-    }
-    attributes->Release();
-    return FAILED(hr) ? hr : S_OK;
+        return hr;
+    });
 }
 
 HRESULT CXmlDocument::AppendChild(IXMLDOMNode *parent, CXmlElement &element)
@@ -299,19 +287,9 @@ HRESULT CXmlElement::LoadAttributes()
 {
     if (m_node == nullptr)
         return E_FAIL;
-    IXMLDOMNamedNodeMap *attributes = nullptr;
-    HRESULT hr = m_node->get_attributes(&attributes);
-    if (FAILED(hr) || attributes == nullptr)
-        return hr;
-    long count = 0;
-    hr = attributes->get_length(&count);
-    for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
-        IXMLDOMNode *attribute = nullptr;
-        hr = attributes->get_item(i, &attribute);
-        if (FAILED(hr) || attribute == nullptr)
-            break;
+    return ForEachAttribute(m_node, [this](IXMLDOMNode *attribute) {
         BSTR name = nullptr;
-        hr = attribute->get_nodeName(&name);
+        HRESULT hr = attribute->get_nodeName(&name);
         for (const XmlAttributeMapEntry *entry = AttributeMap(); SUCCEEDED(hr) && entry->name != nullptr; ++entry) {
             if (name == nullptr || wcscmp(name, entry->name) != 0)
                 continue;
@@ -325,10 +303,8 @@ HRESULT CXmlElement::LoadAttributes()
             VariantClear(&value);
         }
         SysFreeString(name);
-        attribute->Release();
-    }
-    attributes->Release();
-    return FAILED(hr) ? hr : S_OK;
+        return hr;
+    });
 }
 
 HRESULT CXmlElement::SaveAttributes()
