@@ -145,6 +145,17 @@ static void interest_free_locked(Interest *interest)
   free(interest);
 }
 
+/* The object a handle owns goes with its last reference; entries stay in the registry. */
+static void handle_free_object_locked(IOHandleRecord *h)
+{
+  if (h->kind == kHandleIterator)
+    iterator_free_locked(h->object);
+  else if (h->kind == kHandleInterest)
+    interest_free_locked(h->object);
+  else if (h->kind == kHandleConnect)
+    free(h->object);
+}
+
 kern_return_t IOObjectRelease(io_object_t object)
 {
   mac_lock();
@@ -153,14 +164,8 @@ kern_return_t IOObjectRelease(io_object_t object)
     mac_unlock();
     return kIOReturnBadArgument;
   }
-  if (--h->refs == 0) {
-    if (h->kind == kHandleIterator)
-      iterator_free_locked(h->object);
-    else if (h->kind == kHandleInterest)
-      interest_free_locked(h->object);
-    else if (h->kind == kHandleConnect)
-      free(h->object);
-  }
+  if (--h->refs == 0)
+    handle_free_object_locked(h);
   mac_unlock();
   return kIOReturnSuccess;
 }
@@ -703,12 +708,7 @@ void io_reset_locked(void)
     if (h->refs <= 0)
       continue;
     h->refs = 0;
-    if (h->kind == kHandleIterator)
-      iterator_free_locked(h->object);
-    else if (h->kind == kHandleInterest)
-      interest_free_locked(h->object);
-    else if (h->kind == kHandleConnect)
-      free(h->object);
+    handle_free_object_locked(h);
   }
   g_handle_count = 0;
   while (g_entries) {
