@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BackupJob.h"
+#include "BackupSetFile.h"
 #include "Format.h"
 #include "ProductIdentity.h"
 #include "PathUtil.h"
@@ -120,5 +121,19 @@ int WriteRestoreReport(const RestoreReportFields& fields) {
       [](const wchar_t* p, const void* d) { return WriteRestoreReportA(p, *static_cast<const RestoreReportFields*>(d)); },
       &fields);
 }
+
+RestoreReportFields RestoreReportFieldsOf(const BackupSetRecord& record) {
+  RestoreReportFields fields;
+  fields.projectName = record.projectName;
+  fields.saveTo = record.saveTo;
+  // The record keeps the time as a 64-bit file-time value.
+  ULARGE_INTEGER time;
+  time.QuadPart = static_cast<ULONGLONG>(record.backupTime);
+  fields.backupTime.dwLowDateTime = time.LowPart;
+  fields.backupTime.dwHighDateTime = time.HighPart;
+  return fields;
+}
+
+int WriteRestoreReportAndOpen(const BackupSetRecord& record) { return WriteRestoreReport(RestoreReportFieldsOf(record)); }
 
 void CBackupJob::ShowFileListReport() { WriteFileListReportAndOpen(foundLists_); }

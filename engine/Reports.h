@@ -13,6 +13,8 @@
 #include "BackupEngine.h"
 #include "FoundFiles.h"
 
+struct BackupSetRecord;
+
 // Documents folder + company + product, with a trailing backslash; created.
 std::wstring GetReportFolder();
 
@@ -36,6 +38,11 @@ int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields);
 int WriteBackupReportAndOpen(const BackupResultRecord& record);
 int WriteFileListReportAndOpen(const FoundFileLists& lists);
 int WriteRestoreReport(const RestoreReportFields& fields);
+// The restore report about one finished backup (its name, target folder and
+// time from the backup-set record), written and opened as above; the backup
+// history writes it when the restore program could not be started.
+int WriteRestoreReportAndOpen(const BackupSetRecord& record);
+RestoreReportFields RestoreReportFieldsOf(const BackupSetRecord& record);
 
 // Low-level line writers: count characters of text (all when 0), then CR LF
 // when asked; the bytes written are added to the counter. 1 on success.

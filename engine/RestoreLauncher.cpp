@@ -1,5 +1,6 @@
 #include "RestoreLauncher.h"
 
+#include "BackupSetFile.h"
 #include "PathUtil.h"
 
 namespace {
@@ -34,4 +35,8 @@ int LaunchRestoreProgram(const wchar_t* saveTo, const wchar_t* backupSetFile) {
   std::wstring commandLine = MakeRestoreCommandLine(backupSetFile);
   if (commandLine.empty()) return 0;
   return LaunchProgram(program.c_str(), commandLine.c_str(), 0) ? 1 : 0;
+}
+
+int LaunchRestoreProgram(const BackupSetRecord& record) {
+  return LaunchRestoreProgram(record.saveTo, record.destDudFile);
 }

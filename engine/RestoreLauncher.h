@@ -4,6 +4,7 @@
 
 #include <string>
 
+struct BackupSetRecord;
 
 // The restore program's command line for a backup-set file: " /F:" and the
 // path in double quotes. Empty when the path is empty or holds a double quote
@@ -15,3 +16,5 @@ std::wstring MakeRestoreCommandLine(const wchar_t* backupSetFile);
 // folder, in its own folder, without waiting. 1 when it started; 0 when it was
 // found nowhere, the command line was refused or the start failed.
 int LaunchRestoreProgram(const wchar_t* saveTo, const wchar_t* backupSetFile);
+// The same for a backup-set record: its target folder and its backup-set file.
+int LaunchRestoreProgram(const BackupSetRecord& record);

@@ -2,6 +2,7 @@
 // application object runs here, so every caption (a UI text) is empty.
 #include <gtest/gtest.h>
 
+#include "BackupSetFile.h"
 #include "EngineTestKit.h"
 #include "Format.h"
 #include "Reports.h"
@@ -85,6 +86,29 @@ TEST(FileListTest, ColumnsArePaddedAndLongNamesWrittenWhole) {
   EXPECT_EQ(ReadBytes(report), "\xFF\xFE" + Utf16(expected));
 }
 
+BackupSetRecord MakeSetRecord(const wchar_t* name, const wchar_t* saveTo, const FILETIME& time) {
+  BackupSetRecord record = {};
+  wcscpy(record.projectName, name);
+  wcscpy(record.saveTo, saveTo);
+  record.backupTime = static_cast<LONGLONG>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+  return record;
+}
+
+TEST(RestoreReportTest, NameFolderTimeBlankLineAndNote) {
+  FILETIME time = MakeTime(2009, 1, 15, 22, 5);
+  BackupSetRecord record = MakeSetRecord(L"15.01.2009", L"E:\\Backups\\15.01.2009", time);
+  RestoreReportFields fields = RestoreReportFieldsOf(record);
+  EXPECT_EQ(CompareFileTime(&fields.backupTime, &time), 0);
+  std::wstring folder = FreshFolder(L'D');
+  ASSERT_EQ(WriteRestoreReportW((folder + L"Restore.txt").c_str(), fields), 1);
+  std::wstring expected = L"   15.01.2009\r\n   E:\\Backups\\15.01.2009\r\n   " + Time(time) + L"\r\n\r\n\r\n";
+  EXPECT_EQ(ReadBytes(folder + L"Restore.txt"), "\xFF\xFE" + Utf16(expected));
+  ASSERT_EQ(WriteRestoreReportA((folder + L"ansi.txt").c_str(), fields), 1);
+  std::wstring time8 = Time(time);
+  EXPECT_EQ(ReadBytes(folder + L"ansi.txt"), "   15.01.2009\r\n   E:\\Backups\\15.01.2009\r\n   " +
+                                                 std::string(time8.begin(), time8.end()) + "\r\n\r\n\r\n");
+}
+
 std::vector<std::wstring> g_opened;
 TEST(ReportOpenTest, OnlyAWrittenReportIsOpened) {
   SetReportOpener([](const wchar_t* path) { g_opened.push_back(path); });
@@ -101,6 +125,20 @@ TEST(ReportOpenTest, OnlyAWrittenReportIsOpened) {
   EXPECT_EQ(WriteBackupReportAndOpen(record), 0);
   EXPECT_TRUE(g_opened.empty());
   RemoveDirectoryW(blocked.c_str());
+
+  // The restore report that the backup history writes in place of a restore.
+  BackupSetRecord set = MakeSetRecord(L"Mine", L"E:\\Mine", MakeTime(2010, 2, 3, 4, 5));
+  std::wstring restore = GetReportFolder() + L"Restore.txt";
+  g_opened.clear();
+  EXPECT_EQ(WriteRestoreReportAndOpen(set), 1);
+  EXPECT_EQ(g_opened, std::vector<std::wstring>{restore});
+  EXPECT_NE(ReadBytes(restore).find(Utf16(L"E:\\Mine")), std::string::npos);
+  DeleteFileW(restore.c_str());
+  CreateDirectoryW(restore.c_str(), nullptr);
+  g_opened.clear();
+  EXPECT_EQ(WriteRestoreReportAndOpen(set), 0);
+  EXPECT_TRUE(g_opened.empty());
+  RemoveDirectoryW(restore.c_str());
   SetReportOpener(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // was started.
 #include <gtest/gtest.h>
 
+#include "BackupSetFile.h"
 #include "EngineTestKit.h"
 #include "RestoreLauncher.h"
 
@@ -53,6 +54,19 @@ TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder) {
   std::string started = WaitForRecord(record_);
   EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
   EXPECT_NE(started.find(" /F:\"E:\\x.DUD\""), std::string::npos) << started;
+}
+
+TEST_F(RestoreLauncherTest, BackupSetRecordGivesFolderAndFile) {
+  BackupSetRecord record = {};
+  std::wstring target = folder_ + L"From record";
+  CreateDirectoryW(target.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileW(L"P:\\uFaldor.exe", (target + L"\\uFaldor.exe").c_str(), FALSE));
+  wcscpy(record.saveTo, target.c_str());
+  wcscpy(record.destDudFile, (target + L"\\b.DUD").c_str());
+  ASSERT_EQ(LaunchRestoreProgram(record), 1);
+  std::string started = WaitForRecord(record_);
+  EXPECT_NE(started.find("module=" + Narrow(target) + "\\uFaldor.exe"), std::string::npos) << started;
+  EXPECT_NE(started.find(" /F:\"" + Narrow(target) + "\\b.DUD\""), std::string::npos) << started;
 }
 
 TEST(RestoreCommandLineTest, RefusesNamesThatWouldChangeTheCommandLine) {
