@@ -14,6 +14,7 @@
 #include "BackupSelection.h"
 #include "CategorySelection.h"
 #include "EngineApp.h"
+#include "FixtureTree.h"
 #include "Settings.h"
 
 namespace {
@@ -26,64 +27,27 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      std::wstring path = folder + L"\\" + name;
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileW(path.c_str());
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
-
-void WriteFileOfSize(const std::wstring& path, DWORD size, std::vector<char>& block) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD left = size;
-  while (left > 0) {
-    DWORD n = left < block.size() ? left : static_cast<DWORD>(block.size());
-    DWORD written = 0;
-    WriteFile(file, block.data(), n, &written, nullptr);
-    left -= n;
-  }
-  CloseHandle(file);
-}
+using fixture::RemoveTree;
 
 // The tree, and one found-file list per folder as the searcher would make them.
 FoundFileLists BuildTree(const std::wstring& source, int smallFiles, int largeFiles) {
-  std::vector<char> block(1 << 20);
-  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31 + 7);
+  fixture::TreeShape small;
+  small.folders = (smallFiles + kFilesPerFolder - 1) / kFilesPerFolder;
+  small.filesPerFolder = kFilesPerFolder;
+  small.fileBytes = kSmallBytes;
+  fixture::TreeShape large;
+  large.folderPrefix = L"large";
+  large.filePrefix = L"big";
+  large.extension = L".bin";
+  large.filesPerFolder = largeFiles;
+  large.fileBytes = kLargeBytes;
   FoundFileLists lists;
-  CreateDirectoryW(source.c_str(), nullptr);
-  int folders = (smallFiles + kFilesPerFolder - 1) / kFilesPerFolder;
-  for (int f = 0; f < folders; ++f) {
-    std::wstring folder = source + L"\\dir" + std::to_wstring(f);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    FoundFileList inner;
-    for (int i = f * kFilesPerFolder; i < smallFiles && i < (f + 1) * kFilesPerFolder; ++i) {
-      std::wstring path = folder + L"\\file" + std::to_wstring(i) + L".dat";
-      WriteFileOfSize(path, kSmallBytes, block);
-      inner.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
+  for (const auto& shape : {small, large}) {
+    for (const auto& folder : fixture::BuildTree(source, shape)) {
+      lists.emplace_back();
+      for (const auto& path : folder) lists.back().push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
     }
-    lists.push_back(inner);
   }
-  std::wstring large = source + L"\\large";
-  CreateDirectoryW(large.c_str(), nullptr);
-  FoundFileList inner;
-  for (int i = 0; i < largeFiles; ++i) {
-    std::wstring path = large + L"\\big" + std::to_wstring(i) + L".bin";
-    WriteFileOfSize(path, kLargeBytes, block);
-    inner.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
-  }
-  lists.push_back(inner);
   return lists;
 }
 
@@ -181,7 +145,9 @@ int wmain(int argc, wchar_t** argv) {
   CreateDirectoryW(folder.c_str(), nullptr);
   std::wstring source = folder + L"\\src";
   FoundFileLists lists = BuildTree(source, smallFiles, largeFiles);
-  wprintf(L"tree: %d files of %lu bytes, %d of %lu bytes\n", smallFiles, kSmallBytes, largeFiles, kLargeBytes);
+  // Small files come in whole folders of kFilesPerFolder.
+  wprintf(L"tree: %zu files of %lu bytes, %d of %lu bytes\n", CountFoundFiles(lists) - largeFiles, kSmallBytes,
+          largeFiles, kLargeBytes);
 
   // Best of three, each after the other so both see the same cache state.
   double engine = 1e9, xcopy = 1e9;

@@ -35,42 +35,8 @@ std::wstring FreshFolder(wchar_t drive, const wchar_t* suffix) {
   return folder;
 }
 
-void MakeFolders(const std::wstring& folder) {
-  for (size_t i = 3; i <= folder.size(); ++i) {
-    if (i == folder.size() || folder[i] == L'\\') CreateDirectoryW(folder.substr(0, i).c_str(), nullptr);
-  }
-}
-
-void RemoveTree(const std::wstring& folder) {
-  std::wstring base = folder;
-  if (!base.empty() && base.back() != L'\\') base += L'\\';
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((base + L"*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      std::wstring path = base + name;
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileW(path.c_str());
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-  }
-  SetFileAttributesW(base.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryW(base.c_str());
-}
-
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
-  size_t slash = path.find_last_of(L'\\');
-  if (slash != std::wstring::npos) MakeFolders(path.substr(0, slash + 1));
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot write " << std::string(path.begin(), path.end());
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
+  ASSERT_TRUE(fixture::WriteFileBytes(path, bytes)) << "cannot write " << std::string(path.begin(), path.end());
 }
 
 std::string ReadBytes(const std::wstring& path) {
@@ -91,12 +57,6 @@ FILETIME LastWriteTime(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data = {};
   GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
   return data.ftLastWriteTime;
-}
-
-std::string Pattern(size_t n, char seed) {
-  std::string text(n, '\0');
-  for (size_t i = 0; i < n; ++i) text[i] = static_cast<char>(seed + (i * 7 + i / 251) % 26);
-  return text;
 }
 
 ScopedSettings::ScopedSettings(const std::vector<std::string>& productLines,

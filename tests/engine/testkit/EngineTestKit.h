@@ -9,22 +9,22 @@
 #include <vector>
 
 #include "BackupEngine.h"
+#include "FixtureTree.h"
 
 namespace testkit {
+
+using fixture::MakeFolders;
+using fixture::Pattern;
+using fixture::RemoveTree;
 
 // "<drive>:\<suite>.<test>\" for the running test, emptied and made anew.
 std::wstring FreshFolder(wchar_t drive, const wchar_t* suffix = L"");
 
+// Writes the file (and its folders); a file that cannot be written fails the test.
 void WriteBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadBytes(const std::wstring& path);  // empty when missing
 bool Exists(const std::wstring& path);
-// Makes every missing folder of the path.
-void MakeFolders(const std::wstring& folder);
-// Deletes a folder tree (read-only files too).
-void RemoveTree(const std::wstring& folder);
 FILETIME LastWriteTime(const std::wstring& path);
-// A text of n bytes that differs from position to position.
-std::string Pattern(size_t n, char seed = 'a');
 
 // Points the settings accessors at a product settings file holding `lines`
 // ("[USER]", "CopyRestore=0", ...) and a user file, both in the test's folder;
