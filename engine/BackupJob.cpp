@@ -8,7 +8,38 @@
 
 CBackupJob::CBackupJob() = default;
 
-CBackupJob::~CBackupJob() { ClearFoundLists(); }
+CBackupJob::~CBackupJob() {
+  // The search thread uses the lists and the statistics: it has to be gone
+  // before they are. At exit nobody waits for its results.
+  RequestStop();
+  Join();
+  ClearFoundLists();
+}
+
+namespace {
+
+HWND MainWindow() {
+  const EngineAppContext* app = GetEngineAppContext();
+  return app && app->host ? app->host->GetMainWindow() : nullptr;
+}
+
+}  // namespace
+
+DWORD CBackupJob::Run() {
+  if (HWND window = MainWindow()) PostMessageW(window, kSearchStartedMessage, 1, 1);
+  SearchSources();
+  return 0;
+}
+
+int CBackupJob::SearchAndWait() {
+  // A thread left from an earlier start that nobody joined is waited for too.
+  Start();
+  Join();
+  if (!IsStopped()) {
+    if (HWND window = MainWindow()) PostMessageW(window, kSearchDoneMessage, 0, 0);
+  }
+  return 1;
+}
 
 void CBackupJob::ClearFoundLists() {
   FreeFoundLists(foundLists_);

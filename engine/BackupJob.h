@@ -3,9 +3,12 @@
 // category, and the search that fills the lists.
 //
 // Threads: the UI thread sets the type, resets the job, starts the search and
-// reads the statistics afterwards; the search thread writes the lists and the
-// statistics while it runs. Stop, type and the statistics are atomics.
+// reads the statistics afterwards; the search thread (Run) writes the lists
+// and the statistics while it runs and reaches the main frame through the
+// application's search host. Stop, type and the statistics are atomics.
 #pragma once
+
+#include <windows.h>
 
 #include <atomic>
 #include <deque>
@@ -13,13 +16,23 @@
 
 #include "CategorySet.h"
 #include "FoundFiles.h"
+#include "WorkerThread.h"
 
 class CSearchFilter;
 
-class CBackupJob : public CategoryCounterSink {
+// Posted to the main window by the search: WM_APP+2 (wParam 1, lParam 1) when
+// the search thread starts, so that the page empties its scan view; WM_APP+1
+// (0, 0) when a search ended without anyone asking it to stop. The main frame
+// asks for a stop as soon as it hears that a search has finished, so WM_APP+1
+// reaches it only from a search that ended some other way.
+constexpr UINT kSearchDoneMessage = WM_APP + 1;
+constexpr UINT kSearchStartedMessage = WM_APP + 2;
+
+class CBackupJob : public CWorkerThread, public CategoryCounterSink {
  public:
   CBackupJob();
-  virtual ~CBackupJob();
+  // Asks a running search to stop and joins it before the lists go.
+  ~CBackupJob() override;
   CBackupJob(const CBackupJob&) = delete;
   CBackupJob& operator=(const CBackupJob&) = delete;
 
@@ -32,7 +45,13 @@ class CBackupJob : public CategoryCounterSink {
   // Frees the found files, full backup and stop set, comment and name gone,
   // then the name of today's date in the user's short-date form.
   void Reset();
-  // Sets the stop flag when it is clear (UI thread; the search ends at its next entry).
+  // UI thread: runs the search on the job's search thread and waits for it
+  // while dispatching the thread's messages (the pages keep painting, their
+  // stop buttons work and the messages the search sends them are answered);
+  // then posts kSearchDoneMessage to the main window when the stop flag is
+  // clear. Returns 1.
+  int SearchAndWait();
+  // Sets the stop flag when it is clear (any thread; the search ends at its next entry).
   void RequestStop();
   // The search itself, on the calling thread; returns 1.
   int SearchSources();
@@ -60,6 +79,10 @@ class CBackupJob : public CategoryCounterSink {
   // Writes the found files into "FileList.txt" and opens it.
   void ShowFileListReport();
 
+ protected:
+  // The search thread: announces the start to the main window, then searches.
+  DWORD Run() override;
+
  private:
   void ClearFoundLists();
   void ResetStatistics();
@@ -76,7 +99,6 @@ class CBackupJob : public CategoryCounterSink {
   std::wstring destination_;
   std::wstring comment_;
   FoundFileLists foundLists_;
-
 };
 
 // Today's date in the user's short-date form: the default backup name.

@@ -1,0 +1,287 @@
+// The job's search thread: a search of a small tree on S: run by
+// SearchAndWait from this (the UI) thread, with a main frame of the test's
+// own that records on which thread it is called and a window that records
+// what the search posts and answers what it sends.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "BackupJob.h"
+#include "BackupSelection.h"
+#include "CategorySelection.h"
+#include "EngineApp.h"
+#include "EngineTestKit.h"
+#include "SearchFilter.h"
+#include "ShellHelper.h"
+
+using namespace testkit;
+
+namespace {
+
+// Sent by the frame from the search thread, as the scan page sends its view
+// updates; answered by the window on the UI thread.
+constexpr UINT kAskWindow = WM_APP + 40;
+// Posted by the frame; the window answers by asking the job to stop, as the
+// page's stop button does.
+constexpr UINT kPressStop = WM_APP + 41;
+constexpr LRESULT kAnswer = 42;
+
+struct PostedMessage {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const PostedMessage& other) const {
+    return message == other.message && wParam == other.wParam && lParam == other.lParam;
+  }
+};
+
+// The main window: records the search's messages, on the thread that made it.
+class MainWindow {
+ public:
+  explicit MainWindow(CBackupJob*& job) : job_(job) {
+    static ATOM atom = [] {
+      WNDCLASSW wc = {};
+      wc.lpfnWndProc = &MainWindow::Proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"EngineSearchThreadTestMain";
+      return RegisterClassW(&wc);
+    }();
+    EXPECT_NE(atom, 0);
+    hwnd = CreateWindowExW(0, L"EngineSearchThreadTestMain", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           GetModuleHandleW(nullptr), this);
+    EXPECT_NE(hwnd, nullptr);
+  }
+  ~MainWindow() { DestroyWindow(hwnd); }
+
+  // Dispatches what is still queued for this thread (the message posted
+  // after the wait has ended).
+  void DrainQueue() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+
+  HWND hwnd = nullptr;
+  std::vector<PostedMessage> received;  // the search's own messages
+  std::vector<DWORD> askedOn;           // the thread each kAskWindow was answered on
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE)
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self) {
+      switch (message) {
+        case kSearchDoneMessage:
+        case kSearchStartedMessage:
+          self->received.push_back({message, wParam, lParam});
+          return 0;
+        case kAskWindow:
+          self->askedOn.push_back(GetCurrentThreadId());
+          return kAnswer;
+        case kPressStop:
+          self->job_->RequestStop();
+          return 0;
+      }
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+
+  CBackupJob*& job_;
+};
+
+// The main frame's side of a search. Like the real frame it asks the job to
+// stop when it hears that the search has finished, unless told not to.
+class FrameHost : public ISearchHost {
+ public:
+  FrameHost(MainWindow& window, CBackupJob*& job) : window_(window), job_(job) {}
+  HWND GetMainWindow() override { return window_.hwnd; }
+  void OnEntryFound(SearchNotice* notice, int) override {
+    threads.insert(GetCurrentThreadId());
+    folders.insert(*notice->folder);
+    int n = ++notices;
+    if (n == 1 && started) SetEvent(started);
+    if (n == 1) {
+      DWORD_PTR result = 0;
+      if (SendMessageTimeoutW(window_.hwnd, kAskWindow, 0, 0, SMTO_BLOCK, 10000, &result)) sendAnswer = result;
+    }
+    if (n == pressStopAt) PostMessageW(window_.hwnd, kPressStop, 0, 0);
+    if (n == waitForStopAt) {
+      // Holds the search here until the UI thread has asked it to stop, so
+      // the case shows where it ends, not how fast the two threads are.
+      for (int i = 0; i < 1000 && !job_->IsStopped(); ++i) Sleep(10);
+      stopSeen = job_->IsStopped();
+    }
+  }
+  void OnSearchFinished() override {
+    threads.insert(GetCurrentThreadId());
+    ++finished;
+    if (stopWhenFinished) job_->RequestStop();
+  }
+
+  std::atomic<int> notices{0}, finished{0};
+  std::set<DWORD> threads;
+  std::set<std::wstring> folders;
+  LRESULT sendAnswer = 0;
+  int pressStopAt = 0, waitForStopAt = 0;
+  bool stopSeen = false, stopWhenFinished = true;
+  HANDLE started = nullptr;  // set at the first notice
+
+ private:
+  MainWindow& window_;
+  CBackupJob*& job_;
+};
+
+class SearchThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    job_ = new CBackupJob;
+    context_.job = job_;
+    context_.selection = &selection_;
+    context_.categories = &categories_;
+    context_.host = &host_;
+    SetEngineAppContext(&context_);
+    job_->SetBackupType(kTaskQuick);
+    CategorySet& set = selection_.quickSet;
+    set.categories.emplace_back();
+    CategoryTree& photos = set.categories.back();
+    CategoryNode* top = photos.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Photos", 0));
+    CategoryNode* type = photos.AppendChild(top, MakeCategoryItem(1, kCategoryTagDescription, L"Pictures", 0));
+    photos.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, L"JPG", 0));
+    job_->AddCategoryCounter();
+    root_ = FreshFolder(L'S');
+    set.disks.push_back({1, root_});
+    categories_.RebuildSelection();
+    InterlockedExchange(&g_bSkipHiddenSystemFiles, 1);
+  }
+  void TearDown() override {
+    delete job_;
+    SetEngineAppContext(nullptr);
+  }
+
+  // folders x files of "<folder>\<n>.jpg", and one file that no category takes.
+  void MakeTree(int folders, int files) {
+    for (int f = 0; f < folders; ++f)
+      for (int i = 0; i < files; ++i)
+        WriteBytes(root_ + L"f" + std::to_wstring(f) + L"\\" + std::to_wstring(i) + L".jpg", "12");
+    WriteBytes(root_ + L"notes.txt", "1");
+  }
+
+  CBackupJob* job_ = nullptr;
+  CBackupSelection selection_;
+  CCategorySelection categories_{selection_};
+  MainWindow window_{job_};
+  FrameHost host_{window_, job_};
+  EngineAppContext context_;
+  std::wstring root_;
+};
+
+TEST_F(SearchThreadTest, SearchRunsOnItsOwnThreadWhileTheCallerKeepsAnswering) {
+  MakeTree(2, 3);
+  ASSERT_EQ(job_->SearchAndWait(), 1);
+  window_.DrainQueue();
+
+  // Every call from the search came from one thread that is not this one.
+  EXPECT_EQ(host_.threads.size(), 1u);
+  EXPECT_EQ(host_.threads.count(GetCurrentThreadId()), 0u);
+  EXPECT_EQ(host_.notices, 7);  // every file entry, kept or not
+  EXPECT_EQ(host_.finished, 1);
+  // What the search thread sent was answered here, during the wait.
+  EXPECT_EQ(host_.sendAnswer, kAnswer);
+  EXPECT_EQ(window_.askedOn, std::vector<DWORD>{GetCurrentThreadId()});
+  // The start is announced; the frame stopped the finished search, so no
+  // "done" message follows.
+  EXPECT_EQ(window_.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
+  EXPECT_EQ(CountFoundFiles(job_->FoundLists()), 6u);
+  EXPECT_EQ(job_->FoundLists().size(), 2u);
+  EXPECT_EQ(job_->CategoryFileCount(0), 6);
+  EXPECT_TRUE(job_->IsStopped());
+  EXPECT_EQ(job_->ThreadHandle(), nullptr);  // joined and closed
+
+  // The job searches again after a search has been joined.
+  ASSERT_EQ(job_->SearchAndWait(), 1);
+  EXPECT_EQ(host_.finished, 2);
+  EXPECT_EQ(CountFoundFiles(job_->FoundLists()), 6u);
+}
+
+struct EndCase {
+  const char* name;
+  int type;
+  bool frameStops;   // the frame asks for a stop when it hears of the end
+  bool donePosted;   // kSearchDoneMessage follows
+};
+
+class SearchEndTest : public SearchThreadTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(SearchEndTest, DoneIsPostedOnlyWhenNobodyStoppedTheSearch) {
+  const EndCase& c = GetParam();
+  MakeTree(1, 2);
+  job_->SetBackupType(c.type);
+  host_.stopWhenFinished = c.frameStops;
+  ASSERT_EQ(job_->SearchAndWait(), 1);
+  window_.DrainQueue();
+  std::vector<PostedMessage> expected = {{kSearchStartedMessage, 1, 1}};
+  if (c.donePosted) expected.push_back({kSearchDoneMessage, 0, 0});
+  EXPECT_EQ(window_.received, expected);
+  // Advanced backups search nothing but still reach the frame's end.
+  EXPECT_EQ(host_.finished, 1);
+  EXPECT_EQ(CountFoundFiles(job_->FoundLists()), c.type == kTaskAdvanced ? 0u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SearchEndTest,
+                         ::testing::Values(EndCase{"FrameStops", kTaskQuick, true, false},
+                                           EndCase{"FrameLetsItEnd", kTaskQuick, false, true},
+                                           EndCase{"AdvancedFrameStops", kTaskAdvanced, true, false},
+                                           EndCase{"AdvancedFrameLetsItEnd", kTaskAdvanced, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SearchThreadTest, StopFromTheUiThreadEndsTheSearchAtTheNextEntry) {
+  MakeTree(3, 20);
+  // The fifth notice presses stop through the window; the UI thread can only
+  // see that press while it dispatches messages in SearchAndWait.
+  host_.pressStopAt = 5;
+  host_.waitForStopAt = 5;
+  ASSERT_EQ(job_->SearchAndWait(), 1);
+  window_.DrainQueue();
+  EXPECT_TRUE(host_.stopSeen);
+  EXPECT_EQ(host_.notices, 5);
+  EXPECT_EQ(host_.finished, 0);
+  EXPECT_EQ(window_.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
+  // The folder being searched when the stop came hands nothing over.
+  EXPECT_TRUE(job_->FoundLists().empty());
+  EXPECT_TRUE(job_->IsStopped());
+}
+
+TEST_F(SearchThreadTest, QuitAskedDuringTheSearchIsLeftForTheMessageLoop) {
+  MakeTree(1, 3);
+  PostQuitMessage(7);
+  ASSERT_EQ(job_->SearchAndWait(), 1);
+  EXPECT_EQ(host_.finished, 1);
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST_F(SearchThreadTest, DestroyingTheJobStopsAndJoinsARunningSearch) {
+  MakeTree(2, 20);
+  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  host_.started = started;
+  host_.waitForStopAt = 1;
+  ASSERT_EQ(job_->Start(), 1);
+  ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
+  delete job_;
+  job_ = nullptr;
+  SetEngineAppContext(nullptr);
+  EXPECT_TRUE(host_.stopSeen);
+  EXPECT_EQ(host_.notices, 1);
+  EXPECT_EQ(host_.finished, 0);
+  CloseHandle(started);
+}
+
+}  // namespace
