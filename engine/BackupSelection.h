@@ -11,14 +11,7 @@
 #include <vector>
 
 #include "CategorySet.h"
-
-// The filter file's two extension lists and the choice between them.
-struct SelectionFilters {
-  CategoryTree includeTree;  // top item "TOP" with the extension items below it
-  CategoryTree excludeTree;
-  int includeMode = 1;      // 1: only the include list's extensions; 0: all but the exclude list's
-  int chosenListEmpty = 1;  // the list chosen by includeMode holds no extension
-};
+#include "FilterStore.h"
 
 class CBackupSelection {
  public:
@@ -28,8 +21,9 @@ class CBackupSelection {
 
   CategorySet quickSet;
   CategorySet personalSet;
-  // Include mode, chosen-list-empty flag and the include and exclude trees.
-  SelectionFilters filters;
+  // The extension filters of the advanced backup, as LoadFiltersIntoSettings
+  // reads them from the filter file.
+  FilterLists filters;
   wchar_t programFilesFolder[MAX_PATH] = {};  // upper case, trailing backslash
   wchar_t windowsFolder[MAX_PATH] = {};       // upper case, trailing backslash
   std::vector<std::wstring> libraryFolders;   // nothing fills it

@@ -252,7 +252,7 @@ class FilterModeTest : public SearchTest, public ::testing::WithParamInterface<F
 TEST_P(FilterModeTest, KeepsWhatTheChosenListSays) {
   const FilterCase& c = GetParam();
   job_.SetBackupType(kTaskAdvanced);
-  SelectionFilters& filters = selection_.filters;
+  FilterLists& filters = selection_.filters;
   filters.includeMode = c.includeMode;
   filters.includeTree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
   filters.excludeTree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
@@ -277,6 +277,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"Exclude", 0, {L"JPG"}, {L"JPG"}, {L"b.txt", L"c"}},
                       FilterCase{"EmptyChosenListKeepsAll", 1, {}, {L"JPG"}, {L"a.jpg", L"b.txt", L"c"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SearchTest, FilterFileReadIntoTheSelectionBuildsTheFilter) {
+  std::wstring file = root_ + L"BackupFilters.xml";
+  WriteBytes(file,
+             "<?xml version=\"1.0\"?><FILTERS><SELECTINCLUDE>0</SELECTINCLUDE>"
+             "<INCLUDE><FILTER><EXTENSION>jpg</EXTENSION><DESCRIPTION>Photos</DESCRIPTION></FILTER></INCLUDE>"
+             "<EXCLUDE><FILTER><EXTENSION>tmp</EXTENSION><DESCRIPTION>Scratch</DESCRIPTION></FILTER>"
+             "<FILTER><EXTENSION>Bak</EXTENSION><DESCRIPTION>Old</DESCRIPTION></FILTER></EXCLUDE></FILTERS>");
+  int mode = -1;
+  ASSERT_EQ(LoadFiltersIntoSettingsFile(file.c_str(), selection_.filters, &mode), 1);
+  EXPECT_EQ(mode, 0);
+  job_.SetBackupType(kTaskAdvancedSchedule);
+  CSearchFilter filter;
+  EXPECT_EQ(filter.mode, 1);
+  EXPECT_EQ(filter.includeSelected, 0);
+  EXPECT_EQ(filter.excludeText, L":TMP:BAK:");
+  bool chosenListEmpty = selection_.filters.chosenListEmpty != 0;
+  EXPECT_FALSE(chosenListEmpty);
+  EXPECT_TRUE(filter.Matches(L":JPG:", chosenListEmpty));
+  EXPECT_FALSE(filter.Matches(L":BAK:", chosenListEmpty));
+}
 
 TEST(SearchPathTest, ExtensionKeys) {
   struct {
