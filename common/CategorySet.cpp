@@ -5,8 +5,7 @@
 #include "TextUtil.h"
 #include "UiText.h"
 #include "XmlIo.h"
-
-#include <libxml/xmlwriter.h>
+#include "XmlStoreWriter.h"
 
 #include <climits>
 #include <cwchar>
@@ -41,46 +40,6 @@ bool IsElementNamed(xmlNodePtr node, const char *name)
 {
     return node != nullptr && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
 }
-
-// Writer calls answer a negative value on failure.
-class DocumentWriter
-{
-public:
-    explicit DocumentWriter(xmlTextWriterPtr writer) : m_writer(writer) {}
-    bool Ok() const { return m_ok; }
-    void Start(const char *name) { Check(xmlTextWriterStartElement(m_writer, BAD_CAST name)); }
-    void End() { Check(xmlTextWriterEndElement(m_writer)); }
-    void Attribute(const char *name, const wchar_t *value)
-    {
-        if (!m_ok)
-            return;
-        const std::string utf8 = WideToUtf8String(value);
-        Check(xmlTextWriterWriteAttribute(m_writer, BAD_CAST name, BAD_CAST utf8.c_str()));
-    }
-    void Attribute(const char *name, int value)
-    {
-        wchar_t text[16];
-        swprintf(text, 16, L"%d", value);
-        Attribute(name, text);
-    }
-    void Text(const wchar_t *value)
-    {
-        if (!m_ok)
-            return;
-        const std::string utf8 = WideToUtf8String(value);
-        Check(xmlTextWriterWriteString(m_writer, BAD_CAST utf8.c_str()));
-    }
-    void Check(int result)
-    {
-        if (result < 0)
-            m_ok = false;
-    }
-    xmlTextWriterPtr Get() const { return m_writer; }
-
-private:
-    xmlTextWriterPtr m_writer;
-    bool m_ok = true;
-};
 
 } // namespace
 
@@ -242,68 +201,53 @@ int LoadCategoriesXmlFile(const wchar_t *path, CategorySet &set, CategoryCounter
 
 int WriteCategoriesXmlFile(const wchar_t *path, const CategorySet &set)
 {
-    if (path == nullptr || path[0] == L'\0')
-        return 0;
-    EnsureXmlLibrary();
-    xmlDocPtr document = nullptr;
-    xmlTextWriterPtr raw = xmlNewTextWriterDoc(&document, 0);
-    if (raw == nullptr)
-        return 0;
-    DocumentWriter w(raw);
-    w.Check(xmlTextWriterStartDocument(raw, nullptr, "UTF-16", nullptr));
-    w.Start("Backup");
-    for (const CategoryTree &tree : set.categories) {
-        const CategoryNode *category = tree.Top();
-        if (category == nullptr)
-            continue;
-        w.Start("Category");
-        w.Attribute("Name", category->item.text);
-        w.Attribute("Selected", category->item.selected ? 1 : 0);
-        w.Attribute("Customized", category->item.customized ? 1 : 0);
-        for (const CategoryNode *type = category->firstChild; type != nullptr; type = type->next) {
-            w.Start("FileType");
-            w.Attribute("Description", type->item.text);
-            w.Attribute("Extension", JoinExtensionItems(type).c_str());
-            w.Attribute("Selected", type->item.selected ? 1 : 0);
+    return CXmlStoreWriter::Save(path, [&set](CXmlStoreWriter &w) {
+        w.Start("Backup");
+        for (const CategoryTree &tree : set.categories) {
+            const CategoryNode *category = tree.Top();
+            if (category == nullptr)
+                continue;
+            w.Start("Category");
+            w.Attribute("Name", category->item.text);
+            w.Attribute("Selected", category->item.selected ? 1 : 0);
+            w.Attribute("Customized", category->item.customized ? 1 : 0);
+            for (const CategoryNode *type = category->firstChild; type != nullptr; type = type->next) {
+                w.Start("FileType");
+                w.Attribute("Description", type->item.text);
+                w.Attribute("Extension", JoinExtensionItems(type).c_str());
+                w.Attribute("Selected", type->item.selected ? 1 : 0);
+                w.End();
+            }
             w.End();
         }
-        w.End();
-    }
-    unsigned mask = 0;
-    for (size_t i = 0; i < set.disks.size() && i < 32; ++i) {
-        if (set.disks[i].selected)
-            mask |= 1u << i;
-    }
-    const struct {
-        const wchar_t *name;
-        int selected;
-    } flags[] = {{L"Program Folder", set.programFolderSelected},
-                 {L"Windows Folder", set.windowsFolderSelected},
-                 {L"Library Folder", set.libraryFolderSelected}};
-    for (const auto &flag : flags) {
+        unsigned mask = 0;
+        for (size_t i = 0; i < set.disks.size() && i < 32; ++i) {
+            if (set.disks[i].selected)
+                mask |= 1u << i;
+        }
+        const struct {
+            const wchar_t *name;
+            int selected;
+        } flags[] = {{L"Program Folder", set.programFolderSelected},
+                     {L"Windows Folder", set.windowsFolderSelected},
+                     {L"Library Folder", set.libraryFolderSelected}};
+        for (const auto &flag : flags) {
+            w.Start("Option");
+            w.Attribute("Name", flag.name);
+            w.Attribute("Selected", flag.selected ? 1 : 0);
+            w.End();
+        }
         w.Start("Option");
-        w.Attribute("Name", flag.name);
-        w.Attribute("Selected", flag.selected ? 1 : 0);
+        w.Attribute("Name", L"Exclude Small");
+        w.Attribute("Selected", set.excludeSmallSelected ? 1 : 0);
+        w.Attribute("Customized", set.excludeSmallKB);
         w.End();
-    }
-    w.Start("Option");
-    w.Attribute("Name", L"Exclude Small");
-    w.Attribute("Selected", set.excludeSmallSelected ? 1 : 0);
-    w.Attribute("Customized", set.excludeSmallKB);
-    w.End();
-    w.Start("Option");
-    w.Attribute("Name", L"Selected Disk");
-    w.Attribute("Customized", static_cast<int>(mask));
-    w.End();
-    w.End();
-    w.Check(xmlTextWriterEndDocument(raw));
-    xmlFreeTextWriter(raw);
-    int saved = 0;
-    if (w.Ok() && document != nullptr)
-        saved = SaveXmlFile(path, document) > 0 ? 1 : 0;
-    if (document != nullptr)
-        xmlFreeDoc(document);
-    return saved;
+        w.Start("Option");
+        w.Attribute("Name", L"Selected Disk");
+        w.Attribute("Customized", static_cast<int>(mask));
+        w.End();
+        w.End();
+    });
 }
 
 int GetCategoryCustomizedInFile(const wchar_t *name, const wchar_t *path)

@@ -2,8 +2,7 @@
 
 #include "SysUtil.h"
 #include "XmlIo.h"
-
-#include <libxml/xmlwriter.h>
+#include "XmlStoreWriter.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -24,61 +23,22 @@ std::wstring ChildText(xmlNodePtr element, const char *name)
     return XmlNodeText(FindChildElement(element, BAD_CAST name));
 }
 
-// Writer calls answer a negative value on failure; after the first failure no
-// further call is made.
-class FilterWriter
+// The rows of one list control as FILTER elements.
+void WriteRows(CXmlStoreWriter &w, const FilterRowList &list)
 {
-public:
-    explicit FilterWriter(xmlTextWriterPtr writer) : m_writer(writer) {}
-    bool Ok() const { return m_ok; }
-    void Check(int result)
-    {
-        if (result < 0)
-            m_ok = false;
+    for (int i = 0, n = list.RowCount(); w.Ok() && i < n; ++i) {
+        wchar_t row[kRowChars] = {};
+        if (!list.RowText(i, row, kRowChars))
+            continue;
+        row[kRowChars - 1] = L'\0';
+        std::wstring description, extension;
+        SplitFileTypeText(row, description, extension);
+        w.Start("FILTER");
+        w.Element("EXTENSION", extension);
+        w.Element("DESCRIPTION", description);
+        w.End();
     }
-    void Start(const char *name)
-    {
-        if (m_ok)
-            Check(xmlTextWriterStartElement(m_writer, BAD_CAST name));
-    }
-    void End()
-    {
-        if (m_ok)
-            Check(xmlTextWriterEndElement(m_writer));
-    }
-    void Text(const std::wstring &text)
-    {
-        if (!m_ok || text.empty())
-            return;
-        const std::string utf8 = WideToUtf8String(text.c_str());
-        Check(xmlTextWriterWriteString(m_writer, BAD_CAST utf8.c_str()));
-    }
-    void Element(const char *name, const std::wstring &text)
-    {
-        Start(name);
-        Text(text);
-        End();
-    }
-    void Rows(const FilterRowList &list)
-    {
-        for (int i = 0, n = list.RowCount(); m_ok && i < n; ++i) {
-            wchar_t row[kRowChars] = {};
-            if (!list.RowText(i, row, kRowChars))
-                continue;
-            row[kRowChars - 1] = L'\0';
-            std::wstring description, extension;
-            SplitFileTypeText(row, description, extension);
-            Start("FILTER");
-            Element("EXTENSION", extension);
-            Element("DESCRIPTION", description);
-            End();
-        }
-    }
-
-private:
-    xmlTextWriterPtr m_writer;
-    bool m_ok = true;
-};
+}
 
 } // namespace
 
@@ -100,33 +60,17 @@ void SplitFileTypeText(const wchar_t *text, std::wstring &description, std::wstr
 int WriteFiltersXmlFile(const wchar_t *path, const FilterRowList &include, const FilterRowList &exclude,
                         int includeMode)
 {
-    if (path == nullptr || path[0] == L'\0')
-        return 0;
-    EnsureXmlLibrary();
-    xmlDocPtr document = nullptr;
-    xmlTextWriterPtr raw = xmlNewTextWriterDoc(&document, 0);
-    if (raw == nullptr)
-        return 0;
-    FilterWriter w(raw);
-    w.Check(xmlTextWriterStartDocument(raw, nullptr, "UTF-16", nullptr));
-    w.Start("FILTERS");
-    w.Element("SELECTINCLUDE", includeMode ? L"1" : L"0");
-    w.Start("INCLUDE");
-    w.Rows(include);
-    w.End();
-    w.Start("EXCLUDE");
-    w.Rows(exclude);
-    w.End();
-    w.End();
-    if (w.Ok())
-        w.Check(xmlTextWriterEndDocument(raw));
-    xmlFreeTextWriter(raw);
-    int saved = 0;
-    if (w.Ok() && document != nullptr)
-        saved = SaveXmlFile(path, document) > 0 ? 1 : 0;
-    if (document != nullptr)
-        xmlFreeDoc(document);
-    return saved;
+    return CXmlStoreWriter::Save(path, [&](CXmlStoreWriter &w) {
+        w.Start("FILTERS");
+        w.Element("SELECTINCLUDE", includeMode ? L"1" : L"0");
+        w.Start("INCLUDE");
+        WriteRows(w, include);
+        w.End();
+        w.Start("EXCLUDE");
+        WriteRows(w, exclude);
+        w.End();
+        w.End();
+    });
 }
 
 void AddFilterItems(xmlNodePtr listElement, FilterRowList &list)
