@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "BackupJob.h"
+#include "CategorySet.h"
 
 namespace {
 std::atomic<const EngineAppContext*> g_context{nullptr};
@@ -19,5 +20,8 @@ int GetCurrentBackupType() {
 
 std::wstring GetCurrentCategoriesFilePath(bool personal) {
   const EngineAppContext* app = GetEngineAppContext();
-  return app && app->categoriesFilePath ? app->categoriesFilePath(personal) : std::wstring();
+  if (!app) return std::wstring();
+  if (app->categoriesFilePath) return app->categoriesFilePath(personal);
+  std::wstring path;
+  return GetCategoriesXmlPath(path, personal ? 1 : 0) ? path : std::wstring();
 }

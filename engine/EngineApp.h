@@ -27,8 +27,9 @@ struct EngineAppContext {
   CBackupSelection* selection = nullptr;
   CCategorySelection* categories = nullptr;
   ISearchHost* host = nullptr;  // null while there is no main window
-  // The categories file of the quick (false) or personal (true) set, as the
-  // category store names it; null when the application keeps none.
+  // The categories file of the quick (false) or personal (true) set; null
+  // for the category store's own files in the per-user product folder
+  // (GetCategoriesXmlPath). A run of a stored project names the file it read.
   std::wstring (*categoriesFilePath)(bool personal) = nullptr;
 };
 
@@ -38,6 +39,6 @@ const EngineAppContext* GetEngineAppContext();
 
 // The job's backup type, 0 without an application object or job.
 int GetCurrentBackupType();
-// The categories file of the current set (quick or personal); empty without
-// an application object or when it names none.
+// The categories file of the quick or personal set; empty without an
+// application object or when there is no such file.
 std::wstring GetCurrentCategoriesFilePath(bool personal);
