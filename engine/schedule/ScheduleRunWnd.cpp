@@ -1,0 +1,132 @@
+// The hidden window of the schedule-only mode and its worker.
+#include "ScheduleRunWnd.h"
+
+#include "BackupProject.h"
+#include "CommandLine.h"
+#include "atl/Module.h"
+
+CScheduleRunWnd::CScheduleRunWnd(const wchar_t* commandLine) : m_commandLine(commandLine ? commandLine : L"") {}
+
+CScheduleRunWnd::~CScheduleRunWnd() {
+  // The worker reads this object's members: it must have ended before they go.
+  WaitForExit();
+  if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  HANDLE stop = m_stopEvent.exchange(nullptr);
+  if (stop) CloseHandle(stop);
+}
+
+bool CScheduleRunWnd::RegisterWindowClass(HINSTANCE instance) {
+  WNDCLASSEXW existing = {};
+  existing.cbSize = sizeof(existing);
+  if (GetClassInfoExW(instance, kScheduleWindowClass, &existing)) return true;
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = &atl::CWindowImplRoot::BoundWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = kScheduleWindowClass;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+int CScheduleRunWnd::Run(const wchar_t* commandLine) {
+  OutputDebugStringW(L"Enter Main window creation");
+  CScheduleRunWnd window(commandLine);
+  const int exitCode = window.RunWindow();
+  OutputDebugStringW(L"Leave Main window creation");
+  return exitCode;
+}
+
+int CScheduleRunWnd::RunWindow() {
+  const HINSTANCE instance = atl::g_appModule.GetModuleInstance();
+  RegisterWindowClass(instance);
+  OutputDebugStringW(L"Enter m_hWnd = Create(NUL");
+  const HWND window = CreateBoundWindow(0, kScheduleWindowClass, kScheduleWindowCaption,
+                                        WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, nullptr, nullptr,
+                                        instance, nullptr);
+  if (!window) return 0;
+  if (HMENU menu = GetSystemMenu(window, FALSE)) DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+  ShowWindow(window, SW_HIDE);
+  MSG message = {};
+  int exitCode = 0;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      exitCode = static_cast<int>(message.wParam);
+      break;
+    }
+    if (got == -1) break;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return exitCode;
+}
+
+LRESULT CScheduleRunWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
+  Start();
+  return 0;
+}
+
+LRESULT CScheduleRunWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
+  // The window goes only after the run: the library still calls back into
+  // this object until the worker ends.
+  WaitForExit();
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT CScheduleRunWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
+  PostQuitMessage(0);
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&) {
+  // The session may end; the run is asked to stop through its stop event.
+  if (HANDLE stop = m_stopEvent.load()) SetEvent(stop);
+  return 1;
+}
+
+void CScheduleRunWnd::FillCallbacks(ScheduleRunCallbacks& block) {
+  block = ScheduleRunCallbacks{};
+  block.size = sizeof(ScheduleRunCallbacks);
+  block.owner = m_hWnd;
+  block.status = &ScheduleShouldContinue;
+  block.wait = &ScheduleWait;
+  block.message = &ScheduleAnswerMessage;
+  block.progress = nullptr;
+  block.context = this;
+  block.result = 0;
+}
+
+void CScheduleRunWnd::CreateStopEvent() {
+  CCommandLine parsed(m_commandLine.c_str(), false);
+  std::wstring projectFile;
+  if (!parsed.GetSwitchValue(L"ScheduleOnly", projectFile)) return;
+  CBackupProject project;
+  CProjectReader reader;
+  if (!reader.LoadFile(projectFile.c_str(), project, nullptr) || project.stopId.empty()) return;
+  HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, project.stopId.c_str());
+  HANDLE previous = m_stopEvent.exchange(stop);
+  if (previous) CloseHandle(previous);
+}
+
+DWORD CScheduleRunWnd::Run() {
+  OutputDebugStringW(L"Enter ThreadProc");
+  ScheduleRunCallbacks block;
+  FillCallbacks(block);
+  CreateStopEvent();
+  CallScheduleLibrary(block);
+  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+  OutputDebugStringW(L"Leave ThreadProc");
+  return 0;
+}
+
+void CScheduleRunWnd::CallScheduleLibrary(ScheduleRunCallbacks& block) {
+  const HMODULE library = LoadLibraryW(kScheduleLibraryName);
+  if (!library) return;
+  auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library, kScheduleLibraryExport));
+  if (run) run(m_commandLine.c_str(), &block);
+  FreeLibrary(library);
+}

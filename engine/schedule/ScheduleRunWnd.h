@@ -1,0 +1,97 @@
+// The schedule-only run mode: the program started for a scheduled backup
+// shows no main window. One hidden window owns a worker thread that hands the
+// whole command line and a block of callbacks to the schedule-runner library;
+// when the library returns, the worker closes the window and the program ends.
+//
+// Threads: RunScheduleApp, the window and its message loop run on the
+// program's UI thread; ThreadProc and every callback of the block run on the
+// worker. The stop event is the only thing both touch.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+
+#include "WorkerThread.h"
+#include "atl/MessageMap.h"
+#include "atl/Window.h"
+#include "uPlenwick.h"
+
+constexpr wchar_t kScheduleLibraryName[] = L"uPlenwick.dll";
+constexpr char kScheduleLibraryExport[] = "SBE_RunSchedule";
+constexpr wchar_t kScheduleWindowClass[] = L"Kovalume2FScheduleMainFrame";
+constexpr wchar_t kScheduleWindowCaption[] = L"Schedule Backup";
+
+// 1 when the schedule-only mode ran, 0 when the command line does not ask for it.
+int RunScheduleApp(HINSTANCE instance, const wchar_t* commandLine);
+// 1 when the command line parses, has the switch ScheduleOnly and its value
+// names a file that can be opened.
+int IsScheduleCommandLine(const wchar_t* commandLine);
+
+// The framework without skins; skipFramework leaves the framework out (only
+// the common controls are set up). InitScheduleModeUi returns 1.
+int InitScheduleModeUi(int skipFramework);
+void UninitScheduleModeUi(int skipFramework);
+// Loads every "*.dll" of the program folder's "VepricDll" folder as a
+// framework module by its full path. Neither the current folder nor PATH is
+// changed for it: a scheduled run starts from wherever its starter was, and
+// nothing it loads later may be looked up in the plug-in folder. Returns 1.
+int LoadScheduleModePlugins(const wchar_t* programFolder);
+// How many framework modules are loaded now.
+size_t LoadedScheduleModePluginCount();
+
+// The callbacks of the block this mode hands over (all on the worker).
+// 0 when the context's stop event exists and is signalled, else 1.
+int WINAPI ScheduleShouldContinue(const wchar_t* text, int value, void* context);
+// 1 only when the handle is signalled (or null: nothing to wait for); 0 on a
+// time-out or a failed wait. pump dispatches the calling thread's messages
+// while it waits.
+int WINAPI ScheduleWait(HANDLE handle, DWORD milliseconds, int pump);
+// Nobody is there to answer in this mode: every question gets 1.
+int WINAPI ScheduleAnswerMessage(UINT textNumber, DWORD style, void* context);
+
+class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
+ public:
+  explicit CScheduleRunWnd(const wchar_t* commandLine);
+  ~CScheduleRunWnd() override;
+
+  // Creates the hidden window (which starts the worker) and runs the message
+  // loop until the window is gone. The loop's exit code; 0 when the window
+  // could not be created.
+  static int Run(const wchar_t* commandLine);
+
+  // The window and its worker on an object of the caller's (UI thread).
+  int RunWindow();
+  // The block as this mode fills it.
+  void FillCallbacks(ScheduleRunCallbacks& block);
+  HANDLE StopEvent() const { return m_stopEvent.load(); }
+  const std::wstring& CommandLine() const { return m_commandLine; }
+
+  BEGIN_MSG_MAP(CScheduleRunWnd)
+  MESSAGE_HANDLER(WM_CREATE, OnCreate)
+  MESSAGE_HANDLER(WM_CLOSE, OnClose)
+  MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+  MESSAGE_HANDLER(WM_QUERYENDSESSION, OnQueryEndSession)
+  END_MSG_MAP()
+
+ protected:
+  // CWorkerThread: the worker's body (ThreadProc of the mode).
+  DWORD Run() override;
+  // Loads the library, calls it with the command line and the block, frees it.
+  // A test puts its own run in place.
+  virtual void CallScheduleLibrary(ScheduleRunCallbacks& block);
+
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL& handled);
+  LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled);
+  LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
+  LRESULT OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL& handled);
+
+ private:
+  static bool RegisterWindowClass(HINSTANCE instance);
+  // Reads the project named by ScheduleOnly and makes its stop event.
+  void CreateStopEvent();
+
+  std::wstring m_commandLine;
+  std::atomic<HANDLE> m_stopEvent{nullptr};
+};
