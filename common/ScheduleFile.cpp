@@ -7,6 +7,8 @@
 
 #include <libxml/parser.h>
 
+#include <shlobj.h>
+
 #include <cwchar>
 
 namespace {
@@ -96,23 +98,21 @@ private:
     const wchar_t *m_cursor;
 };
 
-// The schedule folder: the per-user product folder without its product and
-// version folders, then "Backup Schedule".
+// The schedule folder: "Backup Schedule" in the maker's folder of the user's
+// application data, which every product of the maker shares. It is built from
+// the application-data folder itself rather than by cutting the product and
+// version folders off the per-user product folder: a program without a
+// version block has neither, and the list would land outside the maker's
+// folder, apart from the other products'.
 bool ScheduleFolder(std::wstring &folder)
 {
-    wchar_t product[MAX_PATH] = {};
-    if (!GetUserAppDataProductFolder(product) || product[0] == L'\0')
+    wchar_t appData[MAX_PATH] = {};
+    if (ResolveSpecialFolder(appData, CSIDL_APPDATA, TRUE) < 0 || appData[0] == L'\0')
         return false;
-    std::wstring path(product);
+    std::wstring path(appData);
     while (!path.empty() && path.back() == L'\\')
         path.pop_back();
-    for (int i = 0; i < 2; ++i) {
-        const size_t slash = path.find_last_of(L'\\');
-        if (slash == std::wstring::npos)
-            return false;
-        path.erase(slash);
-    }
-    folder = path + L"\\Backup Schedule";
+    folder = path + L"\\" + kMakerName + L"\\Backup Schedule";
     return true;
 }
 
@@ -201,33 +201,21 @@ int GetScheduleLogFilePath(const wchar_t *key, std::wstring &path)
     return 1;
 }
 
-CScheduleFile::CScheduleFile()
-{
-    m_mutex = CreateMutexW(nullptr, FALSE, kScheduleListMutexName);
-    if (m_mutex == nullptr)
-        OutputDebugStringW(L"CreateMutex()");
-}
+CScheduleFile::CScheduleFile() = default;
 
 CScheduleFile::~CScheduleFile()
 {
     FreeDocument();
     Unlock();
-    if (m_mutex != nullptr)
-        CloseHandle(m_mutex);
 }
 
 bool CScheduleFile::Lock()
 {
     if (m_locked)
         return true;
-    if (m_mutex == nullptr)
+    // A mutex left behind by a process that ended is taken over (kOk).
+    if (m_mutex.Handle() == nullptr || m_mutex.Lock(INFINITE) != CNamedMutex::kOk)
         return false;
-    const DWORD wait = WaitForSingleObject(m_mutex, INFINITE);
-    // A mutex left behind by a process that ended is taken over.
-    if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-        OutputDebugStringW(L"WaitForSingleObject(mutex)");
-        return false;
-    }
     m_locked = true;
     return true;
 }
@@ -236,8 +224,7 @@ void CScheduleFile::Unlock()
 {
     if (!m_locked)
         return;
-    if (!ReleaseMutex(m_mutex))
-        OutputDebugStringW(L"ReleaseMutex()");
+    m_mutex.Unlock();
     m_locked = false;
 }
 
@@ -344,6 +331,20 @@ int CScheduleFile::DeleteSchedule(const ScheduleRecord &record)
         xmlFreeNode(node);
     }
     return 1;
+}
+
+bool CScheduleFile::ReadNode(xmlNodePtr node, ScheduleRecord &record) const
+{
+    return RecordOf(node, record);
+}
+
+int CScheduleFile::UpdateNode(xmlNodePtr node, ScheduleRecord &record)
+{
+    if (m_root == nullptr || !IsScheduleElement(node) || node->parent != m_root)
+        return 0;
+    PackScheduleRecord(record);
+    const std::string packed = WideToUtf8String(record.packedText.c_str());
+    return xmlSetProp(node, BAD_CAST kScheduleAttribute, BAD_CAST packed.c_str()) != nullptr ? 1 : 0;
 }
 
 int CScheduleFile::AddSchedule(ScheduleRecord &record)

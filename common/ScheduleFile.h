@@ -5,6 +5,8 @@
 // that no other process saves between this one's reading and saving.
 #pragma once
 
+#include "WorkerThread.h"
+
 #include <libxml/tree.h>
 
 #include <windows.h>
@@ -64,6 +66,10 @@ public:
     // Replaces the schedule with the record's key, or adds it, at the end.
     int AddSchedule(ScheduleRecord &record);
     int DeleteSchedule(const ScheduleRecord &record);
+    // The record of a Schedule element (false when it has no packed text),
+    // and the element given the record's packed text where it stands.
+    bool ReadNode(xmlNodePtr node, ScheduleRecord &record) const;
+    int UpdateNode(xmlNodePtr node, ScheduleRecord &record);
     // Writes the list whole and then tells both windows. 1 only when the file
     // was written. A list read from a damaged file keeps a copy of that file
     // ("BackupSchedule.xml.bad") before it is replaced.
@@ -82,7 +88,7 @@ private:
     std::wstring m_path;
     xmlDocPtr m_document = nullptr;
     xmlNodePtr m_root = nullptr;
-    HANDLE m_mutex = nullptr;
+    CNamedMutex m_mutex{kScheduleListMutexName};
     bool m_locked = false;
     bool m_damaged = false;
 };

@@ -5,6 +5,7 @@
 #include "StoreTestSupport.h"
 
 #include <objbase.h>
+#include <shlobj.h>
 
 #include <cstdlib>
 #include <cwchar>
@@ -144,6 +145,52 @@ TEST_F(ScheduleList, ReplacingAScheduleMovesItToTheEnd)
     EXPECT_EQ(list.GetScheduleByName(L"", found), 0);
     ASSERT_EQ(list.DeleteSchedule(found), 1);
     EXPECT_EQ(list.LoadRecords(nullptr, 0), 1);
+}
+
+TEST_F(ScheduleList, UpdatingANodeKeepsItsPlaceAndTheOthers)
+{
+    {
+        CScheduleFile list;
+        ASSERT_EQ(list.Open(), 1);
+        ScheduleRecord a = Record(L"{AAAA}", project), b = Record(L"{BBBB}", project);
+        ASSERT_EQ(list.AddSchedule(a), 1);
+        ASSERT_EQ(list.AddSchedule(b), 1);
+        xmlNodePtr node = nullptr;
+        ASSERT_TRUE(list.FindNode(L"{aaaa}", node));
+        ScheduleRecord r;
+        ASSERT_TRUE(list.ReadNode(node, r));
+        EXPECT_STREQ(r.key, L"{AAAA}");
+        r.lastResult = 2;
+        r.lastRun = Time(2026, 12, 2, 15, 5, 1);
+        ASSERT_EQ(list.UpdateNode(node, r), 1);
+        // Only an element of this list's root is updated.
+        xmlNodePtr stray = xmlNewNode(nullptr, BAD_CAST "Schedule");
+        EXPECT_EQ(list.UpdateNode(stray, r), 0);
+        xmlFreeNode(stray);
+        EXPECT_EQ(list.UpdateNode(nullptr, r), 0);
+        ASSERT_EQ(list.Save(), 1);
+    }
+    CScheduleFile list;
+    ASSERT_EQ(list.Open(), 1);
+    ScheduleRecord records[2];
+    ASSERT_EQ(list.LoadRecords(records, 2), 2);
+    EXPECT_STREQ(records[0].key, L"{AAAA}");
+    EXPECT_EQ(records[0].lastResult, 2);
+    EXPECT_EQ(records[0].lastRun.wDay, 15);
+    EXPECT_EQ(records[0].kind, 2);
+    EXPECT_STREQ(records[1].key, L"{BBBB}");
+    EXPECT_EQ(records[1].lastResult, 0);
+}
+
+TEST_F(ScheduleList, ListLiesInTheMakersFolderWhateverTheVersionBlock)
+{
+    // This test program has no version block, so no product or version folder.
+    wchar_t appData[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData), S_OK);
+    EXPECT_EQ(std::wstring(path), std::wstring(appData) + L"\\Tovelin\\Backup Schedule\\BackupSchedule.xml");
+    wchar_t log[MAX_PATH] = {};
+    ASSERT_EQ(GetScheduleLogFolder(log), 1);
+    EXPECT_EQ(std::wstring(log), std::wstring(appData) + L"\\Tovelin\\Backup Schedule\\LOG");
 }
 
 TEST_F(ScheduleList, SchedulesOfMissingProjectsAreHiddenButKept)
