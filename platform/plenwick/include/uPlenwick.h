@@ -32,17 +32,21 @@ struct ScheduleRunCallbacks {
   int32_t result;                     // 0 when handed over; set by the library
 };
 
-// Runs the schedule the command line names (switches ScheduleOnly, PrjGUID,
-// Folder). Returns 1 when the run was started, 0 when the command line or the
-// project could not be used.
+// Runs the schedule the command line names to its end: ScheduleOnly the
+// project file, PrjGUID the schedule's key in the schedule list, Folder the
+// run's target folder (without it, the project's destination and backup
+// name). Returns 1 when the run took place (block->result tells how it
+// ended), 0 when the command line or the project could not be used (result
+// kScheduleRunFailed, nothing copied or recorded).
 typedef int(WINAPI* PFN_SBE_RunSchedule)(const wchar_t* commandLine, ScheduleRunCallbacks* block);
 
 }  // extern "C"
 
 // Results the library leaves in ScheduleRunCallbacks::result and records as a
-// schedule's last result.
+// schedule's last result. The schedule list shows 0 as succeeded, 1 as failed
+// and any other value as stopped; the run-now page reports 1 as a failure.
 enum ScheduleRunResult : int32_t {
-  kScheduleRunSucceeded = 1,
+  kScheduleRunSucceeded = 0,
+  kScheduleRunFailed = 1,
   kScheduleRunStopped = 2,
-  kScheduleRunFailed = 3,
 };

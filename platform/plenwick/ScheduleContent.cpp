@@ -1,0 +1,155 @@
+// The selection of an advanced project: its Content element of nested Folder
+// and File elements (Name, State), read back into the files to copy.
+//
+// A Folder in State 2 stands for the whole folder; a Folder in State 3 for
+// what it lists and nothing else; a File in State 2 for itself. A drive is
+// named by its root without the backslash ("C:").
+#include <libxml/tree.h>
+
+#include <cwchar>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "ArchiveAttributes.h"
+#include "FilterStore.h"
+#include "PathUtil.h"
+#include "ScheduleRun.h"
+#include "SearchFilter.h"
+#include "ShellHelper.h"
+#include "XmlIo.h"
+
+namespace {
+
+constexpr int kStateChecked = 2;
+constexpr int kStateMixed = 3;
+
+bool IsDriveName(const std::wstring& name) {
+  return name.size() == 2 && name[1] == L':' && iswalpha(name[0]);
+}
+
+bool IsComponent(const std::wstring& name) {
+  return name.find_first_of(L"\\/:") == std::wstring::npos && name != L"." && name != L"..";
+}
+
+bool IsElement(xmlNodePtr node, const char* name) {
+  return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+}
+
+// The include or exclude list of the filter store (".JPG.MP3."), upper case.
+struct ExtensionFilter {
+  std::wstring include;
+  std::wstring exclude;
+
+  void Load() {
+    FilterLists lists;
+    int mode = 1;
+    if (!LoadFiltersIntoSettings(lists, &mode)) return;
+    GetFilterExtensionList(lists, mode ? 1 : 0, mode ? include : exclude);
+    CharUpperW(include.data());
+    CharUpperW(exclude.data());
+  }
+  bool Passes(const wchar_t* path) const {
+    if (include.empty() && exclude.empty()) return true;
+    wchar_t extension[_MAX_EXT] = L"";
+    _wsplitpath(path, nullptr, nullptr, nullptr, extension);
+    if (!extension[0]) return true;
+    std::wstring key = std::wstring(extension) + L".";
+    CharUpperW(key.data());
+    if (!include.empty() && include.find(key) == std::wstring::npos) return false;
+    return exclude.empty() || exclude.find(key) == std::wstring::npos;
+  }
+};
+
+class ContentWalk {
+ public:
+  ContentWalk(bool incremental, CScheduleRun& run, FoundFileList& files)
+      : incremental_(incremental), run_(run), files_(files) {
+    filter_.Load();
+    skipProtected_ = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
+  }
+
+  // Walks the children of a Content or Folder element under the folder path.
+  bool Children(xmlNodePtr element, const std::wstring& folder) {
+    for (xmlNodePtr node = element->children; node; node = node->next) {
+      if (run_.StopRequested(false)) return false;
+      const bool isFolder = IsElement(node, "Folder");
+      if (!isFolder && !IsElement(node, "File")) continue;
+      std::wstring name, stateText;
+      if (!XmlGetAttribute(node, "Name", name) || name.empty()) continue;
+      XmlGetAttribute(node, "State", stateText);
+      const int state = _wtoi(stateText.c_str());
+      // A name is one component below a drive ("C:"): nothing stored may lead
+      // out of its folder.
+      if (folder.empty() ? !IsDriveName(name) : !IsComponent(name)) continue;
+      const std::wstring path = folder.empty() ? name : folder + L"\\" + name;
+      if (!isFolder) {
+        if (state == kStateChecked) AddFile(path, GetFileAttributesW(path.c_str()));
+      } else if (state == kStateChecked) {
+        if (!WholeFolder(path)) return false;
+      } else if (state == kStateMixed) {
+        if (!Children(node, path)) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  void AddFile(const std::wstring& path, DWORD attributes) {
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (path.size() >= static_cast<size_t>(kFoundPathChars)) return;
+    if (skipProtected_ && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ==
+                              (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+      return;
+    if (incremental_ && IsSourceArchiveBitClear(path.c_str(), attributes)) return;
+    if (!filter_.Passes(path.c_str())) return;
+    files_.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
+  }
+
+  // The folder's files, depth first; junctions and links are not followed.
+  bool WholeFolder(const std::wstring& folder) {
+    run_.OnSearchFolder(folder);
+    std::vector<ListedEntry> entries;
+    ListDirectoryEntries(folder.c_str(), entries);
+    bool goOn = true;
+    for (const ListedEntry& entry : entries) {
+      if (goOn && run_.StopRequested(false)) goOn = false;
+      if (goOn) {
+        std::wstring path = entry.record->path;
+        if (entry.record->kind == kFoundFolder) {
+          while (!path.empty() && path.back() == L'\\') path.pop_back();
+          goOn = WholeFolder(path);
+        } else {
+          AddFile(path, entry.attributes);
+        }
+      }
+      FreeFoundFileRecord(entry.record);
+    }
+    return goOn;
+  }
+
+  bool incremental_;
+  bool skipProtected_ = false;
+  CScheduleRun& run_;
+  FoundFileList& files_;
+  ExtensionFilter filter_;
+};
+
+}  // namespace
+
+int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleRun& run, FoundFileList& files) {
+  xmlDocPtr document = LoadXmlFile(projectFile, nullptr, 0);
+  if (!document) return 1;
+  bool goOn = true;
+  xmlNodePtr root = xmlDocGetRootElement(document);
+  for (xmlNodePtr backup = root ? root->children : nullptr; backup && goOn; backup = backup->next) {
+    if (!IsElement(backup, "Backup")) continue;
+    for (xmlNodePtr content = backup->children; content && goOn; content = content->next) {
+      if (!IsElement(content, "Content")) continue;
+      ContentWalk walk(incremental, run, files);
+      goOn = walk.Children(content, L"");
+    }
+  }
+  xmlFreeDoc(document);
+  return goOn ? 1 : 0;
+}

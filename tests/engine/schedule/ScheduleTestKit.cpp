@@ -1,0 +1,157 @@
+#include "ScheduleTestKit.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "BackupProject.h"
+#include "CategoryDocument.h"
+#include "CategorySet.h"
+#include "EngineTestKit.h"
+#include "Format.h"
+
+namespace schedtest {
+
+namespace {
+
+std::wstring ProjectIdOf(const std::wstring& file, std::wstring& stopId) {
+  CBackupProject project;
+  CProjectReader reader;
+  if (!reader.LoadFile(file.c_str(), project, nullptr)) return L"";
+  stopId = project.stopId;
+  return project.prjId;
+}
+
+CBackupProject NewRecord(const std::wstring& name, int backupType) {
+  CBackupProject record;
+  CoCreateGuid(&record.projectGuid);
+  record.projectName = name;
+  record.backupType = backupType;
+  record.comment = L"scheduled\r\nrun";
+  record.path = L"D:\\unused";
+  return record;
+}
+
+}  // namespace
+
+std::wstring NewGuidText() {
+  GUID guid;
+  CoCreateGuid(&guid);
+  return FormatGuidStr(guid);
+}
+
+StoredProject WriteCategoryProject(const std::wstring& folder, const std::wstring& name, wchar_t disk,
+                                   const std::vector<std::wstring>& extensions, int backupType) {
+  StoredProject stored;
+  stored.categoryFile = folder + L"categories.xml";
+  CategorySet set;
+  for (wchar_t letter = L'C'; letter <= L'Z'; ++letter)
+    set.disks.push_back({letter == disk ? 1 : 0, std::wstring(1, letter) + L":\\"});
+  set.categories.emplace_back();
+  CategoryTree& tree = set.categories.back();
+  CategoryNode* top = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Chosen", 0));
+  CategoryNode* type = tree.AppendChild(top, MakeCategoryItem(1, kCategoryTagDescription, L"Files", 0));
+  for (const std::wstring& extension : extensions)
+    tree.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, extension.c_str(), 0));
+  WriteCategoriesXmlFile(stored.categoryFile.c_str(), set);
+
+  stored.projectFile = folder + L"project.xml";
+  CCategoryDocument document(kProjectQuick);
+  document.SaveProject(stored.projectFile.c_str(), NewRecord(name, backupType), stored.categoryFile.c_str());
+  stored.prjId = ProjectIdOf(stored.projectFile, stored.stopId);
+  stored.key = NewGuidText();
+  return stored;
+}
+
+StoredProject WriteContentProject(const std::wstring& folder, const std::wstring& name, const std::string& contentXml) {
+  StoredProject stored;
+  stored.projectFile = folder + L"project.xml";
+  const std::wstring prjId = NewGuidText();
+  const std::wstring stopId = NewGuidText();
+  auto narrow = [](const std::wstring& text) { return std::string(text.begin(), text.end()); };
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Project prjID=\"" + narrow(prjId) +
+                    "\" StopID=\"" + narrow(stopId) + "\"><Backup><Option><ProjectName>" + narrow(name) +
+                    "</ProjectName><BackupType>0</BackupType><DestType>1</DestType><Path>D:\\unused</Path>"
+                    "<BackupProject>2</BackupProject><FilterHiddenFile>1</FilterHiddenFile></Option><Content>" +
+                    contentXml + "</Content></Backup></Project>\r\n";
+  testkit::WriteBytes(stored.projectFile, xml);
+  stored.prjId = ProjectIdOf(stored.projectFile, stored.stopId);
+  stored.key = NewGuidText();
+  return stored;
+}
+
+std::wstring CommandLineFor(const StoredProject& project, const std::wstring& folder) {
+  return L" /ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\" /Folder:\"" + folder +
+         L"\"";
+}
+
+void RemoveScheduleList() {
+  wchar_t path[MAX_PATH] = L"";
+  if (GetScheduleFilePath(path, MAX_PATH)) DeleteFileW(path);
+}
+
+void AddSchedule(const StoredProject& project) {
+  CScheduleFile list;
+  list.Open();
+  ScheduleRecord record;
+  record.kind = 1;
+  record.start.wHour = 5;
+  wcsncpy(record.projectPath, project.projectFile.c_str(), kScheduleProjectPathChars - 1);
+  wcsncpy(record.key, project.key.c_str(), kScheduleKeyChars - 1);
+  list.AddSchedule(record);
+  list.Save();
+}
+
+bool ReadSchedule(const std::wstring& key, ScheduleRecord& record) {
+  CScheduleFile list;
+  return list.Open() && list.GetScheduleByName(key.c_str(), record);
+}
+
+std::vector<std::wstring> ScheduleKeys() {
+  CScheduleFile list;
+  std::vector<std::wstring> keys;
+  if (!list.Open()) return keys;
+  const int count = list.LoadRecords(nullptr, 0);
+  std::vector<ScheduleRecord> records(count > 0 ? count : 0);
+  if (count > 0) list.LoadRecords(records.data(), count);
+  for (const ScheduleRecord& record : records) keys.push_back(record.key);
+  return keys;
+}
+
+NamedEvent::NamedEvent(const std::wstring& name) : handle_(CreateEventW(nullptr, TRUE, FALSE, name.c_str())) {}
+
+NamedEvent::~NamedEvent() {
+  if (handle_) CloseHandle(handle_);
+}
+
+ScopedCom::ScopedCom() { CoInitialize(nullptr); }
+ScopedCom::~ScopedCom() { CoUninitialize(); }
+
+namespace {
+void Collect(const std::wstring& base, const std::wstring& relative, std::vector<std::wstring>& out) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((base + relative + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      Collect(base, relative + name + L"\\", out);
+    else
+      out.push_back(relative + name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+}  // namespace
+
+std::vector<std::wstring> FilesBelow(const std::wstring& folder) {
+  std::wstring base = folder;
+  if (!base.empty() && base.back() != L'\\') base += L'\\';
+  std::vector<std::wstring> out;
+  Collect(base, L"", out);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace schedtest

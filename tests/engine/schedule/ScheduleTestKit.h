@@ -1,0 +1,67 @@
+// Helpers of the schedule tests: stored projects as the schedule pages write
+// them (a category copy and a category project, or a content project), their
+// entries in the user's schedule list, and the command line of a run.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ScheduleFile.h"
+
+namespace schedtest {
+
+struct StoredProject {
+  std::wstring projectFile;
+  std::wstring categoryFile;  // empty for a content project
+  std::wstring prjId;         // the running event's name
+  std::wstring stopId;        // the stop event's name
+  std::wstring key;           // the schedule's key
+};
+
+// A quick project that backs up the extensions given (upper case) from the
+// drive `disk`, written into folder; full (0) or incremental (2).
+StoredProject WriteCategoryProject(const std::wstring& folder, const std::wstring& name, wchar_t disk,
+                                   const std::vector<std::wstring>& extensions, int backupType = 0);
+// An advanced project whose Content element is `contentXml`.
+StoredProject WriteContentProject(const std::wstring& folder, const std::wstring& name, const std::string& contentXml);
+
+// A new braced GUID text.
+std::wstring NewGuidText();
+
+// The switches of a scheduled run, as its starters write them.
+std::wstring CommandLineFor(const StoredProject& project, const std::wstring& folder);
+
+// The user's schedule list: removed, one schedule added, one read back.
+void RemoveScheduleList();
+void AddSchedule(const StoredProject& project);
+bool ReadSchedule(const std::wstring& key, ScheduleRecord& record);
+// The keys of the list in list order.
+std::vector<std::wstring> ScheduleKeys();
+
+// A manual-reset named event held by the test (as the schedule list holds it).
+class NamedEvent {
+ public:
+  explicit NamedEvent(const std::wstring& name);
+  ~NamedEvent();
+  NamedEvent(const NamedEvent&) = delete;
+  NamedEvent& operator=(const NamedEvent&) = delete;
+  HANDLE Get() const { return handle_; }
+  bool IsSet() const { return WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE handle_;
+};
+
+// COM for the test's thread (the project documents need it).
+class ScopedCom {
+ public:
+  ScopedCom();
+  ~ScopedCom();
+};
+
+// The files below folder (relative paths, sorted), folders left out.
+std::vector<std::wstring> FilesBelow(const std::wstring& folder);
+
+}  // namespace schedtest

@@ -1,0 +1,305 @@
+// The schedule-runner library "uPlenwick.dll", loaded by name as its callers
+// load it, running stored projects from a fixture tree on Q: into D:.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+#include "EngineTestKit.h"
+#include "ScheduleFile.h"
+#include "ScheduleTestKit.h"
+#include "uPlenwick.h"
+
+using namespace testkit;
+using namespace schedtest;
+
+namespace {
+
+// The drive of these cases' own (a category project searches a whole drive).
+constexpr wchar_t kDrive = L'Q';
+
+// The caller's side of the block: counts the status calls, looks at the
+// running event meanwhile, and can act at the n-th call.
+struct Caller {
+  std::wstring runningName;
+  std::atomic<int> statusCalls{0};
+  std::atomic<bool> runningSeen{false};
+  std::atomic<bool> runningMissed{false};
+  int answerZeroAt = 0;                   // status answers 0 from this call on
+  int actAtFile = 0;  // calls `act` at the n-th call that names a copied file
+  std::function<void()> act;
+  int fileCalls = 0;
+  int callsAtAct = 0;
+  std::vector<std::wstring> texts;
+
+  static int WINAPI Status(const wchar_t* text, int, void* context) {
+    auto* self = static_cast<Caller*>(context);
+    const int n = ++self->statusCalls;
+    if (text) self->texts.push_back(text);
+    if (!self->runningName.empty()) {
+      HANDLE running = OpenEventW(SYNCHRONIZE, FALSE, self->runningName.c_str());
+      const bool set = running && WaitForSingleObject(running, 0) == WAIT_OBJECT_0;
+      if (running) CloseHandle(running);
+      (set ? self->runningSeen : self->runningMissed) = true;
+    }
+    const std::wstring shown = text ? text : L"";
+    if (shown.size() > 4 && _wcsicmp(shown.c_str() + shown.size() - 4, L".jpg") == 0 &&
+        ++self->fileCalls == self->actAtFile && self->act) {
+      self->callsAtAct = n;
+      self->act();
+    }
+    return self->answerZeroAt && n >= self->answerZeroAt ? 0 : 1;
+  }
+  static int WINAPI Wait(HANDLE handle, DWORD milliseconds, int) {
+    return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
+  }
+  static int WINAPI Message(UINT, DWORD, void*) { return 1; }
+
+  ScheduleRunCallbacks Block() {
+    ScheduleRunCallbacks block = {};
+    block.size = sizeof(block);
+    block.status = &Status;
+    block.wait = &Wait;
+    block.message = &Message;
+    block.context = this;
+    return block;
+  }
+};
+
+class ScheduleLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library_ = LoadLibraryW(L"uPlenwick.dll");
+    ASSERT_NE(library_, nullptr);
+    run_ = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library_, "SBE_RunSchedule"));
+    ASSERT_NE(run_, nullptr);
+    RemoveScheduleList();
+    // The drive is searched whole: nothing of earlier cases may be on it.
+    for (const std::wstring& entry : FilesBelow(L"Q:\\")) DeleteFileW((L"Q:\\" + entry).c_str());
+    source_ = FreshFolder(kDrive);
+    stores_ = FreshFolder(kDrive, L".stores");
+    destination_ = FreshFolder(L'D');
+    target_ = destination_ + L"Nightly";
+    // The source root's mirror folder inside the target.
+    mirror_ = target_ + L"\\Q\\" + source_.substr(3);
+  }
+  void TearDown() override {
+    RemoveScheduleList();
+    if (library_) FreeLibrary(library_);
+  }
+
+  int Run(const std::wstring& line, ScheduleRunCallbacks* block) { return run_(line.c_str(), block); }
+
+  // A quick project for the JPG files of the drive, scheduled in the list.
+  StoredProject Scheduled(const std::vector<std::wstring>& extensions = {L"JPG"}) {
+    StoredProject project = WriteCategoryProject(stores_, L"Nightly", kDrive, extensions);
+    AddSchedule(project);
+    return project;
+  }
+
+  void WriteManyFiles(int count, size_t size) {
+    for (int i = 0; i < count; ++i) WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(size));
+  }
+
+  ScopedCom com_;
+  HMODULE library_ = nullptr;
+  PFN_SBE_RunSchedule run_ = nullptr;
+  std::wstring source_, stores_, destination_, target_, mirror_;
+};
+
+TEST_F(ScheduleLibrary, BacksUpTheProjectsSelectionAndRecordsTheRun) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(source_ + L"sub\\b.JPG", "photo b");
+  WriteBytes(source_ + L"notes.txt", "not chosen");
+  MakeFolders(stores_ + L"e");
+  MakeFolders(stores_ + L"l");
+  StoredProject earlier = WriteCategoryProject(stores_ + L"e\\", L"Other", kDrive, {L"TXT"});
+  AddSchedule(earlier);
+  StoredProject project = Scheduled();
+  StoredProject later = WriteCategoryProject(stores_ + L"l\\", L"Later", kDrive, {L"TXT"});
+  AddSchedule(later);
+
+  NamedEvent running(project.prjId);
+  Caller caller;
+  caller.runningName = project.prjId;
+  ScheduleRunCallbacks block = caller.Block();
+  SYSTEMTIME before;
+  GetLocalTime(&before);
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+
+  EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
+  EXPECT_EQ(ReadBytes(mirror_ + L"sub\\b.JPG"), "photo b");
+  EXPECT_FALSE(Exists(mirror_ + L"notes.txt"));
+  EXPECT_TRUE(Exists(target_ + L"\\TovBackupedFlag"));
+  EXPECT_EQ(ReadBytes(target_ + L"\\TovBackup.diz"), ReadBytes(project.categoryFile));
+
+  // The running event was set while the library called back, and is reset now.
+  EXPECT_GT(caller.statusCalls.load(), 0);
+  EXPECT_TRUE(caller.runningSeen.load());
+  EXPECT_FALSE(caller.runningMissed.load());
+  EXPECT_FALSE(running.IsSet());
+
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadSchedule(project.key, record));
+  EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
+  EXPECT_EQ(record.lastRun.wYear, before.wYear);
+  EXPECT_EQ(record.lastRun.wDay, before.wDay);
+  EXPECT_NE(record.lastRun.wMonth, 0);
+  // Recording the run leaves the schedule where it stood in the list.
+  EXPECT_EQ(ScheduleKeys(), (std::vector<std::wstring>{earlier.key, project.key, later.key}));
+  ScheduleRecord untouched;
+  ASSERT_TRUE(ReadSchedule(earlier.key, untouched));
+  EXPECT_EQ(untouched.lastRun.wYear, 0);
+
+  // The run's report lies in the LOG folder under the schedule's key.
+  std::wstring report;
+  ASSERT_TRUE(GetScheduleLogFilePath(project.key.c_str(), report));
+  const std::string bytes = ReadBytes(report);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  DeleteFileW(report.c_str());
+}
+
+TEST_F(ScheduleLibrary, AdvancedProjectCopiesWhatItsContentNames) {
+  WriteBytes(source_ + L"whole\\one.txt", "1");
+  WriteBytes(source_ + L"whole\\deeper\\two.doc", "22");
+  WriteBytes(source_ + L"listed.txt", "listed");
+  WriteBytes(source_ + L"unlisted.txt", "no");
+  WriteBytes(source_ + L"mixed\\picked.txt", "picked");
+  WriteBytes(source_ + L"mixed\\left.txt", "left");
+  WriteBytes(stores_ + L"outside.txt", "outside");
+  const std::string test(source_.begin() + 3, source_.end() - 1);
+  const std::string stores(stores_.begin() + 3, stores_.end() - 1);
+  const std::string content =
+      "<Folder Name=\"Q:\" State=\"3\"><Folder Name=\"" + test +
+      "\" State=\"3\">"
+      "<Folder Name=\"whole\" State=\"2\"/>"
+      "<File Name=\"listed.txt\" State=\"2\"/>"
+      "<Folder Name=\"mixed\" State=\"3\"><File Name=\"picked.txt\" State=\"2\"/></Folder>"
+      // A stored name that would lead out of its folder is not followed.
+      "<Folder Name=\"..\" State=\"2\"/>"
+      "<File Name=\"..\\" + stores + "\\outside.txt\" State=\"2\"/>"
+      "</Folder></Folder>";
+  StoredProject project = WriteContentProject(stores_, L"Nightly", content);
+  AddSchedule(project);
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  std::vector<std::wstring> expected = {L"listed.txt", L"mixed\\picked.txt", L"whole\\deeper\\two.doc",
+                                        L"whole\\one.txt"};
+  EXPECT_EQ(FilesBelow(mirror_), expected);
+  // Nothing else of the drive: the mirror holds the test's folder only.
+  EXPECT_EQ(FilesBelow(target_ + L"\\Q").size(), expected.size());
+  // An advanced backup carries no category file.
+  EXPECT_FALSE(Exists(target_ + L"\\TovBackup.diz"));
+}
+
+TEST_F(ScheduleLibrary, StopEventEndsTheRunSoonAndRemovesTheTarget) {
+  WriteManyFiles(60, 30000);
+  StoredProject project = Scheduled();
+  NamedEvent stop(project.stopId);
+  Caller caller;
+  caller.actAtFile = 3;
+  caller.act = [&] { SetEvent(stop.Get()); };
+  ScheduleRunCallbacks block = caller.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunStopped);
+  // The run ended at the next look after the stop, far before its 60 files.
+  ASSERT_GT(caller.callsAtAct, 0);
+  EXPECT_LE(caller.statusCalls.load(), caller.callsAtAct + 1);
+  EXPECT_FALSE(Exists(target_));
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadSchedule(project.key, record));
+  EXPECT_EQ(record.lastResult, kScheduleRunStopped);
+  // The stop has been answered: the event is clear for the next run.
+  EXPECT_FALSE(stop.IsSet());
+}
+
+TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun) {
+  WriteManyFiles(20, 30000);
+  StoredProject project = Scheduled();
+  for (int at : {1, 4}) {
+    Caller caller;
+    caller.answerZeroAt = at;
+    ScheduleRunCallbacks block = caller.Block();
+    ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1) << at;
+    EXPECT_EQ(block.result, kScheduleRunStopped) << at;
+    EXPECT_LE(caller.statusCalls.load(), at + 1) << at;
+    EXPECT_FALSE(Exists(target_)) << at;
+  }
+}
+
+TEST_F(ScheduleLibrary, StopLeftSetByAnEarlierRunDoesNotEndTheNextOne) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  NamedEvent stop(project.stopId);
+  SetEvent(stop.Get());
+  ScheduleRunCallbacks block = Caller().Block();
+  Caller caller;
+  block.context = &caller;
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
+}
+
+TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\"";
+  ASSERT_EQ(Run(line, nullptr), 1);
+  // The project's destination is "D:\unused" and its name "Nightly".
+  const std::wstring target = L"D:\\unused\\Nightly";
+  EXPECT_EQ(ReadBytes(target + L"\\Q\\" + source_.substr(3) + L"a.jpg"), "photo a");
+  RemoveTree(L"D:\\unused");
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadSchedule(project.key, record));
+  EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
+}
+
+TEST_F(ScheduleLibrary, UnwritableTargetIsAFailedRun) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  // A file where the target's folder would be: nothing can be copied.
+  WriteBytes(target_, "in the way");
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunFailed);
+  EXPECT_EQ(ReadBytes(source_ + L"a.jpg"), "photo a");
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadSchedule(project.key, record));
+  EXPECT_EQ(record.lastResult, kScheduleRunFailed);
+}
+
+TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  const std::wstring broken = stores_ + L"broken.xml";
+  WriteBytes(broken, "<Project prjID=");
+  const std::wstring key = L"\" /PrjGUID:\"" + project.key + L"\" /Folder:\"" + target_ + L"\"";
+  const std::wstring lines[] = {
+      L"",
+      L"   ",
+      L"/PrjGUID:\"" + project.key + L"\" /Folder:\"" + target_ + L"\"",
+      L"/ScheduleOnly:\"" + stores_ + L"missing.xml" + key,
+      L"/ScheduleOnly:\"" + stores_ + key,
+      L"/ScheduleOnly:\"" + broken + key,
+  };
+  for (const std::wstring& line : lines) {
+    Caller caller;
+    ScheduleRunCallbacks block = caller.Block();
+    EXPECT_EQ(Run(line, &block), 0) << line;
+    EXPECT_EQ(block.result, kScheduleRunFailed) << line;
+    EXPECT_EQ(caller.statusCalls.load(), 0) << line;
+    EXPECT_FALSE(Exists(target_)) << line;
+  }
+  EXPECT_EQ(run_(nullptr, nullptr), 0);
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadSchedule(project.key, record));
+  EXPECT_EQ(record.lastRun.wYear, 0);
+  EXPECT_EQ(record.lastResult, 0);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The schedule-only mode inside one process: the callbacks it hands over, its
+// hidden window and worker, the command-line test and the plug-in loader.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "EngineTestKit.h"
+#include "ScheduleApp.h"
+#include "ScheduleRunWnd.h"
+#include "ScheduleTestKit.h"
+
+using namespace testkit;
+using namespace schedtest;
+
+namespace {
+
+class Event {
+ public:
+  explicit Event(bool signalled) : handle_(CreateEventW(nullptr, TRUE, signalled, nullptr)) {}
+  ~Event() { CloseHandle(handle_); }
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// A handle whose wait fails: a closed one.
+HANDLE ClosedHandle() {
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  CloseHandle(event);
+  return event;
+}
+
+TEST(ScheduleWait, OnlyASignalledHandleIsSuccess) {
+  Event signalled(true), unsignalled(false);
+  struct Case {
+    const char* what;
+    HANDLE handle;
+    DWORD milliseconds;
+    int expected;
+  } cases[] = {
+      {"signalled", signalled.Get(), 0, 1},
+      {"signalled, waiting", signalled.Get(), 1000, 1},
+      {"time-out at once", unsignalled.Get(), 0, 0},
+      {"time-out after a while", unsignalled.Get(), 50, 0},
+      {"failed wait", ClosedHandle(), 0, 0},
+      {"nothing to wait for", nullptr, 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScheduleWait(c.handle, c.milliseconds, 0), c.expected) << c.what << ", without pumping";
+    EXPECT_EQ(ScheduleWait(c.handle, c.milliseconds, 1), c.expected) << c.what << ", pumping";
+  }
+}
+
+// The pumping wait serves the thread's window messages; the plain one does not.
+TEST(ScheduleWait, PumpingServesTheThreadsMessagesMeanwhile) {
+  static std::atomic<int> served{0};
+  WNDCLASSW windowClass = {};
+  windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_APP + 7) ++served;
+    return DefWindowProcW(window, message, wParam, lParam);
+  };
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"ScheduleWaitProbe";
+  RegisterClassW(&windowClass);
+  HWND window = CreateWindowExW(0, L"ScheduleWaitProbe", L"", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  Event unsignalled(false);
+  for (int pump : {0, 1}) {
+    served = 0;
+    PostMessageW(window, WM_APP + 7, 0, 0);
+    EXPECT_EQ(ScheduleWait(unsignalled.Get(), 30, pump), 0);
+    EXPECT_EQ(served.load(), pump) << "pump " << pump;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  DestroyWindow(window);
+}
+
+TEST(ScheduleCallbacks, StatusAsksToStopOnlyWhenTheStopEventIsSet) {
+  EXPECT_EQ(ScheduleShouldContinue(L"x", 0, nullptr), 1);
+  CScheduleRunWnd noProject(L"");
+  EXPECT_EQ(ScheduleShouldContinue(L"x", 0, &noProject), 1);
+  EXPECT_EQ(ScheduleAnswerMessage(120, 0x3026, &noProject), 1);
+  EXPECT_EQ(ScheduleAnswerMessage(43, 0, nullptr), 1);
+}
+
+TEST(ScheduleCommandLine, AsksForTheModeOnlyWithAnExistingProjectFile) {
+  const std::wstring folder = FreshFolder(L'S');
+  const std::wstring project = folder + L"my project.xml";
+  WriteBytes(project, "<Project/>");
+  struct Case {
+    std::wstring line;
+    int expected;
+  } cases[] = {
+      {L" /ScheduleOnly:\"" + project + L"\" /PrjGUID:\"{1}\" /Folder:\"D:\\\"", 1},
+      {L"-SCHEDULEONLY:\"" + project + L"\"", 1},
+      {L"/ScheduleOnly:\"" + folder + L"missing.xml\"", 0},
+      {L"/ScheduleOnly:\"" + folder + L"\"", 0},
+      {L"/PrjGUID:\"{1}\" /Folder:\"D:\\\"", 0},
+      {L"/ScheduleOnly:", 0},
+      {L"   \t ", 0},
+      {L"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsScheduleCommandLine(c.line.c_str()), c.expected) << c.line;
+  EXPECT_EQ(IsScheduleCommandLine(nullptr), 0);
+  // Not a scheduled run: the program goes on with its interactive start.
+  EXPECT_EQ(RunScheduleApp(GetModuleHandleW(nullptr), (L"/ScheduleOnly:\"" + folder + L"no.xml\"").c_str()), 0);
+  EXPECT_EQ(RunScheduleAppEntry(GetModuleHandleW(nullptr), L""), 1);
+}
+
+TEST(SchedulePlugins, LoadsTheFolderModulesWithoutTouchingTheCurrentFolderOrPath) {
+  const std::wstring program = FreshFolder(L'S');
+  MakeFolders(program + L"VepricDll");
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring bin = self;
+  bin.erase(bin.find_last_of(L'\\') + 1);
+  // Two framework modules (any DLL serves), and entries that are none.
+  ASSERT_TRUE(CopyFileW((bin + L"FaldorRes.dll").c_str(), (program + L"VepricDll\\one.dll").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW((bin + L"FaldorRes.dll").c_str(), (program + L"VepricDll\\TWO.DLL").c_str(), FALSE));
+  WriteBytes(program + L"VepricDll\\notes.txt", "x");
+  WriteBytes(program + L"VepricDll\\x.dl", "x");
+  MakeFolders(program + L"VepricDll\\folder.dll");
+
+  wchar_t before[MAX_PATH], after[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, before);
+  std::wstring pathBefore(32767, L'\0'), pathAfter(32767, L'\0');
+  pathBefore.resize(GetEnvironmentVariableW(L"PATH", pathBefore.data(), 32767));
+  ASSERT_EQ(LoadedScheduleModePluginCount(), 0u);
+
+  EXPECT_EQ(LoadScheduleModePlugins(program.substr(0, program.size() - 1).c_str()), 1);
+  EXPECT_EQ(LoadedScheduleModePluginCount(), 2u);
+  GetCurrentDirectoryW(MAX_PATH, after);
+  pathAfter.resize(GetEnvironmentVariableW(L"PATH", pathAfter.data(), 32767));
+  EXPECT_STREQ(after, before);
+  EXPECT_EQ(pathAfter, pathBefore);
+  EXPECT_NE(GetModuleHandleW((program + L"VepricDll\\one.dll").c_str()), nullptr);
+
+  UninitScheduleModeUi(1);
+  EXPECT_EQ(LoadedScheduleModePluginCount(), 0u);
+  EXPECT_EQ(GetModuleHandleW((program + L"VepricDll\\one.dll").c_str()), nullptr);
+  EXPECT_EQ(LoadScheduleModePlugins(L""), 1);
+  EXPECT_EQ(LoadScheduleModePlugins((program + L"none").c_str()), 1);
+  EXPECT_EQ(LoadedScheduleModePluginCount(), 0u);
+}
+
+// A window whose library run is the test's: it records what the worker saw.
+class ProbeRunWnd : public CScheduleRunWnd {
+ public:
+  using CScheduleRunWnd::CScheduleRunWnd;
+  enum Mode { kInspect, kCloseFromOutside, kEndSession };
+  Mode mode = kInspect;
+  ScheduleRunCallbacks seen = {};
+  HWND window = nullptr;
+  std::atomic<bool> libraryDone{false};
+  bool doneWhenDestroyed = false;
+  bool threadGoneWhenDestroyed = false;
+  int statusBefore = -1, statusAfter = -1;
+
+ protected:
+  void CallScheduleLibrary(ScheduleRunCallbacks& block) override {
+    seen = block;
+    window = m_hWnd;
+    if (mode == kCloseFromOutside) {
+      // Someone closes the window while the library still runs.
+      PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+      Sleep(300);
+    } else if (mode == kEndSession) {
+      statusBefore = block.status(L"copying", 10, block.context);
+      SendMessageW(m_hWnd, WM_QUERYENDSESSION, 0, 0);
+      statusAfter = block.status(L"copying", 20, block.context);
+    }
+    libraryDone = true;
+  }
+  void OnFinalMessage(HWND) override {
+    doneWhenDestroyed = libraryDone.load();
+    threadGoneWhenDestroyed = ThreadHandle() == nullptr;
+  }
+};
+
+TEST(ScheduleRunWindow, HandsOverTheBlockOfThisMode) {
+  ProbeRunWnd probe(L"/ScheduleOnly:\"S:\\none.xml\"");
+  EXPECT_EQ(probe.RunWindow(), 0);
+  EXPECT_TRUE(probe.libraryDone.load());
+  EXPECT_EQ(probe.seen.size, sizeof(ScheduleRunCallbacks));
+  EXPECT_NE(probe.seen.owner, nullptr);
+  EXPECT_EQ(probe.seen.owner, probe.window);
+  EXPECT_EQ(probe.seen.status, &ScheduleShouldContinue);
+  EXPECT_EQ(probe.seen.wait, &ScheduleWait);
+  EXPECT_EQ(probe.seen.message, &ScheduleAnswerMessage);
+  EXPECT_EQ(probe.seen.progress, nullptr);
+  EXPECT_EQ(probe.seen.context, &probe);
+  EXPECT_EQ(probe.seen.result, 0);
+  // A project that cannot be read gives no stop event.
+  EXPECT_EQ(probe.StopEvent(), nullptr);
+  EXPECT_FALSE(IsWindow(probe.window));
+}
+
+TEST(ScheduleRunWindow, CloseWaitsForTheLibraryBeforeTheWindowGoes) {
+  ProbeRunWnd probe(L"");
+  probe.mode = ProbeRunWnd::kCloseFromOutside;
+  EXPECT_EQ(probe.RunWindow(), 0);
+  EXPECT_TRUE(probe.doneWhenDestroyed);
+  EXPECT_TRUE(probe.threadGoneWhenDestroyed);
+}
+
+TEST(ScheduleRunWindow, EndOfSessionSetsTheProjectsStopEvent) {
+  ScopedCom com;
+  const std::wstring folder = FreshFolder(L'S');
+  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
+  ASSERT_FALSE(project.stopId.empty());
+  NamedEvent stop(project.stopId);
+  ProbeRunWnd probe(CommandLineFor(project, L"D:\\x").c_str());
+  probe.mode = ProbeRunWnd::kEndSession;
+  EXPECT_EQ(probe.RunWindow(), 0);
+  EXPECT_EQ(probe.statusBefore, 1);
+  EXPECT_EQ(probe.statusAfter, 0);
+  EXPECT_TRUE(stop.IsSet());
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The schedule-only mode run as a process, as a due schedule starts it: a
+// program whose entry is the mode, the real schedule-runner library, the
+// user's schedule list and the monitor stand-in that hears of every save.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "EngineTestKit.h"
+#include "MonitorCoupling.h"
+#include "ScheduleTestKit.h"
+#include "uPlenwick.h"
+
+using namespace testkit;
+using namespace schedtest;
+
+namespace {
+
+std::wstring BinFolder() {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring bin = self;
+  return bin.erase(bin.find_last_of(L'\\') + 1);
+}
+
+// A started program; ended by its owner or waited for.
+class Process {
+ public:
+  Process(const std::wstring& program, const std::wstring& arguments) {
+    std::wstring line = L"\"" + program + L"\"" + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &info_)) {
+      CloseHandle(info_.hThread);
+    }
+  }
+  ~Process() {
+    if (info_.hProcess) {
+      if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 9);
+      CloseHandle(info_.hProcess);
+    }
+  }
+  bool Started() const { return info_.hProcess != nullptr; }
+  HANDLE Handle() const { return info_.hProcess; }
+  // The exit code, or -1 when it did not end within the time.
+  long Wait(DWORD milliseconds) {
+    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return static_cast<long>(code);
+  }
+
+ private:
+  PROCESS_INFORMATION info_ = {};
+};
+
+class ScheduleProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoveScheduleList();
+    for (const std::wstring& entry : FilesBelow(L"Q:\\")) DeleteFileW((L"Q:\\" + entry).c_str());
+    source_ = FreshFolder(L'Q');
+    stores_ = FreshFolder(L'Q', L".stores");
+    destination_ = FreshFolder(L'D');
+    target_ = destination_ + L"Nightly";
+    mirror_ = target_ + L"\\Q\\" + source_.substr(3);
+    log_ = stores_ + L"monitor.log";
+    SetEnvironmentVariableW(L"UV_MONITOR_LOG", log_.c_str());
+  }
+  void TearDown() override {
+    StopMonitor();
+    SetEnvironmentVariableW(L"UV_MONITOR_LOG", nullptr);
+    RemoveScheduleList();
+  }
+
+  StoredProject Scheduled() {
+    StoredProject project = WriteCategoryProject(stores_, L"Nightly", L'Q', {L"JPG"});
+    AddSchedule(project);
+    return project;
+  }
+
+  void StartMonitor() {
+    monitor_ = std::make_unique<Process>(BinFolder() + L"dURIrizuva.exe", L"");
+    ASSERT_TRUE(monitor_->Started());
+    for (int i = 0; i < 200 && !FindMonitorWindow(); ++i) Sleep(50);
+    ASSERT_NE(FindMonitorWindow(), nullptr);
+  }
+  void StopMonitor() {
+    if (!monitor_) return;
+    if (HWND window = FindMonitorWindow()) PostMessageW(window, WM_CLOSE, 0, 0);
+    monitor_->Wait(10000);
+    monitor_.reset();
+  }
+  // The notices the monitor has written, waiting a while for `expected`.
+  int Notices(int expected) {
+    int count = 0;
+    for (int i = 0; i < 100; ++i) {
+      std::istringstream lines(ReadBytes(log_));
+      std::string line;
+      count = 0;
+      while (std::getline(lines, line)) count += line.rfind("notice 0 0", 0) == 0 ? 1 : 0;
+      if (count >= expected) break;
+      Sleep(50);
+    }
+    return count;
+  }
+
+  std::unique_ptr<Process> RunHost(const std::wstring& arguments) {
+    auto host = std::make_unique<Process>(BinFolder() + L"uv_schedule_host.exe", arguments);
+    EXPECT_TRUE(host->Started());
+    return host;
+  }
+
+  ScopedCom com_;
+  std::unique_ptr<Process> monitor_;
+  std::wstring source_, stores_, destination_, target_, mirror_, log_;
+};
+
+TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(source_ + L"sub\\b.jpg", "photo b");
+  WriteBytes(source_ + L"c.txt", "not chosen");
+  StoredProject project = Scheduled();
+  NamedEvent running(project.prjId);
+  StartMonitor();
+
+  auto host = RunHost(L" " + CommandLineFor(project, target_));
+  EXPECT_EQ(host->Wait(120000), 0);
+  EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
+  EXPECT_EQ(ReadBytes(mirror_ + L"sub\\b.jpg"), "photo b");
+  EXPECT_FALSE(Exists(mirror_ + L"c.txt"));
+  EXPECT_FALSE(running.IsSet());
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadSchedule(project.key, record));
+  EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
+  EXPECT_NE(record.lastRun.wYear, 0);
+  // One save of the list: the main program's and the monitor's lookups find
+  // the one monitor window, which hears of it twice.
+  EXPECT_EQ(Notices(2), 2);
+}
+
+TEST_F(ScheduleProcess, StopEventEndsTheRunEarlyAndRemovesTheTarget) {
+  for (int i = 0; i < 150; ++i) WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(60000));
+  StoredProject project = Scheduled();
+  NamedEvent running(project.prjId);
+  NamedEvent stop(project.stopId);
+
+  auto host = RunHost(L" " + CommandLineFor(project, target_));
+  // The run shows itself as running to the schedule list, which stops it.
+  ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0);
+  SetEvent(stop.Get());
+  EXPECT_EQ(host->Wait(120000), 0);
+  EXPECT_FALSE(running.IsSet());
+  EXPECT_FALSE(Exists(target_));
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadSchedule(project.key, record));
+  EXPECT_EQ(record.lastResult, kScheduleRunStopped);
+}
+
+TEST_F(ScheduleProcess, MissingProjectFileLeavesTheStartToTheInteractiveProgram) {
+  StoredProject project = Scheduled();
+  project.projectFile = stores_ + L"gone.xml";
+  auto host = RunHost(L" " + CommandLineFor(project, target_));
+  // The host's way of saying that the program would start interactively.
+  EXPECT_EQ(host->Wait(60000), 2);
+  EXPECT_FALSE(Exists(target_));
+}
+
+}  // namespace
