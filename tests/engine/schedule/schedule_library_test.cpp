@@ -1,5 +1,5 @@
 // The schedule-runner library "uPlenwick.dll", loaded by name as its callers
-// load it, running stored projects from a fixture tree on Q: into D:.
+// load it, running stored projects from a fixture tree on W: into D:.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,7 +16,7 @@ using namespace schedtest;
 namespace {
 
 // The drive of these cases' own (a category project searches a whole drive).
-constexpr wchar_t kDrive = L'Q';
+constexpr wchar_t kDrive = L'W';
 
 // The caller's side of the block: counts the status calls, looks at the
 // running event meanwhile, and can act at the n-th call.
@@ -75,13 +75,13 @@ class ScheduleLibrary : public ::testing::Test {
     ASSERT_NE(run_, nullptr);
     RemoveScheduleList();
     // The drive is searched whole: nothing of earlier cases may be on it.
-    for (const std::wstring& entry : FilesBelow(L"Q:\\")) DeleteFileW((L"Q:\\" + entry).c_str());
+    for (const std::wstring& entry : FilesBelow(L"W:\\")) DeleteFileW((L"W:\\" + entry).c_str());
     source_ = FreshFolder(kDrive);
     stores_ = FreshFolder(kDrive, L".stores");
     destination_ = FreshFolder(L'D');
     target_ = destination_ + L"Nightly";
     // The source root's mirror folder inside the target.
-    mirror_ = target_ + L"\\Q\\" + source_.substr(3);
+    mirror_ = target_ + L"\\W\\" + source_.substr(3);
   }
   void TearDown() override {
     RemoveScheduleList();
@@ -172,7 +172,7 @@ TEST_F(ScheduleLibrary, AdvancedProjectCopiesWhatItsContentNames) {
   const std::string test(source_.begin() + 3, source_.end() - 1);
   const std::string stores(stores_.begin() + 3, stores_.end() - 1);
   const std::string content =
-      "<Folder Name=\"Q:\" State=\"3\"><Folder Name=\"" + test +
+      "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
       "\" State=\"3\">"
       "<Folder Name=\"whole\" State=\"2\"/>"
       "<File Name=\"listed.txt\" State=\"2\"/>"
@@ -191,7 +191,7 @@ TEST_F(ScheduleLibrary, AdvancedProjectCopiesWhatItsContentNames) {
                                         L"whole\\one.txt"};
   EXPECT_EQ(FilesBelow(mirror_), expected);
   // Nothing else of the drive: the mirror holds the test's folder only.
-  EXPECT_EQ(FilesBelow(target_ + L"\\Q").size(), expected.size());
+  EXPECT_EQ(FilesBelow(target_ + L"\\W").size(), expected.size());
   // An advanced backup carries no category file.
   EXPECT_FALSE(Exists(target_ + L"\\TovBackup.diz"));
 }
@@ -251,7 +251,7 @@ TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
   ASSERT_EQ(Run(line, nullptr), 1);
   // The project's destination is "D:\unused" and its name "Nightly".
   const std::wstring target = L"D:\\unused\\Nightly";
-  EXPECT_EQ(ReadBytes(target + L"\\Q\\" + source_.substr(3) + L"a.jpg"), "photo a");
+  EXPECT_EQ(ReadBytes(target + L"\\W\\" + source_.substr(3) + L"a.jpg"), "photo a");
   RemoveTree(L"D:\\unused");
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));

@@ -59,12 +59,12 @@ class ScheduleProcess : public ::testing::Test {
  protected:
   void SetUp() override {
     RemoveScheduleList();
-    for (const std::wstring& entry : FilesBelow(L"Q:\\")) DeleteFileW((L"Q:\\" + entry).c_str());
-    source_ = FreshFolder(L'Q');
-    stores_ = FreshFolder(L'Q', L".stores");
+    for (const std::wstring& entry : FilesBelow(L"W:\\")) DeleteFileW((L"W:\\" + entry).c_str());
+    source_ = FreshFolder(L'W');
+    stores_ = FreshFolder(L'W', L".stores");
     destination_ = FreshFolder(L'D');
     target_ = destination_ + L"Nightly";
-    mirror_ = target_ + L"\\Q\\" + source_.substr(3);
+    mirror_ = target_ + L"\\W\\" + source_.substr(3);
     log_ = stores_ + L"monitor.log";
     SetEnvironmentVariableW(L"UV_MONITOR_LOG", log_.c_str());
   }
@@ -75,7 +75,7 @@ class ScheduleProcess : public ::testing::Test {
   }
 
   StoredProject Scheduled() {
-    StoredProject project = WriteCategoryProject(stores_, L"Nightly", L'Q', {L"JPG"});
+    StoredProject project = WriteCategoryProject(stores_, L"Nightly", L'W', {L"JPG"});
     AddSchedule(project);
     return project;
   }
