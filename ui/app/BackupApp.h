@@ -1,0 +1,86 @@
+// The backup program's application object: the string package, the backup
+// job, the backup selection with the two category sets, the current category
+// set with its map of selected file types, and the main window.
+//
+// Threads: built, run and destroyed on the UI thread. The search thread reaches
+// the job, the selection and the main frame's search notices only through the
+// engine's application context (EngineApp.h), never through this class.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "BackupJob.h"
+#include "BackupSelection.h"
+#include "CategorySelection.h"
+#include "EngineApp.h"
+#include "SkinApp.h"
+#include "ThreadMutex.h"
+
+class CMainFrame;
+
+constexpr const wchar_t kStringPackageFile[] = L"AUIuVelmoraRes.aui";
+constexpr const wchar_t kMainFrameSkin[] = L"HVMainFrame.aui";
+constexpr int kMainFrameWidth = 800;
+constexpr int kMainFrameHeight = 600;
+// The accelerator table of the program's resources: F1 gives the help command.
+constexpr WORD kAcceleratorTableId = 120;
+
+class CBackupApp : public CSkinApp, private ISearchHost {
+ public:
+  explicit CBackupApp(const StartupRecord& startup);
+  ~CBackupApp() override;
+
+  int InitInstance() override;
+  void ExitInstance() override;
+
+  // The category selection (the current set and its map of selected types).
+  CategorySet* GetCurrentCategorySet();
+  void RebuildSelection();
+  int HasSelection();
+  int IsCategorySelected(size_t index);
+  void SetCategorySelected(size_t index, int flag);
+  void MarkCategorySelected(size_t index, int flag);
+  // Both sets from their files (quick first); 1.
+  int LoadCategorySets();
+  // Both sets into their files (quick first); the personal set's result.
+  int SaveCategorySets();
+  // Disks, folder options and size limits of both sets, then the include
+  // mode; the include mode's result.
+  int SaveBackupOptions();
+
+  CBackupSelection& GetBackupSelection() { return m_selection; }
+  CCategorySelection& GetCategorySelection() { return m_categories; }
+  CBackupJob* GetJob() const { return m_job.get(); }
+  VepObj GetStringPackage() const { return m_stringPackage; }
+  CMainFrame* GetMainFrame() const;
+
+ private:
+  void InitJobAndSelection();
+  void LoadStringPackage();
+  // Publishes what the engine reaches of this object; withHost adds the main
+  // frame's search notices.
+  void PublishEngineContext(bool withHost);
+
+  // ISearchHost, called on the search thread.
+  HWND GetMainWindow() override;
+  void OnEntryFound(SearchNotice* notice, int flags) override;
+  void OnSearchFinished() override;
+
+  CBackupSelection m_selection;
+  CCategorySelection m_categories{m_selection};
+  std::unique_ptr<CBackupJob> m_job;
+  VepObj m_stringPackage = nullptr;
+  // Two contexts, one with and one without the main frame, so that the search
+  // thread never sees a context being changed: only the published pointer moves.
+  EngineAppContext m_context;
+  EngineAppContext m_contextWithHost;
+  // Held by the search thread while it hands a notice to the main frame, and
+  // by the UI thread while the main frame is withdrawn before its deletion.
+  CThreadMutex m_hostLock;
+  CMainFrame* m_hostFrame = nullptr;
+  std::atomic<HWND> m_hostWindow{nullptr};
+};
+
+// The application object, or null when there is none (or it is no CBackupApp).
+CBackupApp* GetBackupApp();

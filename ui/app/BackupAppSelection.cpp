@@ -1,0 +1,105 @@
+// The application object's category selection and the stored options of both
+// category sets. UI thread.
+#include "BackupApp.h"
+
+#include <algorithm>
+
+#include "CategorySet.h"
+#include "DriveSettings.h"
+
+namespace {
+
+constexpr int kQuickSet = 0;
+constexpr int kPersonalSet = 1;
+
+// What the options of one set store: its disks as a letter mask and its folder
+// options; the mask is taken as stored when read back.
+BackupDriveSetting DriveSettingOf(const CategorySet& set)
+{
+  BackupDriveSetting setting;
+  BackupDriveSetting::Init(setting);
+  setting.programFolderSelected = set.programFolderSelected;
+  setting.windowsFolderSelected = set.windowsFolderSelected;
+  setting.excludeSmallSelected = set.excludeSmallSelected;
+  setting.extraOption = set.extraOption;
+  setting.driveMask = 0;
+  for (const CategoryDiskEntry& disk : set.disks) {
+    if (!disk.selected || disk.root.empty())
+      continue;
+    wchar_t letter[2] = {disk.root[0], L'\0'};
+    CharUpperW(letter);
+    if (letter[0] >= L'A' && letter[0] <= L'Z')
+      setting.driveMask |= 1u << (letter[0] - L'A');
+  }
+  setting.mode = kDriveMaskAsStored;
+  return setting;
+}
+
+int SaveSetOptions(const CategorySet& set, int kind)
+{
+  const BackupDriveSetting setting = DriveSettingOf(set);
+  const int saved = SaveBackupDriveSetting(kind, setting);
+  const LONGLONG minimum = set.excludeSmallSelected ? static_cast<LONGLONG>(set.excludeSmallKB) * 1024 : -1;
+  return SaveBackupSizeLimits(kind, minimum, -1) && saved;
+}
+
+}  // namespace
+
+CategorySet* CBackupApp::GetCurrentCategorySet()
+{
+  return m_categories.GetCurrentCategorySet();
+}
+
+void CBackupApp::RebuildSelection()
+{
+  m_categories.RebuildSelection();
+}
+
+int CBackupApp::HasSelection()
+{
+  return m_categories.HasSelection();
+}
+
+int CBackupApp::IsCategorySelected(size_t index)
+{
+  return m_categories.IsCategorySelected(index);
+}
+
+void CBackupApp::SetCategorySelected(size_t index, int flag)
+{
+  m_categories.SetCategorySelected(index, flag);
+}
+
+void CBackupApp::MarkCategorySelected(size_t index, int flag)
+{
+  m_categories.MarkCategorySelected(index, flag);
+}
+
+int CBackupApp::LoadCategorySets()
+{
+  CBackupJob* job = m_job.get();
+  LoadCategoriesXml(m_selection.quickSet, kQuickSet, job);
+  LoadCategoriesXml(m_selection.personalSet, kPersonalSet, job);
+  // The reader sizes the job's per-category counters to the set it read last,
+  // but the search counts by the index of whichever set is current: both
+  // sets' categories must have a counter.
+  if (job) {
+    const size_t needed = std::max(m_selection.quickSet.categories.size(), m_selection.personalSet.categories.size());
+    while (job->CategoryCount() < needed)
+      job->AddCategoryCounter();
+  }
+  return 1;
+}
+
+int CBackupApp::SaveCategorySets()
+{
+  WriteCategoriesXml(m_selection.quickSet, kQuickSet);
+  return WriteCategoriesXml(m_selection.personalSet, kPersonalSet);
+}
+
+int CBackupApp::SaveBackupOptions()
+{
+  SaveSetOptions(m_selection.quickSet, kQuickSet);
+  SaveSetOptions(m_selection.personalSet, kPersonalSet);
+  return SaveIncludeMode(m_selection.filters.includeMode);
+}
