@@ -45,8 +45,13 @@ CBackupApp::~CBackupApp()
   // ExitInstance has run when Run ended; an object that never ran balances here.
   if (m_mainWindow || m_stringPackage)
     CBackupApp::ExitInstance();
-  SetEngineAppContext(nullptr);
-  RegisterApplicationObject(nullptr);
+  // Another application object may have registered since (tests make one
+  // after another): only this object's registrations are withdrawn.
+  const EngineAppContext* published = GetEngineAppContext();
+  if (published == &m_context || published == &m_contextWithHost)
+    SetEngineAppContext(nullptr);
+  if (m_job && GetCurrentBackupTask() == m_job.get())
+    RegisterApplicationObject(nullptr);
   m_job.reset();
 }
 
@@ -72,7 +77,7 @@ void CBackupApp::PublishEngineContext(bool withHost)
   m_context.host = nullptr;
   m_context.categoriesFilePath = &CategoriesFilePath;
   m_contextWithHost = m_context;
-  m_contextWithHost.host = this;
+  m_contextWithHost.host = &m_searchHost;
   SetEngineAppContext(withHost ? &m_contextWithHost : &m_context);
 }
 
@@ -154,21 +159,21 @@ void CBackupApp::ExitInstance()
   CSkinApp::ExitInstance();
 }
 
-HWND CBackupApp::GetMainWindow()
+HWND CBackupApp::CSearchHost::GetMainWindow()
 {
-  return m_hostWindow.load();
+  return m_app.m_hostWindow.load();
 }
 
-void CBackupApp::OnEntryFound(SearchNotice* notice, int flags)
+void CBackupApp::CSearchHost::OnEntryFound(SearchNotice* notice, int flags)
 {
-  CThreadMutexScope hold(m_hostLock, CThreadMutexScope::kWorker);
-  if (m_hostFrame)
-    m_hostFrame->OnEntryFound(notice, flags);
+  CThreadMutexScope hold(m_app.m_hostLock, CThreadMutexScope::kWorker);
+  if (m_app.m_hostFrame)
+    m_app.m_hostFrame->OnEntryFound(notice, flags);
 }
 
-void CBackupApp::OnSearchFinished()
+void CBackupApp::CSearchHost::OnSearchFinished()
 {
-  CThreadMutexScope hold(m_hostLock, CThreadMutexScope::kWorker);
-  if (m_hostFrame)
-    m_hostFrame->OnSearchFinished();
+  CThreadMutexScope hold(m_app.m_hostLock, CThreadMutexScope::kWorker);
+  if (m_app.m_hostFrame)
+    m_app.m_hostFrame->OnSearchFinished();
 }

@@ -26,7 +26,7 @@ constexpr int kMainFrameHeight = 600;
 // The accelerator table of the program's resources: F1 gives the help command.
 constexpr WORD kAcceleratorTableId = 120;
 
-class CBackupApp : public CSkinApp, private ISearchHost {
+class CBackupApp : public CSkinApp {
  public:
   explicit CBackupApp(const StartupRecord& startup);
   ~CBackupApp() override;
@@ -62,10 +62,18 @@ class CBackupApp : public CSkinApp, private ISearchHost {
   // frame's search notices.
   void PublishEngineContext(bool withHost);
 
-  // ISearchHost, called on the search thread.
-  HWND GetMainWindow() override;
-  void OnEntryFound(SearchNotice* notice, int flags) override;
-  void OnSearchFinished() override;
+  // The main frame's side of a search, called on the search thread; the
+  // frame may be withdrawn meanwhile.
+  class CSearchHost : public ISearchHost {
+   public:
+    explicit CSearchHost(CBackupApp& app) : m_app(app) {}
+    HWND GetMainWindow() override;
+    void OnEntryFound(SearchNotice* notice, int flags) override;
+    void OnSearchFinished() override;
+
+   private:
+    CBackupApp& m_app;
+  };
 
   CBackupSelection m_selection;
   CCategorySelection m_categories{m_selection};
@@ -80,6 +88,7 @@ class CBackupApp : public CSkinApp, private ISearchHost {
   CThreadMutex m_hostLock;
   CMainFrame* m_hostFrame = nullptr;
   std::atomic<HWND> m_hostWindow{nullptr};
+  CSearchHost m_searchHost{*this};
 };
 
 // The application object, or null when there is none (or it is no CBackupApp).
