@@ -127,14 +127,9 @@ void CBackupApp::InitJobAndSelection()
   GetMyDocumentsFolder(documents, TRUE);
   m_job->Destination() = documents;
 
-  FilterLists lists;
-  lists.includeMode = 1;
-  LoadFiltersIntoSettings(lists, nullptr);
-  SelectionFilters& filters = m_selection.filters;
-  filters.includeTree = std::move(lists.includeTree);
-  filters.excludeTree = std::move(lists.excludeTree);
-  filters.includeMode = lists.includeMode;
-  filters.chosenListEmpty = lists.chosenListEmpty;
+  // The include mode keeps 1 when the filter file gives none.
+  m_selection.filters.includeMode = 1;
+  LoadFiltersIntoSettings(m_selection.filters, nullptr);
 }
 
 void CBackupApp::ExitInstance()

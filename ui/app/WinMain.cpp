@@ -3,6 +3,7 @@
 
 #include "BackupApp.h"
 #include "ProductIdentity.h"
+#include "ScheduleApp.h"
 #include "Settings.h"
 #include "Startup.h"
 
@@ -18,6 +19,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previousInstance, PWSTR comman
   const UINT previousErrorMode = SetErrorMode(kProgramErrorMode);
   InitSettingsFileNames();
 
+  // A scheduled run comes first, even while an interactive instance runs.
+  if (RunScheduleAppEntry(instance, commandLine) == 0)
+    return 0;
   if (CheckRunningInstance())
     return 0;
   lstrcpynW(g_mainWindowClassName, GetWindowClassName().c_str(), kMainWindowClassChars);
