@@ -2,19 +2,7 @@
 
 #include <shlwapi.h>
 
-#include <cwctype>
-
-#include "PathUtil.h"
-#include "ShellHelper.h"
-
 namespace {
-
-const DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-bool IsHiddenSystem(DWORD attributes)
-{
-  return (attributes & kHiddenSystem) == kHiddenSystem;
-}
 
 // A file-system path that names no folder: a file record that became a tree
 // item never holds anything to walk.
@@ -31,7 +19,8 @@ bool IsFileSystemFile(const std::wstring& path)
 
 int CSelectionCollector::CollectFiles(FoundFileLists& foundLists)
 {
-  m_tree.LoadFilterLists();
+  m_filter.CopyLimitsFrom(m_tree);
+  m_filter.LoadFilterLists(m_tree.filterLists);
 
   std::vector<FoundFileRecord*> collected;
   collected.reserve(200);
@@ -118,15 +107,6 @@ int CSelectionCollector::CollectUnexpandedFolder(HTREEITEM item)
   return CollectFolderOnDisk(record->path);
 }
 
-bool CSelectionCollector::PassesSizeLimits(uint64_t size) const
-{
-  if (m_tree.minFileSize != CFileSelectionTree::kNoSizeLimit && size < m_tree.minFileSize)
-    return false;
-  if (m_tree.maxFileSize != CFileSelectionTree::kNoSizeLimit && size > m_tree.maxFileSize)
-    return false;
-  return true;
-}
-
 int CSelectionCollector::CollectFileRecords(FileSelectionItem* folder)
 {
   for (FileSelectionItem* file : folder->files) {
@@ -139,7 +119,7 @@ int CSelectionCollector::CollectFileRecords(FileSelectionItem* folder)
       FindClose(find);
     if (!file->sizeKnown && file->size == 0 && present)
       file->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-    if (!PassesSizeLimits(file->size))
+    if (!m_filter.PassesSizeLimits(file->size))
       continue;
     DWORD attributes = present ? entry.dwFileAttributes : 0;
     if (PassesCollectFilters(file->path.c_str(), attributes) && !AppendFoundFile(file->path.c_str()))
@@ -150,44 +130,11 @@ int CSelectionCollector::CollectFileRecords(FileSelectionItem* folder)
 
 int CSelectionCollector::CollectFolderOnDisk(const std::wstring& path)
 {
-  if (g_bSkipHiddenSystemFiles && path.size() > 3) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && IsHiddenSystem(attributes))
-      return 1;
-  }
-  std::wstring folder = path;
-  EnsureTrailingBackslash(folder, 1);
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE)
-    return 1;
-  int result = 1;
-  do {
-    if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0)
-      continue;
-    const std::wstring child = folder + entry.cFileName;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      // A junction or mount point leads elsewhere, perhaps back up this tree.
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        continue;
-      if (!CollectFolderOnDisk(child)) {
-        result = 0;
-        break;
-      }
-      continue;
-    }
-    if (g_bSkipHiddenSystemFiles && IsHiddenSystem(entry.dwFileAttributes))
-      continue;
-    uint64_t size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-    if (!PassesSizeLimits(size))
-      continue;
-    if (PassesCollectFilters(child.c_str(), entry.dwFileAttributes) && !AppendFoundFile(child.c_str())) {
-      result = 0;
-      break;
-    }
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
-  return result;
+  return WalkFolderOnDisk(path, [this](const FolderWalkEntry& file) {
+    if (!m_filter.PassesSizeLimits(file.size) || !PassesCollectFilters(file.path.c_str(), file.attributes))
+      return true;
+    return AppendFoundFile(file.path.c_str()) != 0;
+  });
 }
 
 bool CSelectionCollector::PassesCollectFilters(const wchar_t* path, DWORD attributes) const
@@ -197,29 +144,12 @@ bool CSelectionCollector::PassesCollectFilters(const wchar_t* path, DWORD attrib
 
 bool CSelectionCollector::PassesArchiveTest(DWORD attributes) const
 {
-  uint32_t mode = m_tree.archiveMode;
-  if (mode != 1 && mode != 2)
-    return true;
-  return (attributes & FILE_ATTRIBUTE_ARCHIVE) != 0;
+  return m_filter.PassesArchiveTest(attributes);
 }
 
 bool CSelectionCollector::PassesExtensionTest(const wchar_t* path) const
 {
-  if (!m_tree.hasFilterList)
-    return true;
-  wchar_t extension[_MAX_EXT] = {};
-  _wsplitpath_s(path, nullptr, 0, nullptr, 0, nullptr, 0, extension, _MAX_EXT);
-  if (!extension[0])
-    return m_tree.includeList.empty();
-  std::wstring key = extension;
-  for (wchar_t& c : key)
-    c = towupper(c);
-  key += L'.';
-  if (!m_tree.includeList.empty() && m_tree.includeList.find(key) == std::wstring::npos)
-    return false;
-  if (!m_tree.excludeList.empty() && m_tree.excludeList.find(key) != std::wstring::npos)
-    return false;
-  return true;
+  return m_filter.PassesExtensionFilter(path);
 }
 
 int CSelectionCollector::AppendFoundFile(const wchar_t* path)

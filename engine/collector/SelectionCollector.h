@@ -2,6 +2,9 @@
 // list for the advanced backup. The selection page owns the tree and calls
 // CollectFiles from the backup worker while the UI thread waits pumping
 // messages, so the tree is read through sent messages and does not change.
+// The collector filters with its own copy of the tree's limits and of the
+// application's lists: the tree's size worker may still be reading the
+// tree's lists when a backup starts.
 #pragma once
 
 #include <windows.h>
@@ -33,9 +36,11 @@ public:
   bool PassesExtensionTest(const wchar_t* path) const;
   int AppendFoundFile(const wchar_t* path);
 
-private:
-  bool PassesSizeLimits(uint64_t size) const;
+  // The filter of the collection under way (filled by CollectFiles).
+  const CSelectionFilter& Filter() const { return m_filter; }
 
+private:
   CFileSelectionTree& m_tree;
+  CSelectionFilter m_filter;
   std::vector<FoundFileRecord*>* m_filling = nullptr;
 };

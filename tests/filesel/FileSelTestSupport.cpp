@@ -8,6 +8,26 @@ namespace {
 const wchar_t kHostClass[] = L"UvFileSelTestHost";
 }
 
+FilterLists MakeFilterLists(int includeMode, const wchar_t* list)
+{
+  FilterLists lists;
+  lists.includeMode = includeMode;
+  CategoryTree& tree = includeMode ? lists.includeTree : lists.excludeTree;
+  CategoryNode* top = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
+  std::wstring text = list;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t dot = text.find(L'.', start);
+    if (dot == std::wstring::npos)
+      dot = text.size();
+    if (dot > start)
+      tree.AppendChild(top, MakeCategoryItem(1, kCategoryTagExtension, text.substr(start, dot - start).c_str(), 0));
+    start = dot + 1;
+  }
+  lists.chosenListEmpty = tree.HasExtensionItem() ? 0 : 1;
+  return lists;
+}
+
 CHostWindow::CHostWindow()
 {
   static bool registered = false;

@@ -17,25 +17,22 @@
 #include "FileBrowserListView.h"
 #include "FileSelectionPaths.h"
 #include "FileSelectionTree.h"
+#include "FilterStore.h"
 
 namespace filesel_test {
 
-// A tree whose filter lists come from the test instead of the application.
-class CTestTree : public CFileSelectionTree, private ISelectionFilterSource {
-public:
-  CTestTree() { filterSource = this; }
-  int includeMode = 0;
-  std::wstring includeFilter;
-  std::wstring excludeFilter;
+// The application's filter lists as the options dialog leaves them: the list
+// text ".JPG.PNG." becomes the extension items of the chosen tree.
+FilterLists MakeFilterLists(int includeMode, const wchar_t* list);
 
-private:
-  int IncludeMode() override { return includeMode; }
-  void ExtensionList(int include, std::wstring& text) override
-  {
-    const std::wstring& list = include ? includeFilter : excludeFilter;
-    if (!list.empty())
-      text = list;
-  }
+// A tree handed filter lists of the test's own, as the page hands it the
+// application's.
+class CTestTree : public CFileSelectionTree {
+public:
+  CTestTree() { filterLists = &filters; }
+  void SetFilters(int includeMode, const wchar_t* list) { filters = MakeFilterLists(includeMode, list); }
+
+  FilterLists filters;
 };
 
 // The page's part: forwards WM_NOTIFY of the tree and the list, and records the

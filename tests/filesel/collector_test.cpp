@@ -90,9 +90,7 @@ TEST_F(CollectorTest, FullyCheckedUnexpandedFolderIsCollectedFromDiskThroughTheE
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    tree->includeMode = c.includeMode;
-    tree->includeFilter = c.includeMode ? c.list : L"";
-    tree->excludeFilter = c.includeMode ? L"" : c.list;
+    tree->SetFilters(c.includeMode, c.list);
     EXPECT_EQ(Collect(), c.expected);
   }
 }
@@ -122,11 +120,16 @@ TEST_F(CollectorTest, SizeLimitsAndArchiveModeFilterTheDiskWalk)
   tree->minFileSize = 12;
   tree->maxFileSize = 13;
   EXPECT_EQ(Collect(), (Paths{L"C\\README", L"C\\notes.bak"}));
-  tree->minFileSize = tree->maxFileSize = CFileSelectionTree::kNoSizeLimit;
-  CSelectionCollector collector(*tree);
-  tree->archiveMode = 2;
-  EXPECT_FALSE(collector.PassesArchiveTest(FILE_ATTRIBUTE_NORMAL));
-  EXPECT_TRUE(collector.PassesArchiveTest(FILE_ATTRIBUTE_ARCHIVE));
-  tree->archiveMode = 0;
-  EXPECT_TRUE(collector.PassesArchiveTest(FILE_ATTRIBUTE_NORMAL));
+  tree->minFileSize = tree->maxFileSize = CSelectionFilter::kNoSizeLimit;
+  // The archive attribute cannot be cleared on the test's drives: the
+  // collection is checked to take the tree's incremental mode.
+  for (uint32_t mode : {2u, 0u}) {
+    tree->archiveMode = mode;
+    CSelectionCollector collector(*tree);
+    FoundFileLists lists;
+    ASSERT_EQ(collector.CollectFiles(lists), 1);
+    FreeFoundLists(lists);
+    EXPECT_EQ(collector.PassesArchiveTest(FILE_ATTRIBUTE_NORMAL), mode == 0) << mode;
+    EXPECT_TRUE(collector.PassesArchiveTest(FILE_ATTRIBUTE_ARCHIVE)) << mode;
+  }
 }

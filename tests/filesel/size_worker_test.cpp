@@ -78,9 +78,7 @@ TEST_F(SizeWorkerTest, UnexpandedCheckedFolderIsWalkedOnDiskThroughTheFilters)
   ASSERT_NE(docs, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    tree->includeMode = c.includeMode;
-    tree->includeFilter = c.includeMode ? c.list : L"";
-    tree->excludeFilter = c.includeMode ? L"" : c.list;
+    tree->SetFilters(c.includeMode, c.list);
     Count();
     EXPECT_EQ(tree->selectedBytes.load(), c.bytes);
     EXPECT_EQ(tree->selectedFiles.load(), c.files);
@@ -88,6 +86,37 @@ TEST_F(SizeWorkerTest, UnexpandedCheckedFolderIsWalkedOnDiskThroughTheFilters)
     EXPECT_EQ(tree->GetRecord(docs)->size.load(), c.bytes) << "a checked folder keeps its total";
   }
   EXPECT_EQ(tree->GetChild(docs), nullptr) << "the counts did not need to open docs";
+}
+
+TEST_F(SizeWorkerTest, CountsUseTheApplicationsFiltersAsTheyStandWhenACountStarts)
+{
+  // The filters as the options dialog stores them: include JPG, exclude TXT.
+  FilterLists application;
+  int includeMode = -1;
+  ASSERT_EQ(LoadFiltersIntoSettingsFile(L"P:\\testdata\\filesel\\filters-jpg-or-not-txt.xml", application,
+                                        &includeMode),
+            1);
+  ASSERT_EQ(includeMode, 1);
+  tree->filterLists = &application;
+  tree->ToggleItemCheck(Item(L"docs"));
+  Count();
+  EXPECT_EQ(tree->selectedBytes.load(), 1000u + 2000u + 4000u);
+  EXPECT_EQ(tree->selectedFiles.load(), 3u);
+  EXPECT_EQ(tree->includeList, L".JPG.");
+  EXPECT_TRUE(tree->excludeList.empty()) << "only the list in force is taken";
+
+  // The options dialog switches to the exclude list and asks for a recount.
+  application.includeMode = 0;
+  Count();
+  EXPECT_EQ(tree->selectedBytes.load(), 1000u + 2000u + 50u + 4000u);
+  EXPECT_EQ(tree->selectedFiles.load(), 4u);
+  EXPECT_EQ(tree->excludeList, L".TXT.");
+
+  // Without filters every file counts.
+  tree->filterLists = nullptr;
+  Count();
+  EXPECT_EQ(tree->selectedFiles.load(), 5u);
+  EXPECT_EQ(tree->hasFilterList, 0u);
 }
 
 TEST_F(SizeWorkerTest, HiddenSystemFilesCountOnlyWhileTheShellShowsThem)
@@ -200,10 +229,8 @@ TEST(SizeWorkerFilters, ExtensionSizeAndArchiveTests)
         {0, L"", L"D:\\x\\a.bak", true},            {1, L"", L"D:\\x\\noext", true},
     };
     for (const auto& c : extensionCases) {
-      tree.includeMode = c.includeMode;
-      tree.includeFilter = c.includeMode ? c.list : L"";
-      tree.excludeFilter = c.includeMode ? L"" : c.list;
-      tree.LoadFilterLists();
+      tree.SetFilters(c.includeMode, c.list);
+      tree.LoadFilterLists(tree.filterLists);
       EXPECT_EQ(tree.PassesExtensionFilter(c.path), c.passes) << c.list << " " << c.path;
     }
     EXPECT_TRUE(tree.PassesSizeLimits(0)) << "no limit by default";

@@ -10,9 +10,6 @@
 
 namespace {
 
-const wchar_t kListProperty[] = L"UvFileBrowserListView.this";
-const COLORREF kPanelBackground = 0xFFE1D6;
-
 struct ColumnSpec {
   UINT fileText;
   UINT driveText;
@@ -24,17 +21,6 @@ const ColumnSpec kColumns[4] = {
     {4, 8, 90, LVCFMT_RIGHT},
     {8, 15, 120, LVCFMT_LEFT},
     {5, 16, 120, LVCFMT_LEFT},
-};
-
-class CWaitCursor {
-public:
-  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~CWaitCursor() { SetCursor(m_previous); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-  HCURSOR m_previous;
 };
 
 }  // namespace
@@ -74,21 +60,23 @@ HWND CFileBrowserListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIS
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
                 LVS_SHAREIMAGELISTS;
   HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (m_hwnd)
+    return nullptr;
   HWND hwnd = CreateWindowExW(0, WC_LISTVIEWW, nullptr, style, rect.left, rect.top, rect.right - rect.left,
                               rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(controlId)),
                               instance, nullptr);
   if (!hwnd)
     return nullptr;
-  m_hwnd = hwnd;
-  SetPropW(hwnd, kListProperty, this);
-  m_baseProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CFileBrowserListView::SubclassProc)));
+  if (!Subclass(hwnd)) {
+    DestroyWindow(hwnd);
+    return nullptr;
+  }
   ListView_SetExtendedListViewStyle(hwnd, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
   SendMessageW(hwnd, CCM_SETUNICODEFORMAT, 1, 0);
   if ((GetWindowLongW(hwnd, GWL_STYLE) & LVS_TYPEMASK) != LVS_REPORT)
     SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
-  ListView_SetBkColor(hwnd, kPanelBackground);
-  ListView_SetTextBkColor(hwnd, kPanelBackground);
+  ListView_SetBkColor(hwnd, kSelectionPanelColour);
+  ListView_SetTextBkColor(hwnd, kSelectionPanelColour);
   if (largeImages) {
     ImageList_SetBkColor(largeImages, CLR_NONE);
     ListView_SetImageList(hwnd, largeImages, LVSIL_NORMAL);
@@ -97,8 +85,7 @@ HWND CFileBrowserListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIS
     ImageList_SetBkColor(smallImages, CLR_NONE);
     ListView_SetImageList(hwnd, smallImages, LVSIL_SMALL);
   }
-  m_checkImages = ImageList_LoadImageW(instance, MAKEINTRESOURCEW(IDB_FILESEL_LIST_CHECKS), 16, 1,
-                                       RGB(255, 255, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  m_checkImages = LoadCheckImages(IDB_FILESEL_LIST_CHECKS);
   if (m_checkImages)
     ListView_SetImageList(hwnd, m_checkImages, LVSIL_STATE);
   // The columns are inserted by the switch to file mode.
@@ -295,11 +282,8 @@ void CFileBrowserListView::OnGetDispInfo(NMLVDISPINFOW* info)
   if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0 &&
       CellText(record, info->item.iSubItem, text))
     lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
-  SHFILEINFOW shell = {};
-  if ((info->item.mask & LVIF_IMAGE) &&
-      SHGetFileInfoW(reinterpret_cast<LPCWSTR>(record->absolutePidl), 0, &shell, sizeof(shell),
-                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_LINKOVERLAY))
-    info->item.iImage = shell.iIcon;
+  if (info->item.mask & LVIF_IMAGE)
+    ShellIconIndex(record->absolutePidl, SHGFI_SMALLICON | SHGFI_LINKOVERLAY, &info->item.iImage);
 }
 
 void CFileBrowserListView::OnGetDispInfoA(NMLVDISPINFOA* info)
@@ -315,11 +299,8 @@ void CFileBrowserListView::OnGetDispInfoA(NMLVDISPINFOA* info)
     if (written == 0)
       info->item.pszText[info->item.cchTextMax - 1] = '\0';
   }
-  SHFILEINFOA shell = {};
-  if ((info->item.mask & LVIF_IMAGE) &&
-      SHGetFileInfoA(reinterpret_cast<LPCSTR>(record->absolutePidl), 0, &shell, sizeof(shell),
-                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_LINKOVERLAY))
-    info->item.iImage = shell.iIcon;
+  if (info->item.mask & LVIF_IMAGE)
+    ShellIconIndexA(record->absolutePidl, SHGFI_SMALLICON | SHGFI_LINKOVERLAY, &info->item.iImage);
 }
 
 LRESULT CFileBrowserListView::OnNotify(NMHDR* header, bool* handled)
@@ -337,9 +318,12 @@ LRESULT CFileBrowserListView::OnNotify(NMHDR* header, bool* handled)
   case LVN_COLUMNCLICK:
     OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
     return 0;
-  default:
-    *handled = false;
-    return 0;
+  default: {
+    // Custom draw goes on to the list; the skin bars follow its scroll state.
+    LRESULT result = 0;
+    *handled = ProcessMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header), result) != FALSE;
+    return result;
+  }
   }
 }
 
@@ -401,25 +385,7 @@ int CFileBrowserListView::HitStateIcon(LPARAM position, int* row)
   return (hit.flags & LVHT_ONITEMSTATEICON) ? 1 : 0;
 }
 
-LRESULT CALLBACK CFileBrowserListView::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-  auto* list = static_cast<CFileBrowserListView*>(GetPropW(hwnd, kListProperty));
-  if (!list)
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  bool handled = false;
-  LRESULT result = list->HandleMessage(message, wParam, lParam, &handled);
-  if (handled)
-    return result;
-  WNDPROC base = list->m_baseProc;
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
-    RemovePropW(hwnd, kListProperty);
-    list->m_hwnd = nullptr;
-  }
-  return CallWindowProcW(base, hwnd, message, wParam, lParam);
-}
-
-LRESULT CFileBrowserListView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
+LRESULT CFileBrowserListView::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
 {
   int row = -1;
   switch (message) {
@@ -456,7 +422,11 @@ LRESULT CFileBrowserListView::HandleMessage(UINT message, WPARAM wParam, LPARAM 
       }
     }
     return 0;
-  default:
-    return 0;
+  default: {
+    // Behind the list's own map: the skin scroll bars' chain.
+    LRESULT result = 0;
+    *handled = ProcessMessage(message, wParam, lParam, result) != FALSE;
+    return result;
+  }
   }
 }

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+#include "FileSelectionControl.h"
 #include "FileSelectionItem.h"
+#include "ScrollBinder.h"
 #include "ShellHelper.h"
 
 class CFileSelectionTree;
@@ -19,7 +21,9 @@ class CFileSelectionTree;
 bool GetDriveSpace(const wchar_t* root, bool freeSpace, uint64_t* bytes);
 uint64_t DriveBytesFromClusters(DWORD sectorsPerCluster, DWORD bytesPerSector, DWORD clusters);
 
-class CFileBrowserListView : public CShellHelper {
+// The skin's scroll bars stand in for the list's own: the page attaches them
+// through the CListScrollBinder base.
+class CFileBrowserListView : public CNativeControlPart, public CListScrollBinder, public CShellHelper {
 public:
   enum ColumnMode : uint32_t { kFileColumns = 0, kDriveColumns = 1 };
 
@@ -29,7 +33,6 @@ public:
   CFileBrowserListView& operator=(const CFileBrowserListView&) = delete;
 
   HWND Create(HWND parent, HIMAGELIST largeImages, HIMAGELIST smallImages, const RECT& rect, UINT controlId);
-  HWND GetHwnd() const { return m_hwnd; }
   void SetColumns(uint32_t mode, int insert);
   HRESULT Fill(HTREEITEM treeItem);
   void DeleteAllItems();
@@ -47,9 +50,9 @@ public:
 
   CFileSelectionTree* tree = nullptr;
 
+  LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
+
 private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
   void AddRow(FileSelectionItem* record, IShellFolder* folder);
   void OnGetDispInfo(NMLVDISPINFOW* info);
   void OnGetDispInfoA(NMLVDISPINFOA* info);
@@ -63,8 +66,6 @@ private:
   int HitStateIcon(LPARAM position, int* row);
   void SetRowState(int row, FileCheckState state);
 
-  HWND m_hwnd = nullptr;
-  WNDPROC m_baseProc = nullptr;
   HIMAGELIST m_checkImages = nullptr;
   HTREEITEM m_currentFolder = nullptr;
   uint32_t m_ascending = 1;

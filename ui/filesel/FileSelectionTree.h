@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <string>
 
+#include "FileSelectionControl.h"
 #include "FileSelectionItem.h"
+#include "SelectionFilter.h"
 #include "ShellHelper.h"
-#include "SizeWorkerThread.h"
+#include "WorkerThread.h"
 
 class CFileBrowserListView;
 
@@ -28,21 +30,20 @@ enum : UINT {
   WM_FILESEL_SIZEDONE = WM_APP + 7,       // to the parent: the count ended
 };
 
-// Where the size worker and the collector take the backup's extension lists
-// from; the page hands the tree the application's filters.
-class ISelectionFilterSource {
-public:
-  virtual ~ISelectionFilterSource() = default;
-  // Nonzero: the include list is in force; zero: the exclude list.
-  virtual int IncludeMode() = 0;
-  // The list as ".JPG.PNG."; left as it is when the list holds nothing.
-  virtual void ExtensionList(int include, std::wstring& text) = 0;
-};
+// Whether an entry of a folder with this parsing name and drive type (of
+// GetDriveTypeW) may be listed: no archive that the shell shows as a folder,
+// no floppy drive A: or B:, no network, CD-ROM or RAM drive, no removable
+// drive unless the drive settings allow removable media, and a drive root only
+// when the drive can hold a backup's sources.
+bool IsListedNamespacePath(const std::wstring& path, UINT driveType);
 
-class CFileSelectionTree : public CShellHelper, public CSizeWorkerThread {
+// The filters the size worker applies (CSelectionFilter) are the tree's own
+// fields: the page writes the archive mode, and the collector copies them.
+class CFileSelectionTree : public CNativeControlPart,
+                           public CShellHelper,
+                           public CWorkerThread,
+                           public CSelectionFilter {
 public:
-  static constexpr uint64_t kNoSizeLimit = ~uint64_t(0);
-
   CFileSelectionTree();
   ~CFileSelectionTree() override;
   CFileSelectionTree(const CFileSelectionTree&) = delete;
@@ -50,7 +51,6 @@ public:
 
   // --- used by the page ---
   HWND Create(HWND parent, HIMAGELIST systemImages, const RECT& rect, UINT controlId);
-  HWND GetHwnd() const { return m_hwnd; }
   int Initialize();
   void ResetContents();
   int NotifySelectionChanged(int restart);
@@ -89,34 +89,23 @@ public:
   int StopSizeWorker();
   int RegisterShellNotify();
   void UnregisterShellNotify();
-  // Fills the include or exclude list from the application's filters (only
-  // the one in force), the has-filter-list flag, and upper-cases both lists.
-  // Without a source no list is in force.
-  virtual void LoadFilterLists();
-  ISelectionFilterSource* filterSource = nullptr;
-  bool PassesExtensionFilter(const wchar_t* path) const;
-  bool PassesSizeLimits(uint64_t size) const;
-  bool PassesArchiveTest(DWORD attributes) const;
 
   // Fields the page, the list and the collector read and write directly.
   CFileBrowserListView* fileList = nullptr;
+  // The application's extension filters (not owned), set by the page; null:
+  // no list is in force. Read on the UI thread only, when a count starts.
+  const FilterLists* filterLists = nullptr;
   std::atomic<uint64_t> selectedBytes{0};
   std::atomic<uint64_t> selectedFiles{0};
   std::atomic<uint64_t> largestPartialSum{0};
-  uint64_t minFileSize = kNoSizeLimit;
-  uint64_t maxFileSize = kNoSizeLimit;
-  std::wstring includeList;
-  std::wstring excludeList;
-  std::atomic<uint32_t> archiveMode{0};
   std::atomic<uint32_t> anyFilePassed{0};
-  uint32_t hasFilterList = 0;
+
+  LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
 
 protected:
-  uint32_t Run() override;
+  DWORD Run() override;
 
 private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
   LRESULT OnRecount(WPARAM restart);
   LRESULT OnClick();
   bool OnKeyDown(WPARAM key);
@@ -128,8 +117,13 @@ private:
   int AddDesktopRoot();
   void AddFolderItems(HTREEITEM parent, IShellFolder* folder, LPCITEMIDLIST parentAbsolute);
   void AddFileRecords(HTREEITEM parent, IShellFolder* folder, LPCITEMIDLIST parentAbsolute);
-  bool IsSkippedSpecialPidl(LPCITEMIDLIST absolute);
-  bool IsSpecialPidl(LPCITEMIDLIST absolute);
+  // An entry is a special folder when its id list equals the folder's, or
+  // when its parsing name does: a shell may hand out a special folder's list
+  // in another form than its enumeration gives it (Control Panel below My
+  // Computer), and the two then never compare equal.
+  bool IsSpecialFolder(int index, LPCITEMIDLIST absolute, const std::wstring& path);
+  bool IsSkippedSpecialFolder(LPCITEMIDLIST absolute, const std::wstring& path);
+  bool IsAnySpecialFolder(LPCITEMIDLIST absolute, const std::wstring& path);
   void RememberItem(HTREEITEM item, HTREEITEM parent, LPCITEMIDLIST absolute, const std::wstring& path);
   void MarkDesktopArea();
   void SortChildren(HTREEITEM item);
@@ -159,10 +153,9 @@ private:
   void PostToParent(UINT message);
   void RaiseLargestPartialSum(uint64_t accumulator);
 
-  HWND m_hwnd = nullptr;
   HWND m_parent = nullptr;
   HIMAGELIST m_checkImages = nullptr;
-  HANDLE m_stopEvent = nullptr;
+  CEventHandle m_stopEvent{true};
   HTREEITEM m_myComputerItem = nullptr;
   HTREEITEM m_myDocumentsItem = nullptr;
   HTREEITEM m_firstDesktopFolder = nullptr;
@@ -176,5 +169,5 @@ private:
   std::wstring m_myDocumentsPath;
   std::wstring m_commonDesktopPath;
   LPITEMIDLIST m_specialPidls[8] = {};
-  WNDPROC m_baseProc = nullptr;
+  std::wstring m_specialPaths[8];  // their parsing names; empty when unknown
 };

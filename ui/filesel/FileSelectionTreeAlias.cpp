@@ -136,7 +136,7 @@ void CFileSelectionTree::SetDesktopEntriesInside(const std::wstring& path, FileC
     if (child == m_myDocumentsItem || child == m_firstDesktopFolder || child == m_secondDesktopFolder)
       continue;
     FileSelectionItem* record = GetRecord(child);
-    if (!record || IsSpecialPidl(record->absolutePidl) || !PathStartsWith(record->path, path))
+    if (!record || IsAnySpecialFolder(record->absolutePidl, record->path) || !PathStartsWith(record->path, path))
       continue;
     SetSubtreeState(child, state);
   }

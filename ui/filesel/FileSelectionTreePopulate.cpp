@@ -2,6 +2,7 @@
 // items, its file records, the remembered items and the desktop area.
 #include "FileSelectionTree.h"
 
+#include "DriveSettings.h"
 #include "FileSelectionPaths.h"
 
 namespace {
@@ -33,41 +34,21 @@ bool IsDriveRoot(const std::wstring& path)
   return (path.size() == 2 || path.size() == 3) && path[1] == L':';
 }
 
-// Drive tests shared by child items and file records; true when the entry
-// stays. Network, CD-ROM and RAM drives never show, and a drive root only when
-// it is fixed: removable drives stay out until the drive settings can allow
-// them.
-bool PassesDriveTests(const std::wstring& path)
+bool PassesNamespaceTests(const std::wstring& path)
 {
-  UINT type = GetDriveTypeW(path.c_str());
-  if (type == DRIVE_REMOTE || type == DRIVE_CDROM || type == DRIVE_RAMDISK || type == DRIVE_REMOVABLE)
-    return false;
-  if (IsDriveRoot(path) && type != DRIVE_FIXED)
-    return false;
-  return true;
-}
-
-class CWaitCursor {
-public:
-  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~CWaitCursor() { SetCursor(m_previous); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-  HCURSOR m_previous;
-};
-
-std::wstring ShellDisplayName(LPCITEMIDLIST absolute)
-{
-  SHFILEINFOW info = {};
-  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info),
-                      SHGFI_PIDL | SHGFI_DISPLAYNAME))
-    return std::wstring();
-  return info.szDisplayName;
+  return IsListedNamespacePath(path, GetDriveTypeW(path.c_str()));
 }
 
 }  // namespace
+
+bool IsListedNamespacePath(const std::wstring& path, UINT driveType)
+{
+  if (StartsWithNoCase(path, kZipFolderPrefix) || IsFloppyPath(path))
+    return false;
+  if (IsOtherMediaDrive(driveType))
+    return false;
+  return !IsDriveRoot(path) || IsQualifyingBackupDrive(driveType);
+}
 
 void CFileSelectionTree::ClearTree()
 {
@@ -147,21 +128,27 @@ int CFileSelectionTree::PopulateChildren(HTREEITEM item)
   return 1;
 }
 
-bool CFileSelectionTree::IsSkippedSpecialPidl(LPCITEMIDLIST absolute)
+bool CFileSelectionTree::IsSpecialFolder(int index, LPCITEMIDLIST absolute, const std::wstring& path)
+{
+  if (m_specialPidls[index] && ComparePidls(nullptr, absolute, m_specialPidls[index]))
+    return true;
+  return !m_specialPaths[index].empty() && _wcsicmp(path.c_str(), m_specialPaths[index].c_str()) == 0;
+}
+
+bool CFileSelectionTree::IsSkippedSpecialFolder(LPCITEMIDLIST absolute, const std::wstring& path)
 {
   // Recycle Bin, Network, Control Panel, Internet.
-  const int skipped[] = {3, 2, 1, 7};
-  for (int index : skipped) {
-    if (m_specialPidls[index] && ComparePidls(nullptr, absolute, m_specialPidls[index]))
+  for (int index : {3, 2, 1, 7}) {
+    if (IsSpecialFolder(index, absolute, path))
       return true;
   }
   return false;
 }
 
-bool CFileSelectionTree::IsSpecialPidl(LPCITEMIDLIST absolute)
+bool CFileSelectionTree::IsAnySpecialFolder(LPCITEMIDLIST absolute, const std::wstring& path)
 {
-  for (LPITEMIDLIST special : m_specialPidls) {
-    if (special && ComparePidls(nullptr, absolute, special))
+  for (int index = 0; index < 8; ++index) {
+    if (IsSpecialFolder(index, absolute, path))
       return true;
   }
   return false;
@@ -185,9 +172,8 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
   while (enumerator->Next(1, &child, nullptr) == S_OK) {
     LPITEMIDLIST absolute = ConcatPidls(parentAbsolute, child);
     std::wstring path;
-    bool keep = absolute && !IsSkippedSpecialPidl(absolute) &&
-                SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
-                !StartsWithNoCase(path, kZipFolderPrefix) && !IsFloppyPath(path) && PassesDriveTests(path);
+    bool keep = absolute && SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
+                !IsSkippedSpecialFolder(absolute, path) && PassesNamespaceTests(path);
     DWORD attributes = 0;
     if (keep) {
       WIN32_FIND_DATAW entry;
@@ -284,9 +270,8 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
     LPITEMIDLIST absolute = ConcatPidls(parentAbsolute, child);
     std::wstring path;
     WIN32_FIND_DATAW entry = {};
-    bool keep = absolute && !IsSkippedSpecialPidl(absolute) &&
-                SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
-                !StartsWithNoCase(path, kZipFolderPrefix) && !IsFloppyPath(path) && PassesDriveTests(path);
+    bool keep = absolute && SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
+                !IsSkippedSpecialFolder(absolute, path) && PassesNamespaceTests(path);
     if (keep) {
       HANDLE find = FindFirstFileW(path.c_str(), &entry);
       keep = find != INVALID_HANDLE_VALUE;

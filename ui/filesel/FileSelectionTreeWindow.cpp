@@ -10,11 +10,8 @@
 namespace {
 
 const wchar_t kTreeClass[] = L"UvFileSelectionTree";
-const wchar_t kTreeProperty[] = L"UvFileSelectionTree.this";
-const COLORREF kPanelBackground = 0xFFE1D6;
 const int kSpecialFolders[8] = {CSIDL_DRIVES,  CSIDL_CONTROLS, CSIDL_NETWORK, CSIDL_BITBUCKET,
                                 CSIDL_NETHOOD, CSIDL_PERSONAL, CSIDL_DESKTOP, CSIDL_INTERNET};
-WNDPROC g_treeBaseProc = nullptr;
 
 std::wstring SpecialFolderPath(int csidl)
 {
@@ -23,17 +20,6 @@ std::wstring SpecialFolderPath(int csidl)
     return std::wstring();
   return buffer;
 }
-
-class CWaitCursor {
-public:
-  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~CWaitCursor() { SetCursor(m_previous); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-  HCURSOR m_previous;
-};
 
 }  // namespace
 
@@ -45,8 +31,9 @@ CFileSelectionTree::CFileSelectionTree()
   for (int i = 0; i < 8; ++i) {
     if (FAILED(SHGetSpecialFolderLocation(nullptr, kSpecialFolders[i], &m_specialPidls[i])))
       m_specialPidls[i] = nullptr;
+    if (m_specialPidls[i] && FAILED(GetDisplayName(m_specialPidls[i], m_specialPaths[i], nullptr, SHGDN_FORPARSING)))
+      m_specialPaths[i].clear();
   }
-  m_stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 }
 
 CFileSelectionTree::~CFileSelectionTree()
@@ -65,35 +52,25 @@ CFileSelectionTree::~CFileSelectionTree()
   }
   if (m_checkImages)
     ImageList_Destroy(m_checkImages);
-  if (m_stopEvent)
-    CloseHandle(m_stopEvent);
 }
 
 HWND CFileSelectionTree::Create(HWND parent, HIMAGELIST systemImages, const RECT& rect, UINT controlId)
 {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (!g_treeBaseProc) {
-    WNDCLASSEXW wc = {sizeof(wc)};
-    if (!GetClassInfoExW(nullptr, WC_TREEVIEWW, &wc))
-      return nullptr;
-    g_treeBaseProc = wc.lpfnWndProc;
-    wc.lpfnWndProc = &CFileSelectionTree::WindowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = kTreeClass;
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-      return nullptr;
-  }
-  m_baseProc = g_treeBaseProc;
+  const WNDPROC baseProc = RegisterSuperclass(WC_TREEVIEWW, kTreeClass);
+  if (!baseProc || m_hwnd)
+    return nullptr;
+  PrepareSuperclassWindow(baseProc);
   m_parent = parent;
   DWORD style = WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS |
                 TVS_NOTOOLTIPS | TVS_CHECKBOXES | TVS_TRACKSELECT;
   UINT_PTR id = controlId ? controlId : reinterpret_cast<UINT_PTR>(this);
+  CNativeControlPart* part = this;
   HWND hwnd = CreateWindowExW(0, kTreeClass, nullptr, style, rect.left, rect.top, rect.right - rect.left,
-                              rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(id), instance, this);
+                              rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(id),
+                              GetModuleHandleW(nullptr), part);
   if (!hwnd)
     return nullptr;
-  m_checkImages = ImageList_LoadImageW(instance, MAKEINTRESOURCEW(IDB_FILESEL_TREE_CHECKS), 16, 1,
-                                       RGB(255, 255, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  m_checkImages = LoadCheckImages(IDB_FILESEL_TREE_CHECKS);
   if (systemImages) {
     TreeView_SetImageList(hwnd, systemImages, TVSIL_NORMAL);
     ImageList_SetBkColor(systemImages, CLR_NONE);
@@ -102,33 +79,11 @@ HWND CFileSelectionTree::Create(HWND parent, HIMAGELIST systemImages, const RECT
     TreeView_SetImageList(hwnd, m_checkImages, TVSIL_STATE);
     ImageList_SetBkColor(m_checkImages, CLR_NONE);
   }
-  TreeView_SetBkColor(hwnd, kPanelBackground);
+  TreeView_SetBkColor(hwnd, kSelectionPanelColour);
   return hwnd;
 }
 
-LRESULT CALLBACK CFileSelectionTree::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-  auto* tree = static_cast<CFileSelectionTree*>(GetPropW(hwnd, kTreeProperty));
-  if (message == WM_NCCREATE) {
-    tree = static_cast<CFileSelectionTree*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    SetPropW(hwnd, kTreeProperty, tree);
-    tree->m_hwnd = hwnd;
-  }
-  if (!tree)
-    return CallWindowProcW(g_treeBaseProc, hwnd, message, wParam, lParam);
-  bool handled = false;
-  LRESULT result = tree->HandleMessage(message, wParam, lParam, &handled);
-  if (handled)
-    return result;
-  result = CallWindowProcW(tree->m_baseProc, hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    RemovePropW(hwnd, kTreeProperty);
-    tree->m_hwnd = nullptr;
-  }
-  return result;
-}
-
-LRESULT CFileSelectionTree::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
+LRESULT CFileSelectionTree::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
 {
   switch (message) {
   case WM_FILESEL_RECOUNT:
@@ -229,19 +184,16 @@ void CFileSelectionTree::OnGetDispInfo(NMTVDISPINFOW* info)
   auto* record = reinterpret_cast<FileSelectionItem*>(info->item.lParam);
   if (!record)
     return;
-  SHFILEINFOW shell = {};
-  auto pidl = reinterpret_cast<LPCWSTR>(record->absolutePidl);
-  if ((info->item.mask & TVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0 &&
-      SHGetFileInfoW(pidl, 0, &shell, sizeof(shell), SHGFI_PIDL | SHGFI_DISPLAYNAME))
-    lstrcpynW(info->item.pszText, shell.szDisplayName, info->item.cchTextMax);
-  if ((info->item.mask & TVIF_IMAGE) &&
-      SHGetFileInfoW(pidl, 0, &shell, sizeof(shell),
-                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_LINKOVERLAY))
-    info->item.iImage = shell.iIcon;
-  if ((info->item.mask & TVIF_SELECTEDIMAGE) &&
-      SHGetFileInfoW(pidl, 0, &shell, sizeof(shell),
-                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_OPENICON))
-    info->item.iSelectedImage = shell.iIcon;
+  if ((info->item.mask & TVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
+    SHFILEINFOW shell = {};
+    if (SHGetFileInfoW(reinterpret_cast<LPCWSTR>(record->absolutePidl), 0, &shell, sizeof(shell),
+                       SHGFI_PIDL | SHGFI_DISPLAYNAME))
+      lstrcpynW(info->item.pszText, shell.szDisplayName, info->item.cchTextMax);
+  }
+  if (info->item.mask & TVIF_IMAGE)
+    ShellIconIndex(record->absolutePidl, SHGFI_SMALLICON | SHGFI_LINKOVERLAY, &info->item.iImage);
+  if (info->item.mask & TVIF_SELECTEDIMAGE)
+    ShellIconIndex(record->absolutePidl, SHGFI_SMALLICON | SHGFI_OPENICON, &info->item.iSelectedImage);
 }
 
 void CFileSelectionTree::OnGetDispInfoA(NMTVDISPINFOA* info)
@@ -249,19 +201,16 @@ void CFileSelectionTree::OnGetDispInfoA(NMTVDISPINFOA* info)
   auto* record = reinterpret_cast<FileSelectionItem*>(info->item.lParam);
   if (!record)
     return;
-  SHFILEINFOA shell = {};
-  auto pidl = reinterpret_cast<LPCSTR>(record->absolutePidl);
-  if ((info->item.mask & TVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0 &&
-      SHGetFileInfoA(pidl, 0, &shell, sizeof(shell), SHGFI_PIDL | SHGFI_DISPLAYNAME))
-    lstrcpynA(info->item.pszText, shell.szDisplayName, info->item.cchTextMax);
-  if ((info->item.mask & TVIF_IMAGE) &&
-      SHGetFileInfoA(pidl, 0, &shell, sizeof(shell),
-                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_LINKOVERLAY))
-    info->item.iImage = shell.iIcon;
-  if ((info->item.mask & TVIF_SELECTEDIMAGE) &&
-      SHGetFileInfoA(pidl, 0, &shell, sizeof(shell),
-                     SHGFI_PIDL | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_OPENICON))
-    info->item.iSelectedImage = shell.iIcon;
+  if ((info->item.mask & TVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
+    SHFILEINFOA shell = {};
+    if (SHGetFileInfoA(reinterpret_cast<LPCSTR>(record->absolutePidl), 0, &shell, sizeof(shell),
+                       SHGFI_PIDL | SHGFI_DISPLAYNAME))
+      lstrcpynA(info->item.pszText, shell.szDisplayName, info->item.cchTextMax);
+  }
+  if (info->item.mask & TVIF_IMAGE)
+    ShellIconIndexA(record->absolutePidl, SHGFI_SMALLICON | SHGFI_LINKOVERLAY, &info->item.iImage);
+  if (info->item.mask & TVIF_SELECTEDIMAGE)
+    ShellIconIndexA(record->absolutePidl, SHGFI_SMALLICON | SHGFI_OPENICON, &info->item.iSelectedImage);
 }
 
 void CFileSelectionTree::OnSelectionChanged(HTREEITEM item)

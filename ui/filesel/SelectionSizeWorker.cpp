@@ -4,19 +4,9 @@
 // registration, which run on the UI thread.
 #include "FileSelectionTree.h"
 
-#include <cwctype>
-
-#include "PathUtil.h"
-
 namespace {
 
 const uint64_t kProgressStep = 0x100000;  // post progress at most once per MiB of growth
-const DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-bool IsHiddenSystem(DWORD attributes)
-{
-  return (attributes & kHiddenSystem) == kHiddenSystem;
-}
 
 // The shell's change-notification entry points, taken by ordinal.
 struct ShellNotifyEntry {
@@ -28,43 +18,9 @@ using DeregisterNotifyFn = BOOL(WINAPI*)(ULONG);
 
 }  // namespace
 
-bool CFileSelectionTree::PassesSizeLimits(uint64_t size) const
-{
-  if (minFileSize != kNoSizeLimit && size < minFileSize)
-    return false;
-  if (maxFileSize != kNoSizeLimit && size > maxFileSize)
-    return false;
-  return true;
-}
-
-bool CFileSelectionTree::PassesExtensionFilter(const wchar_t* path) const
-{
-  if (!hasFilterList)
-    return true;
-  wchar_t extension[_MAX_EXT] = {};
-  _wsplitpath_s(path, nullptr, 0, nullptr, 0, nullptr, 0, extension, _MAX_EXT);
-  if (!extension[0])
-    return includeList.empty();
-  std::wstring key = extension;
-  for (wchar_t& c : key)
-    c = towupper(c);
-  key += L'.';
-  if (!includeList.empty())
-    return includeList.find(key) != std::wstring::npos;
-  return excludeList.find(key) == std::wstring::npos;
-}
-
-bool CFileSelectionTree::PassesArchiveTest(DWORD attributes) const
-{
-  uint32_t mode = archiveMode;
-  if (mode != 1 && mode != 2)
-    return true;
-  return (attributes & FILE_ATTRIBUTE_ARCHIVE) != 0;
-}
-
 bool CFileSelectionTree::StopRequested() const
 {
-  return WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0;
+  return WaitForSingleObject(m_stopEvent.Get(), 0) == WAIT_OBJECT_0;
 }
 
 void CFileSelectionTree::PostToParent(UINT message)
@@ -73,24 +29,10 @@ void CFileSelectionTree::PostToParent(UINT message)
     PostMessageW(m_parent, message, 0, 0);
 }
 
-void CFileSelectionTree::LoadFilterLists()
+DWORD CFileSelectionTree::Run()
 {
-  includeList.clear();
-  excludeList.clear();
-  if (filterSource) {
-    if (filterSource->IncludeMode())
-      filterSource->ExtensionList(1, includeList);
-    else
-      filterSource->ExtensionList(0, excludeList);
-  }
-  hasFilterList = !includeList.empty() || !excludeList.empty();
-  CharUpperBuffW(includeList.data(), static_cast<DWORD>(includeList.size()));
-  CharUpperBuffW(excludeList.data(), static_cast<DWORD>(excludeList.size()));
-}
-
-uint32_t CFileSelectionTree::Run()
-{
-  LoadFilterLists();
+  // The filter lists were taken on the UI thread when the count was asked
+  // for (OnRecount): the application's filters belong to that thread.
   selectedBytes = 0;
   selectedFiles = 0;
   largestPartialSum = 0;
@@ -193,56 +135,24 @@ int CFileSelectionTree::SumItemFiles(FileSelectionItem* folder, uint64_t& accumu
 
 int CFileSelectionTree::SumFolderOnDisk(const std::wstring& path, uint64_t& accumulator)
 {
-  if (g_bSkipHiddenSystemFiles && path.size() > 3) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && IsHiddenSystem(attributes))
-      return 1;
-  }
   uint64_t lastPosted = accumulator;
-  std::wstring folder = path;
-  EnsureTrailingBackslash(folder, 1);
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE)
-    return 1;
-  int result = 1;
-  do {
-    if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0)
-      continue;
-    const std::wstring child = folder + entry.cFileName;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      // A junction or mount point leads elsewhere, perhaps back up this tree.
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        continue;
-      if (!SumFolderOnDisk(child, accumulator)) {
-        result = 0;
-        break;
-      }
-      continue;
+  return WalkFolderOnDisk(path, [&](const FolderWalkEntry& file) {
+    if (PassesSizeLimits(file.size) && PassesExtensionFilter(file.path.c_str())) {
+      anyFilePassed = 1;
+      if (PassesArchiveTest(file.attributes))
+        CountPassingFile(file.size, accumulator, lastPosted);
     }
-    if (!(g_bSkipHiddenSystemFiles && IsHiddenSystem(entry.dwFileAttributes))) {
-      uint64_t size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-      if (PassesSizeLimits(size) && PassesExtensionFilter(child.c_str())) {
-        anyFilePassed = 1;
-        if (PassesArchiveTest(entry.dwFileAttributes))
-          CountPassingFile(size, accumulator, lastPosted);
-      }
-    }
-    if (StopRequested()) {
-      result = 0;
-      break;
-    }
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
-  return result;
+    return !StopRequested();
+  });
 }
 
 LRESULT CFileSelectionTree::OnRecount(WPARAM restart)
 {
   // Messages already queued (clicks in flight) are served before the count starts.
-  WaitWhileDispatching(GetThreadHandle(), 0);
+  WaitPumpingMessages(ThreadHandle(), 0);
   if (restart) {
     StopSizeWorker();
+    LoadFilterLists(filterLists);
     Start();
   }
   return 0;
@@ -250,17 +160,12 @@ LRESULT CFileSelectionTree::OnRecount(WPARAM restart)
 
 int CFileSelectionTree::StopSizeWorker()
 {
-  if (m_stopEvent)
-    SetEvent(m_stopEvent);
+  if (m_stopEvent.Get())
+    SetEvent(m_stopEvent.Get());
   // The worker's sent tree messages must keep being answered while it ends.
-  WaitWhileDispatching(GetThreadHandle(), INFINITE);
-  HANDLE thread = TakeThreadHandle();
-  if (thread) {
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-  }
-  if (m_stopEvent)
-    ResetEvent(m_stopEvent);
+  Join();
+  if (m_stopEvent.Get())
+    ResetEvent(m_stopEvent.Get());
   return 1;
 }
 

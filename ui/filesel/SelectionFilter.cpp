@@ -1,0 +1,139 @@
+#include "SelectionFilter.h"
+
+#include <cwctype>
+
+#include "FilterStore.h"
+#include "PathUtil.h"
+#include "ShellHelper.h"
+
+namespace {
+
+const DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+bool IsHiddenSystem(DWORD attributes)
+{
+  return (attributes & kHiddenSystem) == kHiddenSystem;
+}
+
+// The enumeration of one folder: closes its find handle on every way out.
+class FolderWalkState {
+public:
+  explicit FolderWalkState(const std::wstring& pattern) : m_find(FindFirstFileW(pattern.c_str(), &entry)) {}
+  ~FolderWalkState()
+  {
+    if (m_find != INVALID_HANDLE_VALUE)
+      FindClose(m_find);
+  }
+  FolderWalkState(const FolderWalkState&) = delete;
+  FolderWalkState& operator=(const FolderWalkState&) = delete;
+
+  bool Found() const { return m_find != INVALID_HANDLE_VALUE; }
+  bool Next() { return FindNextFileW(m_find, &entry) != FALSE; }
+
+  WIN32_FIND_DATAW entry;
+
+private:
+  HANDLE m_find;
+};
+
+}  // namespace
+
+void CSelectionFilter::LoadFilterLists(const FilterLists* filters)
+{
+  includeList.clear();
+  excludeList.clear();
+  if (filters) {
+    if (GetIncludeMode(*filters))
+      GetFilterExtensionList(*filters, 1, includeList);
+    else
+      GetFilterExtensionList(*filters, 0, excludeList);
+  }
+  hasFilterList = !includeList.empty() || !excludeList.empty();
+  CharUpperBuffW(includeList.data(), static_cast<DWORD>(includeList.size()));
+  CharUpperBuffW(excludeList.data(), static_cast<DWORD>(excludeList.size()));
+}
+
+void CSelectionFilter::CopyLimitsFrom(const CSelectionFilter& other)
+{
+  minFileSize = other.minFileSize;
+  maxFileSize = other.maxFileSize;
+  archiveMode = other.archiveMode.load();
+}
+
+bool CSelectionFilter::PassesSizeLimits(uint64_t size) const
+{
+  if (minFileSize != kNoSizeLimit && size < minFileSize)
+    return false;
+  if (maxFileSize != kNoSizeLimit && size > maxFileSize)
+    return false;
+  return true;
+}
+
+bool CSelectionFilter::PassesExtensionFilter(const wchar_t* path) const
+{
+  if (!hasFilterList)
+    return true;
+  wchar_t extension[_MAX_EXT] = {};
+  _wsplitpath_s(path, nullptr, 0, nullptr, 0, nullptr, 0, extension, _MAX_EXT);
+  if (!extension[0])
+    return includeList.empty();
+  std::wstring key = extension;
+  for (wchar_t& c : key)
+    c = towupper(c);
+  key += L'.';
+  if (!includeList.empty() && includeList.find(key) == std::wstring::npos)
+    return false;
+  if (!excludeList.empty() && excludeList.find(key) != std::wstring::npos)
+    return false;
+  return true;
+}
+
+bool CSelectionFilter::PassesArchiveTest(DWORD attributes) const
+{
+  const uint32_t mode = archiveMode;
+  if (mode != 1 && mode != 2)
+    return true;
+  return (attributes & FILE_ATTRIBUTE_ARCHIVE) != 0;
+}
+
+FolderWalkStep ClassifyFolderEntry(const WIN32_FIND_DATAW& entry)
+{
+  if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0)
+    return FolderWalkStep::kPassOver;
+  if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? FolderWalkStep::kPassOver
+                                                                  : FolderWalkStep::kDescend;
+  if (g_bSkipHiddenSystemFiles && IsHiddenSystem(entry.dwFileAttributes))
+    return FolderWalkStep::kPassOver;
+  return FolderWalkStep::kVisit;
+}
+
+int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit)
+{
+  if (g_bSkipHiddenSystemFiles && path.size() > 3) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && IsHiddenSystem(attributes))
+      return 1;
+  }
+  std::wstring folder = path;
+  EnsureTrailingBackslash(folder, 1);
+  FolderWalkState walk(folder + L"*.*");
+  if (!walk.Found())
+    return 1;
+  do {
+    const WIN32_FIND_DATAW& entry = walk.entry;
+    const FolderWalkStep step = ClassifyFolderEntry(entry);
+    if (step == FolderWalkStep::kPassOver)
+      continue;
+    const std::wstring child = folder + entry.cFileName;
+    if (step == FolderWalkStep::kDescend) {
+      if (!WalkFolderOnDisk(child, visit))
+        return 0;
+      continue;
+    }
+    const uint64_t size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    if (!visit(FolderWalkEntry{child, entry.dwFileAttributes, size}))
+      return 0;
+  } while (walk.Next());
+  return 1;
+}
