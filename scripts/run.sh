@@ -1,24 +1,94 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and starts the backup program under
-# Wine, in a prefix of its own under build/run (on Xvfb when there is no display).
+# Sets up the machine, builds everything, runs one scheduled backup without a
+# window (the schedule-only mode), then starts the backup program's main window
+# under Wine in a prefix of its own under build/run, on Xvfb when there is no
+# display, and waits until the window is closed.
+#
+#   run.sh            the scheduled run, then the window until it is closed
+#   run.sh --check    (also when CI=true) the scheduled run, then the window is
+#                     started, photographed into build/run/mainwnd.png and closed
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${UV_BUILD_DIR:-$root/build}
 
+check=0
+if [ "${1:-}" = "--check" ] || [ "${CI:-}" = "true" ]; then
+  check=1
+fi
+
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 
-program="$build/win/bin/uVelmora.exe"
-if [ ! -f "$program" ]; then
-  echo "Built into $build; the backup program itself is not built yet." >&2
-  exit 0
+bin="$build/win/bin"
+prefix="$build/run/prefix"
+if [ ! -f "$bin/uVelmora.exe" ]; then
+  echo "run.sh: $bin/uVelmora.exe was not built" >&2
+  exit 1
+fi
+[ -e "$prefix/dosdevices/p:" ] || "$root/scripts/wine-prefix.sh" "$prefix" "$bin"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+echo "== A scheduled backup in the schedule-only mode (no window)"
+demo_status=0
+"$root/scripts/schedule-demo.sh" "$bin" "$prefix" || demo_status=$?
+if [ "$demo_status" -ne 0 ]; then
+  echo "run.sh: the scheduled backup failed; the window is started all the same" >&2
 fi
 
-prefix="$build/run/prefix"
-[ -e "$prefix/dosdevices/p:" ] || "$root/scripts/wine-prefix.sh" "$prefix" "$build/win/bin"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a wine "P:\\uVelmora.exe" "$@"
+  # A display of our own: the first free number from 90 on.
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+      xvfb_pid=$!
+      export DISPLAY=":$n"
+      break
+    fi
+  done
+  for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  echo "== No display: the window opens on the virtual display $DISPLAY"
 fi
-cd "$build/win/bin"
-exec wine "P:\\uVelmora.exe" "$@"
+
+cd "$bin"
+if [ "$check" -eq 0 ]; then
+  echo "== The backup program's main window; close it to end"
+  wine 'P:\uVelmora.exe'
+  # The program returns at once when it finds itself running already; wait for
+  # its window in that case as well.
+  while xwininfo -root -tree 2>/dev/null | grep -q '"HV Backup"'; do sleep 1; done
+  exit "$demo_status"
+fi
+
+echo "== The backup program's main window, photographed and closed"
+wine 'P:\uVelmora.exe' &
+program=$!
+shown=0
+for _ in $(seq 120); do
+  if xwininfo -root -tree 2>/dev/null | grep -q '"HV Backup"'; then shown=1; break; fi
+  sleep 0.5
+done
+if [ "$shown" -ne 1 ]; then
+  echo "run.sh: the main window did not appear" >&2
+  exit 1
+fi
+sleep 2
+shot="$build/run/mainwnd.png"
+import -window root "$shot"
+echo "   screenshot: $shot"
+# taskkill without /F asks the window to close, as its close button does.
+wine taskkill /IM uVelmora.exe >/dev/null 2>&1 || true
+for _ in $(seq 60); do kill -0 "$program" 2>/dev/null || break; sleep 0.5; done
+if kill -0 "$program" 2>/dev/null; then
+  echo "run.sh: the program did not end after its window was closed" >&2
+  exit 1
+fi
+wait "$program" || true
+echo "   the window was closed and the program ended"
+exit "$demo_status"
