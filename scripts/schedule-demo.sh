@@ -82,10 +82,13 @@ line="P:\\$program /ScheduleOnly:\"$project\" /PrjGUID:\"$key\" /Folder:\"$desti
 printf '@%s\r\n@exit /b %%ERRORLEVEL%%\r\n' "$line" >"$demo/run.cmd"
 echo "Running: $line"
 status=0
+cd "$demo"
+# The server (and Wine's services with it) ends before the display goes.
+run='wine cmd /c "C:\\ScheduleDemo\\run.cmd"; status=$?; wineserver -k; exit $status'
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a wine cmd /c 'C:\ScheduleDemo\run.cmd' || status=$?
+  xvfb-run -a bash -c "$run" || status=$?
 else
-  wine cmd /c 'C:\ScheduleDemo\run.cmd' || status=$?
+  bash -c "$run" || status=$?
 fi
 
 target="$demo/Backup/Demo"
@@ -102,15 +105,19 @@ for node in ET.parse(sys.argv[1]).getroot():
     text = node.get("ScheduleNodeInfor", "")
     if sys.argv[2].lower() in text.lower():
         fields = [f.split(">")[0] for f in text.split("<")[1:]]
-        print(fields[-1] if len(fields) > 22 else "none")
+        print(fields[21] if len(fields) >= 22 else "none")
         break
 else:
     print("none")
 EOF
 )
-words=([0]=succeeded [1]=failed [2]=stopped)
-echo "Result recorded in the schedule list: $result (${words[$result]:-unknown})"
-wineserver -k 2>/dev/null || true
+case "$result" in
+  0) word=succeeded ;;
+  1) word=failed ;;
+  none) word="no run recorded" ;;
+  *) word=stopped ;;
+esac
+echo "Result recorded in the schedule list: $result ($word)"
 if [ "$status" -ne 0 ] || [ "$result" != 0 ] || [ ! -f "$target/C/ScheduleDemo/Source/Letters/letter.txt" ]; then
   echo "schedule-demo: the scheduled run failed (exit $status, result $result)" >&2
   exit 1
