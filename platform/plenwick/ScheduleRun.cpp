@@ -134,10 +134,11 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter) {
     const auto* info = reinterpret_cast<const BackupProgressInfo*>(parameter);
     const int index = info ? info->index : 0;
     const int percent = info ? info->percent : 0;
-    const wchar_t* file =
-        index >= 0 && static_cast<size_t>(index) < order_.size() ? order_[index] : project_.projectName.c_str();
-    if (!Report(file, percent) ||
-        !Progress(kPhaseCopying, file, index, static_cast<int>(order_.size()), percent))
+    // The last events, after every file, are the target's finishing.
+    const bool copying = index >= 0 && static_cast<size_t>(index) < order_.size();
+    const wchar_t* shown = copying ? order_[index] : project_.projectName.c_str();
+    if (!Report(shown, percent) ||
+        (copying && !Progress(kPhaseCopying, shown, index, static_cast<int>(order_.size()), percent)))
       stopped_.store(true);
   } else if (event == kEventBegin) {
     if (!Report(project_.projectName.c_str(), 0)) stopped_.store(true);

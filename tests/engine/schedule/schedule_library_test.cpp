@@ -2,6 +2,7 @@
 // load it, running stored projects from a fixture tree on W: into D:.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -49,6 +50,16 @@ struct Caller {
       self->act();
     }
     return self->answerZeroAt && n >= self->answerZeroAt ? 0 : 1;
+  }
+  // The progress callback's phases in order, with the text of the copy phase.
+  std::vector<int> phases;
+  std::vector<std::wstring> copied;
+  int progressZeroAt = 0;
+  static int WINAPI Progress(int phase, const wchar_t* text, int, int, int, int, void* context) {
+    auto* self = static_cast<Caller*>(context);
+    self->phases.push_back(phase);
+    if (phase == 3 && text) self->copied.push_back(text);
+    return self->progressZeroAt && static_cast<int>(self->phases.size()) >= self->progressZeroAt ? 0 : 1;
   }
   static int WINAPI Wait(HANDLE handle, DWORD milliseconds, int) {
     return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
@@ -229,6 +240,40 @@ TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun) {
     EXPECT_LE(caller.statusCalls.load(), at + 1) << at;
     EXPECT_FALSE(Exists(target_)) << at;
   }
+}
+
+TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(source_ + L"sub\\b.jpg", "photo b");
+  StoredProject project = Scheduled();
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  block.progress = &Caller::Progress;
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  ASSERT_FALSE(caller.phases.empty());
+  EXPECT_EQ(caller.phases.front(), 0);
+  // Searching (1) lies between the search's begin (0) and end (2); copying
+  // (3) comes after it.
+  const auto end = std::find(caller.phases.begin(), caller.phases.end(), 2);
+  ASSERT_NE(end, caller.phases.end());
+  EXPECT_NE(std::find(caller.phases.begin(), end, 1), end);
+  EXPECT_EQ(std::count(end, caller.phases.end(), 1), 0);
+  EXPECT_EQ(std::count(caller.phases.begin(), end, 3), 0);
+  std::vector<std::wstring> copied = caller.copied;
+  copied.erase(std::unique(copied.begin(), copied.end()), copied.end());
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(copied, (std::vector<std::wstring>{source_ + L"a.jpg", source_ + L"sub\\b.jpg"}));
+
+  // A progress callback answering 0 stops the run as the status callback does.
+  Caller stopping;
+  stopping.progressZeroAt = 1;
+  ScheduleRunCallbacks stopBlock = stopping.Block();
+  stopBlock.progress = &Caller::Progress;
+  const std::wstring second = destination_ + L"Second";
+  ASSERT_EQ(Run(CommandLineFor(project, second), &stopBlock), 1);
+  EXPECT_EQ(stopBlock.result, kScheduleRunStopped);
+  EXPECT_FALSE(Exists(second));
 }
 
 TEST_F(ScheduleLibrary, StopLeftSetByAnEarlierRunDoesNotEndTheNextOne) {
