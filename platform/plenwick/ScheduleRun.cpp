@@ -65,6 +65,44 @@ void AddAllDisks(CategorySet& set) {
   for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) set.disks.push_back({0, std::wstring(1, letter) + L":\\"});
 }
 
+// Whether the folder holds anything besides the temporary marker that the
+// run-now page keeps open in the run folder it made for this run.
+bool HoldsEarlierFiles(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  do {
+    const std::wstring name = data.cFileName;
+    const bool runMarker = name.rfind(L"~TovTFR", 0) == 0 && name.size() > 20 &&
+                           name.compare(name.size() - 20, 20, L".~$TovelinBackupTFR$") == 0;
+    found = name != L"." && name != L".." && !runMarker;
+  } while (!found && FindNextFileW(find, &data));
+  FindClose(find);
+  return found;
+}
+
+// A target that already holds something (an earlier run's complete backup)
+// is not run into, since a stopped run deletes its target whole; nor is a
+// drive root. The run takes the first free name beside it instead, by the
+// rule the run-now page chooses its run folder with.
+std::wstring FreshTarget(const std::wstring& target, const std::wstring& projectName) {
+  std::wstring parent, name;
+  if (target.size() <= 3) {
+    parent = target;
+    name = projectName.empty() ? L"Backup" : projectName;
+  } else {
+    if (!HoldsEarlierFiles(target) && !IsExistingFile(target.c_str())) return target;
+    const size_t slash = target.find_last_of(L'\\');
+    if (slash == std::wstring::npos) return target;
+    parent = target.substr(0, slash);
+    name = target.substr(slash + 1);
+  }
+  if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
+  std::wstring fresh;
+  return MakeUniqueFolderName(parent.c_str(), name.c_str(), fresh) ? fresh : target;
+}
+
 }  // namespace
 
 int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request) {
@@ -165,6 +203,7 @@ int CScheduleRun::Execute() {
   if (stopEvent_) ResetEvent(stopEvent_);
   runningEvent_ = OpenProjectEvent(project_.prjId);
   if (runningEvent_) SetEvent(runningEvent_);
+  target_ = FreshTarget(target_, project_.projectName);
 
   CBackupJob job;
   CBackupSelection selection;

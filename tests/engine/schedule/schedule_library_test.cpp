@@ -303,19 +303,70 @@ TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
   EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
 }
 
-TEST_F(ScheduleLibrary, UnwritableTargetIsAFailedRun) {
+TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun) {
   WriteBytes(source_ + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
-  // A file where the target's folder would be: nothing can be copied.
-  WriteBytes(target_, "in the way");
+  // A file where the target's parent folder would be: nothing can be copied.
+  WriteBytes(destination_ + L"blocked", "in the way");
+  const std::wstring target = destination_ + L"blocked\\Nightly";
   Caller caller;
   ScheduleRunCallbacks block = caller.Block();
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, target), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunFailed);
   EXPECT_EQ(ReadBytes(source_ + L"a.jpg"), "photo a");
+  EXPECT_EQ(ReadBytes(destination_ + L"blocked"), "in the way");
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));
   EXPECT_EQ(record.lastResult, kScheduleRunFailed);
+}
+
+TEST_F(ScheduleLibrary, RunFolderMadeForTheRunIsUsedAsItIs) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  // The run-now page makes the run's folder and keeps its marker open in it.
+  MakeFolders(target_);
+  const std::wstring marker = target_ + L"\\~TovTFR.~$TovelinBackupTFR$";
+  HANDLE open = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
+  ASSERT_NE(open, INVALID_HANDLE_VALUE);
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  CloseHandle(open);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
+  EXPECT_FALSE(Exists(target_ + L"0"));
+}
+
+TEST_F(ScheduleLibrary, StoppedRunLeavesTheEarlierBackupInItsFolderAlone) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  Caller first;
+  ScheduleRunCallbacks block = first.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(block.result, kScheduleRunSucceeded);
+  const std::vector<std::wstring> earlier = FilesBelow(target_);
+  ASSERT_FALSE(earlier.empty());
+
+  // The next run of the same schedule goes beside it, and is stopped.
+  WriteManyFiles(20, 30000);
+  NamedEvent stop(project.stopId);
+  Caller second;
+  second.actAtFile = 2;
+  second.act = [&] { SetEvent(stop.Get()); };
+  block = second.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunStopped);
+  EXPECT_EQ(FilesBelow(target_), earlier);
+  EXPECT_FALSE(Exists(target_ + L"0"));
+
+  // Run to its end, it is a backup of its own beside the earlier one.
+  Caller third;
+  block = third.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  EXPECT_EQ(FilesBelow(target_), earlier);
+  EXPECT_EQ(ReadBytes(target_ + L"0\\W\\" + source_.substr(3) + L"many\\f19.jpg"), Pattern(30000));
 }
 
 TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing) {
