@@ -2,8 +2,13 @@
 // choices, the tabs, the page host, the navigation lock and the close paths.
 #include "MainFrameTestSupport.h"
 
+#include "../common/ScratchFolder.h"
 #include "AppBinding.h"
+#include "BackupSetFile.h"
+#include "Format.h"
 #include "ProductIdentity.h"
+#include "Settings.h"
+#include "SysUtil.h"
 #include "UiText.h"
 
 namespace {
@@ -207,6 +212,108 @@ TEST_F(MainFrameTest, TheCloseItemClosesTheWindowAndEndsTheLoop)
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(m_window); }));
   MSG quit{};
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the main loop ends";
+}
+
+TEST_F(MainFrameTest, ScreenshotsOfTheHomePanelsTabs)
+{
+  // Off the visible display the window is drawn by the framework alone, hidden.
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  ShowWindow(m_window, SW_HIDE);
+  EXPECT_EQ(VepTestRenderWindow(m_window, L"P:\\artefacts\\main-window.bmp"), 1);
+  ShowWindow(m_window, SW_SHOWNOACTIVATE);
+  ASSERT_EQ(VepTestHover(m_window, "chck_restore"), 1);
+  VepTestPump(100);
+  ShowWindow(m_window, SW_HIDE);
+  EXPECT_EQ(VepTestRenderWindow(m_window, L"P:\\artefacts\\main-window-restore.bmp"), 1);
+}
+
+// The per-user backup history emptied for a test and given back afterwards.
+class LastBackupTest : public MainFrameTest {
+ protected:
+  void SetUp() override
+  {
+    wchar_t folder[MAX_PATH] = L"";
+    GetUserAppDataProductFolder(folder);
+    m_history = std::wstring(folder) + L"\\MyBackup";
+    m_aside = m_history + L".aside";
+    m_movedAside = MoveFileW(m_history.c_str(), m_aside.c_str()) != FALSE;
+    CreateDirectoryW(m_history.c_str(), nullptr);
+    MainFrameTest::SetUp();
+  }
+  void TearDown() override
+  {
+    MainFrameTest::TearDown();
+    SetSettingsFilePaths(nullptr, nullptr);
+    CScratchFolder::RemoveTree(m_history);
+    if (m_movedAside)
+      MoveFileW(m_aside.c_str(), m_history.c_str());
+  }
+  void AddBackup(const wchar_t* name, LONGLONG time)
+  {
+    BackupSetRecord record{};
+    wcscpy_s(record.projectName, name);
+    record.backupTime = time;
+    ASSERT_EQ(CBackupSetFile().Write(record, (m_history + L"\\" + name + L".DUD").c_str()), 1);
+  }
+  void ShowDetailsAlways(int value)
+  {
+    m_settings = m_scratch.Write(L"HVBackup.set", "[USER]\r\nShowDlgAlways=" + std::to_string(value) + "\r\n");
+    SetSettingsFilePaths(m_settings.c_str(), nullptr);
+  }
+
+  std::wstring m_history;
+  std::wstring m_aside;
+  bool m_movedAside = false;
+  CScratchFolder m_scratch;
+  std::wstring m_settings;
+};
+
+LONGLONG LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute)
+{
+  SYSTEMTIME time{year, month, 0, day, hour, minute, 0, 0};
+  FILETIME file{};
+  SystemTimeToFileTime(&time, &file);
+  return static_cast<LONGLONG>((static_cast<ULONGLONG>(file.dwHighDateTime) << 32) | file.dwLowDateTime);
+}
+
+TEST_F(LastBackupTest, TheLatestBackupOfTheHistoryIsShown)
+{
+  const LONGLONG earlier = LocalTime(2025, 3, 1, 9, 30);
+  const LONGLONG latest = LocalTime(2026, 11, 20, 18, 5);
+  AddBackup(L"Older", earlier);
+  AddBackup(L"Newest", latest);
+  AddBackup(L"Middle", LocalTime(2026, 1, 2, 3, 4));
+  m_frame->ShowPage(kPageHome);
+
+  wchar_t expected[kLastBackupTextChars] = L"";
+  const FILETIME time{static_cast<DWORD>(latest), static_cast<DWORD>(static_cast<ULONGLONG>(latest) >> 32)};
+  ASSERT_EQ(FormatFileTime(time, expected), 1);
+  EXPECT_EQ(Text("view_data"), expected);
+  wchar_t found[kLastBackupTextChars] = L"";
+  EXPECT_EQ(m_frame->FindLatestBackupText(found), 1);
+  EXPECT_STREQ(found, expected);
+}
+
+TEST_F(LastBackupTest, TheDetailsButtonWaitsForABackupOnlyWhenTheSettingSaysSo)
+{
+  const struct {
+    int showAlways;
+    bool backup;
+    int enabled;
+  } cases[] = {{0, false, 0}, {1, false, 1}, {0, true, 1}, {1, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ShowDlgAlways " << c.showAlways << ", backup " << c.backup);
+    CScratchFolder::RemoveTree(m_history);
+    CreateDirectoryW(m_history.c_str(), nullptr);
+    if (c.backup)
+      AddBackup(L"One", LocalTime(2026, 6, 1, 12, 0));
+    ShowDetailsAlways(c.showAlways);
+    vep::EnableElement(m_frame->FindElement("butn_details"), 1);
+    m_frame->UpdateLastBackupInfo();
+    EXPECT_EQ(VepTestIsEnabled(m_window, "butn_details"), c.enabled);
+    if (!c.backup)
+      EXPECT_EQ(Text("view_data"), LoadUiText(kNoBackupYetText));
+  }
 }
 
 }  // namespace
