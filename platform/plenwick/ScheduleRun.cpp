@@ -153,7 +153,7 @@ bool CScheduleRun::Progress(int phase, const wchar_t* text, int value1, int valu
 bool CScheduleRun::StopRequested(bool ask) {
   if (stopped_.load()) return true;
   if (stopEvent_ && WaitForSingleObject(stopEvent_, 0) == WAIT_OBJECT_0) stopped_.store(true);
-  if (!stopped_.load() && ask && !Report(nullptr, -1)) stopped_.store(true);
+  if (!stopped_.load() && ask && !Report(nullptr, 0)) stopped_.store(true);
   return stopped_.load();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "EngineTestKit.h"
+#include "FilterStore.h"
 #include "ScheduleFile.h"
 #include "ScheduleTestKit.h"
 #include "uPlenwick.h"
@@ -205,6 +206,54 @@ TEST_F(ScheduleLibrary, AdvancedProjectCopiesWhatItsContentNames) {
   EXPECT_EQ(FilesBelow(target_ + L"\\W").size(), expected.size());
   // An advanced backup carries no category file.
   EXPECT_FALSE(Exists(target_ + L"\\TovBackup.diz"));
+}
+
+// The rows of one filter list as the options dialog's list control holds them.
+class FilterRows : public FilterRowList {
+ public:
+  explicit FilterRows(std::vector<std::wstring> rows) : rows_(std::move(rows)) {}
+  int RowCount() const override { return static_cast<int>(rows_.size()); }
+  bool RowText(int index, wchar_t* buffer, int capacity) const override {
+    wcsncpy(buffer, rows_[index].c_str(), capacity - 1);
+    buffer[capacity - 1] = 0;
+    return true;
+  }
+  void AddRow(const wchar_t* text) override { rows_.push_back(text); }
+  void SelectRow(int) override {}
+
+ private:
+  std::vector<std::wstring> rows_;
+};
+
+TEST_F(ScheduleLibrary, AdvancedProjectHonoursTheFilterAndHiddenSystemFiles) {
+  WriteBytes(source_ + L"whole\\kept.txt", "kept");
+  WriteBytes(source_ + L"whole\\filtered.doc", "filtered");
+  WriteBytes(source_ + L"whole\\hidden.txt", "hidden");
+  WriteBytes(source_ + L"whole\\protected.txt", "protected");
+  SetFileAttributesW((source_ + L"whole\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesW((source_ + L"whole\\protected.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  std::wstring filters;
+  ASSERT_TRUE(GetFiltersXmlPath(filters));
+  const std::string savedFilters = ReadBytes(filters);
+  ASSERT_TRUE(WriteFiltersXml(FilterRows({L"Text(*.txt)"}), FilterRows({L"Word(*.doc)"}), 1));
+
+  const std::string test(source_.begin() + 3, source_.end() - 1);
+  StoredProject project = WriteContentProject(
+      stores_, L"Nightly",
+      "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test + "\" State=\"3\"><Folder Name=\"whole\" State=\"2\"/></Folder></Folder>");
+  AddSchedule(project);
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  const int ran = Run(CommandLineFor(project, target_), &block);
+  if (savedFilters.empty())
+    DeleteFileW(filters.c_str());
+  else
+    WriteBytes(filters, savedFilters);
+  ASSERT_EQ(ran, 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  // Only the include list's extensions; a hidden file is the user's, a hidden
+  // system file is left out as the shell hides it.
+  EXPECT_EQ(FilesBelow(mirror_), (std::vector<std::wstring>{L"whole\\hidden.txt", L"whole\\kept.txt"}));
 }
 
 TEST_F(ScheduleLibrary, StopEventEndsTheRunSoonAndRemovesTheTarget) {

@@ -140,22 +140,34 @@ TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor) {
   EXPECT_EQ(Notices(2), 2);
 }
 
-TEST_F(ScheduleProcess, StopEventEndsTheRunEarlyAndRemovesTheTarget) {
+TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly) {
   for (int i = 0; i < 150; ++i) WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(60000));
   StoredProject project = Scheduled();
   NamedEvent running(project.prjId);
   NamedEvent stop(project.stopId);
-
-  auto host = RunHost(L" " + CommandLineFor(project, target_));
-  // The run shows itself as running to the schedule list, which stops it.
-  ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0);
-  SetEvent(stop.Get());
-  EXPECT_EQ(host->Wait(120000), 0);
-  EXPECT_FALSE(running.IsSet());
-  EXPECT_FALSE(Exists(target_));
-  ScheduleRecord record;
-  ASSERT_TRUE(ReadSchedule(project.key, record));
-  EXPECT_EQ(record.lastResult, kScheduleRunStopped);
+  for (bool endSession : {false, true}) {
+    const std::wstring target = target_ + (endSession ? L"Session" : L"");
+    auto host = RunHost(L" " + CommandLineFor(project, target));
+    // The run shows itself as running to the schedule list, which stops it.
+    ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << endSession;
+    // No window shows: the mode's one window is hidden.
+    HWND window = FindWindowW(L"Kovalume2FScheduleMainFrame", L"Schedule Backup");
+    ASSERT_NE(window, nullptr) << endSession;
+    EXPECT_FALSE(IsWindowVisible(window)) << endSession;
+    if (endSession) {
+      DWORD_PTR answer = 0;
+      ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 10000, &answer));
+      EXPECT_EQ(answer, 1u);
+    } else {
+      SetEvent(stop.Get());
+    }
+    EXPECT_EQ(host->Wait(120000), 0) << endSession;
+    EXPECT_FALSE(running.IsSet()) << endSession;
+    EXPECT_FALSE(Exists(target)) << endSession;
+    ScheduleRecord record;
+    ASSERT_TRUE(ReadSchedule(project.key, record));
+    EXPECT_EQ(record.lastResult, kScheduleRunStopped) << endSession;
+  }
 }
 
 TEST_F(ScheduleProcess, MissingProjectFileLeavesTheStartToTheInteractiveProgram) {
