@@ -1,9 +1,7 @@
-// The file list beside the tree: its columns, the drive view, sorting, the
-// check boxes of its rows, and a picture of both controls with a mixed
-// selection.
+// The file list beside the tree: its columns, the drive view, sorting and the
+// check boxes of its rows. The picture of both controls with a mixed
+// selection is taken where a page hosts them (page_host_test.cpp).
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 #include "FileSelTestSupport.h"
 
@@ -171,62 +169,4 @@ TEST(DriveSpace, ClusterProductIsSixtyFourBits)
   };
   for (const auto& c : cases)
     EXPECT_EQ(DriveBytesFromClusters(c.sectorsPerCluster, c.bytesPerSector, c.clusters), c.bytes);
-}
-
-// Saves what the screen shows of the window as a 24-bit BMP beside the tests.
-static bool SaveWindowPicture(HWND window, const wchar_t* path)
-{
-  RECT rect;
-  GetWindowRect(window, &rect);
-  int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  GdiFlush();
-  DWORD rowBytes = (width * 3 + 3) & ~3u;
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
-  file.bfSize = file.bfOffBits + rowBytes * height;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-  out.write(static_cast<const char*>(bits), rowBytes * height);
-  bool ok = out.good();
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return ok;
-}
-
-TEST_F(FileBrowserTest, PictureOfAMixedSelection)
-{
-  HTREEITEM b = ItemForPath(*tree, *fixture / L"B");
-  tree->ToggleItemCheck(b);
-  Show(b);
-  ClickColumn(1);
-  int rows = ListView_GetItemCount(list->GetHwnd());
-  for (int row = 0; row < rows; ++row) {
-    if (list->GetRowRecord(row)->path.find(L"big.txt") != std::wstring::npos)
-      list->ToggleRow(row);
-  }
-  ASSERT_EQ(StateOf(*tree, b), FCS_MIXED_CHECKED);
-  MoveWindow(tree->GetHwnd(), 0, 0, 300, 440, TRUE);
-  ShowWindow(tree->GetHwnd(), SW_SHOW);
-  ShowWindow(list->GetHwnd(), SW_SHOW);
-  ShowWindow(host->hwnd, SW_SHOW);
-  UpdateWindow(host->hwnd);
-  PumpUntil([] { return false; }, 500);
-  CreateDirectoryW(L"P:\\artifacts", nullptr);
-  EXPECT_TRUE(SaveWindowPicture(host->hwnd, L"P:\\artifacts\\filesel-mixed-selection.bmp"));
 }

@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "FileSelectionControl.h"
 #include "FileSelectionItem.h"
@@ -146,7 +148,11 @@ private:
   // Size worker.
   int SumCheckedSizes(HTREEITEM item, uint64_t& accumulator);
   int SumItemSize(HTREEITEM item, uint64_t& accumulator);
-  int SumItemFiles(FileSelectionItem* record, uint64_t& accumulator);
+  int SumItemFiles(const std::vector<FileSelectionItem*>& files, uint64_t& accumulator);
+  // The worker's copy of a folder's file records: the UI thread may add a
+  // folder's records (on its first expansion) while a count runs. Records
+  // themselves live until the tree is cleared, which stops the worker first.
+  std::vector<FileSelectionItem*> FilesOf(FileSelectionItem* folder) const;
   int SumFolderOnDisk(const std::wstring& path, uint64_t& accumulator);
   void CountPassingFile(uint64_t size, uint64_t& accumulator, uint64_t& lastPosted);
   bool StopRequested() const;
@@ -170,4 +176,5 @@ private:
   std::wstring m_commonDesktopPath;
   LPITEMIDLIST m_specialPidls[8] = {};
   std::wstring m_specialPaths[8];  // their parsing names; empty when unknown
+  mutable std::mutex m_filesLock;  // guards the file lists while they grow
 };

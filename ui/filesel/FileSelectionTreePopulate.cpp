@@ -265,6 +265,7 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
       !enumerator)
     return;
   bool parentIsRoot = parent == GetRoot();
+  std::vector<FileSelectionItem*> added;
   LPITEMIDLIST child = nullptr;
   while (enumerator->Next(1, &child, nullptr) == S_OK) {
     LPITEMIDLIST absolute = ConcatPidls(parentAbsolute, child);
@@ -298,9 +299,11 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
     record->path = path;
     record->displayName = ShellDisplayName(absolute);
     record->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-    parentRecord->files.push_back(record);
+    added.push_back(record);
   }
   enumerator->Release();
+  std::lock_guard<std::mutex> hold(m_filesLock);
+  parentRecord->files.insert(parentRecord->files.end(), added.begin(), added.end());
 }
 
 void CFileSelectionTree::MarkDesktopArea()

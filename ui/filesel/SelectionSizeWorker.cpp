@@ -87,9 +87,10 @@ int CFileSelectionTree::SumItemSize(HTREEITEM item, uint64_t& accumulator)
   FileCheckState state = record->checkState;
   if (record->desktopArea || (state != FCS_CHECKED && !IsMixedState(state)))
     return 1;
-  if (state == FCS_CHECKED && record->files.empty() && !GetChild(item))
+  const std::vector<FileSelectionItem*> files = FilesOf(record);
+  if (state == FCS_CHECKED && files.empty() && !GetChild(item))
     return SumFolderOnDisk(record->path, accumulator) > 0;
-  return SumItemFiles(record, accumulator) > 0;
+  return SumItemFiles(files, accumulator) > 0;
 }
 
 void CFileSelectionTree::CountPassingFile(uint64_t size, uint64_t& accumulator, uint64_t& lastPosted)
@@ -102,10 +103,16 @@ void CFileSelectionTree::CountPassingFile(uint64_t size, uint64_t& accumulator, 
   }
 }
 
-int CFileSelectionTree::SumItemFiles(FileSelectionItem* folder, uint64_t& accumulator)
+std::vector<FileSelectionItem*> CFileSelectionTree::FilesOf(FileSelectionItem* folder) const
+{
+  std::lock_guard<std::mutex> hold(m_filesLock);
+  return std::vector<FileSelectionItem*>(folder->files.begin(), folder->files.end());
+}
+
+int CFileSelectionTree::SumItemFiles(const std::vector<FileSelectionItem*>& files, uint64_t& accumulator)
 {
   uint64_t lastPosted = accumulator;
-  for (FileSelectionItem* file : folder->files) {
+  for (FileSelectionItem* file : files) {
     if (file->checkState == FCS_CHECKED) {
       if (!file->sizeKnown) {
         BOOL isFolder = FALSE;

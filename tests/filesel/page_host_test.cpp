@@ -1,0 +1,208 @@
+// The tree and the file list as the selection page hosts them: children of a
+// skinned window over its areas, the skin's scroll bars bound to them, the
+// program's string package loaded. These cases show a window on the shared
+// display.
+#include <gtest/gtest.h>
+
+#include <VepTestHook.h>
+
+#include <memory>
+
+#include "AppBinding.h"
+#include "FileSelTestSupport.h"
+#include "SkinApp.h"
+#include "SkinWnd.h"
+#include "UiText.h"
+
+using namespace filesel_test;
+
+namespace {
+
+StartupRecord PageStartup()
+{
+  StartupRecord startup;
+  startup.instance = GetModuleHandleW(nullptr);
+  startup.commandLine = L"";
+  startup.showCommand = SW_SHOWNORMAL;
+  wcscpy_s(startup.skinFolderName, L"UI");
+  wcscpy_s(startup.pluginFolderName, L"filesel-no-plugins");
+  return startup;
+}
+
+// B\{small.txt 100, big.txt 5000, mid.dat 1000, Sub1\, Sub2\}, and a folder
+// of many files that needs more than a page of rows.
+class SelectionPageTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(app.InitInstance(), 1);
+    wchar_t bare[MAX_PATH] = {};
+    ASSERT_TRUE(app.SetSkinPath(L"AUIuVelmoraRes.aui", bare));
+    strings = vep::LoadSkin(app.GetEngine(), bare);
+    app.ResetSkinPath();
+    ASSERT_NE(strings, nullptr);
+    const ApplicationLinks links{strings, nullptr};
+    RegisterApplicationObject(&links);
+
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    ASSERT_TRUE(page.CreateFromSkin(L"filesel-tests\\selection.aui", RECT{0, 0, 780, 480}, nullptr));
+    HWND hwnd = page.GetHwnd();
+    // The page's part of the message routing: the controls' notifications
+    // go back to them.
+    SetPropW(hwnd, L"filesel.test", this);
+    pageProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SelectionPageTest::PageProc)));
+
+    ASSERT_NE(tree.Create(hwnd, GetSystemImageList(FALSE), AreaRect("cata_7"), 1002), nullptr);
+    ASSERT_NE(list.Create(hwnd, GetSystemImageList(TRUE), GetSystemImageList(FALSE), AreaRect("cata_8"), 1003),
+              nullptr);
+    tree.fileList = &list;
+    list.tree = &tree;
+    list.Attach(page.FindElement("hscrl_browser2"), page.FindElement("vscrl_browser2"), list.GetHwnd());
+    tree.Initialize();
+    ASSERT_NE(tree.GetMyComputerItem(), nullptr);
+    ShowWindow(tree.GetHwnd(), SW_SHOW);
+    ShowWindow(list.GetHwnd(), SW_SHOW);
+    page.Show(SW_SHOW);
+
+    fixture.Folder(L"B");
+    fixture.File(L"B\\small.txt", 100);
+    fixture.File(L"B\\big.txt", 5000);
+    fixture.File(L"B\\mid.dat", 1000);
+    fixture.Folder(L"B\\Sub1");
+    fixture.Folder(L"B\\Sub2");
+    fixture.Folder(L"Many");
+    for (int i = 0; i < 60; ++i)
+      fixture.File((L"Many\\f" + std::to_wstring(i) + L".txt").c_str(), i);
+  }
+  void TearDown() override
+  {
+    tree.StopSizeWorker();
+    PumpPending();
+    tree.fileList = nullptr;
+    list.tree = nullptr;
+    // The controls go before the framework and COM they were made under.
+    treeHolder.reset();
+    listHolder.reset();
+    page.Close();
+    PumpPending();
+    RegisterApplicationObject(nullptr);
+    if (strings)
+      Vep0Release(strings);
+    app.ExitInstance();
+  }
+
+  RECT AreaRect(const char* name)
+  {
+    VepObj area = page.FindElement(name);
+    POINT at = {};
+    SIZE size = {};
+    EXPECT_TRUE(area && vep::GetElementPosition(area, &at) && vep::GetElementSize(area, &size)) << name;
+    return RECT{at.x, at.y, at.x + size.cx, at.y + size.cy};
+  }
+
+  static LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+  {
+    auto* self = static_cast<SelectionPageTest*>(GetPropW(hwnd, L"filesel.test"));
+    if (message == WM_NOTIFY && self->treeHolder && self->listHolder) {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      bool handled = false;
+      LRESULT result = 0;
+      if (header->hwndFrom == self->tree.GetHwnd())
+        result = self->tree.OnNotify(header, &handled);
+      else if (header->hwndFrom == self->list.GetHwnd())
+        result = self->list.OnNotify(header, &handled);
+      if (handled)
+        return result;
+    }
+    if (message == WM_FILESEL_SIZEDONE)
+      ++self->countsDone;
+    WNDPROC previous = self->pageProc;
+    if (message == WM_NCDESTROY) {
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      RemovePropW(hwnd, L"filesel.test");
+    }
+    return CallWindowProcW(previous, hwnd, message, wParam, lParam);
+  }
+
+  std::vector<std::wstring> HeaderTexts()
+  {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < 4; ++i) {
+      wchar_t text[64] = {};
+      LVCOLUMNW column = {};
+      column.mask = LVCF_TEXT;
+      column.pszText = text;
+      column.cchTextMax = 64;
+      ListView_GetColumn(list.GetHwnd(), i, &column);
+      texts.push_back(text);
+    }
+    return texts;
+  }
+
+  void Show(HTREEITEM item)
+  {
+    ASSERT_NE(item, nullptr);
+    TreeView_SelectItem(tree.GetHwnd(), item);
+    UpdateWindow(list.GetHwnd());
+    PumpPending();
+  }
+
+  CSkinApp app{PageStartup()};
+  CSkinWnd page;
+  VepObj strings = nullptr;
+  WNDPROC pageProc = nullptr;
+  std::unique_ptr<CTestTree> treeHolder = std::make_unique<CTestTree>();
+  std::unique_ptr<CFileBrowserListView> listHolder = std::make_unique<CFileBrowserListView>();
+  CTestTree& tree = *treeHolder;
+  CFileBrowserListView& list = *listHolder;
+  CFixtureFolder fixture{L"page"};
+  int countsDone = 0;
+};
+
+using Texts = std::vector<std::wstring>;
+
+}  // namespace
+
+TEST_F(SelectionPageTest, HeaderTextsFollowTheShownFolder)
+{
+  Show(ItemForPath(tree, fixture / L"B"));
+  EXPECT_EQ(HeaderTexts(), (Texts{L"Name", L"Size", L"Type", L"Date Modified"}));
+  Show(tree.GetMyComputerItem());
+  EXPECT_EQ(HeaderTexts(), (Texts{L"Name", L"Type", L"Total Size", L"Free Space"}));
+  Show(ItemForPath(tree, fixture / L"B"));
+  EXPECT_EQ(HeaderTexts(), (Texts{L"Name", L"Size", L"Type", L"Date Modified"}));
+}
+
+TEST_F(SelectionPageTest, TheListsSkinBarShowsWhileItsRowsNeedMoreThanAPage)
+{
+  const HWND hwnd = page.GetHwnd();
+  Show(ItemForPath(tree, fixture / L"Many"));
+  ASSERT_EQ(ListView_GetItemCount(list.GetHwnd()), 60);
+  EXPECT_TRUE(VepTestIsVisible(hwnd, "vscrl_browser2")) << "60 rows do not fit into 420 pixels";
+  RECT window = {}, client = {};
+  GetWindowRect(list.GetHwnd(), &window);
+  GetClientRect(list.GetHwnd(), &client);
+  EXPECT_EQ(client.right, window.right - window.left) << "no native bar beside the skin's";
+  Show(ItemForPath(tree, fixture / L"B"));
+  EXPECT_FALSE(VepTestIsVisible(hwnd, "vscrl_browser2")) << "five rows fit";
+}
+
+TEST_F(SelectionPageTest, PictureOfAMixedSelection)
+{
+  HTREEITEM b = ItemForPath(tree, fixture / L"B");
+  ASSERT_NE(b, nullptr);
+  tree.ToggleItemCheck(b);
+  Show(b);
+  int rows = ListView_GetItemCount(list.GetHwnd());
+  for (int row = 0; row < rows; ++row) {
+    if (list.GetRowRecord(row)->path.find(L"big.txt") != std::wstring::npos)
+      list.ToggleRow(row);
+  }
+  ASSERT_EQ(StateOf(tree, b), FCS_MIXED_CHECKED);
+  ASSERT_TRUE(PumpUntil([&] { return countsDone > 0; }));
+  PumpUntil([] { return false; }, 300);
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  EXPECT_EQ(VepTestRenderWindow(page.GetHwnd(), L"P:\\artefacts\\filesel-mixed-selection.bmp"), 1);
+}
