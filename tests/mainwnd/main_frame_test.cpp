@@ -227,6 +227,33 @@ TEST_F(MainFrameTest, ScreenshotsOfTheHomePanelsTabs)
   EXPECT_EQ(VepTestRenderWindow(m_window, L"P:\\artefacts\\main-window-restore.bmp"), 1);
 }
 
+TEST_F(MainFrameTest, MaximisedTheLayoutStretchesTheGripHidesAndTheButtonOffersToRestore)
+{
+  Click("chck_maxwindows");
+  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(m_window) != FALSE; }));
+  VepTestPump(100);
+  RECT client{};
+  GetClientRect(m_window, &client);
+  SIZE bar{}, home{};
+  vep::GetElementSize(m_frame->FindElement("cata_9"), &bar);
+  vep::GetElementSize(m_frame->FindElement("displaylayer"), &home);
+  EXPECT_EQ(bar.cx, client.right) << "the title bar spans the window";
+  EXPECT_EQ(home.cy, client.bottom - 44) << "the home panel fills the rest";
+  EXPECT_EQ(Check("chck_maxwindows"), 0);
+  EXPECT_FALSE(Visible("butn_resize"));
+  ShowWindow(m_window, SW_HIDE);
+  EXPECT_EQ(VepTestRenderWindow(m_window, L"P:\\artefacts\\main-window-maximised.bmp"), 1);
+  ShowWindow(m_window, SW_SHOWNA);  // shown again as it was: maximised
+
+  Click("chck_maxwindows");
+  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(m_window) == FALSE; }));
+  VepTestPump(100);
+  EXPECT_EQ(Check("chck_maxwindows"), 1);
+  EXPECT_TRUE(Visible("butn_resize"));
+  vep::GetElementSize(m_frame->FindElement("cata_9"), &bar);
+  EXPECT_EQ(bar.cx, kMainFrameWidth);
+}
+
 // The per-user backup history emptied for a test and given back afterwards.
 class LastBackupTest : public MainFrameTest {
  protected:

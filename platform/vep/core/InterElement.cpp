@@ -27,6 +27,18 @@ intptr_t SizeOps(Element* e, int op, intptr_t a, intptr_t b) {
     }
     case VEP_OP_SET_ELEMENT_SIZE: {
       if (a < 0 || b < 0) return 0;
+      if (!e->parent) {
+        // A root follows its window; its design stays the skin's, so that the
+        // children's anchors stretch and move them against it.
+        if (!e->hasDesign) {
+          e->design = {0, 0, e->defaultSize.cx, e->defaultSize.cy};
+          e->hasDesign = e->defaultSize.cx > 0 || e->defaultSize.cy > 0;
+        }
+        e->current = {0, 0, static_cast<int>(a), static_cast<int>(b)};
+        e->laidOut = true;
+        RequestLayout(e);
+        return 1;
+      }
       e->design.right = e->design.left + static_cast<int>(a);
       e->design.bottom = e->design.top + static_cast<int>(b);
       e->current.right = e->current.left + static_cast<int>(a);
