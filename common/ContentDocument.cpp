@@ -51,21 +51,20 @@ FileSelectionItem *CContentDocument::Record(HTREEITEM item) const
     return reinterpret_cast<FileSelectionItem *>(data.lParam);
 }
 
-bool CContentDocument::ListsExceptions(FileCheckState state) const
+bool CContentDocument::ListsUnchecked(FileCheckState folderState) const
 {
-    if (m_filterMode && m_listUnchecked)
-        return true;
-    // A checked folder with exceptions names the exceptions, so that files
-    // added to it later are part of the schedule; an unchecked folder with
-    // checked parts names those parts.
-    return state == FCS_MIXED_CHECKED;
+    // The schedule runner reads a mixed folder ("3") as what it lists and
+    // nothing else; the settings page writes that form (list-unchecked 0).
+    if (m_filterMode)
+        return m_listUnchecked != 0;
+    return folderState == FCS_MIXED_CHECKED;
 }
 
 bool CContentDocument::IsListedChild(FileCheckState folderState, FileCheckState childState) const
 {
     if (IsMixedState(folderState))
-        return childState == (ListsExceptions(folderState) ? FCS_UNCHECKED : FCS_CHECKED);
-    // A checked drive also names its checked children, as it always has.
+        return childState == (ListsUnchecked(folderState) ? FCS_UNCHECKED : FCS_CHECKED);
+    // A checked drive also names its checked children.
     if (m_filterMode)
         return childState == (m_listUnchecked ? FCS_UNCHECKED : FCS_CHECKED);
     return false;
@@ -134,8 +133,8 @@ int CContentDocument::AddFolderElement(IXMLDOMNode *parent, HTREEITEM item, IXML
         return 0;
     FileCheckState state = record->checkState;
     int written = state;
-    if (IsMixedState(state))
-        written = ListsExceptions(state) ? FCS_MIXED_CHECKED : FCS_MIXED_UNCHECKED;
+    if (m_filterMode && IsMixedState(state))
+        written = m_listUnchecked ? FCS_MIXED_CHECKED : FCS_MIXED_UNCHECKED;
     CFolderElement element(m_document);
     element.SetText(CFolderElement::kName, GetItemLeafName(record->path).c_str());
     element.SetInt(CFolderElement::kState, written);

@@ -35,10 +35,9 @@ public:
 
 private:
     FileSelectionItem *Record(HTREEITEM item) const;
-    // Whether a mixed folder is written as "4" with its unchecked children
-    // listed (the rest of it included, new files too), rather than as "3"
-    // with its checked children listed.
-    bool ListsExceptions(FileCheckState state) const;
+    // Whether a mixed folder lists its unchecked children (written "4")
+    // rather than its checked ones (written "3").
+    bool ListsUnchecked(FileCheckState folderState) const;
     bool IsListedChild(FileCheckState folderState, FileCheckState childState) const;
 
     HWND m_selectionTree = nullptr;

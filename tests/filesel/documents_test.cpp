@@ -208,8 +208,33 @@ TEST_F(SelectionTreeFixture, MixedSelectionMatchesTheGoldenFile)
   File(part, L"Work\\Part\\two.txt", FCS_UNCHECKED);
   File(work, L"Work\\old.log", FCS_UNCHECKED);
   File(work, L"Work\\new.txt", FCS_CHECKED);
+  // The settings page's form, which the schedule runner reads: a mixed
+  // folder ("3") stands for what it lists.
   CContentDocument document(1, 0);
   EXPECT_EQ(Save(document), Golden(L"content-mixed.xml"));
+
+  // The document's other forms list the unchecked children of a folder
+  // written "4" (every mixed one with list-unchecked set, the checked ones
+  // with exceptions without the filter mode).
+  const struct {
+    int filterMode, listUnchecked;
+    const wchar_t* content;
+  } forms[] = {
+      {1, 1,
+       L"<Content><Folder Name=\"D:\" State=\"4\"><Folder Name=\"filesel_documents\" State=\"4\">"
+       L"<Folder Name=\"Other\" State=\"1\"/><Folder Name=\"Work\" State=\"4\"><Folder Name=\"Skip\" State=\"1\"/>"
+       L"<File Name=\"old.log\" State=\"1\"/><Folder Name=\"Part\" State=\"4\"><File Name=\"two.txt\" State=\"1\"/>"
+       L"</Folder></Folder></Folder></Folder></Content>"},
+      {0, 0,
+       L"<Content><Folder Name=\"D:\" State=\"3\"><Folder Name=\"filesel_documents\" State=\"3\">"
+       L"<Folder Name=\"Data\" State=\"2\"/><Folder Name=\"Work\" State=\"4\"><Folder Name=\"Skip\" State=\"1\"/>"
+       L"<File Name=\"old.log\" State=\"1\"/><Folder Name=\"Part\" State=\"3\"><File Name=\"one.txt\" State=\"2\"/>"
+       L"</Folder></Folder></Folder></Folder></Content>"},
+  };
+  for (const auto& form : forms) {
+    CContentDocument other(form.filterMode, form.listUnchecked);
+    EXPECT_EQ(ContentOf(Save(other)), form.content) << form.filterMode << " " << form.listUnchecked;
+  }
 }
 
 TEST_F(SelectionTreeFixture, CheckedDriveNamesItsCheckedChildrenOnly)
