@@ -41,6 +41,8 @@ BOOL CALLBACK FindMessageBox(HWND window, LPARAM context)
   auto* watch = reinterpret_cast<MessageBoxWatch*>(context);
   wchar_t text[600] = L"";
   GetDlgItemTextW(window, 0xFFFF, text, 600);
+  if (text[0] == L'\0' || !IsWindowVisible(window))
+    return FALSE;  // still being made: looked at again on the next round
   watch->text = text;
   watch->seen = true;
   PostMessageW(window, WM_COMMAND, IDOK, 0);
