@@ -156,6 +156,11 @@ int CSelectionCollector::AppendFoundFile(const wchar_t* path)
 {
   if (!m_filling)
     return 0;
+  // A record holds a path of kFoundPathChars - 1 characters: a longer one
+  // would be cut into the name of another file, or of none. Such a file
+  // cannot be copied by its path anyway; it is left out.
+  if (wcslen(path) >= static_cast<size_t>(kFoundPathChars))
+    return 1;
   FoundFileRecord* record = NewFoundFileRecord(path, kFoundFile);
   if (!record)
     return 0;

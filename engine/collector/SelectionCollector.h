@@ -34,6 +34,7 @@ public:
   bool PassesCollectFilters(const wchar_t* path, DWORD attributes) const;
   bool PassesArchiveTest(DWORD attributes) const;
   bool PassesExtensionTest(const wchar_t* path) const;
+  // 1 also for a path too long for a record, which is left out.
   int AppendFoundFile(const wchar_t* path);
 
   // The filter of the collection under way (filled by CollectFiles).

@@ -6,6 +6,7 @@
 
 #include "FileSelTestSupport.h"
 #include "SelectionCollector.h"
+#include "PathUtil.h"
 #include "ShellHelper.h"
 
 using namespace filesel_test;
@@ -132,4 +133,26 @@ TEST_F(CollectorTest, SizeLimitsAndArchiveModeFilterTheDiskWalk)
     EXPECT_EQ(collector.PassesArchiveTest(FILE_ATTRIBUTE_NORMAL), mode == 0) << mode;
     EXPECT_TRUE(collector.PassesArchiveTest(FILE_ATTRIBUTE_ARCHIVE)) << mode;
   }
+}
+
+TEST_F(CollectorTest, PathsTooLongForARecordAreLeftOutNotCut)
+{
+  // L\<folders>\{fits.txt, a name that takes the path past the record's size}
+  std::wstring relative = L"L";
+  fixture->Folder(relative.c_str());
+  while (fixture->Path().size() + relative.size() < 200) {
+    relative += L"\\" + std::wstring(40, L'd');
+    fixture->Folder(relative.c_str());
+  }
+  const std::wstring fits = relative + L"\\fits.txt";
+  const std::wstring tooLong = relative + L"\\" + std::wstring(kFoundPathChars - 200, L'x') + L".txt";
+  fixture->File(fits.c_str(), 1);
+  fixture->File(tooLong.c_str(), 1);
+  ASSERT_TRUE(IsExistingFile((*fixture / tooLong.c_str()).c_str())) << "the test drive takes long paths";
+  ASSERT_GE((*fixture / tooLong.c_str()).size(), static_cast<size_t>(kFoundPathChars));
+  tree->ResetContents();
+  HTREEITEM l = ItemForPath(*tree, *fixture / L"L");
+  ASSERT_NE(l, nullptr);
+  tree->ApplyCheckChange(l);
+  EXPECT_EQ(Collect(), (Paths{fits}));
 }
