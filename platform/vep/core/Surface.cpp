@@ -16,6 +16,14 @@ std::map<HWND, Surface*>& Surfaces() {
   return surfaces;
 }
 
+// Registration order of the windows in Surfaces(), so that "the most recent window of
+// a skin" has a meaning across threads.
+std::map<HWND, unsigned long>& SurfaceSerials() {
+  static std::map<HWND, unsigned long> serials;
+  return serials;
+}
+unsigned long g_nextSerial = 0;
+
 Element* g_capture = nullptr;
 Element* g_focus = nullptr;
 UINT_PTR g_nextTimerId = 0x7E00;
@@ -115,6 +123,18 @@ void RegisterSurface(Surface* s) {
   if (it != Surfaces().end()) it->second->Release();
   s->Retain();
   Surfaces()[s->window] = s;
+  SurfaceSerials()[s->window] = ++g_nextSerial;
+}
+
+std::vector<SurfaceEntry> SurfaceEntries() {
+  FrameworkGuard guard(FrameworkLock());
+  std::vector<std::pair<unsigned long, SurfaceEntry>> ordered;
+  for (auto& s : Surfaces()) ordered.push_back({SurfaceSerials()[s.first], {s.first, s.second->skinName}});
+  std::sort(ordered.begin(), ordered.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<SurfaceEntry> entries;
+  for (auto& o : ordered) entries.push_back(o.second);
+  return entries;
 }
 
 void UnregisterSurface(HWND window) {
@@ -123,6 +143,7 @@ void UnregisterSurface(HWND window) {
   if (it == Surfaces().end()) return;
   Surface* s = it->second;
   Surfaces().erase(it);
+  SurfaceSerials().erase(window);
   std::vector<Element*> stack{s->root};
   while (!stack.empty()) {
     Element* e = stack.back();

@@ -39,6 +39,13 @@ Surface* SurfaceOfWindow(HWND window);
 void RegisterSurface(Surface* surface);    // the manager's reference
 void UnregisterSurface(HWND window);
 
+struct SurfaceEntry {
+  HWND window;
+  std::wstring skinName;
+};
+// Every registered surface, the oldest first (the remote test mode lists them).
+std::vector<SurfaceEntry> SurfaceEntries();
+
 // The element's rectangle in its window's client coordinates.
 RECT WindowRect(Element* element);
 

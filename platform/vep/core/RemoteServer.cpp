@@ -1,0 +1,99 @@
+// The pipe of the remote test mode (Remote.h): started when the library is loaded
+// into a process whose environment names a pipe, one client at a time.
+#include "Remote.h"
+
+#include <windows.h>
+
+#include <string>
+
+using namespace vepremote;
+
+namespace {
+
+bool ReadExactly(HANDLE pipe, void* buffer, DWORD size) {
+  char* at = static_cast<char*>(buffer);
+  while (size > 0) {
+    DWORD got = 0;
+    if (!ReadFile(pipe, at, size, &got, nullptr) || got == 0) return false;
+    at += got;
+    size -= got;
+  }
+  return true;
+}
+
+bool WriteFrame(HANDLE pipe, const std::string& payload) {
+  std::string frame;
+  wire::PutValue<uint32_t>(&frame, static_cast<uint32_t>(payload.size()));
+  frame += payload;
+  DWORD written = 0;
+  return WriteFile(pipe, frame.data(), static_cast<DWORD>(frame.size()), &written, nullptr) &&
+         written == frame.size();
+}
+
+// Answers the requests of one connected client until it goes or breaks the framing.
+void ServeClient(HANDLE pipe) {
+  for (;;) {
+    uint32_t size = 0;
+    if (!ReadExactly(pipe, &size, sizeof size) || size > kMaxFrame) return;
+    std::string payload(size, '\0');
+    if (size > 0 && !ReadExactly(pipe, &payload[0], size)) return;
+    Request request;
+    Reply reply;
+    if (!Decode(payload, &request)) {
+      reply.status = kBadRequest;
+      reply.text = "the request could not be read";
+    } else {
+      reply = vepcore::ExecuteRemote(request);
+      reply.seq = request.seq;
+    }
+    if (!WriteFrame(pipe, Encode(reply))) return;
+  }
+}
+
+DWORD WINAPI PipeThread(void* parameter) {
+  HANDLE pipe = static_cast<HANDLE>(parameter);
+  for (;;) {
+    const BOOL connected = ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+    if (connected) ServeClient(pipe);
+    FlushFileBuffers(pipe);
+    DisconnectNamedPipe(pipe);
+    if (!connected) Sleep(50);
+  }
+}
+
+std::wstring TakeVariable() {
+  wchar_t value[kMaxPipeName + 2];
+  const DWORD length = GetEnvironmentVariableW(kRemoteVariable, value, static_cast<DWORD>(kMaxPipeName + 2));
+  if (length == 0 || length > kMaxPipeName) return std::wstring();
+  // Programs this one starts are not under test: they must not see the variable.
+  SetEnvironmentVariableW(kRemoteVariable, nullptr);
+  return value;
+}
+
+// Runs once when the library is loaded. The thread starts running after the loader
+// lets go. The extra reference on the library keeps it loaded for the rest of the
+// process's life (even when it is never needed), since the thread's code must stay
+// mapped while it waits on the pipe.
+struct RemoteStart {
+  RemoteStart() {
+    const std::wstring name = TakeVariable();
+    if (!IsValidPipeName(name)) return;
+    // One instance only, and the first of its name: a second process started with
+    // the same name (a child that inherited it, a second instance of the program)
+    // serves nothing rather than steal the test's connection.
+    HANDLE pipe = CreateNamedPipeW(PipePath(name).c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                                   1, 64 * 1024, 64 * 1024, 0, nullptr);
+    if (pipe == INVALID_HANDLE_VALUE) return;
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&PipeThread), &self);
+    HANDLE thread = CreateThread(nullptr, 0, &PipeThread, pipe, 0, nullptr);
+    if (!thread) {
+      CloseHandle(pipe);
+      return;
+    }
+    CloseHandle(thread);
+  }
+} g_remoteStart;
+
+}  // namespace

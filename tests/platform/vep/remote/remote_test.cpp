@@ -1,0 +1,306 @@
+// The remote test mode from another process: the target program (RemoteTarget.cpp)
+// is started through the client and driven by element name; what its handlers saw
+// is read back from its text elements.
+#include <gtest/gtest.h>
+
+#include <VepRemote.h>
+
+#include <fstream>
+#include <functional>
+
+using vepremote::RemoteError;
+using vepremote::RemoteProgram;
+using vepremote::Window;
+
+namespace {
+
+std::wstring BinFolder() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  *wcsrchr(path, L'\\') = L'\0';
+  return path;
+}
+
+std::wstring TargetPath() { return BinFolder() + L"\\vep_remote_target.exe"; }
+
+const wchar_t* kMain = L"remotetest_main.aui";
+const wchar_t* kDialog = L"remotetest_dialog.aui";
+constexpr int kFilesList = 1001;
+constexpr int kNoteEdit = 1002;
+
+// The status of the RemoteError the call throws; -2 when it throws none.
+int StatusOf(const std::function<void()>& call, std::string* message = nullptr) {
+  try {
+    call();
+  } catch (const RemoteError& e) {
+    if (message) *message = e.what();
+    return e.Status();
+  }
+  return -2;
+}
+
+class RemoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.Start(vepremote::LaunchOptions(TargetPath()));
+    main_ = app_.WaitSkinWindow(kMain);
+    ASSERT_TRUE(main_);
+  }
+
+  RemoteProgram app_;
+  Window main_;
+};
+
+TEST_F(RemoteTest, ClicksReachTheHandlersBeforeTheCallReturns) {
+  EXPECT_EQ(app_.GetText(main_, "view_count"), L"0");
+  for (int i = 1; i <= 3; ++i) {
+    app_.Click(main_, "butn_count");
+    // No polling: the click has been handled when Click returns.
+    EXPECT_EQ(app_.GetText(main_, "view_count"), std::to_wstring(i));
+  }
+}
+
+TEST_F(RemoteTest, EveryKindOfElementIsDriven) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* shown;  // the element the handler writes to
+    std::wstring expected;
+  };
+  const Case cases[] = {
+      {"edit text", [&] { app_.SetEditText(main_, "edit_name", L"Grüße, \"x\"\ty"); }, "edit_name",
+       L"Grüße, \"x\"\ty"},
+      {"list row", [&] { app_.ChooseRow(main_, "listbox_colours", 2); }, "view_colour", L"row 2: blue"},
+      {"check box", [&] { app_.Click(main_, "chck_flag"); }, "view_flag", L"on"},
+      {"menu item", [&] { app_.ChooseMenuItem(main_, "menu_actions", "mece_remove"); }, "view_menu", L"remove"},
+      {"left click on an item", [&] { app_.Click(main_, "mece_link"); }, "view_link", L"left"},
+      {"right click on an item", [&] { app_.RightClick(main_, "mece_link"); }, "view_link", L"right"},
+      {"hover", [&] { app_.Hover(main_, "butn_dialog"); }, "view_dialog", L"hovered"},
+      {"scroll drag", [&] { app_.DragScroll(main_, "vscrl_level", 6); }, "view_level", L"level 6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_EQ(app_.GetText(main_, c.shown), c.expected);
+  }
+  EXPECT_EQ(app_.NativeText(main_, "edit_name"), L"Grüße, \"x\"\ty") << "the edit window itself has it";
+  EXPECT_EQ(app_.GetCheck(main_, "chck_flag"), 1);
+  EXPECT_TRUE(app_.IsVisible(main_, "butn_count"));
+  EXPECT_FALSE(app_.IsVisible(main_, "butn_hidden"));
+  EXPECT_TRUE(app_.IsEnabled(main_, "butn_count"));
+}
+
+TEST_F(RemoteTest, ModalDialogsNestedLoopAnswers) {
+  struct Case {
+    const char* what;
+    bool viaOk;
+    std::wstring expected;
+  };
+  const Case cases[] = {{"OK", true, L"ok: 42"}, {"closed", false, L"cancelled"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Returns while the click's handler runs the dialog's loop.
+    app_.Click(main_, "butn_dialog");
+    Window dialog = app_.WaitSkinWindow(kDialog, 5000);
+    EXPECT_FALSE(app_.WindowEnabled(main_));
+    // The main window's thread is inside the dialog's loop and still answers.
+    EXPECT_EQ(app_.GetText(main_, "view_count"), L"0");
+    app_.SetEditText(dialog, "edit_answer", L"42");
+    if (c.viaOk) {
+      app_.Click(dialog, "butn_ok");
+    } else {
+      app_.CloseWindow(dialog);
+    }
+    EXPECT_FALSE(app_.WindowExists(dialog));
+    EXPECT_FALSE(app_.FindSkinWindow(kDialog));
+    EXPECT_EQ(app_.GetText(main_, "view_dialog"), c.expected);
+    EXPECT_TRUE(app_.WindowEnabled(main_));
+  }
+}
+
+TEST_F(RemoteTest, NativeListViewRowsAreReadSelectedAndChecked) {
+  EXPECT_EQ(app_.ListCount(main_, kFilesList), 3);
+  EXPECT_EQ(app_.ListCount(main_, "cata_files"), 3) << "found by the element it lies over";
+  struct Cell {
+    int row, column;
+    const wchar_t* text;
+  };
+  for (const Cell& c : {Cell{0, 0, L"alpha.txt"}, Cell{1, 0, L"beta.doc"}, Cell{2, 1, L"300 KB"}, Cell{0, 1, L"1 KB"}}) {
+    EXPECT_EQ(app_.ListItemText(main_, kFilesList, c.row, c.column), c.text) << c.row << "," << c.column;
+  }
+
+  app_.ListSelectRow(main_, kFilesList, 1);
+  EXPECT_EQ(app_.ListSelection(main_, kFilesList), std::vector<int>{1});
+  // The program's notification handler ran: it wrote the row into its native edit.
+  EXPECT_EQ(app_.NativeText(main_, kNoteEdit), L"beta.doc");
+  EXPECT_EQ(app_.NativeText(main_, "cata_note"), L"beta.doc");
+  app_.ListSelectRow(main_, kFilesList, 2);
+  EXPECT_EQ(app_.ListSelection(main_, kFilesList), std::vector<int>{2}) << "a click selects only its row";
+
+  app_.ListSetCheck(main_, kFilesList, 0, true);
+  app_.ListSetCheck(main_, "cata_files", 2, true);
+  EXPECT_TRUE(app_.ListGetCheck(main_, kFilesList, 0));
+  EXPECT_FALSE(app_.ListGetCheck(main_, kFilesList, 1));
+  EXPECT_TRUE(app_.ListGetCheck(main_, kFilesList, 2));
+  EXPECT_EQ(app_.GetText(main_, "view_files"), L"selected: 2; checked: 0,2");
+  app_.ListSetCheck(main_, kFilesList, 0, false);
+  EXPECT_FALSE(app_.ListGetCheck(main_, kFilesList, 0));
+  app_.ListSelectRow(main_, kFilesList, -1);
+  EXPECT_TRUE(app_.ListSelection(main_, kFilesList).empty());
+}
+
+TEST_F(RemoteTest, WhatIsMissingOrRefusedIsAnErrorNamingIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    int status;
+    const char* mentions;
+  };
+  Window gone;
+  gone.handle = 12345;
+  gone.skin = L"gone.aui";
+  const Case cases[] = {
+      {"missing element", [&] { app_.Click(main_, "butn_missing"); }, vepremote::kNoElement, "butn_missing"},
+      {"missing element text", [&] { app_.GetText(main_, "view_missing"); }, vepremote::kNoElement, "view_missing"},
+      {"hidden element", [&] { app_.Click(main_, "butn_hidden"); }, vepremote::kRefused, "hidden"},
+      {"row of a button", [&] { app_.ChooseRow(main_, "butn_count", 0); }, vepremote::kRefused, "butn_count"},
+      {"row out of range", [&] { app_.ChooseRow(main_, "listbox_colours", 3); }, vepremote::kRefused, "row 3"},
+      {"missing menu item", [&] { app_.ChooseMenuItem(main_, "menu_actions", "mece_nothing"); },
+       vepremote::kNoElement, "mece_nothing"},
+      {"text into a button", [&] { app_.SetEditText(main_, "butn_count", L"x"); }, vepremote::kRefused, "edit"},
+      {"no such window", [&] { app_.Click(gone, "butn_count"); }, vepremote::kNoWindow, "remotetest_main.aui"},
+      {"window that never comes", [&] { app_.WaitSkinWindow(L"never.aui", 300); }, vepremote::kNoWindow,
+       "open: remotetest_main.aui"},
+      {"missing control", [&] { app_.ListCount(main_, 4242); }, vepremote::kNoElement, "control 4242"},
+      {"edit taken for a list", [&] { app_.ListCount(main_, kNoteEdit); }, vepremote::kRefused, "not a list view"},
+      {"list row out of range", [&] { app_.ListItemText(main_, kFilesList, 3, 0); }, vepremote::kRefused,
+       "no row 3"},
+      {"list column out of range", [&] { app_.ListItemText(main_, kFilesList, 0, 2); }, vepremote::kRefused,
+       "no column 2"},
+      {"check of a row out of range", [&] { app_.ListSetCheck(main_, kFilesList, -1, true); },
+       vepremote::kRefused, "no row -1"},
+      {"picture into no folder", [&] { app_.RenderWindow(main_, L"Q:\\none\\x.bmp"); }, vepremote::kFailed,
+       "x.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string message;
+    EXPECT_EQ(StatusOf(c.call, &message), c.status) << message;
+    EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+  }
+  // Nothing of it reached the program, and the connection still works.
+  EXPECT_EQ(app_.GetText(main_, "view_count"), L"0");
+}
+
+TEST_F(RemoteTest, BusyThreadIsATimeOutAndTheConnectionRecovers) {
+  app_.SetCommandTimeout(500);
+  std::string message;
+  EXPECT_EQ(StatusOf([&] { app_.Click(main_, "butn_busy"); }, &message), vepremote::kTimeout) << message;
+  EXPECT_NE(message.find("did not answer"), std::string::npos) << message;
+  app_.SetCommandTimeout(10000);
+  app_.Click(main_, "butn_count");
+  EXPECT_EQ(app_.GetText(main_, "view_count"), L"1");
+}
+
+TEST_F(RemoteTest, RendersTheWindowIntoABitmap) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring path = std::wstring(temp) + L"remote-" + std::to_wstring(GetCurrentProcessId()) + L".bmp";
+  app_.RenderWindow(main_, path);
+  std::ifstream in(path.c_str(), std::ios::binary);
+  ASSERT_TRUE(in) << "no picture written";
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  in.read(reinterpret_cast<char*>(&file), sizeof file);
+  in.read(reinterpret_cast<char*>(&info), sizeof info);
+  EXPECT_EQ(file.bfType, 0x4D42);
+  EXPECT_EQ(info.biWidth, 420);
+  EXPECT_EQ(info.biHeight, 330);
+  in.close();
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(RemoteTest, ProgramEndsWhenTheClientEndsIt) {
+  const HANDLE process = app_.Process();
+  HANDLE watch = nullptr;
+  DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &watch, SYNCHRONIZE, FALSE, 0);
+  EXPECT_TRUE(app_.Stop(5000)) << "the main window closes on WM_CLOSE";
+  EXPECT_EQ(app_.ExitCode(), 0u);
+  EXPECT_EQ(WaitForSingleObject(watch, 0), WAIT_OBJECT_0);
+  CloseHandle(watch);
+  std::string message;
+  EXPECT_EQ(StatusOf([&] { app_.GetText(main_, "view_count"); }, &message), -1);
+  EXPECT_NE(message.find("no program"), std::string::npos) << message;
+}
+
+TEST_F(RemoteTest, ProgramThatEndsItselfIsReportedOnTheNextCall) {
+  app_.CloseWindow(main_);
+  EXPECT_TRUE(app_.WaitExit(5000));
+  std::string message;
+  EXPECT_EQ(StatusOf([&] { app_.GetText(main_, "view_count"); }, &message), -1);
+  EXPECT_NE(message.find("ended (exit code 0)"), std::string::npos) << message;
+}
+
+// ---------------------------------------------------------------------------------
+// Starting.
+
+TEST(RemoteStartTest, ArgumentsAndEnvironmentReachTheProgramButNotTheRemoteVariable) {
+  RemoteProgram app;
+  vepremote::LaunchOptions options(TargetPath());
+  options.arguments = L"first \"second part\"";
+  options.environment = {{L"REMOTETEST_GREETING", L"hello"}};
+  app.Start(options);
+  Window main = app.WaitSkinWindow(kMain);
+  EXPECT_EQ(app.GetText(main, "view_env"), L"hello|first second part|-");
+}
+
+TEST(RemoteStartTest, TwoProgramsEachOnItsOwnPipe) {
+  RemoteProgram one, two;
+  one.Start(vepremote::LaunchOptions(TargetPath()));
+  two.Start(vepremote::LaunchOptions(TargetPath()));
+  EXPECT_NE(one.ProcessId(), two.ProcessId());
+  Window mainOne = one.WaitSkinWindow(kMain);
+  Window mainTwo = two.WaitSkinWindow(kMain);
+  one.Click(mainOne, "butn_count");
+  one.Click(mainOne, "butn_count");
+  two.Click(mainTwo, "butn_count");
+  EXPECT_EQ(one.GetText(mainOne, "view_count"), L"2");
+  EXPECT_EQ(two.GetText(mainTwo, "view_count"), L"1");
+}
+
+TEST(RemoteStartTest, ProgramThatRefusesToCloseIsTerminated) {
+  RemoteProgram app;
+  vepremote::LaunchOptions options(TargetPath());
+  options.arguments = L"--refuse-close";
+  app.Start(options);
+  app.WaitSkinWindow(kMain);
+  EXPECT_FALSE(app.Stop(1000));
+  EXPECT_EQ(app.ExitCode(), 1u);
+  EXPECT_FALSE(app.IsRunning());
+}
+
+TEST(RemoteStartTest, StartFailuresAreErrors) {
+  struct Case {
+    const char* what;
+    std::wstring program, arguments;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"no such program", BinFolder() + L"\\no_such_program.exe", L"", "could not start"},
+      {"a program without the framework", L"C:\\windows\\system32\\cmd.exe", L"/c exit 7",
+       "ended with exit code 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteProgram app;
+    vepremote::LaunchOptions options(c.program);
+    options.arguments = c.arguments;
+    options.startTimeoutMs = 10000;
+    std::string message;
+    EXPECT_EQ(StatusOf([&] { app.Start(options); }, &message), -1);
+    EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+    EXPECT_FALSE(app.IsRunning());
+  }
+}
+
+}  // namespace
