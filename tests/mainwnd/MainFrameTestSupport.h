@@ -17,12 +17,17 @@
 #include "BackupApp.h"
 #include "MainFrame.h"
 #include "SearchFilter.h"
+#include "Startup.h"
 #include "WizardPage.h"
 
 constexpr const wchar_t kMainFrameTestSkins[] = L"UI\\mainwnd-tests";
+// The test windows' class: no start of the program takes one of them for its
+// own running instance.
+constexpr const wchar_t kMainFrameTestClass[] = L"UvMainwndTestFrame";
 
 inline StartupRecord MainFrameTestStartup(const wchar_t* skinFolder = kMainFrameTestSkins)
 {
+  wcscpy_s(g_mainWindowClassName, kMainFrameTestClass);
   StartupRecord startup;
   startup.instance = GetModuleHandleW(nullptr);
   startup.commandLine = L"";

@@ -41,7 +41,7 @@ TEST_F(HomePanelTest, TheWindowStartsOnTheHomePanelWithTheBackupTab)
   EXPECT_EQ(std::wstring(title), GetWindowNameStr());
   wchar_t className[MAX_PATH] = L"";
   GetClassNameW(m_window, className, MAX_PATH);
-  EXPECT_EQ(std::wstring(className), GetWindowClassName());
+  EXPECT_EQ(std::wstring(className), kMainFrameTestClass) << "the class the program's entry names";
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(m_window, GWL_STYLE)) & ~(WS_VISIBLE | WS_DISABLED),
             kMainFrameStyle & ~WS_VISIBLE);
   RECT rect{};
