@@ -72,6 +72,8 @@ HWND CCheckListView::Create(HWND parent, HIMAGELIST stateImages, VepObj area, UI
   }
   m_horizontalBar = horizontalBar;
   m_verticalBar = verticalBar;
+  if (horizontalBar != nullptr && verticalBar != nullptr)
+    m_scrollBinder.Attach(horizontalBar, verticalBar, list);
   return list;
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "ScrollBinder.h"
 #include "Vep.h"
 #include "atl/MessageMap.h"
 
@@ -31,6 +32,9 @@ class CCheckListView : public atl::CWindowImplRoot {
     MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnButtonDown)
     MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
     MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    if (m_horizontalBar != nullptr && m_verticalBar != nullptr &&
+        m_scrollBinder.ProcessMessage(uMsg, wParam, lParam, lResult))
+      return TRUE;
   END_MSG_MAP()
 
   VepObj Area() const { return m_area; }
@@ -52,6 +56,7 @@ class CCheckListView : public atl::CWindowImplRoot {
   VepObj m_verticalBar = nullptr;
   int m_checkMode;
   int m_deleteEnabled;
+  CListScrollBinder m_scrollBinder;
   // Posted to the parent by address, so it outlives the call that posts it.
   NMHDR m_keyNotice = {};
 };

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include "CategorySet.h"
+#include "ScrollBinder.h"
 #include "ShellHelper.h"
 #include "atl/MessageMap.h"
 
@@ -28,6 +29,12 @@ class CDriveListView : public atl::CWindowImplRoot {
   // The drive root of a row ("C:\") and its checked flag.
   std::wstring ItemRoot(int index) const;
   bool ItemChecked(int index) const;
+  // Lets the skin's bars stand in for the list's own scroll bars.
+  void BindScrollBars(VepObj horizontal, VepObj vertical)
+  {
+    m_scrollBinder.Attach(horizontal, vertical, m_hWnd);
+    m_barsBound = true;
+  }
 
   BEGIN_MSG_MAP(CDriveListView)
     MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
@@ -35,6 +42,10 @@ class CDriveListView : public atl::CWindowImplRoot {
     MESSAGE_HANDLER(WM_RBUTTONDOWN, OnButtonDown)
     MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
     MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    // The skin's bars stand in for the list's own (no non-client area) and
+    // follow its custom draw.
+    if (m_barsBound && m_scrollBinder.ProcessMessage(uMsg, wParam, lParam, lResult))
+      return TRUE;
   END_MSG_MAP()
 
   // The parent forwards the list's WM_NOTIFY (display texts, deleted rows) here.
@@ -59,4 +70,6 @@ class CDriveListView : public atl::CWindowImplRoot {
   LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
   CShellHelper m_shell;
+  CListScrollBinder m_scrollBinder;
+  bool m_barsBound = false;
 };

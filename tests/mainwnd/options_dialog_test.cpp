@@ -1,0 +1,515 @@
+// The options dialog driven through its skin: the folder options, size
+// limits, disks and file-type lists it edits, every store that OK writes
+// (the extension list files byte for byte), Cancel, the removal question and
+// the main window's notice.
+#include <fstream>
+
+#include "AddNewFormatDlg.h"
+#include "CategorySet.h"
+#include "DialogTestSupport.h"
+#include "DriveSettings.h"
+#include "FilterStore.h"
+#include "OptionsDlg.h"
+
+using namespace dialogtest;
+
+namespace {
+
+// A main window that records the notices it receives.
+class CRecordingFrame : public CSkinWnd {
+ public:
+  BEGIN_MSG_MAP(CRecordingFrame)
+    MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+    CHAIN_MSG_MAP(CSkinWnd)
+  END_MSG_MAP()
+
+  LRESULT OnNotify(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+  {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    notices.push_back({wParam, header->hwndFrom, header->idFrom, header->code});
+    return 0;
+  }
+
+  struct Notice {
+    WPARAM wParam;
+    HWND from;
+    UINT_PTR id;
+    UINT code;
+  };
+  std::vector<Notice> notices;
+};
+
+class OptionsDialogTest : public DialogTest {
+ protected:
+  void SetUp() override
+  {
+    DialogTest::SetUp();
+    CategorySet& quick = Selection().quickSet;
+    quick.programFolderSelected = 1;
+    quick.windowsFolderSelected = 1;
+    quick.libraryFolderSelected = 0;
+    quick.excludeSmallSelected = 0;
+    quick.excludeSmallKB = 64;
+    CategorySet& personal = Selection().personalSet;
+    personal.programFolderSelected = 0;
+    personal.windowsFolderSelected = 1;
+    personal.excludeSmallSelected = 1;
+    personal.excludeSmallKB = 12;
+  }
+
+  // Runs the dialog with the script inside its loop; the dialog's result.
+  int RunDialog(std::function<void(HWND, COptionsDlg&)> script)
+  {
+    COptionsDlg dialog(Selection());
+    WhenWindowOpens(kOptionsSkin, [&](HWND window) {
+      VepTestPump(50);
+      script(window, dialog);
+    });
+    if (!dialog.CreateFromSkin(kOptionsSkin, RECT{0, 0, 0, 0}, nullptr))
+      return -100;
+    return dialog.DoModal();
+  }
+
+  // Adds a file type to the shown list through the add-file-type dialog.
+  static void AddType(HWND window, const wchar_t* extension, const wchar_t* description)
+  {
+    bool added = false;
+    WhenWindowOpens(kAddNewFormatSkin, [&](HWND format) {
+      VepTestSetEditText(format, "edit_extension", extension);
+      VepTestSetEditText(format, "edit_extension_desc", description);
+      VepTestClick(format, "butn_ok");
+      added = true;
+    });
+    VepTestClick(window, "butn_newformat");
+    PumpUntil([&] { return added && !VepTestFindWindow(kAddNewFormatSkin); });
+  }
+
+  // Toggles a drive row's check box as the space bar does.
+  static void ToggleDrive(CDriveListView& view, int row)
+  {
+    LVITEMW state = {};
+    state.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+    state.state = LVIS_FOCUSED | LVIS_SELECTED;
+    SendMessageW(view.m_hWnd, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    PostMessageW(view.m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+    VepTestPump(50);
+  }
+};
+
+TEST_F(OptionsDialogTest, ShowsEachSetsOptionsOnItsTab)
+{
+  std::map<std::string, int> checks;
+  std::wstring quickSize, personalSize;
+  int quickSizeEnabled = -2, personalSizeEnabled = -2;
+  std::vector<std::string> visibleAreas;
+  RunDialog([&](HWND window, COptionsDlg&) {
+    for (const char* name : {"chck_exclude_program", "chck_exclude_windows", "chck_exclude_filter",
+                             "chck_exclude_program1", "chck_exclude_windows1", "chck_exclude_filter1"})
+      checks[name] = VepTestGetCheck(window, name);
+    quickSize = ElementText(window, "sizeedt");
+    personalSize = ElementText(window, "sizeedt1");
+    quickSizeEnabled = VepTestIsEnabled(window, "sizeedt");
+    personalSizeEnabled = VepTestIsEnabled(window, "sizeedt1");
+    for (const char* area : {"cata_quickbackup", "cata_simplebackup", "cata_advancebackup", "chck_exclude_library",
+                             "chck_exclude_library1", "chck_quick_compress", "cata_116", "cata_117"})
+      if (VepTestIsVisible(window, area) == 1)
+        visibleAreas.push_back(area);
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_EQ(checks["chck_exclude_program"], 1);
+  EXPECT_EQ(checks["chck_exclude_windows"], 1);
+  EXPECT_EQ(checks["chck_exclude_filter"], 0);
+  EXPECT_EQ(checks["chck_exclude_program1"], 0);
+  EXPECT_EQ(checks["chck_exclude_windows1"], 1);
+  EXPECT_EQ(checks["chck_exclude_filter1"], 1);
+  EXPECT_EQ(quickSize, L"64");
+  EXPECT_EQ(personalSize, L"12");
+  EXPECT_EQ(quickSizeEnabled, 0) << "the size follows its check box";
+  EXPECT_EQ(personalSizeEnabled, 1);
+  EXPECT_EQ(visibleAreas, std::vector<std::string>{"cata_quickbackup"});
+}
+
+TEST_F(OptionsDialogTest, TabsShowTheirAreaAndTheirDriveListOnly)
+{
+  struct Seen {
+    int tab;
+    std::vector<int> areas;  // quick, personal, file types
+    bool quickList, personalList;
+  };
+  std::vector<Seen> seen;
+  RunDialog([&](HWND window, COptionsDlg& dialog) {
+    for (const char* radio : {"rado_3", "rado_2", "rado_1"}) {
+      VepTestClick(window, radio);
+      VepTestPump(50);
+      seen.push_back({dialog.CurrentTab(),
+                      {VepTestIsVisible(window, "cata_quickbackup"), VepTestIsVisible(window, "cata_simplebackup"),
+                       VepTestIsVisible(window, "cata_advancebackup")},
+                      IsWindowVisible(dialog.QuickDrives().m_hWnd) != 0,
+                      IsWindowVisible(dialog.PersonalDrives().m_hWnd) != 0});
+    }
+    VepTestClick(window, "butn_cancel");
+  });
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].tab, kTabPersonal);
+  EXPECT_EQ(seen[0].areas, (std::vector<int>{0, 1, 0}));
+  EXPECT_FALSE(seen[0].quickList);
+  EXPECT_TRUE(seen[0].personalList);
+  EXPECT_EQ(seen[1].tab, kTabFileTypes);
+  EXPECT_EQ(seen[1].areas, (std::vector<int>{0, 0, 1}));
+  EXPECT_FALSE(seen[1].quickList);
+  EXPECT_FALSE(seen[1].personalList);
+  EXPECT_EQ(seen[2].tab, kTabQuick);
+  EXPECT_EQ(seen[2].areas, (std::vector<int>{1, 0, 0}));
+  EXPECT_TRUE(seen[2].quickList);
+  EXPECT_FALSE(seen[2].personalList);
+}
+
+TEST_F(OptionsDialogTest, OkWritesTheSetsTheDriveSettingsTheFilterFileAndTheExtensionLists)
+{
+  std::vector<std::wstring> includeRows, excludeRows;
+  int personalDrives = 0;
+  std::wstring firstPersonalDrive;
+  const int result = RunDialog([&](HWND window, COptionsDlg& dialog) {
+    VepTestClick(window, "chck_exclude_program");  // off
+    VepTestClick(window, "chck_exclude_filter");   // on
+    VepTestPump(50);
+    VepTestSetEditText(window, "sizeedt", L"250");
+    VepTestClick(window, "rado_3");
+    VepTestPump(50);
+    personalDrives = dialog.PersonalDrives().ItemCount();
+    if (personalDrives > 0) {
+      firstPersonalDrive = dialog.PersonalDrives().ItemRoot(0);
+      ToggleDrive(dialog.PersonalDrives(), 0);
+    }
+    VepTestClick(window, "chck_exclude_filter1");  // off
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    AddType(window, L"jpg", L"Photos");
+    AddType(window, L"bmp", L"Bitmaps");
+    VepTestClick(window, "rado_exclude");
+    VepTestPump(50);
+    AddType(window, L"tmp", L"Temporary");
+    VepTestClick(window, "rado_include");
+    VepTestPump(50);
+    includeRows = ListRows(window, "comb_popup_include");
+    excludeRows = ListRows(window, "comb_popup_exclude");
+    VepTestClick(window, "butn_ok");
+  });
+  ASSERT_EQ(result, kDialogOk);
+  EXPECT_EQ(includeRows, (std::vector<std::wstring>{L"Photos(*.jpg)", L"Bitmaps(*.bmp)"}));
+  EXPECT_EQ(excludeRows, (std::vector<std::wstring>{L"Temporary(*.tmp)"}));
+
+  // The sets in memory.
+  const CategorySet& quick = Selection().quickSet;
+  EXPECT_EQ(quick.programFolderSelected, 0);
+  EXPECT_EQ(quick.windowsFolderSelected, 1);
+  EXPECT_EQ(quick.excludeSmallSelected, 1);
+  EXPECT_EQ(quick.excludeSmallKB, 250);
+  const CategorySet& personal = Selection().personalSet;
+  EXPECT_EQ(personal.excludeSmallSelected, 0);
+  ASSERT_GT(personalDrives, 0);
+  ASSERT_EQ(personal.disks.size(), static_cast<size_t>(personalDrives));
+  EXPECT_EQ(personal.disks[0].root, firstPersonalDrive);
+  EXPECT_EQ(personal.disks[0].selected, 0);
+  EXPECT_EQ(Selection().filters.includeMode, 1);
+  EXPECT_EQ(Selection().filters.chosenListEmpty, 0);
+
+  // The extension list files, byte for byte.
+  EXPECT_EQ(ReadFileBytes(UserFile(L"BackupInclude.dat")), Utf16Bytes(L".JPG.BMP."));
+  EXPECT_EQ(ReadFileBytes(UserFile(L"BackupExclude.dat")), Utf16Bytes(L".TMP."));
+
+  // The filter file reads back into the same rows and mode.
+  struct Rows : FilterRowList {
+    int RowCount() const override { return static_cast<int>(rows.size()); }
+    bool RowText(int i, wchar_t* buffer, int capacity) const override
+    {
+      lstrcpynW(buffer, rows[i].c_str(), capacity);
+      return true;
+    }
+    void AddRow(const wchar_t* text) override { rows.push_back(text); }
+    void SelectRow(int) override {}
+    std::vector<std::wstring> rows;
+  } include, exclude;
+  int mode = -1;
+  ASSERT_EQ(LoadFiltersIntoLists(include, exclude, &mode), 1);
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(include.rows, includeRows);
+  EXPECT_EQ(exclude.rows, excludeRows);
+
+  // The category files keep the options.
+  CategorySet quickFile, personalFile;
+  ASSERT_EQ(LoadCategoriesXml(quickFile, 0, nullptr), 1);
+  ASSERT_EQ(LoadCategoriesXml(personalFile, 1, nullptr), 1);
+  EXPECT_EQ(quickFile.programFolderSelected, 0);
+  EXPECT_EQ(quickFile.excludeSmallSelected, 1);
+  EXPECT_EQ(quickFile.excludeSmallKB, 250);
+  EXPECT_EQ(personalFile.excludeSmallSelected, 0);
+
+  // The drive settings and size limits.
+  BackupDriveSetting quickSetting = {}, personalSetting = {};
+  ASSERT_NE(LoadBackupDriveSetting(0, quickSetting), 0);
+  ASSERT_NE(LoadBackupDriveSetting(1, personalSetting), 0);
+  EXPECT_EQ(quickSetting.programFolderSelected, 0u);
+  EXPECT_EQ(quickSetting.windowsFolderSelected, 1u);
+  EXPECT_EQ(quickSetting.excludeSmallSelected, 1u);
+  EXPECT_EQ(quickSetting.mode, static_cast<DWORD>(kDriveMaskAsStored));
+  const DWORD firstBit = 1u << (towupper(firstPersonalDrive[0]) - L'A');
+  EXPECT_EQ(personalSetting.driveMask & firstBit, 0u) << "the unticked drive";
+  EXPECT_NE(quickSetting.driveMask & firstBit, 0u) << "the quick set keeps it";
+  LONGLONG minimum = 0, maximum = 0;
+  ASSERT_NE(LoadBackupSizeLimits(0, &minimum, &maximum), 0);
+  EXPECT_EQ(minimum, 250 * 1024);
+  EXPECT_EQ(maximum, -1);
+  ASSERT_NE(LoadBackupSizeLimits(1, &minimum, &maximum), 0);
+  EXPECT_EQ(minimum, -1) << "no small-file limit in the personal set";
+  wchar_t settings[MAX_PATH] = L"";
+  ASSERT_NE(GetBackupSettingFilePath(settings), 0);
+  EXPECT_EQ(GetPrivateProfileIntW(L"BURNDISCOPTION", L"IncludeMode", -1, settings), 1);
+}
+
+TEST_F(OptionsDialogTest, OkWithEmptyListsWritesEmptyExtensionListFiles)
+{
+  EXPECT_EQ(RunDialog([](HWND window, COptionsDlg&) { VepTestClick(window, "butn_ok"); }), kDialogOk);
+  EXPECT_EQ(ReadFileBytes(UserFile(L"BackupInclude.dat")), "");
+  EXPECT_EQ(ReadFileBytes(UserFile(L"BackupExclude.dat")), "");
+  EXPECT_EQ(Selection().filters.chosenListEmpty, 1);
+}
+
+TEST_F(OptionsDialogTest, CancelChangesNothing)
+{
+  // Stores as an earlier confirmed dialog left them.
+  ASSERT_EQ(RunDialog([](HWND window, COptionsDlg&) {
+              VepTestClick(window, "rado_2");
+              VepTestPump(50);
+              AddType(window, L"doc", L"Letters");
+              VepTestClick(window, "butn_ok");
+            }),
+            kDialogOk);
+  std::map<std::wstring, std::string> before;
+  for (const wchar_t* name : kUserStoreFiles)
+    before[name] = ReadFileBytes(UserFile(name));
+  const CategorySet quickBefore = Selection().quickSet;
+  const CategorySet personalBefore = Selection().personalSet;
+
+  EXPECT_EQ(RunDialog([](HWND window, COptionsDlg& dialog) {
+              VepTestClick(window, "chck_exclude_windows");
+              VepTestClick(window, "chck_exclude_filter");
+              VepTestSetEditText(window, "sizeedt", L"999");
+              if (dialog.QuickDrives().ItemCount() > 0)
+                ToggleDrive(dialog.QuickDrives(), 0);
+              VepTestClick(window, "rado_2");
+              VepTestPump(50);
+              AddType(window, L"xls", L"Sheets");
+              VepTestClick(window, "rado_exclude");
+              VepTestPump(50);
+              VepTestClick(window, "butn_cancel");
+            }),
+            kDialogCancel);
+  for (const wchar_t* name : kUserStoreFiles)
+    EXPECT_EQ(ReadFileBytes(UserFile(name)), before[name]) << name;
+  const CategorySet& quick = Selection().quickSet;
+  EXPECT_EQ(quick.windowsFolderSelected, quickBefore.windowsFolderSelected);
+  EXPECT_EQ(quick.excludeSmallSelected, quickBefore.excludeSmallSelected);
+  EXPECT_EQ(quick.excludeSmallKB, quickBefore.excludeSmallKB);
+  ASSERT_EQ(quick.disks.size(), quickBefore.disks.size());
+  for (size_t i = 0; i < quick.disks.size(); ++i)
+    EXPECT_EQ(quick.disks[i].selected, quickBefore.disks[i].selected);
+  EXPECT_EQ(Selection().filters.includeMode, 1);
+}
+
+TEST_F(OptionsDialogTest, TheDialogShowsTheFilterFileWithItsMode)
+{
+  ASSERT_EQ(RunDialog([](HWND window, COptionsDlg&) {
+              VepTestClick(window, "rado_2");
+              VepTestPump(50);
+              VepTestClick(window, "rado_exclude");
+              VepTestPump(50);
+              AddType(window, L"tmp", L"Temporary");
+              AddType(window, L"bak", L"Copies");
+              VepTestClick(window, "butn_ok");
+            }),
+            kDialogOk);
+  std::vector<std::wstring> excludeRows;
+  int excludeShown = -2, includeShown = -2, excludeSelected = -2, removeEnabled = -2;
+  RunDialog([&](HWND window, COptionsDlg&) {
+    excludeRows = ListRows(window, "comb_popup_exclude");
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    excludeShown = VepTestIsVisible(window, "comb_popup_exclude");
+    includeShown = VepTestIsVisible(window, "comb_popup_include");
+    excludeSelected = VepTestGetCheck(window, "rado_exclude");
+    removeEnabled = VepTestIsEnabled(window, "butn_remove");
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_EQ(excludeRows, (std::vector<std::wstring>{L"Temporary(*.tmp)", L"Copies(*.bak)"}));
+  EXPECT_EQ(excludeSelected, 1);
+  EXPECT_EQ(excludeShown, 1);
+  EXPECT_EQ(includeShown, 0);
+  EXPECT_EQ(removeEnabled, 1);
+}
+
+struct RemoveCase {
+  const char* name;
+  Answer answer;
+  std::vector<std::wstring> rowsAfter;
+};
+
+class OptionsRemoveCases : public OptionsDialogTest, public ::testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(OptionsRemoveCases, OnlyYesRemovesTheSelectedType)
+{
+  const RemoveCase& c = GetParam();
+  std::shared_ptr<Shown> shown;
+  std::vector<std::wstring> rows;
+  int selection = -2;
+  RunDialog([&](HWND window, COptionsDlg&) {
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    AddType(window, L"jpg", L"Photos");
+    AddType(window, L"mp3", L"Music");
+    AddType(window, L"avi", L"Video");
+    vep::SetListSelection(VepTestFindElement(window, "comb_popup_include"), 1);
+    shown = ClickExpectingMessage(window, "butn_remove", c.answer);
+    rows = ListRows(window, "comb_popup_include");
+    selection = vep::GetListSelection(VepTestFindElement(window, "comb_popup_include"));
+    VepTestClick(window, "butn_cancel");
+  });
+  ASSERT_TRUE(shown && shown->opened);
+  EXPECT_EQ(shown->text, UiText(kTextRemoveFilterType));
+  EXPECT_EQ(shown->buttons, static_cast<DWORD>(kMsgYes | kMsgNo));
+  EXPECT_EQ(rows, c.rowsAfter);
+  if (c.answer == Answer::Yes)
+    EXPECT_EQ(selection, 0) << "the first remaining row is selected";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OptionsRemoveCases,
+    ::testing::Values(
+        RemoveCase{"Yes", Answer::Yes, {L"Photos(*.jpg)", L"Video(*.avi)"}},
+        RemoveCase{"No", Answer::No, {L"Photos(*.jpg)", L"Music(*.mp3)", L"Video(*.avi)"}},
+        RemoveCase{"ClosedBySystemMenu", Answer::SystemClose, {L"Photos(*.jpg)", L"Music(*.mp3)", L"Video(*.avi)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsDialogTest, RemoveWithoutASelectedRowAsksNothing)
+{
+  std::vector<std::wstring> rows;
+  int removeEnabledEmpty = -2;
+  bool asked = true;
+  RunDialog([&](HWND window, COptionsDlg&) {
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    removeEnabledEmpty = VepTestIsEnabled(window, "butn_remove");
+    AddType(window, L"jpg", L"Photos");
+    vep::SetListSelection(VepTestFindElement(window, "comb_popup_include"), -1);
+    // A question would wait for an answer; this one says No to it.
+    auto shown = ClickExpectingMessage(window, "butn_remove", Answer::No);
+    asked = shown->opened;
+    rows = ListRows(window, "comb_popup_include");
+    if (!asked)
+      MessageBoxEx(L"consumes the unused answer", kMsgStyleQuestion);
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_EQ(removeEnabledEmpty, 0) << "nothing to remove in an empty list";
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(rows, std::vector<std::wstring>{L"Photos(*.jpg)"});
+}
+
+TEST_F(OptionsDialogTest, RestoreDefaultsChecksTheFolderOptionsAndEveryDrive)
+{
+  Selection().quickSet.programFolderSelected = 0;
+  Selection().quickSet.windowsFolderSelected = 0;
+  Selection().quickSet.excludeSmallSelected = 1;
+  int program = -2, windows = -2, library = -2, small = -2, sizeEnabled = -2;
+  std::wstring size;
+  std::vector<bool> drives;
+  RunDialog([&](HWND window, COptionsDlg& dialog) {
+    for (int i = 0; i < dialog.QuickDrives().ItemCount(); ++i)
+      ToggleDrive(dialog.QuickDrives(), i);
+    VepTestClick(window, "butn_restore_select");
+    VepTestPump(50);
+    program = VepTestGetCheck(window, "chck_exclude_program");
+    windows = VepTestGetCheck(window, "chck_exclude_windows");
+    library = VepTestGetCheck(window, "chck_exclude_library");
+    small = VepTestGetCheck(window, "chck_exclude_filter");
+    size = ElementText(window, "sizeedt");
+    sizeEnabled = VepTestIsEnabled(window, "sizeedt");
+    for (int i = 0; i < dialog.QuickDrives().ItemCount(); ++i)
+      drives.push_back(dialog.QuickDrives().ItemChecked(i));
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_EQ(program, 1);
+  EXPECT_EQ(windows, 1);
+  EXPECT_EQ(library, 1);
+  EXPECT_EQ(small, 0);
+  EXPECT_EQ(size, L"0");
+  EXPECT_EQ(sizeEnabled, 0);
+  ASSERT_FALSE(drives.empty());
+  EXPECT_EQ(drives, std::vector<bool>(drives.size(), true));
+}
+
+TEST_F(OptionsDialogTest, ASizeThatIsNotANumberStoresZero)
+{
+  RunDialog([](HWND window, COptionsDlg&) {
+    VepTestClick(window, "chck_exclude_filter");
+    VepTestSetEditText(window, "sizeedt", L"abc");
+    VepTestClick(window, "butn_ok");
+  });
+  EXPECT_EQ(Selection().quickSet.excludeSmallSelected, 1);
+  EXPECT_EQ(Selection().quickSet.excludeSmallKB, 0);
+}
+
+TEST_F(OptionsDialogTest, ShowOptionsDialogTellsTheMainWindowOnlyAfterOk)
+{
+  auto recording = std::make_unique<CRecordingFrame>();
+  ASSERT_TRUE(recording->CreateFromSkin(L"frame.aui", RECT{-4000, -4000, -3680, -3800}, nullptr));
+  CSkinWnd* mainFrame = app.SwapMainWindow(recording.get());
+
+  WhenWindowOpens(kOptionsSkin, [](HWND window) { VepTestClick(window, "butn_cancel"); });
+  ShowOptionsDialog();
+  EXPECT_TRUE(recording->notices.empty());
+
+  WhenWindowOpens(kOptionsSkin, [](HWND window) { VepTestClick(window, "butn_ok"); });
+  ShowOptionsDialog();
+  app.SwapMainWindow(mainFrame);
+  ASSERT_EQ(recording->notices.size(), 1u);
+  EXPECT_EQ(recording->notices[0].wParam, static_cast<WPARAM>(-1));
+  EXPECT_EQ(recording->notices[0].from, nullptr);
+  EXPECT_EQ(recording->notices[0].id, static_cast<UINT_PTR>(-1));
+  EXPECT_EQ(recording->notices[0].code, static_cast<UINT>(-16));
+}
+
+TEST_F(OptionsDialogTest, ScreenshotOfTheOptionsDialog)
+{
+  bool rendered = false;
+  RunDialog([&](HWND window, COptionsDlg&) {
+    VepTestPump(150);
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    rendered = VepTestRenderWindow(window, L"P:\\artefacts\\options-dialog.bmp") == 1;
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    AddType(window, L"jpg", L"Photos");
+    AddType(window, L"doc", L"Letters");
+    AddType(window, L"mp3", L"Music");
+    VepTestPump(150);
+    rendered = rendered && VepTestRenderWindow(window, L"P:\\artefacts\\options-dialog-file-types.bmp") == 1;
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_TRUE(rendered);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsDialogTest, TheMainWindowsOptionsMenuItemOpensTheDialog)
+{
+  bool opened = false;
+  WhenWindowOpens(kOptionsSkin, [&](HWND window) {
+    opened = true;
+    VepTestClick(window, "butn_cancel");
+  });
+  ASSERT_NE(app.GetMainWindow(), nullptr);
+  ASSERT_EQ(VepTestChooseMenuItem(app.GetMainWindow()->GetHwnd(), "Menu1", "menu_options"), 1);
+  EXPECT_TRUE(PumpUntil([&] { return opened && !VepTestFindWindow(kOptionsSkin); }));
+}
+
+}  // namespace

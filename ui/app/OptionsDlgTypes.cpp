@@ -1,0 +1,68 @@
+// The file-type lists of the options dialog: include mode, add and remove.
+#include "OptionsDlg.h"
+
+#include "AddNewFormatDlg.h"
+#include "GeneralDialog.h"
+#include "UiText.h"
+
+VepObj COptionsDlg::ActiveList()
+{
+  VepObj include = FindElement("rado_include");
+  if (FindElement("radg1") == nullptr || include == nullptr)
+    return nullptr;
+  return FindElement(vep::GetRadio(include) ? "comb_popup_include" : "comb_popup_exclude");
+}
+
+void COptionsDlg::SetIncludeMode(int mode)
+{
+  if (VepObj include = FindElement("rado_include"))
+    vep::SetRadio(include, mode ? 1 : 0);
+  if (VepObj exclude = FindElement("rado_exclude"))
+    vep::SetRadio(exclude, mode ? 0 : 1);
+  ShowNamed("comb_popup_include", mode == 1);
+  ShowNamed("comb_popup_exclude", mode == 0);
+}
+
+void COptionsDlg::UpdateRemoveButton()
+{
+  VepObj remove = FindElement("butn_remove");
+  if (remove == nullptr)
+    return;
+  VepObj list = ActiveList();
+  vep::EnableElement(remove, list != nullptr && vep::GetListCount(list) > 0 ? 1 : 0);
+}
+
+void COptionsDlg::AddFileType()
+{
+  VepObj list = ActiveList();
+  if (list == nullptr || g_pSkinApp == nullptr || g_pSkinApp->GetMainWindow() == nullptr)
+    return;
+  {
+    CAddNewFormatDlg dialog(list);
+    if (dialog.CreateFromSkin(kAddNewFormatSkin, RECT{200, 200, 200, 200}, nullptr))
+      dialog.DoModal();
+  }
+  if (vep::GetListCount(list) > 0) {
+    const int selection = vep::GetListSelection(list);
+    vep::SetListSelection(list, selection >= 0 ? selection : 0);
+  }
+  UpdateRemoveButton();
+}
+
+void COptionsDlg::RemoveFileType()
+{
+  // Only a row that is there can be removed: without one nothing is asked.
+  VepObj list = ActiveList();
+  if (list == nullptr)
+    return;
+  const int selection = vep::GetListSelection(list);
+  if (selection < 0 || selection >= vep::GetListCount(list))
+    return;
+  // Only Yes removes: a question closed in any other way keeps the type.
+  if (MessageBoxEx(LoadUiText(kTextRemoveFilterType).c_str(), kMsgStyleQuestion) != kDialogOk)
+    return;
+  vep::RemoveListItem(list, selection);
+  if (vep::GetListCount(list) > 0)
+    vep::SetListSelection(list, 0);
+  UpdateRemoveButton();
+}
