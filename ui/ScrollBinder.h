@@ -1,6 +1,9 @@
-// Skin scroll bars standing in for a native list view's own: the binder
-// mirrors the list's scroll state into the bars and turns bar events back
-// into list scrolling. UI thread.
+// Skin scroll bars standing in for a native window's own: a binder mirrors
+// the window's scroll state into the bars and turns bar events back into
+// native scrolling. CListScrollBinder serves list views (it scrolls by
+// pixels and rows), CWindowScrollBinder any window that takes WM_HSCROLL and
+// WM_VSCROLL (tree views). The owning view passes its messages through the
+// binder's ProcessMessage. UI thread.
 #pragma once
 
 #include <Vep.h>
@@ -32,11 +35,40 @@ public:
 
 private:
     void ScrollTo(bool horizontal, int position);
-    void LayOutBars(bool horizontalNeeded, bool verticalNeeded);
 
     VepObj m_horizontal = nullptr;
     VepObj m_vertical = nullptr;
     HWND m_list = nullptr;
+    RECT m_horizontalFull{};
+    RECT m_verticalFull{};
+};
+
+class CWindowScrollBinder {
+public:
+    CWindowScrollBinder() = default;
+    virtual ~CWindowScrollBinder() = default;
+    CWindowScrollBinder(const CWindowScrollBinder &) = delete;
+    CWindowScrollBinder &operator=(const CWindowScrollBinder &) = delete;
+
+    // Keeps the bars and the window and registers the binder with each bar
+    // that is there.
+    void Attach(VepObj horizontal, VepObj vertical, HWND window);
+    // Mirrors the window's scroll state into the bars, twice (showing a bar can
+    // move the window and change its client area). A direction the window does
+    // not scroll in, or whose state cannot be read, hides its bar. 1 when a bar
+    // or the window is missing, else 0.
+    int Sync();
+    // As CListScrollBinder::ProcessMessage.
+    BOOL ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
+
+    static int OnBarEvent(VepObj element, int code, intptr_t argument, void *context);
+
+private:
+    void SyncOnce();
+
+    VepObj m_horizontal = nullptr;
+    VepObj m_vertical = nullptr;
+    HWND m_window = nullptr;
     RECT m_horizontalFull{};
     RECT m_verticalFull{};
 };

@@ -1,5 +1,6 @@
 // A native edit inside a skinned window, subclassed so that derived classes
-// can filter typing, pasting and focus loss. UI thread.
+// can filter typing, pasting and focus loss, optionally driven by skin scroll
+// bars in place of its own. UI thread.
 #pragma once
 
 #include <Vep.h>
@@ -10,8 +11,9 @@
 class CScrollEdit : public atl::CWindowImplRoot {
 public:
     CScrollEdit() = default;
-    // Gives the edit its previous procedure back (the base class does).
-    ~CScrollEdit() override = default;
+    // Gives the edit and its parent their previous procedures back while they
+    // still have ours.
+    ~CScrollEdit() override;
 
     BOOL ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result,
                               DWORD mapId) override;
@@ -23,16 +25,48 @@ public:
     const wchar_t *GetText();
     void SetText(const wchar_t *text);
 
+    // Binds skin scroll bars (either may be null) to the scrolled window and
+    // resets them; the edit's parent is subclassed so that its WM_COMMAND
+    // messages go to the command target (when there is one) instead of its own
+    // procedure.
+    void AttachScrollBars(VepObj horizontal, VepObj vertical, HWND scrolled, HWND commandTarget);
+    // Mirrors the edit's lines into the vertical bar. With a line height:
+    // maximum = lines, page = lines that fit, position = the first visible line
+    // while not all fit; without: maximum = lines - 1, position = first line.
+    // The cell width is not used.
+    void SyncScrollBar(int cellWidth, int lineHeight);
+
+    // The bars' event callback; context is the edit.
+    static int OnBarEvent(VepObj element, int code, intptr_t argument, void *context);
+
     // Handlers: each is called with the handled flag set; clearing it lets the
     // message go on to the edit, leaving it set swallows the message.
     virtual LRESULT OnChar(WPARAM character, LPARAM lParam);
     virtual LRESULT OnPaste();
     virtual LRESULT OnKillFocus(WPARAM wParam);
 
+    HWND GetParentWindow() const { return m_parent.m_window; }
+    HWND GetCommandTarget() const { return m_parent.m_commandTarget; }
+
 protected:
+    // The subclass of the edit's parent; the parent is usually a skinned
+    // window bound to its own object, so this rides on the common controls'
+    // subclass chain instead of replacing the window's procedure.
+    struct CParentSubclass {
+        HWND m_window = nullptr;
+        BOOL m_handled = FALSE;
+        HWND m_commandTarget = nullptr;
+        static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR data);
+    };
+
     VepObj m_element = nullptr;
     BOOL m_handled = FALSE;
+    VepObj m_horizontal = nullptr;
+    VepObj m_vertical = nullptr;
+    HWND m_scrolled = nullptr;
     wchar_t m_text[260] = {};
+    CParentSubclass m_parent;
 };
 
 // A file name: no \ / : * ? " < > |, at most 15 characters from a paste.

@@ -22,8 +22,14 @@ std::map<HWND, Element*>& Windows() {
 }
 
 LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
-    OnChanged(reinterpret_cast<HWND>(lParam));
+  if (message == WM_COMMAND && lParam) {
+    // An edit keeps notifying the window it was made under; once placed in a
+    // skinned window, its notifications belong to that window, as they would
+    // had it been made there.
+    const HWND edit = reinterpret_cast<HWND>(lParam);
+    if (HIWORD(wParam) == EN_CHANGE) OnChanged(edit);
+    const HWND parent = GetParent(edit);
+    if (parent && parent != window) return SendMessageW(parent, WM_COMMAND, wParam, lParam);
     return 0;
   }
   if (message == kApplyText) {

@@ -1,0 +1,99 @@
+#include "FolderBrowseDialog.h"
+
+#include <PathUtil.h>
+
+#include <objbase.h>
+#include <ole2.h>
+#include <shlobj.h>
+
+namespace {
+
+// OLE for the browser's lifetime; balanced only when it started.
+class COleScope {
+public:
+    COleScope() : m_started(SUCCEEDED(OleInitialize(nullptr))) {}
+    ~COleScope()
+    {
+        if (m_started)
+            OleUninitialize();
+    }
+    COleScope(const COleScope &) = delete;
+    COleScope &operator=(const COleScope &) = delete;
+
+private:
+    bool m_started;
+};
+
+}  // namespace
+
+CFolderBrowseDialog::CFolderBrowseDialog(const wchar_t *title, const wchar_t *initialFolder, HWND owner,
+                                         BOOL okEnabledAtStart)
+    : m_owner(owner),
+      m_title(title ? title : L""),
+      m_initial(initialFolder ? initialFolder : L""),
+      m_chosen(m_initial),
+      m_okEnabledAtStart(okEnabledAtStart)
+{
+}
+
+int CFolderBrowseDialog::IsFolderAcceptable(const wchar_t *)
+{
+    return 1;
+}
+
+int CFolderBrowseDialog::DoModal(UINT browseFlags)
+{
+    COleScope ole;
+    IMalloc *allocator = nullptr;
+    if (FAILED(SHGetMalloc(&allocator)) || !allocator)
+        return kCancelled;
+    wchar_t displayName[MAX_PATH] = {};
+    BROWSEINFOW browse{};
+    browse.hwndOwner = m_owner;
+    browse.pidlRoot = nullptr;
+    browse.pszDisplayName = displayName;
+    browse.lpszTitle = m_title.empty() ? nullptr : m_title.c_str();
+    browse.ulFlags = browseFlags;
+    browse.lpfn = &CFolderBrowseDialog::BrowseCallback;
+    browse.lParam = reinterpret_cast<LPARAM>(this);
+    LPITEMIDLIST chosen = SHBrowseForFolderW(&browse);
+    if (!chosen) {
+        allocator->Release();
+        return kCancelled;
+    }
+    wchar_t path[MAX_PATH] = {};
+    const bool hasPath = SHGetPathFromIDListW(chosen, path) && path[0];
+    allocator->Free(chosen);
+    allocator->Release();
+    if (!hasPath)
+        return kCancelled;
+    std::wstring folder = path;
+    EnsureTrailingBackslash(folder, 1);
+    m_chosen = folder;
+    return kChosen;
+}
+
+int CALLBACK CFolderBrowseDialog::BrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM data)
+{
+    auto *self = reinterpret_cast<CFolderBrowseDialog *>(data);
+    if (!self)
+        return 0;
+    switch (message) {
+    case BFFM_INITIALIZED:
+        if (!self->m_chosen.empty())
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(self->m_chosen.c_str()));
+        if (!self->m_okEnabledAtStart)
+            SendMessageW(dialog, BFFM_ENABLEOK, 0, FALSE);
+        break;
+    case BFFM_SELCHANGED: {
+        wchar_t path[MAX_PATH] = {};
+        const auto item = reinterpret_cast<LPCITEMIDLIST>(lParam);
+        const bool acceptable = item && SHGetPathFromIDListW(item, path) && path[0] && self->IsFolderAcceptable(path);
+        SendMessageW(dialog, BFFM_ENABLEOK, 0, acceptable ? TRUE : FALSE);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
