@@ -24,6 +24,15 @@ private:
     bool m_started;
 };
 
+// Sets the OK button's state now and once more after the browser's own
+// handling of the current message: some shells re-check the selection after
+// the callback and would otherwise overrule it.
+void EnableOk(HWND dialog, BOOL enable)
+{
+    SendMessageW(dialog, BFFM_ENABLEOK, 0, enable);
+    PostMessageW(dialog, BFFM_ENABLEOK, 0, enable);
+}
+
 }  // namespace
 
 CFolderBrowseDialog::CFolderBrowseDialog(const wchar_t *title, const wchar_t *initialFolder, HWND owner,
@@ -83,13 +92,13 @@ int CALLBACK CFolderBrowseDialog::BrowseCallback(HWND dialog, UINT message, LPAR
         if (!self->m_chosen.empty())
             SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(self->m_chosen.c_str()));
         if (!self->m_okEnabledAtStart)
-            SendMessageW(dialog, BFFM_ENABLEOK, 0, FALSE);
+            EnableOk(dialog, FALSE);
         break;
     case BFFM_SELCHANGED: {
         wchar_t path[MAX_PATH] = {};
         const auto item = reinterpret_cast<LPCITEMIDLIST>(lParam);
         const bool acceptable = item && SHGetPathFromIDListW(item, path) && path[0] && self->IsFolderAcceptable(path);
-        SendMessageW(dialog, BFFM_ENABLEOK, 0, acceptable ? TRUE : FALSE);
+        EnableOk(dialog, acceptable ? TRUE : FALSE);
         break;
     }
     default:

@@ -3,7 +3,12 @@
 // native scrolling. CListScrollBinder serves list views (it scrolls by
 // pixels and rows), CWindowScrollBinder any window that takes WM_HSCROLL and
 // WM_VSCROLL (tree views). The owning view passes its messages through the
-// binder's ProcessMessage. UI thread.
+// binder's ProcessMessage and calls Sync whenever its content or size changes
+// (a tree or list sends its custom-draw notification to its parent, so a view
+// that does not see it reflected calls Sync itself). A bar is shown exactly
+// while the window's page is smaller than its range in that direction.
+// The bars keep the binder as their callback context: a binder lives as long
+// as the window that holds the bars. UI thread.
 #pragma once
 
 #include <Vep.h>
