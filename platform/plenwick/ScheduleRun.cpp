@@ -257,6 +257,8 @@ int CScheduleRun::Execute() {
       result = kScheduleRunFailed;
   }
   if (result != kScheduleRunStopped) WriteRunReport();
+  // The failed files' paths belong to the found lists, which go with the job.
+  record_.failedFiles.clear();
 
   SetEngineAppContext(nullptr);
   g_categoryFile.clear();

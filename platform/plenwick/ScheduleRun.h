@@ -57,8 +57,6 @@ class CScheduleRun {
   // Search side: a new folder is being searched.
   void OnSearchFolder(const std::wstring& folder);
 
-  const BackupResultRecord& ResultRecord() const { return record_; }
-  const std::wstring& TargetFolder() const { return target_; }
 
  private:
   static short OnEngineEvent(int event, LPARAM parameter, void* user);
