@@ -1,0 +1,151 @@
+// The backup program itself, started as a process and driven by element name
+// through the framework's remote test mode: a second start while it runs, and
+// the home panel's choices.
+#include <gtest/gtest.h>
+
+#include <VepRemote.h>
+
+#include <tlhelp32.h>
+
+#include <string>
+#include <vector>
+
+using vepremote::RemoteProgram;
+using vepremote::Window;
+
+namespace {
+
+constexpr const wchar_t kMainSkin[] = L"HVMainFrame.aui";
+constexpr const wchar_t kMonitor[] = L"dURIrizuva.exe";
+// The program's window as other processes find it (the defaults of an
+// unconfigured "HVBackup.set").
+constexpr const wchar_t kMainClass[] = L"Kovalume2FHalvenor";
+constexpr const wchar_t kMainTitle[] = L"HV Backup";
+
+std::wstring BinFolder()
+{
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  *wcsrchr(path, L'\\') = L'\0';
+  return path;
+}
+
+std::wstring ProgramPath()
+{
+  return BinFolder() + L"\\uVelmora.exe";
+}
+
+std::vector<DWORD> ProcessesNamed(const wchar_t* name)
+{
+  std::vector<DWORD> found;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE)
+    return found;
+  PROCESSENTRY32W entry{sizeof entry};
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (_wcsicmp(entry.szExeFile, name) == 0)
+      found.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+void EndProcessesNamed(const wchar_t* name)
+{
+  for (DWORD id : ProcessesNamed(name)) {
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+      TerminateProcess(process, 0);
+      WaitForSingleObject(process, 5000);
+      CloseHandle(process);
+    }
+  }
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    // Monitors of earlier starts would be counted as this start's.
+    EndProcessesNamed(kMonitor);
+    m_app.Start(vepremote::LaunchOptions(ProgramPath()));
+    m_main = m_app.WaitSkinWindow(kMainSkin);
+    ASSERT_TRUE(m_main);
+  }
+  void TearDown() override
+  {
+    m_app.Stop();
+    EndProcessesNamed(kMonitor);
+  }
+
+  RemoteProgram m_app;
+  Window m_main;
+};
+
+TEST_F(ProgramTest, ASecondStartActivatesTheFirstAndStartsNoSecondMonitor)
+{
+  ASSERT_TRUE(RemoteProgram::WaitUntil([] { return ProcessesNamed(kMonitor).size() == 1; }, 20000))
+      << "the first start starts the monitor program";
+  const HWND first = FindWindowW(kMainClass, kMainTitle);
+  ASSERT_NE(first, nullptr);
+  m_app.Click(m_main, "butn_minwindows");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return IsIconic(first) != FALSE; }, 5000));
+
+  std::wstring command = L"\"" + ProgramPath() + L"\"";
+  STARTUPINFOW startup{sizeof startup};
+  PROCESS_INFORMATION second{};
+  ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(),
+                             &startup, &second));
+  const DWORD waited = WaitForSingleObject(second.hProcess, 30000);
+  DWORD exitCode = STILL_ACTIVE;
+  GetExitCodeProcess(second.hProcess, &exitCode);
+  if (waited != WAIT_OBJECT_0)
+    TerminateProcess(second.hProcess, 1);
+  CloseHandle(second.hThread);
+  CloseHandle(second.hProcess);
+
+  ASSERT_EQ(waited, WAIT_OBJECT_0) << "the second start ends by itself";
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return IsIconic(first) == FALSE; }, 5000))
+      << "the first instance's window is restored";
+  EXPECT_TRUE(m_app.IsRunning());
+  Sleep(500);  // a monitor started by the second start would be there by now
+  EXPECT_EQ(ProcessesNamed(kMonitor).size(), 1u) << "no second monitor";
+}
+
+TEST_F(ProgramTest, TheHomePanelsChoicesShowTheirPagesOrThePagesThatExist)
+{
+  EXPECT_TRUE(m_app.IsVisible(m_main, "displaylayer"));
+  EXPECT_TRUE(m_app.IsVisible(m_main, "Ebackup"));
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  m_app.RenderWindow(m_main, L"P:\\artefacts\\program-main-window.bmp");
+
+  for (const char* choice : {"chck_photosvideos", "chck_personal", "chck_AdBackup", "chck_schedule"}) {
+    SCOPED_TRACE(choice);
+    m_app.Click(m_main, choice);
+    EXPECT_EQ(m_app.GetCheck(m_main, choice), 0) << "a choice does not stay ticked";
+    if (!m_app.IsVisible(m_main, "displaylayer")) {
+      // The choice's page is shown in the page host; Home brings the panel back.
+      EXPECT_TRUE(m_app.IsVisible(m_main, "Panel3"));
+      m_app.Click(m_main, "butn_Home");
+    }
+    EXPECT_TRUE(m_app.IsVisible(m_main, "displaylayer")) << "without its page the home panel stays";
+    EXPECT_TRUE(m_app.IsVisible(m_main, "chck_photosvideos"));
+  }
+
+  m_app.Hover(m_main, "chck_restore");
+  EXPECT_TRUE(m_app.IsVisible(m_main, "chck_restorefromhd"));
+  EXPECT_FALSE(m_app.IsVisible(m_main, "Ebackup"));
+  EXPECT_EQ(m_app.GetCheck(m_main, "chck_restore"), 1);
+  m_app.Hover(m_main, "chck_Ebackup");
+  EXPECT_TRUE(m_app.IsVisible(m_main, "Ebackup"));
+
+  // Closing the window ends the program, perhaps before it has answered.
+  try {
+    m_app.ChooseMenuItem(m_main, "Menu1", "MenuItem46");
+  } catch (const vepremote::RemoteError&) {
+  }
+  EXPECT_TRUE(m_app.WaitExit(10000));
+  EXPECT_EQ(m_app.ExitCode(), 0u);
+}
+
+}  // namespace
