@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace vepremote;
@@ -132,11 +133,58 @@ BOOL CALLBACK VisitChild(HWND child, LPARAM parameter) {
 }
 
 std::string NativeName(const Request& r) {
-  return r.number[0] != 0 ? "control " + std::to_string(r.number[0]) : "the native window over " + Quoted(r.text[0]);
+  if (r.number[0] != 0) return "control " + std::to_string(r.number[0]);
+  if (r.text[0].empty()) return "the window";
+  return "the native window over " + Quoted(r.text[0]);
+}
+
+std::string ClassOf(HWND window) {
+  wchar_t name[64] = L"";
+  GetClassNameW(window, name, 64);
+  return ToUtf8(name);
+}
+
+std::string TextOf(HWND window) {
+  const int length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+  std::wstring text(length + 1, L'\0');
+  const int got = static_cast<int>(SendMessageW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0])));
+  text.resize(got > 0 ? got : 0);
+  return ToUtf8(text);
+}
+
+BOOL CALLBACK ListChild(HWND child, LPARAM parameter) {
+  std::string* lines = reinterpret_cast<std::string*>(parameter);
+  std::string text = TextOf(child);
+  for (char& c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  }
+  *lines += std::to_string(GetDlgCtrlID(child)) + "\t" + ClassOf(child) + "\t" + (IsWindowVisible(child) ? "1" : "0") +
+            "\t" + text + "\n";
+  return TRUE;
+}
+
+// Posts the mouse input of a click at a point of a native child, as the pointer would.
+void PostChildClick(HWND control, POINT p, bool twice) {
+  const LPARAM at = MAKELPARAM(p.x, p.y);
+  PostMessageW(control, WM_MOUSEMOVE, 0, at);
+  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(control, WM_LBUTTONUP, 0, at);
+  if (twice) {
+    PostMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(control, WM_LBUTTONUP, 0, at);
+  }
+}
+
+RECT ItemRect(HWND list, int row, int part) {
+  RECT r{};
+  r.left = part;
+  SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+  return r;
 }
 
 HWND FindNative(HWND window, const std::string& skin, const Request& request, Reply& reply) {
   NativeSearch search{request.number[0], {0, 0, 0, 0}, window};
+  if (search.id == 0 && request.text[0].empty()) return window;
   if (search.id == 0) {
     VepObj element = VepTestFindElement(window, request.text[0].c_str());
     if (!element) {
@@ -185,14 +233,24 @@ void NativeCommand(HWND window, const std::string& skin, const Request& request,
   const std::string what = NativeName(request) + " on " + skin;
   const int row = request.number[1];
   switch (request.command) {
-    case Command::NativeText: {
-      const int length = static_cast<int>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
-      std::wstring text(length + 1, L'\0');
-      const int got = static_cast<int>(SendMessageW(control, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0])));
-      text.resize(got);
-      reply.text = ToUtf8(text);
+    case Command::NativeText:
+      reply.text = TextOf(control);
       return;
-    }
+    case Command::NativeChildren:
+      EnumChildWindows(window, &ListChild, reinterpret_cast<LPARAM>(&reply.text));
+      return;
+    case Command::NativeSetText:
+      SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FromUtf8(request.text[1]).c_str()));
+      return;
+    case Command::NativeClick:
+      if (lstrcmpiA(ClassOf(control).c_str(), "Button") != 0) {
+        Refused(reply, what + " is a " + ClassOf(control) + ", not a button");
+      } else if (!IsWindowVisible(control) || !IsWindowEnabled(control)) {
+        Refused(reply, what + " is hidden or disabled");
+      } else {
+        SendMessageW(control, BM_CLICK, 0, 0);
+      }
+      return;
     default:
       break;
   }
@@ -254,6 +312,29 @@ void NativeCommand(HWND window, const std::string& skin, const Request& request,
       }
       return;
     }
+    case Command::ListClickRow: {
+      if (!RowInRange(control, row, what, reply)) return;
+      SendMessageW(control, LVM_ENSUREVISIBLE, row, FALSE);
+      const int part = request.number[2];
+      const RECT bounds = ItemRect(control, row, LVIR_BOUNDS);
+      const RECT label = ItemRect(control, row, LVIR_LABEL);
+      const int y = (bounds.top + bounds.bottom) / 2;
+      POINT p{label.left + std::min<int>(8, (label.right - label.left) / 2), y};
+      if (part == 1) {
+        const RECT icon = ItemRect(control, row, LVIR_ICON);
+        p = {(bounds.left + icon.left) / 2, y};
+      }
+      LVHITTESTINFO hit{};
+      hit.pt = p;
+      SendMessageW(control, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+      const UINT wanted = part == 1 ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
+      if (hit.iItem != row || !(hit.flags & wanted)) {
+        Refused(reply, what + " shows no " + (part == 1 ? "check box" : "label") + " of row " + std::to_string(row));
+        return;
+      }
+      PostChildClick(control, p, part == 2);
+      return;
+    }
     case Command::ListSelection: {
       std::string rows;
       int at = -1;
@@ -281,10 +362,19 @@ bool IsNativeCommand(Command c) {
     case Command::ListSetCheck:
     case Command::ListGetCheck:
     case Command::ListSelection:
+    case Command::ListClickRow:
+    case Command::NativeChildren:
+    case Command::NativeClick:
+    case Command::NativeSetText:
       return true;
     default:
       return false;
   }
+}
+
+// Commands whose window may be a native top-level one (a message box, a common dialog).
+bool TakesNativeWindow(Command c) {
+  return IsNativeCommand(c) || c == Command::CloseWindow || c == Command::RenderWindow;
 }
 
 // Whether the command posts work the window handles later, which the reply waits for.
@@ -300,6 +390,9 @@ bool Settles(Command c) {
     case Command::CloseWindow:
     case Command::ListSelectRow:
     case Command::ListSetCheck:
+    case Command::ListClickRow:
+    case Command::NativeClick:
+    case Command::NativeSetText:
       return true;
     default:
       return false;
@@ -402,6 +495,79 @@ Reply WaitSkinWindow(const Request& request) {
                              " ms; open: " + OpenSkins());
 }
 
+bool OwnWindow(HWND window) {
+  DWORD process = 0;
+  return window && IsWindow(window) && GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
+}
+
+
+// The window that carries work to the target's thread: the target when it is skinned,
+// else a skinned window of the same thread (its native dialogs run that thread's loop).
+HWND CarrierFor(HWND target, bool* skinned) {
+  const DWORD thread = GetWindowThreadProcessId(target, nullptr);
+  HWND carrier = nullptr;
+  *skinned = false;
+  for (const SurfaceEntry& e : SurfaceEntries()) {
+    if (e.window == target) {
+      *skinned = true;
+      return target;
+    }
+    if (!carrier && GetWindowThreadProcessId(e.window, nullptr) == thread) carrier = e.window;
+  }
+  return carrier;
+}
+
+struct NativeTopLevels {
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM parameter) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  for (const SurfaceEntry& e : SurfaceEntries()) {
+    if (e.window == window) return TRUE;
+  }
+  reinterpret_cast<NativeTopLevels*>(parameter)->windows.push_back(window);
+  return TRUE;
+}
+
+// Pipe thread: only names and states, read without touching the windows' threads.
+std::vector<HWND> NativeTopLevelWindows() {
+  NativeTopLevels found;
+  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&found));
+  return found.windows;
+}
+
+// Without a message to the window: the pipe thread must not wait for a busy thread.
+std::string WindowTitle(HWND window) {
+  wchar_t title[256] = L"";
+  InternalGetWindowText(window, title, 256);
+  return ToUtf8(title);
+}
+
+std::string NativeDescription(HWND window) { return ClassOf(window) + " " + Quoted(WindowTitle(window)); }
+
+Reply WaitNativeWindow(const Request& request) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    for (HWND w : NativeTopLevelWindows()) {
+      if (!request.text[0].empty() && lstrcmpiA(ClassOf(w).c_str(), request.text[0].c_str()) != 0) continue;
+      if (!request.text[1].empty() && WindowTitle(w) != request.text[1]) continue;
+      Reply r;
+      r.value = static_cast<int64_t>(reinterpret_cast<uintptr_t>(w));
+      return r;
+    }
+    if (GetTickCount() - start >= request.timeoutMs) break;
+    Sleep(20);
+  }
+  std::string open;
+  for (HWND w : NativeTopLevelWindows()) open += (open.empty() ? "" : ", ") + ClassOf(w) + " " + Quoted(WindowTitle(w));
+  return Fail(kNoWindow, "no native window" + (request.text[0].empty() ? "" : " of class " + request.text[0]) +
+                             (request.text[1].empty() ? "" : " titled " + Quoted(request.text[1])) + " within " +
+                             std::to_string(request.timeoutMs) + " ms; shown: " + (open.empty() ? "none" : open));
+}
+
 }  // namespace
 
 Reply ExecuteRemote(const Request& request) {
@@ -426,6 +592,15 @@ Reply ExecuteRemote(const Request& request) {
     }
     case Command::WaitSkinWindow:
       return WaitSkinWindow(request);
+    case Command::WaitNativeWindow:
+      return WaitNativeWindow(request);
+    case Command::NativeWindows: {
+      Reply r;
+      for (HWND w : NativeTopLevelWindows()) {
+        r.text += std::to_string(reinterpret_cast<uintptr_t>(w)) + "\t" + ClassOf(w) + "\t" + WindowTitle(w) + "\n";
+      }
+      return r;
+    }
     case Command::WindowState: {
       HWND w = WindowOf(request);
       DWORD process = 0;
@@ -439,15 +614,23 @@ Reply ExecuteRemote(const Request& request) {
       break;
   }
   HWND window = WindowOf(request);
-  std::wstring skin;
-  if (!window || !SkinOf(window, &skin)) {
+  if (!OwnWindow(window)) {
+    return Fail(kNoWindow, "window " + std::to_string(request.window) + " is gone; open: " + OpenSkins());
+  }
+  bool skinned = false;
+  HWND carrier = CarrierFor(window, &skinned);
+  if (!skinned && !TakesNativeWindow(request.command)) {
     return Fail(kNoWindow, "window " + std::to_string(request.window) + " is no open skinned window; open: " +
                                OpenSkins());
   }
-  const std::string skinName = ToUtf8(skin);
+  if (!carrier) {
+    return Fail(kRefused, NativeDescription(window) + " runs on a thread without a skinned window");
+  }
+  std::wstring skin;
+  const std::string name = skinned && SkinOf(window, &skin) ? ToUtf8(skin) : NativeDescription(window);
   Request copy = request;
   return RunOnWindowThread(
-      window, [window, skinName, copy](Reply& reply) { ElementCommand(window, skinName, copy, reply); },
+      carrier, [window, name, copy](Reply& reply) { ElementCommand(window, name, copy, reply); },
       Settles(request.command), request.timeoutMs);
 }
 

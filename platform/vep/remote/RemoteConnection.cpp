@@ -14,6 +14,7 @@ struct RemoteProgram::Call {
       case Command::RightClick:
       case Command::ChooseMenuItem:
       case Command::CloseWindow:
+      case Command::NativeClick:
         mayEndProgram = true;
         break;
       default:
@@ -136,7 +137,9 @@ RemoteProgram::Answer RemoteProgram::Send(Call& call) {
   if (pipe_ == INVALID_HANDLE_VALUE) ThrowEnded(doing);
   Request& request = call.request;
   request.seq = ++seq_;
-  if (request.command != Command::WaitSkinWindow) request.timeoutMs = commandTimeoutMs_;
+  if (request.command != Command::WaitSkinWindow && request.command != Command::WaitNativeWindow) {
+    request.timeoutMs = commandTimeoutMs_;
+  }
 
   std::string frame;
   const std::string payload = Encode(request);
@@ -188,6 +191,88 @@ RemoteProgram::Answer RemoteProgram::Send(Call& call) {
 }
 
 // ---------------------------------------------------------------------------------
+
+namespace {
+
+// The tab-separated fields of each line of a reply's text.
+std::vector<std::vector<std::string>> Lines(const std::string& text, size_t fields) {
+  std::vector<std::vector<std::string>> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    std::vector<std::string> parts;
+    size_t from = 0;
+    // The last field takes the rest of the line, tabs and all.
+    while (parts.size() + 1 < fields) {
+      const size_t tab = line.find('\t', from);
+      if (tab == std::string::npos) break;
+      parts.push_back(line.substr(from, tab - from));
+      from = tab + 1;
+    }
+    parts.push_back(line.substr(from));
+    if (parts.size() == fields) lines.push_back(parts);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<NativeWindowInfo> RemoteProgram::NativeWindows() {
+  Call call("NativeWindows", Command::NativeWindows);
+  std::vector<NativeWindowInfo> list;
+  for (const auto& line : Lines(Send(call).text, 3)) {
+    NativeWindowInfo info;
+    info.window.handle = std::stoull(line[0]);
+    info.className = FromUtf8(line[1]);
+    info.title = FromUtf8(line[2]);
+    info.window.skin = info.className + L" \"" + info.title + L"\"";
+    list.push_back(info);
+  }
+  return list;
+}
+
+Window RemoteProgram::WaitNativeWindow(const std::wstring& className, const std::wstring& title, DWORD timeoutMs) {
+  Call call("WaitNativeWindow", Command::WaitNativeWindow);
+  call.what = ToUtf8(className + L" \"" + title + L"\"");
+  call.request.text[0] = ToUtf8(className);
+  call.request.text[1] = ToUtf8(title);
+  call.request.timeoutMs = timeoutMs;
+  Window w;
+  w.handle = static_cast<uint64_t>(Send(call).value);
+  w.skin = className + L" \"" + title + L"\"";
+  return w;
+}
+
+std::vector<NativeChild> RemoteProgram::NativeChildren(const Window& window) {
+  Call call("NativeChildren", Command::NativeChildren);
+  std::vector<NativeChild> children;
+  for (const auto& line : Lines(Send(call.On(window)).text, 4)) {
+    children.push_back({std::stoi(line[0]), FromUtf8(line[1]), FromUtf8(line[3]), line[2] == "1"});
+  }
+  return children;
+}
+
+void RemoteProgram::NativeClick(const Window& window, int controlId) {
+  Call call("NativeClick", Command::NativeClick);
+  Send(call.On(window).Native(NativeRef(controlId)));
+}
+
+void RemoteProgram::NativeSetText(const Window& window, const NativeRef& control, const std::wstring& text) {
+  Call call("NativeSetText", Command::NativeSetText);
+  call.On(window).Native(control).request.text[1] = ToUtf8(text);
+  Send(call);
+}
+
+void RemoteProgram::ListClickRow(const Window& window, const NativeRef& list, int row, RowPart part) {
+  Call call("ListClickRow", Command::ListClickRow);
+  call.On(window).Native(list);
+  call.request.number[1] = row;
+  call.request.number[2] = part == RowPart::Label ? 0 : part == RowPart::CheckBox ? 1 : 2;
+  Send(call);
+}
 
 std::vector<WindowInfo> RemoteProgram::Windows() {
   Call call("Windows", Command::ListWindows);

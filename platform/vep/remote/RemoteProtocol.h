@@ -39,7 +39,7 @@ enum class Command : uint32_t {
   RenderWindow,      // text0 BMP path
   CloseWindow,       // posts WM_CLOSE and lets it be handled
   // Native child windows: number0 control id, or 0 and text0 the element over which
-  // the child lies.
+  // the child lies (0 and no element: the window itself).
   NativeText,        // -> text (WM_GETTEXT)
   ListCount,         // -> value: rows of a list view
   ListItemText,      // number1 row, number2 column -> text
@@ -48,6 +48,14 @@ enum class Command : uint32_t {
   ListGetCheck,      // number1 row -> value 1/0 (-1: the row has no check box)
   ListSelection,     // -> text: selected rows, comma-separated
   WindowState,       // window -> value: bit 1 exists, 2 visible, 4 enabled
+  // Native top-level windows (message boxes, common dialogs). Their commands are
+  // carried by a skinned window of the same thread.
+  NativeWindows,     // -> text: one line per shown one "window\tclass\ttitle"
+  WaitNativeWindow,  // text0 class, text1 title (either may be empty) -> value: window
+  NativeChildren,    // window -> text: one line per child "id\tclass\tvisible\ttext"
+  NativeClick,       // number0 control id of a button (BM_CLICK)
+  NativeSetText,     // number0 control id, or text0 element; text1 the text (WM_SETTEXT)
+  ListClickRow,      // number1 row, number2 0 label, 1 check box, 2 double click on the label
 };
 
 enum Status : int32_t {

@@ -70,6 +70,21 @@ struct WindowInfo {
   bool visible;
 };
 
+// A shown native top-level window of the program (a message box, a common dialog).
+struct NativeWindowInfo {
+  Window window;  // its skin is the class and title, for messages
+  std::wstring className, title;
+};
+
+struct NativeChild {
+  int id;
+  std::wstring className, text;
+  bool visible;
+};
+
+// Where ListClickRow clicks a row.
+enum class RowPart { Label, CheckBox, DoubleClickLabel };
+
 // A native child window of a skinned window: by control id, or by the name of the
 // element it lies over (the area element hosting a list view, an edit element).
 struct NativeRef {
@@ -145,6 +160,19 @@ class RemoteProgram {
   std::vector<int> ListSelection(const Window& window, const NativeRef& list);
   void ListSetCheck(const Window& window, const NativeRef& list, int row, bool checked);
   bool ListGetCheck(const Window& window, const NativeRef& list, int row);
+  // Posts a real click on the row (as the pointer would, through the list's own
+  // handling and any subclass): on its label, its check box, or a double click.
+  void ListClickRow(const Window& window, const NativeRef& list, int row, RowPart part = RowPart::Label);
+  void NativeSetText(const Window& window, const NativeRef& control, const std::wstring& text);
+
+  // ---- native top-level windows (a message box: class "#32770", its text is child
+  // 65535, its buttons IDOK, IDYES, ...). Their thread must also own a skinned window.
+  std::vector<NativeWindowInfo> NativeWindows();
+  // Waits for a shown one of the class and the exact title (an empty one matches any).
+  Window WaitNativeWindow(const std::wstring& className, const std::wstring& title, DWORD timeoutMs = 10000);
+  std::vector<NativeChild> NativeChildren(const Window& window);
+  // Clicks the button child (BM_CLICK).
+  void NativeClick(const Window& window, int controlId);
 
   // Polls the condition every 20 ms; false when it is still false after the time-out.
   static bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);

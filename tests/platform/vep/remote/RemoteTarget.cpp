@@ -109,6 +109,11 @@ int OnMainEvent(VepObj element, int code, intptr_t argument, void*) {
     if (name == "butn_count") SetText(g_mainRoot, "view_count", std::to_wstring(++g_count));
     if (name == "butn_dialog") RunDialog();
     if (name == "butn_busy") Sleep(3000);
+    if (name == "butn_ask") {
+      // A native message box: its own loop, on the thread of the skinned windows.
+      const int answer = MessageBoxW(g_main, L"Remove the file?", L"Question", MB_YESNO | MB_ICONQUESTION);
+      SetText(g_mainRoot, "view_answer", answer == IDYES ? L"yes" : answer == IDNO ? L"no" : L"other");
+    }
   } else if (code == VEP_EVENT_LIST_CHANGED && name == "listbox_colours") {
     wchar_t text[64] = L"";
     vep::GetListItemText(element, static_cast<int>(argument), text, 64);
@@ -157,6 +162,18 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY: {
       const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->hwndFrom == g_files && header->code == LVN_ITEMCHANGED) ShowFilesState();
+      if (header->hwndFrom == g_files && header->code == NM_DBLCLK) {
+        const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
+        SetText(g_mainRoot, "view_answer", L"opened " + std::to_wstring(row));
+      }
+      break;
+    }
+    case WM_COMMAND: {
+      if (reinterpret_cast<HWND>(lParam) == g_note && g_note && HIWORD(wParam) == EN_CHANGE) {
+        wchar_t text[128] = L"";
+        GetWindowTextW(g_note, text, 128);
+        SetText(g_mainRoot, "view_answer", std::wstring(L"note: ") + text);
+      }
       break;
     }
     case WM_CLOSE:
@@ -281,8 +298,9 @@ int main() {
     return 2;
   }
   const char* mainElements[] = {"butn_count",  "listbox_colours", "chck_flag",  "butn_dialog", "butn_busy",
-                                "mece_rename", "mece_remove",     "cata_files", "mece_link",   "vscrl_level"};
-  BindAll(g_mainRoot, &OnMainEvent, mainElements, 10);
+                                "mece_rename", "mece_remove",     "cata_files", "mece_link",   "vscrl_level",
+                                "butn_ask"};
+  BindAll(g_mainRoot, &OnMainEvent, mainElements, 11);
   CreateNatives();
   // What the program's own code sees of its environment: the remote mode's variable
   // is not among it.

@@ -77,6 +77,7 @@ TEST_F(RemoteTest, EveryKindOfElementIsDriven) {
       {"right click on an item", [&] { app_.RightClick(main_, "mece_link"); }, "view_link", L"right"},
       {"hover", [&] { app_.Hover(main_, "butn_dialog"); }, "view_dialog", L"hovered"},
       {"scroll drag", [&] { app_.DragScroll(main_, "vscrl_level", 6); }, "view_level", L"level 6"},
+      {"native edit text", [&] { app_.NativeSetText(main_, kNoteEdit, L"typed"); }, "view_answer", L"note: typed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,6 +150,39 @@ TEST_F(RemoteTest, NativeListViewRowsAreReadSelectedAndChecked) {
   EXPECT_TRUE(app_.ListSelection(main_, kFilesList).empty());
 }
 
+TEST_F(RemoteTest, RealClicksOnListRowsGoThroughTheListsOwnHandling) {
+  app_.ListClickRow(main_, kFilesList, 1, vepremote::RowPart::CheckBox);
+  EXPECT_TRUE(app_.ListGetCheck(main_, kFilesList, 1));
+  EXPECT_FALSE(app_.ListGetCheck(main_, kFilesList, 0));
+  app_.ListClickRow(main_, kFilesList, 2, vepremote::RowPart::Label);
+  EXPECT_EQ(app_.ListSelection(main_, kFilesList), std::vector<int>{2});
+  EXPECT_EQ(app_.GetText(main_, "view_files"), L"selected: 2; checked: 1");
+  app_.ListClickRow(main_, "cata_files", 0, vepremote::RowPart::DoubleClickLabel);
+  EXPECT_EQ(app_.GetText(main_, "view_answer"), L"opened 0");
+}
+
+TEST_F(RemoteTest, NativeMessageBoxIsReadAndAnswered) {
+  struct Case {
+    int button;
+    const wchar_t* shown;
+  };
+  for (const Case& c : {Case{IDYES, L"yes"}, Case{IDNO, L"no"}}) {
+    SCOPED_TRACE(c.button);
+    // Returns while the click's handler is inside the message box's loop.
+    app_.Click(main_, "butn_ask");
+    Window box = app_.WaitNativeWindow(L"#32770", L"Question", 5000);
+    EXPECT_EQ(app_.NativeText(box, 0xFFFF), L"Remove the file?");
+    bool hasButton = false;
+    for (const vepremote::NativeChild& child : app_.NativeChildren(box)) {
+      if (child.id == c.button && lstrcmpiW(child.className.c_str(), L"Button") == 0) hasButton = child.visible;
+    }
+    EXPECT_TRUE(hasButton);
+    app_.NativeClick(box, c.button);
+    EXPECT_EQ(app_.GetText(main_, "view_answer"), c.shown);
+    EXPECT_TRUE(app_.NativeWindows().empty());
+  }
+}
+
 TEST_F(RemoteTest, WhatIsMissingOrRefusedIsAnErrorNamingIt) {
   struct Case {
     const char* what;
@@ -179,6 +213,11 @@ TEST_F(RemoteTest, WhatIsMissingOrRefusedIsAnErrorNamingIt) {
        "no column 2"},
       {"check of a row out of range", [&] { app_.ListSetCheck(main_, kFilesList, -1, true); },
        vepremote::kRefused, "no row -1"},
+      {"native window that never comes", [&] { app_.WaitNativeWindow(L"#32770", L"Nothing", 300); },
+       vepremote::kNoWindow, "no native window of class #32770"},
+      {"click on a missing control", [&] { app_.NativeClick(main_, 4242); }, vepremote::kNoElement,
+       "control 4242"},
+      {"click on an edit", [&] { app_.NativeClick(main_, kNoteEdit); }, vepremote::kRefused, "not a button"},
       {"picture into no folder", [&] { app_.RenderWindow(main_, L"Q:\\none\\x.bmp"); }, vepremote::kFailed,
        "x.bmp"},
   };
@@ -215,7 +254,7 @@ TEST_F(RemoteTest, RendersTheWindowIntoABitmap) {
   in.read(reinterpret_cast<char*>(&info), sizeof info);
   EXPECT_EQ(file.bfType, 0x4D42);
   EXPECT_EQ(info.biWidth, 420);
-  EXPECT_EQ(info.biHeight, 330);
+  EXPECT_EQ(info.biHeight, 360);
   in.close();
   DeleteFileW(path.c_str());
 }
