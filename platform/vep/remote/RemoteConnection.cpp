@@ -332,7 +332,16 @@ bool RemoteProgram::WindowEnabled(const Window& window) {
 }
 
 void RemoteProgram::WaitWindowGone(const Window& window, DWORD timeoutMs) {
-  if (!WaitUntil([&]() { return !WindowVisible(window); }, timeoutMs)) {
+  // A window whose program ended is gone too (an Exit button, the main window's OK).
+  auto gone = [&]() {
+    try {
+      return !WindowVisible(window);
+    } catch (const RemoteError&) {
+      if (!IsRunning()) return true;
+      throw;
+    }
+  };
+  if (!WaitUntil(gone, timeoutMs)) {
     throw RemoteError(kTimeout, "WaitWindowGone on " + ToUtf8(window.skin) + ": still shown after " +
                                     std::to_string(timeoutMs) + " ms");
   }

@@ -21,6 +21,12 @@
 // dialog) has begun dispatching; a reply to such a command therefore sees its effects
 // unless the program defers them to a worker.
 //
+// A modal dialog's or message box's own loop answers the commands like the main
+// loop does (they reach the window's thread as sent messages), so a test drives a
+// dialog opened by a click the same way; no script needs to be queued into it.
+// Native top-level windows (message boxes, common dialogs) are found with
+// WaitNativeWindow and driven by control id.
+//
 // One thread at a time per RemoteProgram.
 #pragma once
 
@@ -125,7 +131,7 @@ class RemoteProgram {
   // Waits until a window of the skin exists (and is shown, with mustBeVisible) and has
   // been laid out. Throws after the time-out, naming the windows that are open.
   Window WaitSkinWindow(const std::wstring& skin, DWORD timeoutMs = 10000, bool mustBeVisible = true);
-  // Waits until the window is destroyed or hidden.
+  // Waits until the window is destroyed or hidden, or the program has ended.
   void WaitWindowGone(const Window& window, DWORD timeoutMs = 10000);
   bool WindowExists(const Window& window);
   bool WindowVisible(const Window& window);

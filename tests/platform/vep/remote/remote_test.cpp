@@ -274,6 +274,7 @@ TEST_F(RemoteTest, ProgramEndsWhenTheClientEndsIt) {
 
 TEST_F(RemoteTest, ProgramThatEndsItselfIsReportedOnTheNextCall) {
   app_.CloseWindow(main_);
+  app_.WaitWindowGone(main_, 5000);  // gone with its program, not an error
   EXPECT_TRUE(app_.WaitExit(5000));
   std::string message;
   EXPECT_EQ(StatusOf([&] { app_.GetText(main_, "view_count"); }, &message), -1);
