@@ -344,3 +344,153 @@ TEST(RemoteStartTest, StartFailuresAreErrors) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------
+// The pipe itself, spoken to without the client.
+
+namespace pipe {
+
+// The target started with the variable set to this value, not waited for.
+class RawTarget {
+ public:
+  explicit RawTarget(const std::wstring& variable) {
+    SetEnvironmentVariableW(vepremote::kRemoteVariable, variable.c_str());
+    std::wstring command = L"\"" + TargetPath() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessW(TargetPath().c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &info_) != FALSE;
+    SetEnvironmentVariableW(vepremote::kRemoteVariable, nullptr);
+    if (started_) CloseHandle(info_.hThread);
+  }
+  ~RawTarget() {
+    if (!started_) return;
+    TerminateProcess(info_.hProcess, 0);
+    WaitForSingleObject(info_.hProcess, 5000);
+    CloseHandle(info_.hProcess);
+  }
+  bool Started() const { return started_; }
+  DWORD Id() const { return info_.dwProcessId; }
+  bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+
+ private:
+  bool started_ = false;
+  PROCESS_INFORMATION info_{};
+};
+
+HANDLE Connect(const std::wstring& name, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    HANDLE h = CreateFileW(vepremote::PipePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
+    Sleep(20);
+  } while (GetTickCount() - start < timeoutMs);
+  return INVALID_HANDLE_VALUE;
+}
+
+bool WriteFrame(HANDLE h, uint32_t size, const std::string& payload) {
+  std::string frame(reinterpret_cast<const char*>(&size), sizeof size);
+  frame += payload;
+  DWORD written = 0;
+  return WriteFile(h, frame.data(), static_cast<DWORD>(frame.size()), &written, nullptr) && written == frame.size();
+}
+
+// The next reply, or false when the pipe broke or nothing came within the time.
+bool ReadReply(HANDLE h, vepremote::Reply* reply, DWORD timeoutMs = 5000) {
+  const DWORD start = GetTickCount();
+  std::string bytes;
+  for (;;) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) return false;
+    if (available > 0) {
+      std::string chunk(available, '\0');
+      DWORD got = 0;
+      if (!ReadFile(h, &chunk[0], available, &got, nullptr)) return false;
+      bytes.append(chunk, 0, got);
+      uint32_t size = 0;
+      if (bytes.size() >= sizeof size) {
+        memcpy(&size, bytes.data(), sizeof size);
+        if (bytes.size() >= sizeof size + size) return vepremote::Decode(bytes.substr(sizeof size, size), reply);
+      }
+    }
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(10);
+  }
+}
+
+vepremote::Reply Ping(HANDLE h) {
+  vepremote::Request ping;
+  ping.seq = 7;
+  ping.command = vepremote::Command::Ping;
+  const std::string payload = vepremote::Encode(ping);
+  vepremote::Reply reply;
+  reply.status = -1;
+  if (WriteFrame(h, static_cast<uint32_t>(payload.size()), payload)) ReadReply(h, &reply);
+  return reply;
+}
+
+std::wstring UniqueName(const wchar_t* what) {
+  return std::wstring(L"vep-raw-") + what + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(GetTickCount());
+}
+
+TEST(RemotePipeTest, MalformedRequestsAreRefusedAndTheNextClientIsServed) {
+  const std::wstring name = UniqueName(L"malformed");
+  RawTarget target(name);
+  ASSERT_TRUE(target.Started());
+  HANDLE h = Connect(name, 10000);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+
+  vepremote::Reply reply;
+  ASSERT_TRUE(WriteFrame(h, 3, "abc"));
+  ASSERT_TRUE(ReadReply(h, &reply));
+  EXPECT_EQ(reply.status, vepremote::kBadRequest) << reply.text;
+  reply = Ping(h);
+  EXPECT_EQ(reply.status, vepremote::kOk) << "a bad request leaves the connection usable";
+  EXPECT_EQ(reply.seq, 7u);
+  EXPECT_EQ(reply.value, static_cast<int64_t>(target.Id()));
+
+  // A frame larger than any command needs: the server drops the connection rather
+  // than allocate it, and serves the next client.
+  ASSERT_TRUE(WriteFrame(h, 0x7FFFFFF0u, "x"));
+  EXPECT_FALSE(ReadReply(h, &reply, 2000));
+  CloseHandle(h);
+  h = Connect(name, 5000);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Ping(h).value, static_cast<int64_t>(target.Id()));
+  CloseHandle(h);
+  EXPECT_TRUE(target.Running());
+}
+
+TEST(RemotePipeTest, NamesThatCouldLeaveThePipeNamespaceServeNothing) {
+  for (const std::wstring& bad : {std::wstring(L"up\\..\\x"), std::wstring(L"a/b"), std::wstring(L"a b"),
+                                   std::wstring(129, L'n')}) {
+    SCOPED_TRACE(vepremote::ToUtf8(bad));
+    RawTarget target(bad);
+    ASSERT_TRUE(target.Started());
+    Sleep(300);
+    EXPECT_EQ(Connect(bad, 700), INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(target.Running()) << "the program runs as it would without the variable";
+  }
+}
+
+TEST(RemotePipeTest, ASecondProcessWithTheSameNameDoesNotTakeThePipe) {
+  const std::wstring name = UniqueName(L"twice");
+  RawTarget first(name);
+  ASSERT_TRUE(first.Started());
+  HANDLE probe = Connect(name, 10000);
+  ASSERT_NE(probe, INVALID_HANDLE_VALUE);
+  CloseHandle(probe);
+  RawTarget second(name);
+  ASSERT_TRUE(second.Started());
+  Sleep(500);
+  for (int i = 0; i < 3; ++i) {
+    HANDLE h = Connect(name, 5000);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Ping(h).value, static_cast<int64_t>(first.Id()));
+    CloseHandle(h);
+  }
+}
+
+}  // namespace pipe
