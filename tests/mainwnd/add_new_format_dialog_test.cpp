@@ -170,3 +170,24 @@ TEST(AddNewFormatRow, ParseRowGivesThePatternAndTheDescription)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddNewFormatDialogTest, ScreenshotOfTheAddFileTypeDialog)
+{
+  bool rendered = false;
+  WhenWindowOpens(kAddNewFormatSkin, [&](HWND window) {
+    VepTestSetEditText(window, "edit_extension", L"jpg");
+    VepTestSetEditText(window, "edit_extension_desc", L"Photos");
+    VepTestPump(100);
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    rendered = VepTestRenderWindow(window, L"P:\\artefacts\\add-file-type.bmp") == 1;
+    VepTestClick(window, "butn_cancel");
+  });
+  CAddNewFormatDlg dialog(target);
+  ASSERT_TRUE(dialog.CreateFromSkin(kAddNewFormatSkin, RECT{200, 200, 200, 200}, nullptr));
+  EXPECT_EQ(dialog.DoModal(), kDialogCancel);
+  EXPECT_TRUE(rendered);
+}
+
+}  // namespace

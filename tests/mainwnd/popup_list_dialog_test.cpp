@@ -229,3 +229,19 @@ TEST_F(PopupListTest, WithoutAnIndexTheEditButtonDoesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupListTest, ScreenshotOfThePopupList)
+{
+  bool rendered = false;
+  RunPopup(&Music(), 1, [&](HWND window, CPopupListDlg&) {
+    VepTestPump(100);
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    rendered = VepTestRenderWindow(window, L"P:\\artefacts\\popup-list.bmp") == 1;
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_TRUE(rendered);
+}
+
+}  // namespace
