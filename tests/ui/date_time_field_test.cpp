@@ -99,6 +99,49 @@ TEST_F(DateTimeFieldTest, HoldsAndValidatesItsValueAsThePickerDoes)
     }
 }
 
+TEST_F(DateTimeFieldTest, ShowsItsValueInTheFormatItIsGiven)
+{
+    // The schedule panel gives the time field the user's time format; the
+    // field shows a time as the locale's own formatting does.
+    wchar_t localeFormat[260] = {};
+    ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, localeFormat, 260), 0);
+    CDateTimeField field;
+    ASSERT_EQ(field.Create(host.GetHwnd(), area, L"", nullptr, WS_CHILD | DTS_TIMEFORMAT, 0, 103, nullptr), 1);
+    const wchar_t *formats[] = {localeFormat, L"HH':'mm", L"h':'mm tt"};
+    const SYSTEMTIME times[] = {{2026, 12, 0, 15, 5, 0, 0, 0}, {2026, 12, 0, 15, 17, 5, 9, 0}, {2026, 12, 0, 15, 0, 30, 0, 0}};
+    for (const wchar_t *format : formats) {
+        ASSERT_TRUE(SendMessageW(field.m_hWnd, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format)));
+        for (const SYSTEMTIME &time : times) {
+            ASSERT_TRUE(SendMessageW(field.m_hWnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time)));
+            wchar_t shown[64] = {}, expected[64] = {};
+            GetWindowTextW(field.m_hWnd, shown, 64);
+            GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, format, expected, 64);
+            EXPECT_STREQ(shown, expected) << "hour " << time.wHour;
+        }
+    }
+}
+
+TEST_F(DateTimeFieldTest, APickerOutlivingItsObjectWorksOnAsAPlainPicker)
+{
+    HWND picker = nullptr;
+    {
+        CDateTimeField field;
+        ASSERT_EQ(field.Create(host.GetHwnd(), area, L"", nullptr, 0, 0, 104, nullptr), 1);
+        picker = field.m_hWnd;
+    }
+    ASSERT_TRUE(IsWindow(picker));
+    EXPECT_EQ(atl::CWindowImplRoot::FromHandle(picker), nullptr);
+    EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(picker, GWLP_WNDPROC)), &atl::CWindowImplRoot::BoundWindowProc);
+    SYSTEMTIME value{2027, 3, 0, 9, 5, 0, 0, 0};
+    EXPECT_TRUE(SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value)));
+    SYSTEMTIME now{};
+    EXPECT_EQ(SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now)), GDT_VALID);
+    EXPECT_EQ(now.wYear, 2027);
+    InvalidateRect(picker, nullptr, TRUE);
+    UpdateWindow(picker);
+    DestroyWindow(picker);
+}
+
 TEST_F(DateTimeFieldTest, ShowMovesTheElementAndUnlessKeptThePicker)
 {
     CDateTimeField field;

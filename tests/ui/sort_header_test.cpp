@@ -6,7 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -338,6 +338,50 @@ TEST_F(SortHeaderTest, ADestroyedHeaderObjectLeavesTheHeaderWorking)
     Press(0);
     Release(0);
     EXPECT_EQ(SendMessageW(headerWindow, HDM_GETITEMCOUNT, 0, 0), 3);
+}
+
+// Writes the picture as a 24-bit BMP file for looking at.
+bool WriteBmp(const std::wstring &path, const Picture &picture)
+{
+    const int row = (picture.width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{0x4D42};
+    BITMAPINFOHEADER info{sizeof info, picture.width, picture.height, 1, 24, BI_RGB};
+    info.biSizeImage = row * picture.height;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    std::vector<BYTE> bits(info.biSizeImage);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            BYTE *p = &bits[(picture.height - 1 - y) * row + 3 * x];
+            const COLORREF c = picture.At(x, y);
+            p[0] = GetBValue(c);
+            p[1] = GetGValue(c);
+            p[2] = GetRValue(c);
+        }
+    FILE *out = _wfopen(path.c_str(), L"wb");
+    if (!out)
+        return false;
+    bool written = fwrite(&file, sizeof file, 1, out) == 1 && fwrite(&info, sizeof info, 1, out) == 1 &&
+                   fwrite(bits.data(), 1, bits.size(), out) == bits.size();
+    return fclose(out) == 0 && written;
+}
+
+TEST_F(SortHeaderTest, ScreenshotOfTheProgramsSortHeader)
+{
+    header.reset();
+    CSortHeaderCtrl programs;
+    ASSERT_EQ(programs.LoadSkin(), 1);
+    ASSERT_TRUE(programs.SubclassWindow(headerWindow));
+    programs.SetSortIndicator(1, FALSE, TRUE);
+    const Picture picture = Render();
+    // The program's arrow colour shows in the sort column only.
+    const COLORREF arrow = RGB(84, 96, 120);
+    for (int item = 0; item < 3; ++item) {
+        const RECT r = Item(item);
+        EXPECT_EQ(picture.ColumnsOf(arrow, r.left, r.right).empty(), item != 1) << item;
+    }
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    EXPECT_TRUE(WriteBmp(L"P:\\artefacts\\sort-header.bmp", picture));
 }
 
 TEST(SortHeaderSkin, TheProgramsSkinHasEveryLayer)
