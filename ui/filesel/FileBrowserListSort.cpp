@@ -26,13 +26,13 @@ void CFileBrowserListView::OnColumnClick(int column)
 
 void CFileBrowserListView::SortRows()
 {
-  SendMessageW(m_hwnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(this),
+  SendMessageW(m_hWnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(this),
                reinterpret_cast<LPARAM>(&CFileBrowserListView::CompareRows));
 }
 
 void CFileBrowserListView::ShowSortIndicator()
 {
-  HWND header = ListView_GetHeader(m_hwnd);
+  HWND header = ListView_GetHeader(m_hWnd);
   if (!header)
     return;
   int count = Header_GetItemCount(header);

@@ -2,6 +2,8 @@
 #include "FileBrowserListView.h"
 
 #include <windowsx.h>
+// windowsx.h names a macro after the window implementation's operation.
+#undef SubclassWindow
 
 #include "FileSelectionResources.h"
 #include "FileSelectionTree.h"
@@ -48,8 +50,8 @@ CFileBrowserListView::CFileBrowserListView() = default;
 
 CFileBrowserListView::~CFileBrowserListView()
 {
-  if (m_hwnd)
-    DestroyWindow(m_hwnd);
+  if (m_hWnd)
+    DestroyWindow(m_hWnd);
   if (m_checkImages)
     ImageList_Destroy(m_checkImages);
 }
@@ -60,14 +62,14 @@ HWND CFileBrowserListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIS
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
                 LVS_SHAREIMAGELISTS;
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (m_hwnd)
+  if (m_hWnd)
     return nullptr;
   HWND hwnd = CreateWindowExW(0, WC_LISTVIEWW, nullptr, style, rect.left, rect.top, rect.right - rect.left,
                               rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(controlId)),
                               instance, nullptr);
   if (!hwnd)
     return nullptr;
-  if (!Subclass(hwnd)) {
+  if (!SubclassWindow(hwnd)) {
     DestroyWindow(hwnd);
     return nullptr;
   }
@@ -108,10 +110,10 @@ void CFileBrowserListView::SetColumns(uint32_t mode, int insert)
       column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
       column.fmt = kColumns[i].format;
       column.cx = kColumns[i].width;
-      SendMessageW(m_hwnd, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+      SendMessageW(m_hWnd, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     } else {
       column.mask = LVCF_TEXT;
-      SendMessageW(m_hwnd, LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+      SendMessageW(m_hWnd, LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
   }
 }
@@ -121,23 +123,23 @@ FileSelectionItem* CFileBrowserListView::GetRowRecord(int row) const
   LVITEMW item = {};
   item.mask = LVIF_PARAM;
   item.iItem = row;
-  if (!SendMessageW(m_hwnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+  if (!SendMessageW(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
     return nullptr;
   return reinterpret_cast<FileSelectionItem*>(item.lParam);
 }
 
 void CFileBrowserListView::SetRowState(int row, FileCheckState state)
 {
-  ListView_SetItemState(m_hwnd, row, INDEXTOSTATEIMAGEMASK(state), LVIS_STATEIMAGEMASK);
+  ListView_SetItemState(m_hWnd, row, INDEXTOSTATEIMAGEMASK(state), LVIS_STATEIMAGEMASK);
 }
 
 HRESULT CFileBrowserListView::Fill(HTREEITEM treeItem)
 {
   CWaitCursor wait;
-  SendMessageW(m_hwnd, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
   m_currentFolder = treeItem;
   FileSelectionItem* record = tree ? tree->GetRecord(treeItem) : nullptr;
-  ListView_DeleteAllItems(m_hwnd);
+  ListView_DeleteAllItems(m_hWnd);
   HRESULT result = E_FAIL;
   if (record) {
     IShellFolder* folder = nullptr;
@@ -163,7 +165,7 @@ HRESULT CFileBrowserListView::Fill(HTREEITEM treeItem)
     if (folder)
       folder->Release();
   }
-  SendMessageW(m_hwnd, WM_SETREDRAW, TRUE, 0);
+  SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
   return result;
 }
 
@@ -189,7 +191,7 @@ void CFileBrowserListView::AddRow(FileSelectionItem* record, IShellFolder* folde
       item.stateMask = LVIS_OVERLAYMASK | LVIS_CUT;
     }
   }
-  int row = static_cast<int>(SendMessageW(m_hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  int row = static_cast<int>(SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   if (row >= 0)
     SetRowState(row, record->checkState);
 }
@@ -197,13 +199,13 @@ void CFileBrowserListView::AddRow(FileSelectionItem* record, IShellFolder* folde
 void CFileBrowserListView::DeleteAllItems()
 {
   m_currentFolder = nullptr;
-  if (m_hwnd)
-    ListView_DeleteAllItems(m_hwnd);
+  if (m_hWnd)
+    ListView_DeleteAllItems(m_hWnd);
 }
 
 void CFileBrowserListView::UpdateItemCheck(const FileSelectionItem* record)
 {
-  int count = ListView_GetItemCount(m_hwnd);
+  int count = ListView_GetItemCount(m_hWnd);
   for (int row = 0; row < count; ++row) {
     if (GetRowRecord(row) == record)
       SetRowState(row, record->checkState);
@@ -212,7 +214,7 @@ void CFileBrowserListView::UpdateItemCheck(const FileSelectionItem* record)
 
 void CFileBrowserListView::RedrawHeader()
 {
-  HWND header = ListView_GetHeader(m_hwnd);
+  HWND header = ListView_GetHeader(m_hWnd);
   if (header)
     RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 }
@@ -329,7 +331,7 @@ LRESULT CFileBrowserListView::OnNotify(NMHDR* header, bool* handled)
 
 void CFileBrowserListView::ToggleRow(int row)
 {
-  PostMessageW(GetParent(m_hwnd), WM_FILESEL_CHECKCHANGING, 0, 0);
+  PostMessageW(GetParent(m_hWnd), WM_FILESEL_CHECKCHANGING, 0, 0);
   FileSelectionItem* record = GetRowRecord(row);
   if (!record)
     return;
@@ -379,13 +381,13 @@ int CFileBrowserListView::HitStateIcon(LPARAM position, int* row)
   LVHITTESTINFO hit = {};
   hit.pt.x = GET_X_LPARAM(position);
   hit.pt.y = GET_Y_LPARAM(position);
-  *row = ListView_HitTest(m_hwnd, &hit);
+  *row = ListView_HitTest(m_hWnd, &hit);
   if (*row < 0)
     return -1;
   return (hit.flags & LVHT_ONITEMSTATEICON) ? 1 : 0;
 }
 
-LRESULT CFileBrowserListView::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
+LRESULT CFileBrowserListView::ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
 {
   int row = -1;
   switch (message) {
@@ -415,7 +417,7 @@ LRESULT CFileBrowserListView::ProcessWindowMessage(UINT message, WPARAM wParam, 
   }
   case WM_KEYDOWN:
     if (wParam == VK_SPACE && !(GetKeyState(VK_CONTROL) & 0x8000)) {
-      int focused = ListView_GetNextItem(m_hwnd, -1, LVNI_FOCUSED);
+      int focused = ListView_GetNextItem(m_hWnd, -1, LVNI_FOCUSED);
       if (focused >= 0) {
         ToggleRow(focused);
         *handled = true;

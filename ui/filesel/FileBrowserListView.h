@@ -50,7 +50,7 @@ public:
 
   CFileSelectionTree* tree = nullptr;
 
-  LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
+  LRESULT ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
 
 private:
   void AddRow(FileSelectionItem* record, IShellFolder* folder);

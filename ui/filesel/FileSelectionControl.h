@@ -8,6 +8,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <atl/Window.h>
+
 #include <string>
 
 // Native trees and lists inside skinned windows are drawn on the panel colour.
@@ -36,44 +38,28 @@ std::wstring ShellDisplayName(LPCITEMIDLIST absolute);
 bool ShellIconIndex(LPCITEMIDLIST absolute, UINT flags, int* index);
 bool ShellIconIndexA(LPCITEMIDLIST absolute, UINT flags, int* index);
 
-// The window part of a native control: every message of the window reaches
-// ProcessWindowMessage first and goes on to the control's own procedure
-// unless handled. A superclass binds the object at WM_NCCREATE (the object is
-// the creation parameter); an existing window is bound by Subclass.
-// Destroying the window stays explicit: the part is a view of it.
-class CNativeControlPart {
+// The window part of a native control, on the program's window
+// implementation: every message of the window reaches ProcessControlMessage
+// first and goes on to the control's own procedure unless handled. A
+// superclass window is bound from its first message (CreateSuperclassWindow);
+// an existing window is taken over with SubclassWindow. Destroying the window
+// stays explicit: the part is a view of it.
+class CNativeControlPart : public atl::CWindowImplRoot {
 public:
-  CNativeControlPart() = default;
-  virtual ~CNativeControlPart();
-  CNativeControlPart(const CNativeControlPart&) = delete;
-  CNativeControlPart& operator=(const CNativeControlPart&) = delete;
+  HWND GetHwnd() const { return m_hWnd; }
 
-  HWND GetHwnd() const { return m_hwnd; }
-
-  // The message map; set *handled to keep a message from the control.
-  virtual LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) = 0;
-  // The procedure that routes the window's messages here.
-  virtual WNDPROC GetWindowProc() const { return &CNativeControlPart::RouteMessage; }
-  // After the window's last message (WM_NCDESTROY); the part is unbound then.
-  virtual void OnFinalMessage() {}
+  // The control's message map; set *handled to keep a message from the control.
+  virtual LRESULT ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) = 0;
+  BOOL ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
 
 protected:
   // Registers, once per process, a class named name whose windows behave as
-  // those of the system class baseClass and route their messages here.
+  // those of the system class baseClass and are bound to their objects.
   // Returns baseClass's procedure, or null when the class cannot be made.
   static WNDPROC RegisterSuperclass(const wchar_t* baseClass, const wchar_t* name);
-  // Call before creating a window of a superclass: the base procedure that
-  // the window's unhandled messages go to.
-  void PrepareSuperclassWindow(WNDPROC baseProc) { m_baseProc = baseProc; }
-  // Routes the messages of an existing window here.
-  bool Subclass(HWND hwnd);
-
-  HWND m_hwnd = nullptr;  // null until bound and after the window's last message
-
-private:
-  static LRESULT CALLBACK RouteMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void Bind(HWND hwnd);
-
-  WNDPROC m_baseProc = nullptr;
-  bool m_subclassed = false;
+  // Creates a child window of a class made by RegisterSuperclass; its
+  // unhandled messages go to baseProc.
+  HWND CreateSuperclassWindow(const wchar_t* className, WNDPROC baseProc, DWORD style, const RECT& rect,
+                              HWND parent, UINT_PTR id);
 };

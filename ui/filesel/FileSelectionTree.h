@@ -102,7 +102,7 @@ public:
   std::atomic<uint64_t> largestPartialSum{0};
   std::atomic<uint32_t> anyFilePassed{0};
 
-  LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
+  LRESULT ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
 
 protected:
   DWORD Run() override;

@@ -4,41 +4,41 @@
 
 FileSelectionItem* CFileSelectionTree::GetRecord(HTREEITEM item) const
 {
-  if (!item || !m_hwnd)
+  if (!item || !m_hWnd)
     return nullptr;
   TVITEMW data = {};
   data.mask = TVIF_PARAM | TVIF_HANDLE;
   data.hItem = item;
-  if (!SendMessageW(m_hwnd, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data)))
+  if (!SendMessageW(m_hWnd, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data)))
     return nullptr;
   return reinterpret_cast<FileSelectionItem*>(data.lParam);
 }
 
 HTREEITEM CFileSelectionTree::GetRoot() const
 {
-  return m_hwnd ? TreeView_GetRoot(m_hwnd) : nullptr;
+  return m_hWnd ? TreeView_GetRoot(m_hWnd) : nullptr;
 }
 
 HTREEITEM CFileSelectionTree::GetChild(HTREEITEM item) const
 {
-  return item && m_hwnd ? TreeView_GetChild(m_hwnd, item) : nullptr;
+  return item && m_hWnd ? TreeView_GetChild(m_hWnd, item) : nullptr;
 }
 
 HTREEITEM CFileSelectionTree::GetNextSiblingItem(HTREEITEM item) const
 {
-  return item && m_hwnd ? TreeView_GetNextSibling(m_hwnd, item) : nullptr;
+  return item && m_hWnd ? TreeView_GetNextSibling(m_hWnd, item) : nullptr;
 }
 
 HTREEITEM CFileSelectionTree::GetParentItem(HTREEITEM item) const
 {
-  return item && m_hwnd ? TreeView_GetParent(m_hwnd, item) : nullptr;
+  return item && m_hWnd ? TreeView_GetParent(m_hWnd, item) : nullptr;
 }
 
 FileCheckState CFileSelectionTree::GetShownState(HTREEITEM item) const
 {
-  if (!item || !m_hwnd)
+  if (!item || !m_hWnd)
     return FCS_NONE;
-  UINT state = TreeView_GetItemState(m_hwnd, item, TVIS_STATEIMAGEMASK);
+  UINT state = TreeView_GetItemState(m_hWnd, item, TVIS_STATEIMAGEMASK);
   return static_cast<FileCheckState>((state & TVIS_STATEIMAGEMASK) >> 12);
 }
 
@@ -46,7 +46,7 @@ void CFileSelectionTree::SetItemState(HTREEITEM item, FileCheckState state)
 {
   if (FileSelectionItem* record = GetRecord(item))
     record->checkState = state;
-  TreeView_SetItemState(m_hwnd, item, INDEXTOSTATEIMAGEMASK(state), TVIS_STATEIMAGEMASK);
+  TreeView_SetItemState(m_hWnd, item, INDEXTOSTATEIMAGEMASK(state), TVIS_STATEIMAGEMASK);
 }
 
 void CFileSelectionTree::SetChildCount(HTREEITEM item, int children)
@@ -55,7 +55,7 @@ void CFileSelectionTree::SetChildCount(HTREEITEM item, int children)
   data.mask = TVIF_CHILDREN | TVIF_HANDLE;
   data.hItem = item;
   data.cChildren = children;
-  SendMessageW(m_hwnd, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+  SendMessageW(m_hWnd, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
 }
 
 void CFileSelectionTree::SetSubtreeState(HTREEITEM item, FileCheckState state)
@@ -190,8 +190,8 @@ HTREEITEM CFileSelectionTree::FindItemByPidl(LPCITEMIDLIST absolute, int populat
     if (record && !record->expanded)
       PopulateChildren(item);
   } else {
-    TreeView_Expand(m_hwnd, item, TVE_EXPAND);
-    TreeView_Expand(m_hwnd, item, TVE_TOGGLE);
+    TreeView_Expand(m_hWnd, item, TVE_EXPAND);
+    TreeView_Expand(m_hWnd, item, TVE_TOGGLE);
   }
   return item;
 }
@@ -205,7 +205,7 @@ int CFileSelectionTree::ExpandToPidl(LPCITEMIDLIST absolute, int noSelect, HTREE
   int count = CountIds(absolute);
   if (count == 0) {
     if (!noSelect)
-      TreeView_SelectItem(m_hwnd, GetRoot());
+      TreeView_SelectItem(m_hWnd, GetRoot());
     if (found)
       *found = GetRoot();
     return 1;
@@ -233,7 +233,7 @@ int CFileSelectionTree::ExpandToPidl(LPCITEMIDLIST absolute, int noSelect, HTREE
   if (found)
     *found = item;
   if (!noSelect)
-    TreeView_SelectItem(m_hwnd, item);
+    TreeView_SelectItem(m_hWnd, item);
   return 1;
 }
 

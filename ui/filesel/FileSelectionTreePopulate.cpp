@@ -56,8 +56,8 @@ void CFileSelectionTree::ClearTree()
   m_myDocumentsItem = nullptr;
   m_firstDesktopFolder = nullptr;
   m_secondDesktopFolder = nullptr;
-  if (m_hwnd)
-    TreeView_DeleteItem(m_hwnd, TVI_ROOT);
+  if (m_hWnd)
+    TreeView_DeleteItem(m_hWnd, TVI_ROOT);
 }
 
 HTREEITEM CFileSelectionTree::InsertItem(HTREEITEM parent, FileSelectionItem* record, int children)
@@ -71,7 +71,7 @@ HTREEITEM CFileSelectionTree::InsertItem(HTREEITEM parent, FileSelectionItem* re
   insert.item.iSelectedImage = I_IMAGECALLBACK;
   insert.item.cChildren = children;
   insert.item.lParam = reinterpret_cast<LPARAM>(record);
-  return reinterpret_cast<HTREEITEM>(SendMessageW(m_hwnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  return reinterpret_cast<HTREEITEM>(SendMessageW(m_hWnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
 int CFileSelectionTree::AddDesktopRoot()
@@ -97,7 +97,7 @@ int CFileSelectionTree::AddDesktopRoot()
     return 0;
   }
   SetItemState(root, FCS_NONE);
-  TreeView_Expand(m_hwnd, root, TVE_EXPAND);
+  TreeView_Expand(m_hWnd, root, TVE_EXPAND);
   desktop->Release();
   return 1;
 }
@@ -218,7 +218,7 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
     }
     SetItemState(item, record->checkState);
     if (flags & SFGAO_SHARE)
-      TreeView_SetItemState(m_hwnd, item, INDEXTOOVERLAYMASK(1), TVIS_OVERLAYMASK);
+      TreeView_SetItemState(m_hWnd, item, INDEXTOOVERLAYMASK(1), TVIS_OVERLAYMASK);
     RememberItem(item, parent, absolute, path);
   }
   enumerator->Release();
@@ -339,5 +339,5 @@ void CFileSelectionTree::SortChildren(HTREEITEM item)
   sort.hParent = item;
   sort.lpfnCompare = &CFileSelectionTree::CompareChildren;
   sort.lParam = reinterpret_cast<LPARAM>(this);
-  SendMessageW(m_hwnd, TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+  SendMessageW(m_hWnd, TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
 }

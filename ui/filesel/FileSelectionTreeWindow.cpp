@@ -41,8 +41,8 @@ CFileSelectionTree::~CFileSelectionTree()
   // The worker reads this object's members: it is stopped and joined here,
   // before they go, not left to the base destructor.
   StopSizeWorker();
-  if (m_hwnd)
-    DestroyWindow(m_hwnd);
+  if (m_hWnd)
+    DestroyWindow(m_hWnd);
   UnregisterShellNotify();
   if (m_shellLibrary)
     FreeLibrary(m_shellLibrary);
@@ -56,18 +56,14 @@ CFileSelectionTree::~CFileSelectionTree()
 
 HWND CFileSelectionTree::Create(HWND parent, HIMAGELIST systemImages, const RECT& rect, UINT controlId)
 {
-  const WNDPROC baseProc = RegisterSuperclass(WC_TREEVIEWW, kTreeClass);
-  if (!baseProc || m_hwnd)
+  if (m_hWnd)
     return nullptr;
-  PrepareSuperclassWindow(baseProc);
   m_parent = parent;
   DWORD style = WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS |
                 TVS_NOTOOLTIPS | TVS_CHECKBOXES | TVS_TRACKSELECT;
   UINT_PTR id = controlId ? controlId : reinterpret_cast<UINT_PTR>(this);
-  CNativeControlPart* part = this;
-  HWND hwnd = CreateWindowExW(0, kTreeClass, nullptr, style, rect.left, rect.top, rect.right - rect.left,
-                              rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(id),
-                              GetModuleHandleW(nullptr), part);
+  HWND hwnd = CreateSuperclassWindow(kTreeClass, RegisterSuperclass(WC_TREEVIEWW, kTreeClass), style, rect,
+                                     parent, id);
   if (!hwnd)
     return nullptr;
   m_checkImages = LoadCheckImages(IDB_FILESEL_TREE_CHECKS);
@@ -83,7 +79,7 @@ HWND CFileSelectionTree::Create(HWND parent, HIMAGELIST systemImages, const RECT
   return hwnd;
 }
 
-LRESULT CFileSelectionTree::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
+LRESULT CFileSelectionTree::ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
 {
   switch (message) {
   case WM_FILESEL_RECOUNT:
@@ -152,8 +148,8 @@ int CFileSelectionTree::Initialize()
 {
   ClearTree();
   AddDesktopRoot();
-  SendMessageW(m_hwnd, TVM_SETSCROLLTIME, 100, 0);
-  SendMessageW(m_hwnd, CCM_SETUNICODEFORMAT, 1, 0);
+  SendMessageW(m_hWnd, TVM_SETSCROLLTIME, 100, 0);
+  SendMessageW(m_hWnd, CCM_SETUNICODEFORMAT, 1, 0);
   m_shellSettings.Read();
   g_bSkipHiddenSystemFiles = m_shellSettings.ShowSuperHidden() == 0;
   RegisterShellNotify();
@@ -175,7 +171,7 @@ void CFileSelectionTree::ResetContents()
 
 int CFileSelectionTree::NotifySelectionChanged(int restart)
 {
-  PostMessageW(m_hwnd, WM_FILESEL_RECOUNT, restart, 0);
+  PostMessageW(m_hWnd, WM_FILESEL_RECOUNT, restart, 0);
   return 1;
 }
 
@@ -215,7 +211,7 @@ void CFileSelectionTree::OnGetDispInfoA(NMTVDISPINFOA* info)
 
 void CFileSelectionTree::OnSelectionChanged(HTREEITEM item)
 {
-  SendMessageW(m_hwnd, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
   FileSelectionItem* record = GetRecord(item);
   if (record && !record->expanded)
     PopulateChildren(item);
@@ -224,7 +220,7 @@ void CFileSelectionTree::OnSelectionChanged(HTREEITEM item)
     fileList->SetColumns(driveMode, 0);
     fileList->Fill(item);
   }
-  SendMessageW(m_hwnd, WM_SETREDRAW, TRUE, 0);
+  SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
 }
 
 LRESULT CFileSelectionTree::OnClick()
@@ -233,12 +229,12 @@ LRESULT CFileSelectionTree::OnClick()
   TVHITTESTINFO hit = {};
   hit.pt.x = GET_X_LPARAM(position);
   hit.pt.y = GET_Y_LPARAM(position);
-  ScreenToClient(m_hwnd, &hit.pt);
-  HTREEITEM item = TreeView_HitTest(m_hwnd, &hit);
+  ScreenToClient(m_hWnd, &hit.pt);
+  HTREEITEM item = TreeView_HitTest(m_hWnd, &hit);
   if (!item || hit.flags != TVHT_ONITEMSTATEICON)
     return 0;
   CWaitCursor wait;
-  HWND hwnd = m_hwnd;
+  HWND hwnd = m_hWnd;
   SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
   ToggleItemCheck(item);
   if (IsWindow(hwnd))
@@ -250,7 +246,7 @@ bool CFileSelectionTree::OnKeyDown(WPARAM key)
 {
   if (key != VK_SPACE || (GetKeyState(VK_CONTROL) & 0x8000))
     return false;
-  HTREEITEM caret = TreeView_GetSelection(m_hwnd);
+  HTREEITEM caret = TreeView_GetSelection(m_hWnd);
   FileSelectionItem* record = GetRecord(caret);
   if (!record)
     return false;
@@ -258,9 +254,9 @@ bool CFileSelectionTree::OnKeyDown(WPARAM key)
   if (ToggleCheckState(state) == state)
     return true;  // no box: nothing changes, and the control does not toggle either
   CWaitCursor wait;
-  SendMessageW(m_hwnd, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
   ToggleItemCheck(caret);
-  SendMessageW(m_hwnd, WM_SETREDRAW, TRUE, 0);
+  SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
   return true;
 }
 
@@ -270,9 +266,9 @@ int CFileSelectionTree::ToggleItemCheck(HTREEITEM item)
     PostMessageW(m_parent, WM_FILESEL_CHECKCHANGING, 0, 0);
   if (!item)
     return 0;
-  HTREEITEM caret = TreeView_GetSelection(m_hwnd);
+  HTREEITEM caret = TreeView_GetSelection(m_hWnd);
   ChangeItemCheck(item);
-  TreeView_SelectItem(m_hwnd, item);
+  TreeView_SelectItem(m_hWnd, item);
   if (caret == item && fileList)
     fileList->Fill(item);
   NotifySelectionChanged(1);

@@ -191,7 +191,7 @@ int CFileSelectionTree::RegisterShellNotify()
     return 0;
   ShellNotifyEntry entry = {nullptr, TRUE};
   auto registerNotify = reinterpret_cast<RegisterNotifyFn>(m_registerNotify);
-  m_notifyId = registerNotify(m_hwnd, SHCNRF_InterruptLevel | SHCNRF_ShellLevel, 0x7FFFFFFF,
+  m_notifyId = registerNotify(m_hWnd, SHCNRF_InterruptLevel | SHCNRF_ShellLevel, 0x7FFFFFFF,
                               WM_FILESEL_SHELLNOTIFY, 1, &entry);
   return m_notifyId != 0;
 }
