@@ -113,13 +113,21 @@ TEST_F(FileBrowserTest, SizeColumnSortsFoldersFirstThenFlipsWithFoldersLast)
 {
   Show(ItemForPath(*tree, *fixture / L"B"));
   ASSERT_EQ(ListView_GetItemCount(list->GetHwnd()), 5);
+  const CSortHeaderCtrl& header = list->GetSortHeader();
+  EXPECT_EQ(header.GetSortColumn(), 0) << "the arrow stands on the name column from the start";
+  EXPECT_TRUE(header.IsAscending());
   ClickColumn(1);
   EXPECT_EQ(RowNames(), (Names{L"Sub1", L"Sub2", L"small.txt", L"mid.dat", L"big.txt"}));
+  EXPECT_EQ(header.GetSortColumn(), 1);
+  EXPECT_TRUE(header.IsAscending());
   ClickColumn(1);
   EXPECT_EQ(RowNames(), (Names{L"big.txt", L"mid.dat", L"small.txt", L"Sub2", L"Sub1"}));
+  EXPECT_FALSE(header.IsAscending());
   ClickColumn(0);
   EXPECT_FALSE(list->IsAscending()) << "a new column keeps the direction";
   EXPECT_EQ(list->GetSortColumn(), 0);
+  EXPECT_EQ(header.GetSortColumn(), 0);
+  EXPECT_FALSE(header.IsAscending());
 }
 
 TEST_F(FileBrowserTest, RowTogglesChangeTheTreeAndDoubleClickOpensASubfolder)

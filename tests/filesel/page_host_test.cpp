@@ -59,6 +59,8 @@ protected:
               nullptr);
     tree.fileList = &list;
     list.tree = &tree;
+    tree.CWindowScrollBinder::Attach(page.FindElement("hscrl_browser1"), page.FindElement("vscrl_browser1"),
+                                     tree.GetHwnd());
     list.Attach(page.FindElement("hscrl_browser2"), page.FindElement("vscrl_browser2"), list.GetHwnd());
     tree.Initialize();
     ASSERT_NE(tree.GetMyComputerItem(), nullptr);
@@ -187,6 +189,31 @@ TEST_F(SelectionPageTest, TheListsSkinBarShowsWhileItsRowsNeedMoreThanAPage)
   EXPECT_EQ(client.right, window.right - window.left) << "no native bar beside the skin's";
   Show(ItemForPath(tree, fixture / L"B"));
   EXPECT_FALSE(VepTestIsVisible(hwnd, "vscrl_browser2")) << "five rows fit";
+}
+
+TEST_F(SelectionPageTest, TheTreesSkinBarShowsOnceItsItemsNeedMoreThanAPage)
+{
+  const HWND hwnd = page.GetHwnd();
+  RECT window = {}, client = {};
+  GetWindowRect(tree.GetHwnd(), &window);
+  GetClientRect(tree.GetHwnd(), &client);
+  EXPECT_EQ(client.right, window.right - window.left) << "no native bar beside the skin's";
+  EXPECT_EQ(client.bottom, window.bottom - window.top);
+  // The Desktop with My Computer closed fits.
+  TreeView_Expand(tree.GetHwnd(), tree.GetMyComputerItem(), TVE_COLLAPSE);
+  UpdateWindow(tree.GetHwnd());
+  PumpPending();
+  EXPECT_FALSE(VepTestIsVisible(hwnd, "vscrl_browser1"));
+  // A folder of 30 subfolders, opened, does not.
+  for (int i = 0; i < 30; ++i)
+    fixture.Folder((L"Many\\sub" + std::to_wstring(i)).c_str());
+  HTREEITEM many = ItemForPath(tree, fixture / L"Many");
+  ASSERT_NE(many, nullptr);
+  TreeView_Expand(tree.GetHwnd(), many, TVE_EXPAND);
+  TreeView_EnsureVisible(tree.GetHwnd(), many);
+  UpdateWindow(tree.GetHwnd());
+  PumpPending();
+  EXPECT_TRUE(VepTestIsVisible(hwnd, "vscrl_browser1"));
 }
 
 TEST_F(SelectionPageTest, PictureOfAMixedSelection)

@@ -32,20 +32,8 @@ void CFileBrowserListView::SortRows()
 
 void CFileBrowserListView::ShowSortIndicator()
 {
-  HWND header = ListView_GetHeader(m_hWnd);
-  if (!header)
-    return;
-  int count = Header_GetItemCount(header);
-  for (int i = 0; i < count; ++i) {
-    HDITEMW item = {};
-    item.mask = HDI_FORMAT;
-    if (!Header_GetItem(header, i, &item))
-      continue;
-    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-    if (i == m_sortColumn)
-      item.fmt |= m_ascending ? HDF_SORTUP : HDF_SORTDOWN;
-    Header_SetItem(header, i, &item);
-  }
+  // The arrow stands after the column's text.
+  m_sortHeader.SetSortIndicator(m_sortColumn, m_ascending ? TRUE : FALSE, TRUE);
 }
 
 int CALLBACK CFileBrowserListView::CompareRows(LPARAM first, LPARAM second, LPARAM list)

@@ -93,6 +93,10 @@ HWND CFileBrowserListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIS
   // The columns are inserted by the switch to file mode.
   m_columnMode = kDriveColumns;
   SetColumns(kFileColumns, 1);
+  // Without its skin file the header still draws its texts and the arrow.
+  m_sortHeader.LoadSkin();
+  if (HWND header = ListView_GetHeader(hwnd))
+    m_sortHeader.SubclassWindow(header);
   ShowSortIndicator();
   return hwnd;
 }

@@ -13,6 +13,7 @@
 #include "FileSelectionItem.h"
 #include "ScrollBinder.h"
 #include "ShellHelper.h"
+#include "SkinCtrl.h"
 
 class CFileSelectionTree;
 
@@ -43,6 +44,7 @@ public:
   LRESULT OnNotify(NMHDR* header, bool* handled);
 
   uint32_t GetColumnMode() const { return m_columnMode; }
+  const CSortHeaderCtrl& GetSortHeader() const { return m_sortHeader; }
   int GetSortColumn() const { return m_sortColumn; }
   bool IsAscending() const { return m_ascending != 0; }
   HTREEITEM GetCurrentFolder() const { return m_currentFolder; }
@@ -67,6 +69,7 @@ private:
   void SetRowState(int row, FileCheckState state);
 
   HIMAGELIST m_checkImages = nullptr;
+  CSortHeaderCtrl m_sortHeader;  // subclasses the list's header
   HTREEITEM m_currentFolder = nullptr;
   uint32_t m_ascending = 1;
   int m_sortColumn = 0;

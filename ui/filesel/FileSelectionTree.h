@@ -17,6 +17,7 @@
 
 #include "FileSelectionControl.h"
 #include "FileSelectionItem.h"
+#include "ScrollBinder.h"
 #include "SelectionFilter.h"
 #include "ShellHelper.h"
 #include "WorkerThread.h"
@@ -41,7 +42,10 @@ bool IsListedNamespacePath(const std::wstring& path, UINT driveType);
 
 // The filters the size worker applies (CSelectionFilter) are the tree's own
 // fields: the page writes the archive mode, and the collector copies them.
+// The skin's scroll bars stand in for the tree's own: the page attaches them
+// through the CWindowScrollBinder base.
 class CFileSelectionTree : public CNativeControlPart,
+                           public CWindowScrollBinder,
                            public CShellHelper,
                            public CWorkerThread,
                            public CSelectionFilter {

@@ -97,8 +97,12 @@ LRESULT CFileSelectionTree::ProcessControlMessage(UINT message, WPARAM wParam, L
     UnregisterShellNotify();
     StopSizeWorker();
     return 0;  // left to the control so that destruction goes on
-  default:
-    return 0;
+  default: {
+    // Behind the tree's own map: the skin scroll bars' chain.
+    LRESULT result = 0;
+    *handled = ProcessMessage(message, wParam, lParam, result) != FALSE;
+    return result;
+  }
   }
 }
 
@@ -139,8 +143,12 @@ LRESULT CFileSelectionTree::OnNotify(NMHDR* header, bool* handled)
   case NM_CLICK:
     *handled = true;
     return OnClick();
-  default:
-    return 0;
+  default: {
+    // Custom draw goes on to the tree; the skin bars follow its scroll state.
+    LRESULT result = 0;
+    *handled = ProcessMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header), result) != FALSE;
+    return result;
+  }
   }
 }
 
