@@ -3,6 +3,8 @@
 // application would register them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <set>
 
 #include "ArchiveAttributes.h"
@@ -334,6 +336,48 @@ TEST_F(SearchTest, ExcludedRootsAndRecycleBinsAreNotSearchable) {
   EXPECT_EQ(IsFolderSearchable(L"S:\\Temporary\\"), 1);
   EXPECT_EQ(IsFolderSearchable(L"S:\\RECYCLER\\"), 0);
   EXPECT_EQ(IsFolderSearchable(L"S:\\docs\\RECYCLER\\"), 1);
+}
+
+std::wstring UpperFolder(std::wstring path) {
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  CharUpperW(path.data());
+  return path;
+}
+
+bool Holds(const std::deque<std::wstring>& roots, const std::wstring& root) {
+  return std::find(roots.begin(), roots.end(), root) != roots.end();
+}
+
+// The roots the search never enters, by the settings that choose them. A
+// user of "Documents and Settings" of our own has only a temporary folder.
+TEST(BackupSelectionTest, ExcludedRootsFollowTheSettings) {
+  wchar_t windows[MAX_PATH] = L"";
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  std::wstring profile = std::wstring(windows, 3) + L"Documents and Settings\\uvsearch-" +
+                         std::to_wstring(GetCurrentProcessId());
+  MakeFolders(profile + L"\\Local Settings\\Temp\\");
+  wchar_t temp[MAX_PATH] = L"", longTemp[MAX_PATH] = L"";
+  GetTempPathW(MAX_PATH, temp);
+  GetLongPathNameW(temp, longTemp, MAX_PATH);
+  const std::wstring userTemp = UpperFolder(profile + L"\\Local Settings\\Temp");
+  const std::wstring userCache = UpperFolder(profile + L"\\Local Settings\\Temporary Internet Files");
+  struct {
+    const char* setting;
+    bool tempFolder, profileTemp;
+  } cases[] = {{"FilterTemp=1", true, true}, {"FilterTemp=0", false, true}, {"FilterAllUserTemp=0", true, false}};
+  for (const auto& c : cases) {
+    ScopedSettings settings({"[USER]", c.setting});
+    CBackupSelection selection;
+    EXPECT_EQ(Holds(selection.excludedRoots, UpperFolder(longTemp)), c.tempFolder) << c.setting;
+    EXPECT_EQ(Holds(selection.excludedRoots, userTemp), c.profileTemp) << c.setting;
+    EXPECT_FALSE(Holds(selection.excludedRoots, userCache)) << c.setting;  // no such folder
+    EXPECT_EQ(std::wstring(selection.windowsFolder), UpperFolder(windows));
+    std::wstring programFiles = selection.programFilesFolder;
+    EXPECT_EQ(programFiles, UpperFolder(programFiles));
+    EXPECT_GT(programFiles.size(), 3u);
+    EXPECT_TRUE(selection.filters.includeMode == 1 && selection.filters.chosenListEmpty == 1);
+  }
+  RemoveTree(profile);
 }
 
 TEST_F(SearchTest, CategorySelectionFollowsTheBackupType) {
