@@ -48,6 +48,13 @@ HANDLE CreateTarget(const wchar_t* path) {
   return handle;
 }
 
+FILETIME ToFileTime(const LARGE_INTEGER& time) {
+  FILETIME out;
+  out.dwLowDateTime = time.LowPart;
+  out.dwHighDateTime = static_cast<DWORD>(time.HighPart);
+  return out;
+}
+
 // One chunk buffer per copying thread, kept for the thread's life.
 BYTE* ChunkBuffer() {
   thread_local BYTE buffer[kCopyChunkBytes];
@@ -70,10 +77,19 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
     CFileHandle out(CreateTarget(target));
     if (!out.IsOpen()) throw CopyFailed();
 
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(in.Get(), &info)) throw CopyFailed();
-    if (sourceSize) *sourceSize = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    if (sourceAttributes) *sourceAttributes = info.dwFileAttributes;
+    // Times, attributes and size only: GetFileInformationByHandle also asks
+    // for the volume's serial number, which under Wine is a round trip to the
+    // mount manager for every file and cost more than the copy of a small one.
+    FILE_BASIC_INFO basic;
+    LARGE_INTEGER size;
+    if (!GetFileInformationByHandleEx(in.Get(), FileBasicInfo, &basic, sizeof(basic)) ||
+        !GetFileSizeEx(in.Get(), &size))
+      throw CopyFailed();
+    if (sourceSize) *sourceSize = static_cast<ULONGLONG>(size.QuadPart);
+    if (sourceAttributes) *sourceAttributes = basic.FileAttributes;
+    const FILETIME created = ToFileTime(basic.CreationTime);
+    const FILETIME accessed = ToFileTime(basic.LastAccessTime);
+    const FILETIME written = ToFileTime(basic.LastWriteTime);
 
     BYTE* buffer = ChunkBuffer();
     ULONGLONG copied = 0;
@@ -88,13 +104,12 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
           !progress(static_cast<DWORD>(copied & 0xFFFFFFFF), static_cast<DWORD>(copied >> 32), context))
         throw CopyFailed();
     }
-    if (!SetFileTime(out.Get(), &info.ftCreationTime, &info.ftLastAccessTime, &info.ftLastWriteTime))
-      throw CopyFailed();
+    if (!SetFileTime(out.Get(), &created, &accessed, &written)) throw CopyFailed();
     out.Close();
     in.Close();
     // A new file already carries the archive attribute alone.
-    DWORD attributes = info.dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL;
-    if (attributes != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesW(target, info.dwFileAttributes);
+    DWORD attributes = basic.FileAttributes & ~FILE_ATTRIBUTE_NORMAL;
+    if (attributes != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesW(target, basic.FileAttributes);
     return 1;
   } catch (const CopyFailed&) {
     return 0;
