@@ -69,7 +69,7 @@ void CCategorySelection::SetCategorySelected(size_t index, int flag) {
   RebuildSelection();
 }
 
-int CCategorySelection::CategoryOfExtension(const std::wstring& extension) const {
+int CCategorySelection::CategoryOfExtension(std::wstring_view extension) const {
   auto found = map_.find(extension);
   return found == map_.end() ? -1 : found->second;
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "BackupSelection.h"
 
@@ -27,14 +28,16 @@ class CCategorySelection {
   void SetCategorySelected(size_t index, int flag);
   void MarkCategorySelected(size_t index, int flag);
 
-  // The category index of an extension (upper case, without dot); -1 when none.
-  int CategoryOfExtension(const std::wstring& extension) const;
-  const std::map<std::wstring, int>& SelectionMap() const { return map_; }
+  // The category index of an extension (upper case, without dot); -1 when
+  // none. Asked for every kept file of a search: no string is made for it.
+  int CategoryOfExtension(std::wstring_view extension) const;
+  typedef std::map<std::wstring, int, std::less<>> ExtensionMap;
+  const ExtensionMap& SelectionMap() const { return map_; }
 
  private:
   void AddCategoryToSelection(const CategoryNode* category, int index);
 
   CBackupSelection& selection_;
-  std::map<std::wstring, int> map_;
+  ExtensionMap map_;
   CategorySet* current_ = nullptr;
 };

@@ -5,8 +5,11 @@
 FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind) {
   auto* record = new FoundFileRecord;
   record->path = new wchar_t[kFoundPathChars];
-  wcsncpy(record->path, path ? path : L"", kFoundPathChars - 1);
-  record->path[kFoundPathChars - 1] = 0;
+  // Only the text is copied: a search makes one record per entry, and filling
+  // the rest of every buffer would cost more than the copy.
+  const size_t length = path ? wcsnlen(path, kFoundPathChars - 1) : 0;
+  if (length) wmemcpy(record->path, path, length);
+  record->path[length] = 0;
   record->kind = kind;
   return record;
 }

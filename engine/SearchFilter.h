@@ -47,7 +47,7 @@ class CSearchFilter {
 
   // Whether a file with this extension key (":EXT:") is kept, before the
   // incremental and size rules.
-  bool Matches(const std::wstring& key, bool chosenListEmpty) const;
+  bool Matches(const wchar_t* key, bool chosenListEmpty) const;
 };
 
 // One entry of a folder listing, with what the listing already tells.
@@ -65,10 +65,18 @@ int IsFolderSearchable(const wchar_t* path);
 // follows them.
 int ListDirectory(const wchar_t* path, FoundFileList& entries);
 int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries);
+// The same when the folder's attributes are known (INVALID_FILE_ATTRIBUTES
+// when not); with holdsMarker, a folder that holds the backup marker
+// "TovBackupedFlag" lists nothing and sets *holdsMarker.
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
+                         bool* holdsMarker);
 // 0 when the path lies under the folder (or is a recycle-bin path), else -1.
 short PathHasPrefix(const wchar_t* path, const wchar_t* folder);
 // ":" + the upper-case extension + ":" in a new buffer of 261 characters
 // (delete[] by the caller); "::" for a file without extension.
 wchar_t* MakeExtensionKey(const wchar_t* path);
+constexpr size_t kExtensionKeyChars = MAX_PATH + 1;
+// The same into the caller's buffer of kExtensionKeyChars; returns the key's length.
+size_t WriteExtensionKey(const wchar_t* path, wchar_t* key);
 ULONGLONG GetFileSize64(const wchar_t* path);
 short OnSearchFileFound(SearchNotice* notice);

@@ -1,7 +1,9 @@
 // The search filter and the folder walk of the file searcher.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cwchar>
+#include <string_view>
 
 #include "ArchiveAttributes.h"
 #include "BackupEngine.h"
@@ -59,17 +61,6 @@ bool FilterRecycleBins() {
   return value != 0;
 }
 
-bool HasBackupMarker(const wchar_t* folder) {
-  std::wstring path = folder;
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
-  path += kBackupMarkerName;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(path.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
-  return true;
-}
-
 constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 }  // namespace
@@ -110,7 +101,7 @@ CSearchFilter::CSearchFilter() : foundCallback(&OnSearchFileFound) {
   }
 }
 
-bool CSearchFilter::Matches(const std::wstring& key, bool chosenListEmpty) const {
+bool CSearchFilter::Matches(const wchar_t* key, bool chosenListEmpty) const {
   if (mode == 0) return hasInclude && includeText.find(key) != std::wstring::npos;
   if (chosenListEmpty) return true;
   if (includeSelected) return hasInclude && includeText.find(key) != std::wstring::npos;
@@ -136,14 +127,38 @@ int IsFolderSearchable(const wchar_t* path) {
   return 1;
 }
 
+size_t WriteExtensionKey(const wchar_t* path, wchar_t* key) {
+  // The extension as _wsplitpath finds it: from the last dot of the last
+  // path component.
+  const wchar_t* name = path ? path : L"";
+  for (const wchar_t* c = name; *c; ++c) {
+    if (*c == L'\\' || *c == L'/' || *c == L':') name = c + 1;
+  }
+  const wchar_t* dot = wcsrchr(name, L'.');
+  const wchar_t* extension = dot ? dot + 1 : L"";
+  size_t length = std::min(wcslen(extension), kExtensionKeyChars - 3);
+  key[0] = L':';
+  wmemcpy(key + 1, extension, length);
+  key[length + 1] = L':';
+  key[length + 2] = 0;
+  // Extensions are nearly always ASCII, which upper-cases the same in every
+  // table; anything else goes to the system's mapping.
+  bool ascii = true;
+  for (size_t i = 1; i <= length; ++i) {
+    wchar_t c = key[i];
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+    if (c >= L'a' && c <= L'z') key[i] = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  if (!ascii) CharUpperBuffW(key, static_cast<DWORD>(length + 2));
+  return length + 2;
+}
+
 wchar_t* MakeExtensionKey(const wchar_t* path) {
-  wchar_t ext[_MAX_EXT] = L"";
-  _wsplitpath(path, nullptr, nullptr, nullptr, ext);
-  auto* key = new wchar_t[MAX_PATH + 1];
-  std::wstring text = L":" + std::wstring(ext[0] == L'.' ? ext + 1 : ext) + L":";
-  CharUpperW(text.data());
-  wcsncpy(key, text.c_str(), MAX_PATH);
-  key[MAX_PATH] = 0;
+  auto* key = new wchar_t[kExtensionKeyChars];
+  WriteExtensionKey(path, key);
   return key;
 }
 
@@ -156,9 +171,15 @@ ULONGLONG GetFileSize64(const wchar_t* path) {
 }
 
 int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries) {
+  return ListDirectoryEntries(path, entries, INVALID_FILE_ATTRIBUTES, nullptr);
+}
+
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
+                         bool* holdsMarker) {
+  if (holdsMarker) *holdsMarker = false;
   bool skipProtected = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
   if (skipProtected && wcslen(path) > 3) {
-    DWORD attributes = GetFileAttributesW(path);
+    DWORD attributes = pathAttributes != INVALID_FILE_ATTRIBUTES ? pathAttributes : GetFileAttributesW(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem) return 0;
   }
   std::wstring base = path;
@@ -167,23 +188,37 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries)
   HANDLE find = FindFirstFileExW((base + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                  FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) return 0;
+  const size_t first = entries.size();
   int count = 0;
   do {
     const wchar_t* name = data.cFileName;
     if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0) continue;
-    std::wstring full = base + name;
+    if (holdsMarker && _wcsicmp(name, kBackupMarkerName) == 0) {
+      // A backup target: what was listed of it is of no use.
+      for (size_t i = first; i < entries.size(); ++i) FreeFoundFileRecord(entries[i].record);
+      entries.resize(first);
+      *holdsMarker = true;
+      FindClose(find);
+      return 0;
+    }
     bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (folder) {
       // A junction or link may point back up the tree or at another drive.
       if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
-      full += L'\\';
     } else if (skipProtected && (data.dwFileAttributes & kHiddenSystem) == kHiddenSystem) {
       continue;
     }
-    if (full.size() >= static_cast<size_t>(kFoundPathChars)) continue;
+    const size_t nameLength = wcslen(name);
+    const size_t length = base.size() + nameLength + (folder ? 1 : 0);
+    if (length >= static_cast<size_t>(kFoundPathChars)) continue;
+    // The record's buffer is written in place: one copy of the path per entry.
+    FoundFileRecord* record = NewFoundFileRecord(nullptr, folder ? kFoundFolder : kFoundFile);
+    wmemcpy(record->path, base.data(), base.size());
+    wmemcpy(record->path + base.size(), name, nameLength);
+    if (folder) record->path[length - 1] = L'\\';
+    record->path[length] = 0;
     ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    entries.push_back({NewFoundFileRecord(full.c_str(), folder ? kFoundFolder : kFoundFile), data.dwFileAttributes,
-                       size});
+    entries.push_back({record, data.dwFileAttributes, size});
     ++count;
   } while (FindNextFileW(find, &data));
   FindClose(find);
@@ -203,17 +238,31 @@ short OnSearchFileFound(SearchNotice* notice) {
   return 0;
 }
 
+namespace {
+int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attributes, FoundFileLists& lists);
+}  // namespace
+
 int SearchFolder(CSearchFilter& filter, const wchar_t* folder, FoundFileLists& lists) {
+  return SearchFolderListed(filter, folder, INVALID_FILE_ATTRIBUTES, lists);
+}
+
+namespace {
+
+// SearchFolder of a folder whose attributes its parent's listing gave.
+// The marker is looked for in the folder's own listing, which has to be read
+// anyway: a folder costs the file system one enumeration.
+int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attributes, FoundFileLists& lists) {
   const EngineAppContext* app = GetEngineAppContext();
   if (!app || !app->job || !folder || app->job->IsStopped()) return 0;
   CBackupJob& job = *app->job;
-  if (filter.skipBackupTargets && HasBackupMarker(folder)) return 0;
   bool incremental = !job.IsFullBackup();
   bool chosenListEmpty = !app->selection || app->selection->filters.chosenListEmpty;
 
-  const std::wstring folderText = folder;
   std::vector<ListedEntry> entries;
-  ListDirectoryEntries(folder, entries);
+  bool isBackupTarget = false;
+  ListDirectoryEntries(folder, entries, attributes, filter.skipBackupTargets ? &isBackupTarget : nullptr);
+  if (isBackupTarget) return 0;
+  const std::wstring folderText = folder;
   FoundFileList found;
   size_t i = 0;
   for (; i < entries.size() && !job.IsStopped(); ++i) {
@@ -229,14 +278,14 @@ int SearchFolder(CSearchFilter& filter, const wchar_t* folder, FoundFileLists& l
             skip = skip || PathHasPrefix(record->path, library.c_str()) == 0;
         }
       }
-      if (!skip && IsFolderSearchable(record->path)) SearchFolder(filter, record->path, lists);
+      if (!skip && IsFolderSearchable(record->path))
+        SearchFolderListed(filter, record->path, entries[i].attributes, lists);
       FreeFoundFileRecord(record);
       continue;
     }
-    wchar_t* key = MakeExtensionKey(record->path);
-    std::wstring keyText = key;
-    delete[] key;
-    bool kept = filter.Matches(keyText, chosenListEmpty);
+    wchar_t key[kExtensionKeyChars];
+    const size_t keyLength = WriteExtensionKey(record->path, key);
+    bool kept = filter.Matches(key, chosenListEmpty);
     if (kept && incremental && IsSourceArchiveBitClear(record->path, entries[i].attributes)) kept = false;
     ULONGLONG size = entries[i].size;  // what FindFirstFileW reports for the path
     if (kept && filter.mode == 1) {
@@ -246,7 +295,7 @@ int SearchFolder(CSearchFilter& filter, const wchar_t* folder, FoundFileLists& l
       if (filter.set && filter.set->excludeSmallSelected && size < limit) {
         kept = false;
       } else {
-        std::wstring extension = keyText.substr(1, keyText.size() - 2);
+        std::wstring_view extension(key + 1, keyLength - 2);
         int category = app->categories ? app->categories->CategoryOfExtension(extension) : -1;
         job.CountCategoryFile(category, size);
       }
@@ -264,6 +313,8 @@ int SearchFolder(CSearchFilter& filter, const wchar_t* folder, FoundFileLists& l
   }
   return 1;
 }
+
+}  // namespace
 
 int SearchFiles(CSearchFilter& filter, const CategoryDiskEntry& disk, FoundFileLists& lists) {
   fputs("\nBegin searching\n", stdout);

@@ -160,7 +160,8 @@ int wmain(int argc, wchar_t** argv) {
 
   double search = 1e9, walk = 1e9;
   size_t found = 0, walked = 0;
-  for (int round = 0; round < 3; ++round) {
+  // The search is short: more rounds keep one slow one from deciding.
+  for (int round = 0; round < 7; ++round) {
     search = std::min(search, TimeSearch(source, found));
     auto start = std::chrono::steady_clock::now();
     walked = PlainWalk(source);

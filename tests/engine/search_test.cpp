@@ -144,6 +144,23 @@ TEST_F(SearchTest, MarkerIsIgnoredWhenTheSettingIsOff) {
   ASSERT_EQ(Found().size(), 1u);
 }
 
+// The marker as finishing writes it with [USER] HideBackupedFlag=1 (hidden and
+// system), and in another case, keeps the search out all the same.
+TEST_F(SearchTest, HiddenOrOtherCaseMarkerKeepsTheSearchOut) {
+  WriteBytes(root_ + L"hidden\\a.jpg", "1");
+  WriteBytes(root_ + L"hidden\\TovBackupedFlag", "");
+  SetFileAttributesW((root_ + L"hidden\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  WriteBytes(root_ + L"upper\\a.jpg", "1");
+  WriteBytes(root_ + L"upper\\TOVBACKUPEDFLAG", "");
+  WriteBytes(root_ + L"plain\\a.jpg", "1");
+  job_.SearchSources();
+  auto found = Found();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0], std::vector<std::wstring>{root_ + L"plain\\a.jpg"});
+  EXPECT_EQ(host_.notices, 1);
+  SetFileAttributesW((root_ + L"hidden\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(SearchTest, ExtensionInNoCategoryCountsInTheTotalOnly) {
   // Marked selected without a rebuild: the filter takes PNG, the map does not know it.
   AddFileType(AddCategory(selection_.quickSet, L"Extra", 0), L"Pictures", {L"PNG"});
@@ -306,7 +323,8 @@ TEST(SearchPathTest, ExtensionKeys) {
     const wchar_t* path;
     const wchar_t* key;
   } cases[] = {{L"C:\\a.jpg", L":JPG:"}, {L"C:\\a.JpEg", L":JPEG:"}, {L"C:\\noext", L"::"},
-               {L"C:\\dir.x\\noext", L"::"}, {L"C:\\a.tar.gz", L":GZ:"}};
+               {L"C:\\dir.x\\noext", L"::"}, {L"C:\\a.tar.gz", L":GZ:"}, {L"C:\\a.", L"::"},
+               {L"C:/d.x/noext", L"::"}, {L"S:\\.profile", L":PROFILE:"}, {L"C:\\\u00e9t\u00e9.\u00e9x", L":\u00c9X:"}};
   for (const auto& c : cases) {
     wchar_t* key = MakeExtensionKey(c.path);
     EXPECT_STREQ(key, c.key) << c.path;
