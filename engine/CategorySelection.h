@@ -29,15 +29,15 @@ class CCategorySelection {
   void MarkCategorySelected(size_t index, int flag);
 
   // The category index of an extension (upper case, without dot); -1 when
-  // none. Asked for every kept file of a search: no string is made for it.
+  // none. Asked for every kept file of a search; extensions are short enough
+  // that the key made for the lookup needs no allocation.
   int CategoryOfExtension(std::wstring_view extension) const;
-  typedef std::map<std::wstring, int, std::less<>> ExtensionMap;
-  const ExtensionMap& SelectionMap() const { return map_; }
+  const std::map<std::wstring, int>& SelectionMap() const { return map_; }
 
  private:
   void AddCategoryToSelection(const CategoryNode* category, int index);
 
   CBackupSelection& selection_;
-  ExtensionMap map_;
+  std::map<std::wstring, int> map_;
   CategorySet* current_ = nullptr;
 };
