@@ -58,9 +58,11 @@ void CWorkerThread::WaitForExit()
 
 DWORD WINAPI CWorkerThread::ThreadProc(void* object)
 {
-  CoInitialize(nullptr);
+  // Only a successful initialisation (S_OK or S_FALSE) is balanced.
+  const bool comReady = SUCCEEDED(CoInitialize(nullptr));
   const DWORD result = static_cast<CWorkerThread*>(object)->Run();
-  CoUninitialize();
+  if (comReady)
+    CoUninitialize();
   return result;
 }
 
