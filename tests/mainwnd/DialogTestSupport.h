@@ -25,7 +25,7 @@
 #include "SkinWnd.h"
 #include "SysUtil.h"
 #include "UiText.h"
-#include "VepTestHook.h"
+#include "VepTestHelpers.h"
 
 namespace dialogtest {
 
@@ -63,38 +63,9 @@ class CDialogTestApp : public CBackupApp {
   }
 };
 
-// Runs `action` inside the loop of the first window made from the skin with
-// this bare name after the call.
-inline void WhenWindowOpens(const wchar_t* bareSkinName, std::function<void(HWND)> action)
-{
-  auto* held = new std::function<void(HWND)>(std::move(action));
-  VepTestQueueScript(
-      bareSkinName,
-      [](HWND window, void* context) {
-        std::unique_ptr<std::function<void(HWND)>> run(static_cast<std::function<void(HWND)>*>(context));
-        (*run)(window);
-      },
-      held);
-}
-
-inline bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > static_cast<DWORD>(milliseconds))
-      return false;
-    VepTestPump(10);
-  }
-  return true;
-}
-
-inline std::wstring ElementText(HWND window, const char* name)
-{
-  wchar_t buffer[512] = {};
-  if (VepTestGetText(window, name, buffer, 512) < 0)
-    return L"<missing>";
-  return buffer;
-}
+using ::ElementText;
+using ::PumpUntil;
+using ::WhenWindowOpens;
 
 inline std::wstring UiText(UINT number)
 {
