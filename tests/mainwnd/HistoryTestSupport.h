@@ -1,0 +1,225 @@
+// Fixtures of the backup history tests: an application object over the real
+// framework with the English string package, the per-user history folder
+// "MyBackup" emptied for each case, backup-set records and files, and
+// helpers that run code inside a modal window's own loop.
+#pragma once
+
+#include <windows.h>
+
+#include <VepTestHook.h>
+
+#include <cwchar>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "AppBinding.h"
+#include "BackupSetFile.h"
+#include "ProjectNames.h"
+#include "SkinApp.h"
+#include "SkinWnd.h"
+
+namespace history_test {
+
+inline StartupRecord TestStartup()
+{
+  StartupRecord startup;
+  startup.instance = GetModuleHandleW(nullptr);
+  startup.commandLine = L"";
+  startup.showCommand = SW_SHOWNORMAL;
+  wcscpy_s(startup.skinFolderName, L"UI");
+  wcscpy_s(startup.pluginFolderName, L"history-no-plugins");
+  return startup;
+}
+
+// The framework with the program's string package registered, as the
+// application object has it.
+class CHistoryTestApp : public CSkinApp {
+ public:
+  CHistoryTestApp() : CSkinApp(TestStartup()) {}
+  ~CHistoryTestApp() override { Stop(); }
+
+  int Start()
+  {
+    if (!InitInstance())
+      return 0;
+    wchar_t bare[MAX_PATH] = {};
+    if (SetSkinPath(L"AUIuVelmoraRes.aui", bare))
+      m_strings = vep::LoadSkin(GetEngine(), bare);
+    ResetSkinPath();
+    ApplicationLinks links = {m_strings, nullptr};
+    RegisterApplicationObject(&links);
+    return m_strings != nullptr ? 1 : 0;
+  }
+  void Stop()
+  {
+    if (!m_started)
+      return;
+    m_started = false;
+    RegisterApplicationObject(nullptr);
+    if (m_strings != nullptr)
+      Vep0Release(m_strings);
+    m_strings = nullptr;
+    ExitInstance();
+  }
+  int InitInstance() override
+  {
+    m_started = true;
+    return CSkinApp::InitInstance();
+  }
+
+ private:
+  VepObj m_strings = nullptr;
+  bool m_started = false;
+};
+
+// Runs `action` inside the loop that dispatches the first window made from
+// the skin with this bare name after the call.
+inline void WhenWindowOpens(const wchar_t* bareSkinName, std::function<void(HWND)> action)
+{
+  auto* held = new std::function<void(HWND)>(std::move(action));
+  VepTestQueueScript(
+      bareSkinName,
+      [](HWND window, void* context) {
+        std::unique_ptr<std::function<void(HWND)>> run(static_cast<std::function<void(HWND)>*>(context));
+        (*run)(window);
+      },
+      held);
+}
+
+// Dispatches this thread's messages until the condition holds or time is up.
+inline bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 3000)
+{
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > static_cast<DWORD>(milliseconds))
+      return false;
+    VepTestPump(10);
+  }
+  return true;
+}
+
+inline std::wstring ElementText(HWND window, const char* name)
+{
+  wchar_t buffer[1024] = {};
+  if (VepTestGetText(window, name, buffer, 1024) < 0)
+    return L"<missing>";
+  return buffer;
+}
+
+// The per-user history folder with a trailing backslash, made when missing.
+inline std::wstring HistoryFolder()
+{
+  std::wstring folder;
+  GetUserDataFolder(folder, L"MyBackup");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  return folder + L"\\";
+}
+
+// Removes every file of the folder (not its subfolders' contents).
+inline void EmptyFolder(const std::wstring& folder)
+{
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const std::wstring path = folder + entry.cFileName;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (wcscmp(entry.cFileName, L".") != 0 && wcscmp(entry.cFileName, L"..") != 0)
+        RemoveDirectoryW(path.c_str());
+      continue;
+    }
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path.c_str());
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+}
+
+inline bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+inline std::string ReadBytes(const std::wstring& path)
+{
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return std::string();
+  std::string bytes;
+  char chunk[4096];
+  DWORD read = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0)
+    bytes.append(chunk, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+inline bool WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                  written == bytes.size();
+  CloseHandle(file);
+  return ok;
+}
+
+inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+inline GUID MakeGuid(DWORD first)
+{
+  GUID guid = {first, 0x1234, 0x5678, {0x90, 0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45, 0x67}};
+  return guid;
+}
+
+struct RecordSpec {
+  const wchar_t* name;
+  const wchar_t* guid;
+  const wchar_t* saveTo;
+  const wchar_t* destDudFile;
+  LONGLONG size = 0;
+  LONGLONG time = 0;
+  const wchar_t* comment = L"";
+};
+
+inline std::unique_ptr<BackupSetRecord> MakeRecord(const RecordSpec& spec)
+{
+  auto record = std::make_unique<BackupSetRecord>();
+  lstrcpynW(record->projectName, spec.name, 32);
+  lstrcpynW(record->guidText, spec.guid, 128);
+  lstrcpynW(record->saveTo, spec.saveTo, MAX_PATH);
+  lstrcpynW(record->destDudFile, spec.destDudFile, MAX_PATH);
+  lstrcpynW(record->comment, spec.comment, 1024);
+  record->totalSize = spec.size;
+  record->backupTime = spec.time;
+  return record;
+}
+
+inline bool WriteSet(const BackupSetRecord& record, const std::wstring& path)
+{
+  CBackupSetFile file;
+  return file.Write(record, path.c_str()) == 1;
+}
+
+inline std::unique_ptr<BackupSetRecord> ReadSet(const std::wstring& path)
+{
+  auto record = std::make_unique<BackupSetRecord>();
+  CBackupSetFile file;
+  if (!file.Read(path.c_str(), *record))
+    return nullptr;
+  return record;
+}
+
+// A fresh, empty scratch folder below D:\ for this process, with a trailing
+// backslash.
+inline std::wstring ScratchFolder(const wchar_t* name)
+{
+  std::wstring folder = std::wstring(L"D:\\history-") + name + L"-" + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(folder.c_str(), nullptr);
+  folder += L"\\";
+  EmptyFolder(folder);
+  return folder;
+}
+
+}  // namespace history_test

@@ -1,0 +1,710 @@
+// The backup history dialog over the real framework and the per-user history
+// folder: listing, moved drives, restoring, deleting, relinking and bringing
+// in backup-set files. The dialog runs modally; each case acts inside its
+// nested loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BackupHistoryDlg.h"
+#include "GeneralDialog.h"
+#include "HistoryTestSupport.h"
+#include "PathUtil.h"
+#include "Reports.h"
+
+using namespace history_test;
+
+namespace {
+
+// Mapped from the host side before the cases run (see CMakeLists.txt): an
+// external drive that had another letter when its backups were made.
+constexpr wchar_t kMovedDrive = L'Q';
+constexpr wchar_t kFormerLetter = L'F';
+
+const wchar_t kGuidA[] = L"{0A0A0A0A-1111-2222-3333-444455556666}";
+const wchar_t kGuidB[] = L"{0B0B0B0B-1111-2222-3333-444455556666}";
+const wchar_t kGuidC[] = L"{0C0C0C0C-1111-2222-3333-444455556666}";
+
+class BackupHistoryDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(m_app.Start(), 1) << "the framework and the string package";
+    m_history = HistoryFolder();
+    EmptyFolder(m_history);
+    m_scratch = ScratchFolder(L"dlg");
+  }
+  void TearDown() override
+  {
+    EmptyFolder(m_history);
+    EmptyFolder(m_scratch);
+    m_app.Stop();
+  }
+
+  // Runs the dialog with `script` inside its loop once the history is
+  // shown; the dialog is closed afterwards when the script left it open.
+  int RunDialog(int restoreMode, const std::function<void(HWND, CBackupHistoryDlg&)>& script)
+  {
+    CBackupHistoryDlg dialog(restoreMode);
+    bool ran = false;
+    WhenWindowOpens(kBackupHistorySkin, [&](HWND window) {
+      VepTestPump(150);
+      ran = true;
+      script(window, dialog);
+      VepTestPump(100);
+      if (dialog.GetResult() == kDialogClosed && IsWindow(window) && !dialog.IsDestroyed()) {
+        VepTestClick(window, "butn_close");
+        VepTestPump(50);
+      }
+    });
+    const RECT skinSize = {0, 0, 0, 0};
+    if (!dialog.CreateFromSkin(kBackupHistorySkin, skinSize, nullptr))
+      return -100;
+    const int result = dialog.DoModal();
+    EXPECT_TRUE(ran) << "the script ran inside the dialog";
+    return result;
+  }
+
+  // A history file, and the backup's own set file in its target when
+  // targetFile is given.
+  void AddBackup(const wchar_t* historyName, const RecordSpec& spec, const std::wstring& targetFile = L"")
+  {
+    auto record = MakeRecord(spec);
+    ASSERT_TRUE(WriteSet(*record, m_history + historyName));
+    if (!targetFile.empty()) {
+      ASSERT_TRUE(WriteSet(*record, targetFile));
+    }
+  }
+
+  // The text of the next message dialog, which is then closed with OK.
+  static void ReadNextMessage(std::wstring* text)
+  {
+    WhenWindowOpens(kGeneralDialogSkin, [text](HWND message) {
+      *text = ElementText(message, "view_text");
+      VepTestClick(message, "butn_ok");
+      VepTestPump(50);
+    });
+  }
+
+  static int Visible(HWND window, const char* name) { return VepTestIsVisible(window, name); }
+  static int Enabled(HWND window, const char* name) { return VepTestIsEnabled(window, name); }
+
+  CHistoryTestApp m_app;
+  std::wstring m_history;
+  std::wstring m_scratch;
+};
+
+TEST_F(BackupHistoryDlgTest, ListsTheReadableBackupSetFilesOfTheHistoryFolder)
+{
+  const std::wstring target = m_scratch + L"Photos.DUD";
+  AddBackup(L"261214053000.DUD", {L"Photos", kGuidA, m_scratch.c_str(), target.c_str(), 4096, 10, L"First line\r\nSecond line"},
+            target);
+  AddBackup(L"261215053000.DUD", {L"Documents", kGuidB, L"X:\\Gone\\", L"X:\\Gone\\d.DUD", 2048, 20});
+  ASSERT_TRUE(WriteBytes(m_history + L"broken.DUD", "<BACKUPSET"));
+  ASSERT_TRUE(WriteBytes(m_history + L"notes.txt", "not a backup set"));
+  for (int mode : {0, 1}) {
+    std::vector<std::wstring> names;
+    std::wstring title, name, location, comment;
+    int okVisible = -1, cancelVisible = -1, closeVisible = -1, deleteEnabled = -1;
+    RunDialog(mode, [&](HWND window, CBackupHistoryDlg& dialog) {
+      for (int row = 0; row < dialog.GetList().GetItemCount(); ++row)
+        names.push_back(dialog.GetList().GetRow(row)->record.projectName);
+      title = ElementText(window, "view_title");
+      name = ElementText(window, "view_backupname");
+      location = ElementText(window, "view_backuplocation");
+      comment = ElementText(window, "edit_comment");
+      okVisible = Visible(window, "butn_ok");
+      cancelVisible = Visible(window, "butn_cancel");
+      closeVisible = Visible(window, "butn_close1");
+      deleteEnabled = Enabled(window, "delbutn");
+    });
+    SCOPED_TRACE(mode ? "restore mode" : "details mode");
+    // Sorted by name; the first row is selected and shown.
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Documents", L"Photos"}));
+    EXPECT_EQ(title, mode ? L"Restore a backup" : L"Backup details");
+    EXPECT_EQ(name, L"Documents");
+    EXPECT_EQ(location, L"X:\\Gone\\");
+    EXPECT_EQ(comment, L"");
+    EXPECT_EQ(okVisible, mode);
+    EXPECT_EQ(cancelVisible, mode);
+    EXPECT_EQ(closeVisible, 1 - mode);
+    EXPECT_EQ(deleteEnabled, 1);
+  }
+}
+
+TEST_F(BackupHistoryDlgTest, SelectingARowShowsItsBackupAndWhetherItCanBeFound)
+{
+  const std::wstring target = m_scratch + L"Photos.DUD";
+  AddBackup(L"a.DUD", {L"Photos", kGuidA, m_scratch.c_str(), target.c_str(), 4096, 10, L"First line\r\nSecond line"},
+            target);
+  AddBackup(L"b.DUD", {L"Documents", kGuidB, L"X:\\Gone\\", L"X:\\Gone\\d.DUD", 2048, 20});
+  struct Shown {
+    std::wstring name, location, comment;
+    int relink, note, ok;
+  } shown[2];
+  RunDialog(1, [&](HWND window, CBackupHistoryDlg& dialog) {
+    for (int row = 0; row < 2; ++row) {
+      dialog.GetList().SelectRow(row);
+      VepTestPump(100);
+      shown[row] = {ElementText(window, "view_backupname"), ElementText(window, "view_backuplocation"),
+                    ElementText(window, "edit_comment"),   Visible(window, "butn_relink"),
+                    Visible(window, "cata_link"),          Enabled(window, "butn_ok")};
+    }
+  });
+  // Row 0: "Documents", whose target is gone.
+  EXPECT_EQ(shown[0].name, L"Documents");
+  EXPECT_EQ(shown[0].relink, 1);
+  EXPECT_EQ(shown[0].note, 1);
+  EXPECT_EQ(shown[0].ok, 0);
+  // Row 1: "Photos", found at its target.
+  EXPECT_EQ(shown[1].name, L"Photos");
+  EXPECT_EQ(shown[1].location, m_scratch);
+  EXPECT_EQ(shown[1].comment, L"First line\r\nSecond line");
+  EXPECT_EQ(shown[1].relink, 0);
+  EXPECT_EQ(shown[1].note, 0);
+  EXPECT_EQ(shown[1].ok, 1);
+}
+
+TEST_F(BackupHistoryDlgTest, AnEmptyHistoryLeavesNothingToDeleteOrRestore)
+{
+  int rows = -1, deleteEnabled = -1, okEnabled = -1, relink = -1;
+  std::wstring name;
+  RunDialog(1, [&](HWND window, CBackupHistoryDlg& dialog) {
+    rows = dialog.GetList().GetItemCount();
+    deleteEnabled = Enabled(window, "delbutn");
+    okEnabled = Enabled(window, "butn_ok");
+    relink = Visible(window, "butn_relink");
+    name = ElementText(window, "view_backupname");
+    // Delete with nothing selected asks nothing.
+    SendMessageW(window, WM_APP + 12, 0, 0);
+  });
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(deleteEnabled, 0);
+  EXPECT_EQ(okEnabled, 0);
+  EXPECT_EQ(relink, 0);
+  EXPECT_EQ(name, L"");
+}
+
+TEST_F(BackupHistoryDlgTest, ABackupOnADriveWhoseLetterMovedIsShownOnItsNewLetterAndIsAvailable)
+{
+  const std::wstring root = std::wstring(1, kMovedDrive) + L":\\";
+  ASSERT_EQ(GetDriveTypeW(root.c_str()), static_cast<UINT>(DRIVE_FIXED)) << "the test drive is mapped";
+  const GUID identity = ReadOrCreateDriveIdentity(DRIVE_FIXED, kMovedDrive);
+  ASSERT_FALSE(IsEqualGUID(identity, GUID_NULL));
+  const std::wstring folder = root + L"Backups\\Weekly " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  ASSERT_EQ(CreateDirectoryPath(folder.c_str()), 0);
+
+  // Made when the drive was F:.
+  std::wstring oldFolder = folder, oldFile = folder + L"weekly.DUD";
+  oldFolder[0] = oldFile[0] = kFormerLetter;
+  auto record = MakeRecord({L"Weekly", kGuidA, oldFolder.c_str(), oldFile.c_str(), 1, 1});
+  record->driveGuids[kFormerLetter - L'A'] = identity;
+  ASSERT_TRUE(WriteSet(*record, m_history + L"weekly.DUD"));
+  ASSERT_TRUE(WriteSet(*record, folder + L"weekly.DUD"));
+
+  std::wstring location, destDud;
+  int available = -1, relink = -1, okEnabled = -1;
+  RunDialog(1, [&](HWND window, CBackupHistoryDlg& dialog) {
+    const auto* row = dialog.GetList().GetRow(0);
+    if (row != nullptr) {
+      available = row->available;
+      destDud = row->record.destDudFile;
+    }
+    location = ElementText(window, "view_backuplocation");
+    relink = Visible(window, "butn_relink");
+    okEnabled = Enabled(window, "butn_ok");
+  });
+  std::wstring shownLocation = location;
+  for (size_t at; (at = shownLocation.find(L"\r\n")) != std::wstring::npos;)
+    shownLocation.erase(at, 2);
+  EXPECT_EQ(shownLocation, folder);
+  EXPECT_EQ(destDud, folder + L"weekly.DUD");
+  EXPECT_EQ(available, 1);
+  EXPECT_EQ(relink, 0);
+  EXPECT_EQ(okEnabled, 1);
+  // Nothing is written back: the history file still names F:.
+  EXPECT_EQ(std::wstring(ReadSet(m_history + L"weekly.DUD")->saveTo), oldFolder);
+  DeleteFileW((folder + L"weekly.DUD").c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
+// Which identity a case stores for the drive.
+enum StoredIdentity { kNone, kMovedDriveIdentity, kUnknownIdentity };
+
+struct RelocateCase {
+  const char* name;
+  const wchar_t* saveTo;
+  const wchar_t* destDud;
+  int slot;  // of the record's drive GUIDs that holds the identity
+  StoredIdentity identity;
+  const wchar_t* saveToAfter;
+  const wchar_t* destDudAfter;
+};
+
+TEST(BackupHistoryRelocation, OnlyADriveLetterTargetFollowsItsDrive)
+{
+  BackupDriveSetting drives = {};
+  const GUID moved = MakeGuid(0x51);
+  drives.driveGuids[kMovedDrive - L'A'] = moved;
+  drives.driveGuids[L'C' - L'A'] = MakeGuid(0xC);
+  const int f = kFormerLetter - L'A';
+  const RelocateCase cases[] = {
+      {"moved drive", L"F:\\B\\", L"F:\\B\\x.DUD", f, kMovedDriveIdentity, L"Q:\\B\\", L"Q:\\B\\x.DUD"},
+      {"lower-case letter", L"f:\\B\\", L"f:\\B\\x.DUD", f, kMovedDriveIdentity, L"Q:\\B\\", L"Q:\\B\\x.DUD"},
+      {"set file on another drive", L"F:\\B\\", L"\\\\srv\\s\\x.DUD", f, kMovedDriveIdentity, L"Q:\\B\\",
+       L"\\\\srv\\s\\x.DUD"},
+      {"identity of no drive now", L"F:\\B\\", L"F:\\B\\x.DUD", f, kUnknownIdentity, L"F:\\B\\", L"F:\\B\\x.DUD"},
+      {"no identity stored", L"F:\\B\\", L"F:\\B\\x.DUD", f, kNone, L"F:\\B\\", L"F:\\B\\x.DUD"},
+      {"already on its letter", L"Q:\\B\\", L"Q:\\B\\x.DUD", kMovedDrive - L'A', kMovedDriveIdentity, L"Q:\\B\\",
+       L"Q:\\B\\x.DUD"},
+      // The first character of these is no drive letter: '\\' - 'A' and
+      // '[' - 'A' fall inside the GUID table, an empty text before it.
+      {"network path", L"\\\\srv\\s\\B\\", L"\\\\srv\\s\\B\\x.DUD", '\\' - 'A', kMovedDriveIdentity,
+       L"\\\\srv\\s\\B\\", L"\\\\srv\\s\\B\\x.DUD"},
+      {"bracket", L"[:\\B\\", L"[:\\x.DUD", '[' - 'A', kMovedDriveIdentity, L"[:\\B\\", L"[:\\x.DUD"},
+      {"empty", L"", L"", 0, kMovedDriveIdentity, L"", L""},
+      {"letter without colon", L"F\\B\\", L"F\\B\\x.DUD", f, kMovedDriveIdentity, L"F\\B\\", L"F\\B\\x.DUD"},
+  };
+  for (const RelocateCase& c : cases) {
+    auto record = MakeRecord({L"r", kGuidA, c.saveTo, c.destDud});
+    for (GUID& guid : record->driveGuids)
+      guid = GUID_NULL;
+    if (c.identity != kNone)
+      record->driveGuids[c.slot] = c.identity == kMovedDriveIdentity ? moved : MakeGuid(0x99);
+    const int changed = CBackupHistoryDlg::RelocateDrive(*record, drives);
+    EXPECT_STREQ(record->saveTo, c.saveToAfter) << c.name;
+    EXPECT_STREQ(record->destDudFile, c.destDudAfter) << c.name;
+    EXPECT_EQ(changed, wcscmp(c.saveTo, c.saveToAfter) != 0 ? 1 : 0) << c.name;
+  }
+}
+
+TEST(BackupHistoryPaths, FolderOfAChosenFileKeepsANetworkPathsLeadingBackslashes)
+{
+  EXPECT_EQ(CBackupHistoryDlg::FolderOfFile(L"E:\\Backup\\Set\\x.DUD"), L"E:\\Backup\\Set\\");
+  EXPECT_EQ(CBackupHistoryDlg::FolderOfFile(L"\\\\server\\share\\b\\x.DUD"), L"\\\\server\\share\\b\\");
+  EXPECT_EQ(CBackupHistoryDlg::FolderOfFile(L"E:\\x.DUD"), L"E:\\");
+  EXPECT_EQ(CBackupHistoryDlg::FolderOfFile(L""), L"");
+  EXPECT_EQ(CBackupHistoryDlg::FolderOfFile(nullptr), L"");
+}
+
+TEST(BackupHistoryPaths, AUniqueNameKeepsTheChosenNameWhileItIsFree)
+{
+  const std::wstring folder = ScratchFolder(L"names");
+  EXPECT_EQ(CBackupHistoryDlg::UniqueFileIn(folder, L"Weekly.DUD"), folder + L"Weekly.DUD");
+  WriteBytes(folder + L"Weekly.DUD", "a");
+  WriteBytes(folder + L"Weekly1.DUD", "b");
+  EXPECT_EQ(CBackupHistoryDlg::UniqueFileIn(folder, L"Weekly.DUD"), folder + L"Weekly2.DUD");
+  WriteBytes(folder + L"plain", "c");
+  EXPECT_EQ(CBackupHistoryDlg::UniqueFileIn(folder.substr(0, folder.size() - 1), L"plain"), folder + L"plain1");
+  EXPECT_EQ(CBackupHistoryDlg::UniqueFileIn(folder, L""), L"");
+  EmptyFolder(folder);
+}
+
+// Waits for the restore program stand-in's record (it is not waited for).
+std::string WaitForRestoreRecord(const std::wstring& path)
+{
+  for (int i = 0; i < 200; ++i) {
+    const std::string text = ReadBytes(path);
+    if (text.find("res=") != std::string::npos)
+      return text;
+    Sleep(50);
+  }
+  return std::string();
+}
+
+TEST_F(BackupHistoryDlgTest, RestoreStartsTheRestoreProgramWithTheBackupSetFile)
+{
+  const std::wstring target = m_scratch + L"With Blanks\\";
+  CreateDirectoryW(target.c_str(), nullptr);
+  const std::wstring set = target + L"set file.DUD";
+  AddBackup(L"a.DUD", {L"Photos", kGuidA, target.c_str(), set.c_str()}, set);
+  const std::wstring log = m_scratch + L"started.txt";
+  SetEnvironmentVariableW(L"UV_FALDOR_LOG", log.c_str());
+  const int result = RunDialog(1, [&](HWND window, CBackupHistoryDlg&) { VepTestClick(window, "butn_ok"); });
+  EXPECT_EQ(result, 0);
+  const std::string started = WaitForRestoreRecord(log);
+  SetEnvironmentVariableW(L"UV_FALDOR_LOG", nullptr);
+  // The target holds no restore kit: the program folder's copy runs.
+  EXPECT_NE(started.find(" /F:\"" + Narrow(set) + "\""), std::string::npos) << started;
+  EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
+  DeleteFileW(set.c_str());
+  RemoveDirectoryW(target.c_str());
+}
+
+TEST_F(BackupHistoryDlgTest, ActivatingARowRestoresOnlyInRestoreMode)
+{
+  const std::wstring set = m_scratch + L"a.DUD";
+  AddBackup(L"a.DUD", {L"Photos", kGuidA, m_scratch.c_str(), set.c_str()}, set);
+  const std::wstring log = m_scratch + L"started.txt";
+  SetEnvironmentVariableW(L"UV_FALDOR_LOG", log.c_str());
+  for (int mode : {0, 1}) {
+    DeleteFileW(log.c_str());
+    bool open = false;
+    RunDialog(mode, [&](HWND window, CBackupHistoryDlg&) {
+      SendMessageW(window, WM_APP + 11, 0, 0);
+      VepTestPump(50);
+      open = IsWindow(window) != 0;
+    });
+    EXPECT_TRUE(open) << "activation does not end the dialog";
+    if (mode)
+      EXPECT_NE(WaitForRestoreRecord(log).find(Narrow(set)), std::string::npos);
+    else
+      EXPECT_FALSE(Exists(log)) << "details mode starts nothing";
+  }
+  SetEnvironmentVariableW(L"UV_FALDOR_LOG", nullptr);
+}
+
+// The restore report case runs in a copy of this program in a folder
+// without the restore program; the copy knows itself by this variable.
+constexpr wchar_t kNoRestoreProgramChild[] = L"UV_HISTORY_NO_RESTORE_PROGRAM";
+std::wstring g_openedReport;
+
+// Copies this program, every library beside it and the skins the dialog
+// needs into folder. false when anything could not be copied.
+bool CopyProgramWithoutRestoreProgram(const std::wstring& folder, std::wstring* copy)
+{
+  wchar_t self[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring selfPath = self;
+  const std::wstring selfFolder = selfPath.substr(0, selfPath.rfind(L'\\') + 1);
+  *copy = folder + selfPath.substr(selfPath.rfind(L'\\') + 1);
+  if (!CopyFileW(self, copy->c_str(), FALSE))
+    return false;
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW((selfFolder + L"*.dll").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE)
+    return false;
+  bool copied = true;
+  do {
+    copied = copied && CopyFileW((selfFolder + entry.cFileName).c_str(), (folder + entry.cFileName).c_str(), FALSE);
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  CreateDirectoryW((folder + L"UI").c_str(), nullptr);
+  for (const wchar_t* skin : {kBackupHistorySkin, kGeneralDialogSkin, L"AUIuVelmoraRes.aui"}) {
+    copied = copied && CopyFileW((selfFolder + L"UI\\" + skin).c_str(), (folder + L"UI\\" + skin).c_str(), FALSE);
+  }
+  return copied;
+}
+
+void RemoveCopy(const std::wstring& folder)
+{
+  EmptyFolder(folder + L"UI\\");
+  RemoveDirectoryW((folder + L"UI").c_str());
+  EmptyFolder(folder);
+  RemoveDirectoryW(folder.c_str());
+}
+
+TEST_F(BackupHistoryDlgTest, WithoutARestoreProgramTheRestoreReportIsWrittenAndOpened)
+{
+  wchar_t child[8] = L"";
+  if (GetEnvironmentVariableW(kNoRestoreProgramChild, child, 8) == 0) {
+    const std::wstring folder = m_scratch + L"copy\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::wstring copy;
+    ASSERT_TRUE(CopyProgramWithoutRestoreProgram(folder, &copy));
+    std::wstring commandLine = L"\"" + copy + L"\" --gtest_filter=BackupHistoryDlgTest." +
+                               L"WithoutARestoreProgramTheRestoreReportIsWrittenAndOpened";
+    SetEnvironmentVariableW(kNoRestoreProgramChild, L"1");
+    STARTUPINFOW startup = {sizeof startup};
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessW(copy.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.c_str(), &startup, &process);
+    SetEnvironmentVariableW(kNoRestoreProgramChild, nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 90000), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(exitCode, 0u) << "the copy's case failed; its output is above";
+    RemoveCopy(folder);
+    return;
+  }
+
+  // In the copy: neither the program folder nor the target has the program.
+  wchar_t self[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring programFolder = self;
+  programFolder.resize(programFolder.rfind(L'\\') + 1);
+  ASSERT_FALSE(Exists(programFolder + L"uFaldor.exe"));
+  const std::wstring target = m_scratch + L"Target\\";
+  CreateDirectoryW(target.c_str(), nullptr);
+  const std::wstring set = target + L"t.DUD";
+  SYSTEMTIME local = {2026, 12, 1, 14, 5, 30, 0, 0};
+  FILETIME time = {};
+  SystemTimeToFileTime(&local, &time);
+  AddBackup(L"t.DUD", {L"Tax papers", kGuidA, target.c_str(), set.c_str(), 1,
+                       (static_cast<LONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime},
+            set);
+  const std::wstring log = m_scratch + L"started.txt";
+  SetEnvironmentVariableW(L"UV_FALDOR_LOG", log.c_str());
+  g_openedReport.clear();
+  SetReportOpener([](const wchar_t* path) { g_openedReport = path; });
+  const std::wstring report = GetReportFolder() + L"Restore.txt";
+  DeleteFileW(report.c_str());
+  const int result = RunDialog(1, [](HWND window, CBackupHistoryDlg&) { VepTestClick(window, "butn_ok"); });
+  SetReportOpener(nullptr);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(g_openedReport, report);
+  const std::string bytes = ReadBytes(report);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  EXPECT_NE(text.find(L"Tax papers"), std::wstring::npos);
+  EXPECT_NE(text.find(target), std::wstring::npos);
+  EXPECT_NE(text.find(L"2026"), std::wstring::npos);
+  Sleep(300);
+  EXPECT_FALSE(Exists(log)) << "nothing was started";
+  SetEnvironmentVariableW(L"UV_FALDOR_LOG", nullptr);
+  DeleteFileW(report.c_str());
+  DeleteFileW(set.c_str());
+  RemoveDirectoryW(target.c_str());
+}
+
+// How the deletion question is closed, and whether the entry goes.
+struct DeleteCase {
+  const char* name;
+  std::function<void(HWND)> answer;
+  bool deleted;
+};
+
+TEST_F(BackupHistoryDlgTest, AnEntryIsDeletedAfterYesOnly)
+{
+  const DeleteCase cases[] = {
+      {"Yes", [](HWND question) { VepTestClick(question, "butn_yes"); }, true},
+      {"No", [](HWND question) { VepTestClick(question, "butn_no"); }, false},
+      {"closed by the system", [](HWND question) { PostMessageW(question, WM_CLOSE, 0, 0); }, false},
+      {"destroyed", [](HWND question) { DestroyWindow(question); }, false},
+  };
+  const std::wstring target = m_scratch + L"kept.DUD";
+  for (const DeleteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyFolder(m_history);
+    AddBackup(L"only.DUD", {L"Only", kGuidA, m_scratch.c_str(), target.c_str()}, target);
+    std::wstring question;
+    int rowsAfter = -1;
+    RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+      WhenWindowOpens(kGeneralDialogSkin, [&](HWND message) {
+        question = ElementText(message, "view_text");
+        c.answer(message);
+        VepTestPump(50);
+      });
+      VepTestClick(window, "delbutn");
+      PumpUntil([&] { return !question.empty(); });
+      VepTestPump(100);
+      rowsAfter = dialog.GetList().GetItemCount();
+    });
+    EXPECT_EQ(question, L"Do you want to remove the selected backup from the history?");
+    EXPECT_EQ(rowsAfter, c.deleted ? 0 : 1);
+    EXPECT_EQ(Exists(m_history + L"only.DUD"), !c.deleted);
+    // The backup itself is never touched.
+    EXPECT_TRUE(Exists(target));
+  }
+}
+
+TEST_F(BackupHistoryDlgTest, TheDeleteKeyAsksToo)
+{
+  AddBackup(L"only.DUD", {L"Only", kGuidA, L"X:\\", L"X:\\o.DUD"});
+  std::wstring question;
+  RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+    WhenWindowOpens(kGeneralDialogSkin, [&](HWND message) {
+      question = ElementText(message, "view_text");
+      VepTestClick(message, "butn_yes");
+    });
+    SendMessageW(dialog.GetList().m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
+    PumpUntil([&] { return !question.empty() && dialog.GetList().GetItemCount() == 0; });
+  });
+  EXPECT_FALSE(question.empty());
+  EXPECT_FALSE(Exists(m_history + L"only.DUD"));
+}
+
+TEST_F(BackupHistoryDlgTest, RelinkRefusesUnreadableFilesAndOtherBackupsAndTakesTheRightOne)
+{
+  AddBackup(L"moved.DUD", {L"Moved", kGuidA, L"X:\\Old\\", L"X:\\Old\\m.DUD", 77, 5, L"note"});
+  const std::wstring newPlace = m_scratch + L"New Place\\";
+  CreateDirectoryW(newPlace.c_str(), nullptr);
+  auto own = MakeRecord({L"Moved", L"{0a0a0a0a-1111-2222-3333-444455556666}", L"X:\\Old\\", L"X:\\Old\\m.DUD", 77, 5});
+  ASSERT_TRUE(WriteSet(*own, newPlace + L"m.DUD"));
+  auto other = MakeRecord({L"Other", kGuidB, L"X:\\Old\\", L"X:\\Old\\m.DUD"});
+  ASSERT_TRUE(WriteSet(*other, newPlace + L"other.DUD"));
+  WriteBytes(newPlace + L"broken.DUD", "<BACKUPSET");
+  const std::string before = ReadBytes(m_history + L"moved.DUD");
+
+  std::wstring unreadable, foreign;
+  int availableBefore = -1, availableAfter = -1, relinkAfter = -1;
+  std::wstring location;
+  RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+    availableBefore = dialog.GetList().GetRow(0)->available;
+    ReadNextMessage(&unreadable);
+    dialog.RelinkTo((newPlace + L"broken.DUD").c_str());
+    ReadNextMessage(&foreign);
+    dialog.RelinkTo((newPlace + L"other.DUD").c_str());
+    EXPECT_EQ(ReadBytes(m_history + L"moved.DUD"), before) << "refusals change nothing";
+    dialog.RelinkTo((newPlace + L"m.DUD").c_str());
+    VepTestPump(100);
+    availableAfter = dialog.GetList().GetRow(0)->available;
+    relinkAfter = Visible(window, "butn_relink");
+    location = ElementText(window, "view_backuplocation");
+  });
+  EXPECT_EQ(availableBefore, 0);
+  EXPECT_EQ(unreadable, L"The backup set file cannot be read.");
+  EXPECT_EQ(foreign, L"This backup set file belongs to another backup.");
+  EXPECT_EQ(availableAfter, 1);
+  EXPECT_EQ(relinkAfter, 0);
+  EXPECT_NE(location.find(L"New Place"), std::wstring::npos);
+  // The history file now points at the new place.
+  auto stored = ReadSet(m_history + L"moved.DUD");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(std::wstring(stored->destDudFile), newPlace + L"m.DUD");
+  EXPECT_EQ(std::wstring(stored->saveTo), newPlace);
+  EXPECT_EQ(stored->totalSize, 77);
+}
+
+TEST_F(BackupHistoryDlgTest, BrowsingToAnUnknownBackupNeverOverwritesAnotherBackupsHistoryFile)
+{
+  AddBackup(L"Weekly.DUD", {L"Weekly A", kGuidA, L"X:\\A\\", L"X:\\A\\Weekly.DUD"});
+  const std::string historyOfA = ReadBytes(m_history + L"Weekly.DUD");
+  const std::wstring elsewhere = m_scratch + L"Weekly.DUD";
+  auto b = MakeRecord({L"Weekly B", kGuidB, L"X:\\B\\", L"X:\\B\\Weekly.DUD", 5, 5});
+  ASSERT_TRUE(WriteSet(*b, elsewhere));
+
+  std::vector<std::wstring> names;
+  std::wstring shown;
+  RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+    dialog.BrowseTo(elsewhere.c_str());
+    VepTestPump(100);
+    for (int row = 0; row < dialog.GetList().GetItemCount(); ++row)
+      names.push_back(dialog.GetList().GetRow(row)->record.projectName);
+    shown = ElementText(window, "view_backupname");
+  });
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Weekly A", L"Weekly B"}));
+  EXPECT_EQ(shown, L"Weekly B") << "the new backup is selected";
+  EXPECT_EQ(ReadBytes(m_history + L"Weekly.DUD"), historyOfA);
+  auto joined = ReadSet(m_history + L"Weekly1.DUD");
+  ASSERT_NE(joined, nullptr);
+  EXPECT_STREQ(joined->guidText, kGuidB);
+  EXPECT_EQ(std::wstring(joined->destDudFile), elsewhere);
+  EXPECT_EQ(std::wstring(joined->saveTo), m_scratch);
+}
+
+TEST_F(BackupHistoryDlgTest, BrowsingToAFreeNameJoinsTheHistoryUnderTheChosenName)
+{
+  const std::wstring chosen = m_scratch + L"Holiday.DUD";
+  auto c = MakeRecord({L"Holiday", kGuidC, L"X:\\", L"X:\\Holiday.DUD"});
+  ASSERT_TRUE(WriteSet(*c, chosen));
+  int rows = -1, available = -1;
+  RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
+    dialog.BrowseTo(chosen.c_str());
+    rows = dialog.GetList().GetItemCount();
+    available = rows == 1 ? dialog.GetList().GetRow(0)->available : -1;
+  });
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(available, 1);
+  EXPECT_TRUE(Exists(m_history + L"Holiday.DUD"));
+}
+
+TEST_F(BackupHistoryDlgTest, BrowsingToAListedAvailableBackupOnlySelectsIt)
+{
+  const std::wstring setA = m_scratch + L"a.DUD";
+  AddBackup(L"a.DUD", {L"Alpha", kGuidA, m_scratch.c_str(), setA.c_str()}, setA);
+  AddBackup(L"b.DUD", {L"Beta", kGuidB, L"X:\\", L"X:\\b.DUD"});
+  const std::string a = ReadBytes(m_history + L"a.DUD");
+  int selected = -1, rows = -1;
+  RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
+    dialog.GetList().SelectRow(1);
+    dialog.BrowseTo(setA.c_str());
+    selected = dialog.GetList().GetSelectedRow();
+    rows = dialog.GetList().GetItemCount();
+  });
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(ReadBytes(m_history + L"a.DUD"), a);
+}
+
+TEST_F(BackupHistoryDlgTest, BrowsingToAListedUnavailableBackupReplacesItsHistoryFileInPlace)
+{
+  AddBackup(L"lost.DUD", {L"Lost", kGuidA, L"X:\\Old\\", L"X:\\Old\\l.DUD", 10, 10});
+  const std::string before = ReadBytes(m_history + L"lost.DUD");
+  const std::wstring found = m_scratch + L"l.DUD";
+  auto record = MakeRecord({L"Lost", kGuidA, L"X:\\Old\\", L"X:\\Old\\l.DUD", 10, 10});
+  ASSERT_TRUE(WriteSet(*record, found));
+
+  // First a write that cannot succeed: the place of the temporary file the
+  // writer makes beside the history file is taken by a folder.
+  const std::wstring blocker = m_history + L"lost.DUD." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                               std::to_wstring(GetCurrentThreadId()) + L".tmp";
+  ASSERT_TRUE(CreateDirectoryW(blocker.c_str(), nullptr));
+  int availableAfterFailure = -1;
+  RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
+    dialog.BrowseTo(found.c_str());
+    availableAfterFailure = dialog.GetList().GetRow(0)->available;
+  });
+  RemoveDirectoryW(blocker.c_str());
+  EXPECT_EQ(ReadBytes(m_history + L"lost.DUD"), before) << "a failed write loses nothing";
+  EXPECT_EQ(availableAfterFailure, 1);
+
+  int rows = -1;
+  RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
+    dialog.BrowseTo(found.c_str());
+    rows = dialog.GetList().GetItemCount();
+  });
+  EXPECT_EQ(rows, 1);
+  auto stored = ReadSet(m_history + L"lost.DUD");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(std::wstring(stored->destDudFile), found);
+  EXPECT_EQ(std::wstring(stored->saveTo), m_scratch);
+  EXPECT_FALSE(Exists(m_history + L"l.DUD")) << "no second history file";
+}
+
+TEST_F(BackupHistoryDlgTest, ScreenshotOfTheHistoryDialog)
+{
+  struct Shot {
+    const wchar_t* name;
+    const wchar_t* saveTo;
+    LONGLONG size;
+    WORD day;
+    const wchar_t* comment;
+  } shots[] = {
+      {L"Family photos", L"E:\\Backups\\Family photos\\", 2462105600LL, 12, L"Every picture from the camera, sorted by year."},
+      {L"Documents", L"E:\\Backups\\Documents\\", 734003200LL, 13, L"Letters, tax papers and the household budget."},
+      {L"Music collection", L"E:\\Backups\\Music\\", 9126805504LL, 14, L"Ripped CDs and purchased albums."},
+  };
+  for (const Shot& shot : shots) {
+    SYSTEMTIME local = {2026, 12, 1, shot.day, 20, 15, 0, 0};
+    FILETIME time = {};
+    SystemTimeToFileTime(&local, &time);
+    auto record = MakeRecord({shot.name, kGuidA, shot.saveTo, L"E:\\Backups\\gone.DUD", shot.size,
+                              (static_cast<LONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime, shot.comment});
+    CoCreateGuid(&record->driveGuids[0]);
+    wchar_t guid[64];
+    StringFromGUID2(record->driveGuids[0], guid, 64);
+    lstrcpynW(record->guidText, guid, 128);
+    // The selected backup is found at its target, the others are not.
+    if (shot.day == 12) {
+      const std::wstring found = m_scratch + L"family.DUD";
+      lstrcpynW(record->destDudFile, found.c_str(), MAX_PATH);
+      ASSERT_TRUE(WriteSet(*record, found));
+    }
+    ASSERT_TRUE(WriteSet(*record, m_history + shot.name + L".DUD"));
+  }
+  bool rendered = false;
+  RunDialog(1, [&](HWND window, CBackupHistoryDlg& dialog) {
+    dialog.GetList().SelectRow(1);
+    VepTestPump(300);
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    rendered = VepTestRenderWindow(window, L"P:\\artefacts\\backup-history.bmp") == 1;
+  });
+  EXPECT_TRUE(rendered);
+  // Details mode, on a backup whose target is not connected.
+  rendered = false;
+  RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+    dialog.GetList().SelectRow(0);
+    VepTestPump(300);
+    rendered = VepTestRenderWindow(window, L"P:\\artefacts\\backup-history-details.bmp") == 1;
+  });
+  EXPECT_TRUE(rendered);
+}
+
+}  // namespace

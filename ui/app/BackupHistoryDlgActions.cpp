@@ -1,0 +1,342 @@
+// The backup history dialog: loading the history, moved drives, restoring,
+// deleting, relinking and bringing in backup-set files.
+#include "BackupHistoryDlg.h"
+
+#include <commdlg.h>
+
+#include <cwchar>
+#include <deque>
+#include <memory>
+
+#include "GeneralDialog.h"
+#include "PathUtil.h"
+#include "ProjectNames.h"
+#include "Reports.h"
+#include "RestoreLauncher.h"
+#include "UiText.h"
+
+namespace {
+
+constexpr wchar_t kHistorySubfolder[] = L"MyBackup";
+constexpr int kChosenFileChars = 520;
+constexpr int kMaxNameCounter = 10000;
+
+template <size_t N>
+void CopyField(wchar_t (&field)[N], const wchar_t* text)
+{
+  lstrcpynW(field, text != nullptr ? text : L"", static_cast<int>(N));
+}
+
+// The drive letter of a path of the form "X:...", upper-cased; 0 otherwise.
+wchar_t DriveLetterOf(const wchar_t* path)
+{
+  if (path == nullptr || path[0] == L'\0' || path[1] != L':')
+    return 0;
+  const wchar_t letter = static_cast<wchar_t>(towupper(path[0]));
+  return (letter >= L'A' && letter <= L'Z') ? letter : 0;
+}
+
+class CWaitCursor {
+ public:
+  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~CWaitCursor() { SetCursor(m_previous); }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+ private:
+  HCURSOR m_previous;
+};
+
+}  // namespace
+
+int CBackupHistoryDlg::RelocateDrive(BackupSetRecord& record, const BackupDriveSetting& drives)
+{
+  // A network path or an empty target has no drive letter to follow.
+  const wchar_t letter = DriveLetterOf(record.saveTo);
+  if (letter == 0)
+    return 0;
+  const GUID& identity = record.driveGuids[letter - L'A'];
+  if (IsEqualGUID(identity, GUID_NULL))
+    return 0;
+  for (int slot = 0; slot < 26; ++slot) {
+    if (!IsEqualGUID(drives.driveGuids[slot], identity))
+      continue;
+    const wchar_t now = static_cast<wchar_t>(L'A' + slot);
+    if (now == letter)
+      return 0;
+    record.saveTo[0] = now;
+    // The backup-set file moves with the target only when it lay on its drive.
+    if (DriveLetterOf(record.destDudFile) == letter)
+      record.destDudFile[0] = now;
+    return 1;
+  }
+  return 0;
+}
+
+std::wstring CBackupHistoryDlg::FolderOfFile(const wchar_t* path)
+{
+  if (path == nullptr || path[0] == L'\0')
+    return std::wstring();
+  auto drive = std::make_unique<wchar_t[]>(MAX_PATH);
+  auto dir = std::make_unique<wchar_t[]>(MAX_PATH);
+  drive[0] = dir[0] = L'\0';
+  SplitPathUnc(path, drive.get(), dir.get(), nullptr, nullptr);
+  return std::wstring(drive.get()) + dir.get();
+}
+
+std::wstring CBackupHistoryDlg::UniqueFileIn(const std::wstring& folder, const wchar_t* name)
+{
+  std::wstring base = folder;
+  if (!base.empty() && base.back() != L'\\')
+    base += L'\\';
+  const std::wstring fileName = name != nullptr ? name : L"";
+  if (fileName.empty())
+    return std::wstring();
+  std::wstring candidate = base + fileName;
+  if (GetFileAttributesW(candidate.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return candidate;
+  const size_t dot = fileName.rfind(L'.');
+  const std::wstring stem = dot == std::wstring::npos ? fileName : fileName.substr(0, dot);
+  const std::wstring extension = dot == std::wstring::npos ? L"" : fileName.substr(dot);
+  for (int counter = 1; counter <= kMaxNameCounter; ++counter) {
+    candidate = base + stem + std::to_wstring(counter) + extension;
+    if (GetFileAttributesW(candidate.c_str()) == INVALID_FILE_ATTRIBUTES)
+      return candidate;
+  }
+  return std::wstring();
+}
+
+LRESULT CBackupHistoryDlg::OnLoadHistory(UINT, WPARAM, LPARAM, BOOL&)
+{
+  LoadHistory();
+  return 0;
+}
+
+void CBackupHistoryDlg::LoadHistory()
+{
+  CWaitCursor wait;
+  m_list.DeleteAllItems();
+  std::deque<BackupSetRecord> records;
+  CBackupSetFile file;
+  if (!file.LoadAll(records)) {
+    ShowNoSelection();
+    return;
+  }
+  for (BackupSetRecord& record : records) {
+    RelocateDrive(record, m_drives);
+    if (!m_list.AddItem(record))
+      break;
+  }
+  m_list.Sort();
+  if (m_list.GetItemCount() > 0) {
+    m_list.SelectRow(0);
+    ShowSelection();
+  } else {
+    ShowNoSelection();
+  }
+}
+
+LRESULT CBackupHistoryDlg::OnActivated(UINT, WPARAM, LPARAM, BOOL&)
+{
+  if (m_restoreMode)
+    RestoreSelected();
+  return 0;
+}
+
+void CBackupHistoryDlg::EndDialogOk()
+{
+  if (m_restoreMode)
+    RestoreSelected();
+  EndDialog(kDialogOk);
+}
+
+void CBackupHistoryDlg::RestoreSelected()
+{
+  const int row = m_list.GetSelectedRow();
+  const CBackupFileListView::Row* data = m_list.GetRow(row);
+  if (data == nullptr)
+    return;
+  if (!data->available) {
+    OnRelinkButton(nullptr, 0);
+    return;
+  }
+  if (LaunchRestoreProgram(data->record.saveTo, data->record.destDudFile) == 0) {
+    RestoreReportFields fields;
+    fields.projectName = data->record.projectName;
+    fields.saveTo = data->record.saveTo;
+    fields.backupTime.dwLowDateTime = static_cast<DWORD>(data->record.backupTime & 0xFFFFFFFF);
+    fields.backupTime.dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(data->record.backupTime) >> 32);
+    WriteRestoreReport(fields);
+  }
+}
+
+int CBackupHistoryDlg::OnDeleteButton(VepObj, intptr_t)
+{
+  PostMessageW(m_hWindow, kBackupListDeleteKey, 0, 0);
+  return 0;
+}
+
+LRESULT CBackupHistoryDlg::OnDeleteMessage(UINT, WPARAM, LPARAM, BOOL&)
+{
+  DeleteSelected();
+  return 0;
+}
+
+void CBackupHistoryDlg::DeleteSelected()
+{
+  const int row = m_list.GetSelectedRow();
+  const CBackupFileListView::Row* data = m_list.GetRow(row);
+  if (data == nullptr)
+    return;
+  // Only Yes deletes: No, and a confirmation closed in any other way, keep it.
+  if (ShowMessageById(231, m_hWindow, kMsgStyleQuestion) != kDialogOk)
+    return;
+  // The row may have changed while the question was open.
+  data = m_list.GetRow(row);
+  if (data == nullptr)
+    return;
+  if (BackupSetRecord::DeleteFile(data->record))
+    m_list.DeleteItem(row);
+  ShowSelection();
+}
+
+std::wstring CBackupHistoryDlg::AskForBackupSetFile(UINT titleId, bool withDefaultExtension)
+{
+  // The filter's "|" separators become NULs; the text then ends with two.
+  std::wstring filter = LoadUiText(221);
+  for (wchar_t& c : filter) {
+    if (c == L'|')
+      c = L'\0';
+  }
+  filter.push_back(L'\0');
+  filter.push_back(L'\0');
+  const std::wstring title = titleId != 0 ? LoadUiText(titleId) : std::wstring();
+  auto file = std::make_unique<wchar_t[]>(kChosenFileChars);
+  file[0] = L'\0';
+
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = m_hWindow != nullptr ? m_hWindow : GetActiveWindow();
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.get();
+  dialog.nMaxFile = kChosenFileChars;
+  dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  dialog.lpstrDefExt = withDefaultExtension ? L"dud" : nullptr;
+  dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  if (!GetOpenFileNameW(&dialog))
+    return std::wstring();
+  return file.get();
+}
+
+int CBackupHistoryDlg::OnRelinkButton(VepObj, intptr_t)
+{
+  const CBackupFileListView::Row* data = m_list.GetRow(m_list.GetSelectedRow());
+  if (data == nullptr || data->available)
+    return 0;
+  const std::wstring chosen = AskForBackupSetFile(222, false);
+  if (!chosen.empty())
+    RelinkTo(chosen.c_str());
+  return 0;
+}
+
+void CBackupHistoryDlg::RelinkTo(const wchar_t* chosen)
+{
+  const int row = m_list.GetSelectedRow();
+  const CBackupFileListView::Row* data = m_list.GetRow(row);
+  if (data == nullptr || chosen == nullptr)
+    return;
+  auto read = std::make_unique<BackupSetRecord>();
+  CBackupSetFile file;
+  if (!file.Read(chosen, *read)) {
+    ShowMessageByIdInfo(223, m_hWindow);
+    return;
+  }
+  if (_wcsicmp(read->guidText, data->record.guidText) != 0) {
+    ShowMessageByIdInfo(224, m_hWindow);
+    return;
+  }
+  RelinkRow(row, *read, chosen);
+}
+
+void CBackupHistoryDlg::RelinkRow(int row, const BackupSetRecord& chosenRecord, const wchar_t* chosen)
+{
+  const CBackupFileListView::Row* data = m_list.GetRow(row);
+  if (data == nullptr)
+    return;
+  auto updated = std::make_unique<BackupSetRecord>(chosenRecord);
+  CopyField(updated->destDudFile, chosen);
+  CopyField(updated->saveTo, FolderOfFile(chosen).c_str());
+  // The row keeps its history file, also for a later relink or delete.
+  CopyField(updated->sourcePath, data->record.foundPath);
+  CopyField(updated->foundPath, data->record.foundPath);
+  // Written over the old history file in place: the file is replaced whole
+  // only once the new one is complete, so a failed write loses nothing.
+  if (updated->sourcePath[0] != L'\0') {
+    CBackupSetFile file;
+    file.Write(*updated, updated->sourcePath);
+  }
+  m_list.UpdateItem(row, *updated);
+  ShowSelection();
+  PostMessageW(m_hWindow, kBackupListSelectionChanged, 0, 0);
+}
+
+int CBackupHistoryDlg::OnBrowseButton(VepObj, intptr_t)
+{
+  const std::wstring chosen = AskForBackupSetFile(0, true);
+  if (!chosen.empty())
+    BrowseTo(chosen.c_str());
+  return 0;
+}
+
+void CBackupHistoryDlg::BrowseTo(const wchar_t* chosen)
+{
+  if (chosen == nullptr || chosen[0] == L'\0')
+    return;
+  auto read = std::make_unique<BackupSetRecord>();
+  CBackupSetFile file;
+  if (!file.Read(chosen, *read)) {
+    ShowMessageByIdInfo(223, m_hWindow);
+    return;
+  }
+  const int row = m_list.FindRow(read->guidText, false);
+  if (row >= 0) {
+    const CBackupFileListView::Row* data = m_list.GetRow(row);
+    if (data != nullptr && !data->available) {
+      m_list.SelectRow(row);
+      RelinkRow(row, *read, chosen);
+    } else {
+      m_list.SelectRow(row);
+    }
+  } else {
+    // A file named like another backup's history file gets a name of its own.
+    std::wstring resolved;
+    std::wstring historyPath;
+    if (ResolveUserDataFolder(resolved, kHistorySubfolder, chosen)) {
+      const size_t slash = resolved.rfind(L'\\');
+      if (slash != std::wstring::npos)
+        historyPath = UniqueFileIn(resolved.substr(0, slash + 1), resolved.c_str() + slash + 1);
+    }
+    if (!historyPath.empty()) {
+      CopyField(read->destDudFile, chosen);
+      CopyField(read->saveTo, FolderOfFile(chosen).c_str());
+      CopyField(read->sourcePath, historyPath.c_str());
+      CopyField(read->foundPath, historyPath.c_str());
+      CBackupSetFile writer;
+      // Only a backup whose history file exists is listed.
+      if (writer.Write(*read, historyPath.c_str()) && m_list.AddItem(*read)) {
+        m_list.Sort();
+        const int added = m_list.FindRow(read->guidText, true);
+        if (added >= 0)
+          m_list.SelectRow(added);
+      }
+    }
+  }
+  PostMessageW(m_hWindow, kBackupListSelectionChanged, 0, 0);
+}
+
+int CBackupHistoryDlg::OnCloseButton1(VepObj, intptr_t)
+{
+  OnCancel();
+  return 0;
+}
