@@ -19,7 +19,7 @@ namespace {
 
 // Mapped from the host side before the cases run (see CMakeLists.txt): an
 // external drive that had another letter when its backups were made.
-constexpr wchar_t kMovedDrive = L'Q';
+constexpr wchar_t kMovedDrive = L'H';
 constexpr wchar_t kFormerLetter = L'F';
 
 const wchar_t kGuidA[] = L"{0A0A0A0A-1111-2222-3333-444455556666}";
@@ -227,6 +227,7 @@ TEST_F(BackupHistoryDlgTest, ABackupOnADriveWhoseLetterMovedIsShownOnItsNewLette
   EXPECT_EQ(std::wstring(ReadSet(m_history + L"weekly.DUD")->saveTo), oldFolder);
   DeleteFileW((folder + L"weekly.DUD").c_str());
   RemoveDirectoryW(folder.c_str());
+  RemoveDirectoryW((root + L"Backups").c_str());
 }
 
 // Which identity a case stores for the drive.
@@ -250,14 +251,14 @@ TEST(BackupHistoryRelocation, OnlyADriveLetterTargetFollowsItsDrive)
   drives.driveGuids[L'C' - L'A'] = MakeGuid(0xC);
   const int f = kFormerLetter - L'A';
   const RelocateCase cases[] = {
-      {"moved drive", L"F:\\B\\", L"F:\\B\\x.DUD", f, kMovedDriveIdentity, L"Q:\\B\\", L"Q:\\B\\x.DUD"},
-      {"lower-case letter", L"f:\\B\\", L"f:\\B\\x.DUD", f, kMovedDriveIdentity, L"Q:\\B\\", L"Q:\\B\\x.DUD"},
-      {"set file on another drive", L"F:\\B\\", L"\\\\srv\\s\\x.DUD", f, kMovedDriveIdentity, L"Q:\\B\\",
+      {"moved drive", L"F:\\B\\", L"F:\\B\\x.DUD", f, kMovedDriveIdentity, L"H:\\B\\", L"H:\\B\\x.DUD"},
+      {"lower-case letter", L"f:\\B\\", L"f:\\B\\x.DUD", f, kMovedDriveIdentity, L"H:\\B\\", L"H:\\B\\x.DUD"},
+      {"set file on another drive", L"F:\\B\\", L"\\\\srv\\s\\x.DUD", f, kMovedDriveIdentity, L"H:\\B\\",
        L"\\\\srv\\s\\x.DUD"},
       {"identity of no drive now", L"F:\\B\\", L"F:\\B\\x.DUD", f, kUnknownIdentity, L"F:\\B\\", L"F:\\B\\x.DUD"},
       {"no identity stored", L"F:\\B\\", L"F:\\B\\x.DUD", f, kNone, L"F:\\B\\", L"F:\\B\\x.DUD"},
-      {"already on its letter", L"Q:\\B\\", L"Q:\\B\\x.DUD", kMovedDrive - L'A', kMovedDriveIdentity, L"Q:\\B\\",
-       L"Q:\\B\\x.DUD"},
+      {"already on its letter", L"H:\\B\\", L"H:\\B\\x.DUD", kMovedDrive - L'A', kMovedDriveIdentity, L"H:\\B\\",
+       L"H:\\B\\x.DUD"},
       // The first character of these is no drive letter: '\\' - 'A' and
       // '[' - 'A' fall inside the GUID table, an empty text before it.
       {"network path", L"\\\\srv\\s\\B\\", L"\\\\srv\\s\\B\\x.DUD", '\\' - 'A', kMovedDriveIdentity,
@@ -656,6 +657,132 @@ TEST_F(BackupHistoryDlgTest, BrowsingToAListedUnavailableBackupReplacesItsHistor
   EXPECT_EQ(std::wstring(stored->destDudFile), found);
   EXPECT_EQ(std::wstring(stored->saveTo), m_scratch);
   EXPECT_FALSE(Exists(m_history + L"l.DUD")) << "no second history file";
+}
+
+// Answers the next open-file dialog of this process from another thread, as
+// a user would: the file name typed into its name field, then OK. What the
+// dialog showed is kept for the case to look at.
+class CFileDialogAnswer {
+ public:
+  explicit CFileDialogAnswer(std::wstring fileName) : m_fileName(std::move(fileName))
+  {
+    m_thread = CreateThread(nullptr, 0, &CFileDialogAnswer::Run, this, 0, nullptr);
+  }
+  ~CFileDialogAnswer()
+  {
+    m_stop = true;
+    WaitForSingleObject(m_thread, 10000);
+    CloseHandle(m_thread);
+  }
+  CFileDialogAnswer(const CFileDialogAnswer&) = delete;
+  CFileDialogAnswer& operator=(const CFileDialogAnswer&) = delete;
+
+  // Whether the dialog took the answer, once the answering thread is done.
+  bool Finished() const { return WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0; }
+  bool Answered() const { return m_answered; }
+  std::wstring title;
+  std::wstring firstFilter;
+
+ private:
+  static BOOL CALLBACK FindDialog(HWND window, LPARAM found)
+  {
+    wchar_t name[32] = L"";
+    GetClassNameW(window, name, 32);
+    if (wcscmp(name, L"#32770") == 0 && IsWindowVisible(window)) {
+      *reinterpret_cast<HWND*>(found) = window;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static DWORD WINAPI Run(void* context)
+  {
+    auto* self = static_cast<CFileDialogAnswer*>(context);
+    // The dialog belongs to the thread running the case.
+    for (int i = 0; i < 1000 && !self->m_stop; ++i) {
+      HWND dialog = nullptr;
+      EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&dialog));
+      if (dialog != nullptr && GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) {
+        Sleep(200);
+        wchar_t text[260] = L"";
+        GetWindowTextW(dialog, text, 260);
+        self->title = text;
+        // The file-type list (cmb1) holds the filters.
+        HWND types = GetDlgItem(dialog, 0x470);
+        if (types != nullptr && SendMessageW(types, CB_GETLBTEXTLEN, 0, 0) < 260)
+          SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+        self->firstFilter = types != nullptr ? text : L"";
+        // The name field: the combo box cmb13 and the edit edt1 of older layouts.
+        SetDlgItemTextW(dialog, 0x47C, self->m_fileName.c_str());
+        SetDlgItemTextW(dialog, 0x480, self->m_fileName.c_str());
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        for (int wait = 0; wait < 150 && IsWindow(dialog); ++wait)
+          Sleep(20);
+        self->m_answered = !IsWindow(dialog);
+        if (!self->m_answered) {
+          // The dialog refused the name (its own message box is up): give up
+          // rather than leave the case waiting.
+          HWND box = nullptr;
+          while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
+            if (box != dialog && GetWindowThreadProcessId(box, nullptr) == GetWindowThreadProcessId(dialog, nullptr))
+              PostMessageW(box, WM_COMMAND, IDOK, 0);
+          }
+          Sleep(200);
+          PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+        return 0;
+      }
+      Sleep(20);
+    }
+    return 0;
+  }
+
+  std::wstring m_fileName;
+  HANDLE m_thread = nullptr;
+  volatile bool m_stop = false;
+  volatile bool m_answered = false;
+};
+
+TEST_F(BackupHistoryDlgTest, TheButtonsAskForTheFileWithTheOpenFileDialog)
+{
+  AddBackup(L"moved.DUD", {L"Moved", kGuidA, L"X:\\Old\\", L"X:\\Old\\m.DUD"});
+  const std::wstring moved = m_scratch + L"m.DUD";
+  auto own = MakeRecord({L"Moved", kGuidA, L"X:\\Old\\", L"X:\\Old\\m.DUD"});
+  ASSERT_TRUE(WriteSet(*own, moved));
+  const std::wstring added = m_scratch + L"Added.DUD";
+  auto other = MakeRecord({L"Added", kGuidB, L"X:\\", L"X:\\Added.DUD"});
+  ASSERT_TRUE(WriteSet(*other, added));
+
+  std::wstring relinkTitle, filter;
+  bool relinkAnswered = false, browseAnswered = false;
+  int availableAfterRelink = -1, rowsAfterBrowse = -1;
+  RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+    {
+      CFileDialogAnswer answer(moved);
+      VepTestClick(window, "butn_relink");
+      PumpUntil([&] { return answer.Finished(); }, 8000);
+      VepTestPump(100);
+      relinkAnswered = answer.Answered();
+      relinkTitle = answer.title;
+      filter = answer.firstFilter;
+      availableAfterRelink = dialog.GetList().GetRow(0)->available;
+    }
+    {
+      CFileDialogAnswer answer(added);
+      VepTestClick(window, "butn_browsebackup");
+      PumpUntil([&] { return answer.Finished(); }, 8000);
+      VepTestPump(100);
+      browseAnswered = answer.Answered();
+      rowsAfterBrowse = dialog.GetList().GetItemCount();
+    }
+  });
+  EXPECT_TRUE(relinkAnswered);
+  EXPECT_EQ(relinkTitle, L"Find the backup set file");
+  EXPECT_EQ(filter, L"Backup set files (*.dud)");
+  EXPECT_EQ(availableAfterRelink, 1);
+  EXPECT_TRUE(browseAnswered);
+  EXPECT_EQ(rowsAfterBrowse, 2);
+  EXPECT_TRUE(Exists(m_history + L"Added.DUD"));
 }
 
 TEST_F(BackupHistoryDlgTest, ScreenshotOfTheHistoryDialog)
