@@ -82,6 +82,11 @@ class CMainFrame : public CSkinMainWnd {
   int OnMenuUpdates(VepObj element, int code, intptr_t argument);
   int OnMenuHelp(VepObj element, int code, intptr_t argument);
   int OnMenuAbout(VepObj element, int code, intptr_t argument);
+  // The backup history: "chck_restorefromhd" opens it to restore (1),
+  // "butn_details" to browse it (0).
+  int OnRestoreFromHd(VepObj element, intptr_t argument);
+  int OnBackupDetails(VepObj element, intptr_t argument);
+  void ShowBackupHistory(int restoreMode);
   // The internet menu items "MI00" to "MI99"; context: the item's code.
   static int OnInternetMenuItem(VepObj element, int code, intptr_t argument, void* context);
 

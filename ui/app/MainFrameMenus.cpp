@@ -15,6 +15,8 @@ int OnOptionsMenuItem(VepObj, int code, intptr_t, void*)
 
 }  // namespace
 
+#include "BackupHistoryDlg.h"
+
 void CMainFrame::BindDialogMenus()
 {
   // Each dialog binds its item here once it is part of the program:
@@ -23,4 +25,34 @@ void CMainFrame::BindDialogMenus()
     if (VepObj options = vep::FindMenuItem(menu, "menu_options"))
       vep::SetEventCallback(options, &OnOptionsMenuItem, this);
   }
+
+  // "menu_options" (options).
+  Bind("chck_restorefromhd", VEP_EVENT_CLICK, &CMainFrame::OnRestoreFromHd);
+  Bind("butn_details", VEP_EVENT_CLICK, &CMainFrame::OnBackupDetails);
+}
+
+int CMainFrame::OnRestoreFromHd(VepObj element, intptr_t)
+{
+  // A choice on the home panel, not a state: it does not stay ticked.
+  vep::SetCheck(element, 0);
+  ShowBackupHistory(1);
+  return 0;
+}
+
+int CMainFrame::OnBackupDetails(VepObj, intptr_t)
+{
+  ShowBackupHistory(0);
+  return 0;
+}
+
+void CMainFrame::ShowBackupHistory(int restoreMode)
+{
+  {
+    CBackupHistoryDlg dialog(restoreMode);
+    const RECT skinSize = {0, 0, 0, 0};
+    if (dialog.CreateFromSkin(kBackupHistorySkin, skinSize, nullptr))
+      dialog.DoModal();
+  }
+  // A deleted, relinked or added backup may change the latest one.
+  UpdateLastBackupInfo();
 }
