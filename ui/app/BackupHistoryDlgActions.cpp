@@ -160,14 +160,8 @@ void CBackupHistoryDlg::RestoreSelected()
     OnRelinkButton(nullptr, 0);
     return;
   }
-  if (LaunchRestoreProgram(data->record.saveTo, data->record.destDudFile) == 0) {
-    RestoreReportFields fields;
-    fields.projectName = data->record.projectName;
-    fields.saveTo = data->record.saveTo;
-    fields.backupTime.dwLowDateTime = static_cast<DWORD>(data->record.backupTime & 0xFFFFFFFF);
-    fields.backupTime.dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(data->record.backupTime) >> 32);
-    WriteRestoreReport(fields);
-  }
+  if (LaunchRestoreProgram(data->record.saveTo, data->record.destDudFile) == 0)
+    WriteRestoreReportAndOpen(data->record);
 }
 
 int CBackupHistoryDlg::OnDeleteButton(VepObj, intptr_t)
