@@ -222,14 +222,11 @@ TEST_F(BackupFileListViewTest, TwoClicksOnTheSizeColumnSortAscendingThenDescendi
   EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"echo", L"Bravo", L"charlie", L"Alpha", L"delta"}));
   view.OnColumnClick(7);
   EXPECT_EQ(view.GetSortColumn(), 2);
-  // The header shows where the list is sorted.
+  // The skinned header shows where the list is sorted.
   HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-  HDITEMW item = {};
-  item.mask = HDI_FORMAT;
-  SendMessageW(header, HDM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
-  EXPECT_TRUE(item.fmt & HDF_SORTDOWN);
-  SendMessageW(header, HDM_GETITEMW, 1, reinterpret_cast<LPARAM>(&item));
-  EXPECT_FALSE(item.fmt & (HDF_SORTDOWN | HDF_SORTUP));
+  EXPECT_EQ(view.GetSortHeader().m_hWnd, header);
+  EXPECT_EQ(view.GetSortHeader().GetSortColumn(), 2);
+  EXPECT_FALSE(view.GetSortHeader().IsAscending());
 }
 
 TEST_F(BackupFileListViewTest, EqualTimesSortByName)

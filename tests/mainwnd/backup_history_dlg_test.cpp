@@ -107,6 +107,7 @@ TEST_F(BackupHistoryDlgTest, ListsTheReadableBackupSetFilesOfTheHistoryFolder)
     std::vector<std::wstring> names;
     std::wstring title, name, location, comment;
     int okVisible = -1, cancelVisible = -1, closeVisible = -1, deleteEnabled = -1;
+    HWND commentParent = nullptr, commandTarget = nullptr, dialogWindow = nullptr;
     RunDialog(mode, [&](HWND window, CBackupHistoryDlg& dialog) {
       for (int row = 0; row < dialog.GetList().GetItemCount(); ++row)
         names.push_back(dialog.GetList().GetRow(row)->record.projectName);
@@ -115,6 +116,9 @@ TEST_F(BackupHistoryDlgTest, ListsTheReadableBackupSetFilesOfTheHistoryFolder)
       location = ElementText(window, "view_backuplocation");
       comment = ElementText(window, "edit_comment");
       okVisible = Visible(window, "butn_ok");
+      commentParent = dialog.GetCommentBox().GetParentWindow();
+      commandTarget = dialog.GetCommentBox().GetCommandTarget();
+      dialogWindow = window;
       cancelVisible = Visible(window, "butn_cancel");
       closeVisible = Visible(window, "butn_close1");
       deleteEnabled = Enabled(window, "delbutn");
@@ -130,6 +134,9 @@ TEST_F(BackupHistoryDlgTest, ListsTheReadableBackupSetFilesOfTheHistoryFolder)
     EXPECT_EQ(cancelVisible, mode);
     EXPECT_EQ(closeVisible, 1 - mode);
     EXPECT_EQ(deleteEnabled, 1);
+    // The comment box's commands still reach the dialog's own map.
+    EXPECT_EQ(commentParent, dialogWindow);
+    EXPECT_EQ(commandTarget, dialogWindow);
   }
 }
 
@@ -139,6 +146,7 @@ TEST_F(BackupHistoryDlgTest, SelectingARowShowsItsBackupAndWhetherItCanBeFound)
   AddBackup(L"a.DUD", {L"Photos", kGuidA, m_scratch.c_str(), target.c_str(), 4096, 10, L"First line\r\nSecond line"},
             target);
   AddBackup(L"b.DUD", {L"Documents", kGuidB, L"X:\\Gone\\", L"X:\\Gone\\d.DUD", 2048, 20});
+  int commentLines[2] = {-1, -1};
   struct Shown {
     std::wstring name, location, comment;
     int relink, note, ok;
@@ -150,6 +158,12 @@ TEST_F(BackupHistoryDlgTest, SelectingARowShowsItsBackupAndWhetherItCanBeFound)
       shown[row] = {ElementText(window, "view_backupname"), ElementText(window, "view_backuplocation"),
                     ElementText(window, "edit_comment"),   Visible(window, "butn_relink"),
                     Visible(window, "cata_link"),          Enabled(window, "butn_ok")};
+      // The comment's skin bar counts its lines.
+      VepScrollRecord bar = {};
+      bar.size = sizeof bar;
+      bar.mask = VEP_SCROLL_ALL;
+      if (vep::GetScrollInfo(VepTestFindElement(window, "vscrl_Comments"), &bar))
+        commentLines[row] = bar.maximum;
     }
   });
   // Row 0: "Documents", whose target is gone.
@@ -164,6 +178,8 @@ TEST_F(BackupHistoryDlgTest, SelectingARowShowsItsBackupAndWhetherItCanBeFound)
   EXPECT_EQ(shown[1].relink, 0);
   EXPECT_EQ(shown[1].note, 0);
   EXPECT_EQ(shown[1].ok, 1);
+  EXPECT_EQ(commentLines[0], 1);
+  EXPECT_EQ(commentLines[1], 2);
 }
 
 TEST_F(BackupHistoryDlgTest, AnEmptyHistoryLeavesNothingToDeleteOrRestore)
@@ -382,7 +398,7 @@ bool CopyProgramWithoutRestoreProgram(const std::wstring& folder, std::wstring* 
   } while (FindNextFileW(find, &entry));
   FindClose(find);
   CreateDirectoryW((folder + L"UI").c_str(), nullptr);
-  for (const wchar_t* skin : {kBackupHistorySkin, kGeneralDialogSkin, L"AUIuVelmoraRes.aui"}) {
+  for (const wchar_t* skin : {kBackupHistorySkin, kGeneralDialogSkin, L"AUIuVelmoraRes.aui", L"rado_sort.UI"}) {
     copied = copied && CopyFileW((selfFolder + L"UI\\" + skin).c_str(), (folder + L"UI\\" + skin).c_str(), FALSE);
   }
   return copied;

@@ -82,6 +82,9 @@ HWND CBackupFileListView::Create(HWND parent, const RECT& rect)
   }
   SendMessageW(list, CCM_SETUNICODEFORMAT, TRUE, 0);
   InsertColumns();
+  m_header.LoadSkin();
+  if (HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)))
+    m_header.SubclassWindow(header);
   ShowSortIndicator();
   return list;
 }
@@ -103,20 +106,7 @@ void CBackupFileListView::InsertColumns()
 
 void CBackupFileListView::ShowSortIndicator()
 {
-  HWND header = reinterpret_cast<HWND>(SendMessageW(m_hWnd, LVM_GETHEADER, 0, 0));
-  if (header == nullptr)
-    return;
-  for (int index = 0; index < kColumnCount; ++index) {
-    HDITEMW item = {};
-    item.mask = HDI_FORMAT;
-    if (!SendMessageW(header, HDM_GETITEMW, index, reinterpret_cast<LPARAM>(&item)))
-      continue;
-    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-    if (index == m_sortColumn)
-      item.fmt |= m_ascending ? HDF_SORTUP : HDF_SORTDOWN;
-    SendMessageW(header, HDM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
-  }
-  InvalidateRect(header, nullptr, FALSE);
+  m_header.SetSortIndicator(m_sortColumn, m_ascending ? TRUE : FALSE, TRUE);
 }
 
 int CBackupFileListView::IsBackupAvailable(const BackupSetRecord& record)

@@ -19,6 +19,7 @@
 
 #include "BackupSetFile.h"
 #include "ScrollBinder.h"
+#include "SkinCtrl.h"
 #include "atl/MessageMap.h"
 
 // Posted to the parent, with zero parameters.
@@ -73,6 +74,7 @@ class CBackupFileListView : public atl::CWindowImplRoot {
   int GetSortColumn() const { return m_sortColumn; }
   bool IsAscending() const { return m_ascending != 0; }
   CListScrollBinder& GetScrollBinder() { return m_scrollBinder; }
+  const CSortHeaderCtrl& GetSortHeader() const { return m_header; }
 
   // The parent forwards every WM_NOTIFY whose sender is the list window.
   // TRUE when the notice was handled, with its result.
@@ -105,6 +107,8 @@ class CBackupFileListView : public atl::CWindowImplRoot {
   LRESULT OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
   CListScrollBinder m_scrollBinder;
+  // Bound to the list's own header, which goes with the list window.
+  CSortHeaderCtrl m_header;
   int m_ascending = 1;
   int m_sortColumn = kNameColumn;
   UINT m_iconBitmapId;

@@ -90,13 +90,8 @@ void CBackupHistoryDlg::AttachComment()
   m_comment.SetElement(edit);
   m_comment.SetHwnd(native);
   SendMessageW(native, EM_LIMITTEXT, kCommentLimit, 0);
-  if (VepObj bar = m_elements[kCommentBar]) {
-    vep::SetEventCallback(bar, &CBackupHistoryDlg::OnCommentBarEvent, this);
-    VepScrollRecord reset = {};
-    reset.size = sizeof reset;
-    reset.mask = VEP_SCROLL_RANGE | VEP_SCROLL_POS;
-    vep::SetScrollInfo(bar, &reset);
-  }
+  // The dialog is the commands' target: its map sees the edit's updates.
+  m_comment.AttachScrollBars(nullptr, m_elements[kCommentBar], native, m_hWindow);
 }
 
 void CBackupHistoryDlg::MeasureCharacter()
@@ -152,43 +147,8 @@ void CBackupHistoryDlg::PlaceList()
 
 void CBackupHistoryDlg::SyncCommentBar()
 {
-  VepObj bar = m_elements[kCommentBar];
-  HWND edit = m_comment.m_hWnd;
-  if (bar == nullptr || edit == nullptr)
-    return;
-  const int lines = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
-  const int first = static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
-  VepScrollRecord record = {};
-  record.size = sizeof record;
-  record.mask = VEP_SCROLL_ALL;
-  record.step = 1;
-  if (m_charHeight != 0) {
-    RECT client = {};
-    GetClientRect(edit, &client);
-    const int visible = client.bottom / m_charHeight;
-    record.maximum = lines;
-    record.page = visible;
-    record.position = lines > visible ? first : 0;
-  } else {
-    record.maximum = lines - 1;
-    record.position = first;
-  }
-  record.page2 = record.page;
-  vep::SetScrollInfo(bar, &record);
-}
-
-int CBackupHistoryDlg::OnCommentBarEvent(VepObj element, int code, intptr_t argument, void* context)
-{
-  auto* dialog = static_cast<CBackupHistoryDlg*>(context);
-  if (dialog == nullptr || element == nullptr || argument == 0 ||
-      (code != VEP_EVENT_SCROLL && code != VEP_EVENT_SCROLL_END))
-    return 0;
-  HWND edit = dialog->m_comment.m_hWnd;
-  if (edit == nullptr)
-    return 0;
-  const int position = *reinterpret_cast<const int*>(argument);
-  SendMessageW(edit, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), 0);
-  return 0;
+  if (m_comment.m_hWnd != nullptr)
+    m_comment.SyncScrollBar(m_charWidth, m_charHeight);
 }
 
 void CBackupHistoryDlg::SetWrappedText(VepObj element, const wchar_t* text)

@@ -83,6 +83,7 @@ class CBackupHistoryDlg : public CSkinDialogBase {
   CBackupFileListView& GetList() { return m_list; }
   int IsRestoreMode() const { return m_restoreMode; }
   BackupDriveSetting& GetDrives() { return m_drives; }
+  const CScrollEdit& GetCommentBox() const { return m_comment; }
 
  private:
   enum Element {
@@ -117,7 +118,6 @@ class CBackupHistoryDlg : public CSkinDialogBase {
   // Replaces the row's record by the chosen file's, writes the history file
   // at the row's place and marks the row available.
   void RelinkRow(int row, const BackupSetRecord& chosenRecord, const wchar_t* chosen);
-  static int OnCommentBarEvent(VepObj element, int code, intptr_t argument, void* context);
 
   LRESULT OnLoadHistory(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnShowSelection(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);

@@ -2,6 +2,7 @@
 // the options dialog and the backup history. UI thread.
 #include "MainFrame.h"
 
+#include "BackupHistoryDlg.h"
 #include "OptionsDlg.h"
 
 namespace {
@@ -15,18 +16,12 @@ int OnOptionsMenuItem(VepObj, int code, intptr_t, void*)
 
 }  // namespace
 
-#include "BackupHistoryDlg.h"
-
 void CMainFrame::BindDialogMenus()
 {
-  // Each dialog binds its item here once it is part of the program:
-  // "chck_restorefromhd" and "butn_details" (backup history).
   if (VepObj menu = FindElement("Menu1")) {
     if (VepObj options = vep::FindMenuItem(menu, "menu_options"))
       vep::SetEventCallback(options, &OnOptionsMenuItem, this);
   }
-
-  // "menu_options" (options).
   Bind("chck_restorefromhd", VEP_EVENT_CLICK, &CMainFrame::OnRestoreFromHd);
   Bind("butn_details", VEP_EVENT_CLICK, &CMainFrame::OnBackupDetails);
 }
