@@ -1,0 +1,146 @@
+// The backup history inside the running program: uVelmora.exe started as a
+// process and driven by element name through the framework's remote test
+// mode. The restore choice opens the history on the user's own history
+// folder, lists its backups, and OK starts the restore program for one.
+#include <gtest/gtest.h>
+
+#include <VepRemote.h>
+
+#include <tlhelp32.h>
+
+#include <string>
+
+#include "BackupSetFile.h"
+#include "ProjectNames.h"
+
+using vepremote::RemoteProgram;
+using vepremote::Window;
+
+namespace {
+
+constexpr const wchar_t kMainSkin[] = L"HVMainFrame.aui";
+constexpr const wchar_t kHistorySkin[] = L"backuphistory.aui";
+constexpr const wchar_t kMonitor[] = L"dURIrizuva.exe";
+const wchar_t kGuid[] = L"{5E7D1C3A-2B4F-4A6E-9C8D-0F1E2D3C4B5A}";
+
+std::wstring BinFolder()
+{
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  *wcsrchr(path, L'\\') = L'\0';
+  return path;
+}
+
+std::string ReadBytes(const std::wstring& path)
+{
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return std::string();
+  std::string bytes;
+  char chunk[4096];
+  DWORD read = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0)
+    bytes.append(chunk, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+// The monitor program the backup program starts outlives it.
+void EndProcessesNamed(const wchar_t* name)
+{
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE)
+    return;
+  PROCESSENTRY32W entry{sizeof entry};
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (_wcsicmp(entry.szExeFile, name) != 0)
+      continue;
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+      TerminateProcess(process, 0);
+      WaitForSingleObject(process, 5000);
+      CloseHandle(process);
+    }
+  }
+  CloseHandle(snapshot);
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+class BackupHistoryInTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    // This program carries the backup program's product name: its history
+    // folder is the one the program reads.
+    GetUserDataFolder(m_history, L"MyBackup");
+    m_history += L"\\";
+    CreateDirectoryW(m_history.c_str(), nullptr);
+    m_target = L"D:\\history-program-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(m_target.c_str(), nullptr);
+    auto record = std::make_unique<BackupSetRecord>();
+    lstrcpynW(record->projectName, L"Holiday pictures", 32);
+    lstrcpynW(record->guidText, kGuid, 128);
+    lstrcpynW(record->saveTo, m_target.c_str(), MAX_PATH);
+    lstrcpynW(record->destDudFile, (m_target + L"holiday.DUD").c_str(), MAX_PATH);
+    CBackupSetFile file;
+    ASSERT_TRUE(file.Write(*record, (m_target + L"holiday.DUD").c_str()));
+    ASSERT_TRUE(file.Write(*record, (m_history + L"program-test.DUD").c_str()));
+    m_log = m_target + L"started.txt";
+  }
+  void TearDown() override
+  {
+    m_app.Stop();
+    EndProcessesNamed(kMonitor);
+    DeleteFileW((m_history + L"program-test.DUD").c_str());
+    DeleteFileW((m_target + L"holiday.DUD").c_str());
+    DeleteFileW(m_log.c_str());
+    RemoveDirectoryW(m_target.c_str());
+  }
+
+  RemoteProgram m_app;
+  std::wstring m_history, m_target, m_log;
+};
+
+TEST_F(BackupHistoryInTheProgram, TheRestoreChoiceListsTheHistoryAndStartsTheRestoreProgram)
+{
+  vepremote::LaunchOptions options(BinFolder() + L"\\uVelmora.exe");
+  options.environment.push_back({L"UV_FALDOR_LOG", m_log});
+  m_app.Start(options);
+  Window main = m_app.WaitSkinWindow(kMainSkin);
+  ASSERT_TRUE(main);
+
+  m_app.Hover(main, "chck_restore");
+  m_app.Click(main, "chck_restorefromhd");
+  Window history = m_app.WaitSkinWindow(kHistorySkin);
+  ASSERT_TRUE(history);
+  EXPECT_FALSE(m_app.WindowEnabled(main)) << "the history is modal";
+  EXPECT_EQ(m_app.GetText(history, "view_title"), L"Restore a backup");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(history, "folder_source") >= 1; }, 5000));
+  int row = -1;
+  for (int i = 0, count = m_app.ListCount(history, "folder_source"); i < count; ++i) {
+    if (m_app.ListItemText(history, "folder_source", i, 0) == L"Holiday pictures")
+      row = i;
+  }
+  ASSERT_GE(row, 0) << "the program lists the history file";
+  m_app.ListSelectRow(history, "folder_source", row);
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.GetText(history, "view_backupname") == L"Holiday pictures"; },
+                                       5000));
+  EXPECT_TRUE(m_app.IsEnabled(history, "butn_ok"));
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  m_app.RenderWindow(history, L"P:\\artefacts\\program-backup-history.bmp");
+
+  m_app.Click(history, "butn_ok");
+  m_app.WaitWindowGone(history);
+  std::string started;
+  RemoteProgram::WaitUntil(
+      [&] {
+        started = ReadBytes(m_log);
+        return started.find("res=") != std::string::npos;
+      },
+      10000);
+  EXPECT_NE(started.find(" /F:\"" + Narrow(m_target) + "holiday.DUD\""), std::string::npos) << started;
+  EXPECT_TRUE(m_app.WindowEnabled(main)) << "the main window is given back";
+}
+
+}  // namespace
