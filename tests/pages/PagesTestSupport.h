@@ -1,0 +1,138 @@
+// The framework, the program's string package and a skinned window off the
+// screen for the page tests, with helpers to answer the message boxes that
+// the code under test opens.
+#pragma once
+
+#include "AppBinding.h"
+#include "GeneralDialog.h"
+#include "SkinApp.h"
+#include "SkinWnd.h"
+
+#include <VepTestHook.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pages_test {
+
+constexpr const wchar_t kSkinFolder[] = L"pages-tests\\";
+// Off the screen, so that no window of these tests takes a click meant for
+// another test's window on the shared display.
+constexpr int kOffScreen = -4000;
+
+inline StartupRecord TestStartup()
+{
+    StartupRecord startup;
+    startup.instance = GetModuleHandleW(nullptr);
+    startup.commandLine = L"";
+    startup.showCommand = SW_SHOWNORMAL;
+    wcscpy_s(startup.skinFolderName, L"UI");
+    wcscpy_s(startup.pluginFolderName, L"pages-no-plugins");
+    return startup;
+}
+
+class CTestSkinApp : public CSkinApp {
+public:
+    CTestSkinApp() : CSkinApp(TestStartup()) {}
+
+    // The program's string package, registered as the application object's.
+    bool LoadStrings()
+    {
+        wchar_t bare[MAX_PATH] = {};
+        if (!SetSkinPath(L"AUIuVelmoraRes.aui", bare))
+            return false;
+        m_strings = vep::LoadSkin(GetEngine(), bare);
+        ResetSkinPath();
+        if (!m_strings)
+            return false;
+        const ApplicationLinks links{m_strings, nullptr};
+        RegisterApplicationObject(&links);
+        return true;
+    }
+    void ReleaseStrings()
+    {
+        RegisterApplicationObject(nullptr);
+        if (m_strings)
+            Vep0Release(m_strings);
+        m_strings = nullptr;
+    }
+
+private:
+    VepObj m_strings = nullptr;
+};
+
+inline std::wstring TestSkin(const wchar_t *name)
+{
+    return std::wstring(kSkinFolder) + name;
+}
+
+inline void WhenWindowOpens(const wchar_t *bareSkinName, std::function<void(HWND)> action)
+{
+    auto *held = new std::function<void(HWND)>(std::move(action));
+    VepTestQueueScript(
+        bareSkinName,
+        [](HWND window, void *context) {
+            std::unique_ptr<std::function<void(HWND)>> run(static_cast<std::function<void(HWND)> *>(context));
+            (*run)(window);
+        },
+        held);
+}
+
+inline bool PumpUntil(const std::function<bool()> &condition, int milliseconds = 3000)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > static_cast<DWORD>(milliseconds))
+            return false;
+        VepTestPump(10);
+    }
+    return true;
+}
+
+inline std::wstring ElementText(HWND window, const char *name)
+{
+    wchar_t buffer[512] = {};
+    if (VepTestGetText(window, name, buffer, 512) < 0)
+        return L"<missing>";
+    return buffer;
+}
+
+constexpr const wchar_t kNoMessage[] = L"<no message>";
+
+// Runs `action` and answers the first message box it opens with OK. The text
+// of that box and the style bits its elements show, or kNoMessage when the action opened none (a
+// box of our own then takes the queued answer, so that no later case gets it).
+struct MessageSeen {
+    std::wstring text;
+    DWORD style = 0;
+};
+inline MessageSeen AnswerNextMessage(const std::function<void()> &action)
+{
+    auto seen = std::make_shared<MessageSeen>();
+    WhenWindowOpens(kGeneralDialogSkin, [seen](HWND window) {
+        seen->text = ElementText(window, "view_text");
+        const struct {
+            const char *element;
+            DWORD bit;
+        } bits[] = {{"butn_ok", kMsgOk},          {"cata_information", kMsgInformationIcon},
+                    {"view_title", kMsgTitle},    {"cata_drag", kMsgDrag},
+                    {"butn_close", kMsgCloseButton}};
+        for (const auto &b : bits)
+            if (VepTestIsVisible(window, b.element) == 1)
+                seen->style |= b.bit;
+        VepTestClick(window, "butn_ok");
+    });
+    action();
+    if (seen->text.empty() && seen->style == 0) {
+        CGeneralDialog drain;
+        if (drain.Create(kMsgStylePlainInfo)) {
+            drain.SetText(kNoMessage);
+            drain.DoModal();
+        }
+        seen->style = 0;
+    }
+    return *seen;
+}
+
+}  // namespace pages_test
