@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include <VepTestHook.h>
+#include <VepTestHelpers.h>
 
 #include <cwchar>
 #include <functional>
@@ -73,39 +73,9 @@ class CHistoryTestApp : public CSkinApp {
   bool m_started = false;
 };
 
-// Runs `action` inside the loop that dispatches the first window made from
-// the skin with this bare name after the call.
-inline void WhenWindowOpens(const wchar_t* bareSkinName, std::function<void(HWND)> action)
-{
-  auto* held = new std::function<void(HWND)>(std::move(action));
-  VepTestQueueScript(
-      bareSkinName,
-      [](HWND window, void* context) {
-        std::unique_ptr<std::function<void(HWND)>> run(static_cast<std::function<void(HWND)>*>(context));
-        (*run)(window);
-      },
-      held);
-}
-
-// Dispatches this thread's messages until the condition holds or time is up.
-inline bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 3000)
-{
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > static_cast<DWORD>(milliseconds))
-      return false;
-    VepTestPump(10);
-  }
-  return true;
-}
-
-inline std::wstring ElementText(HWND window, const char* name)
-{
-  wchar_t buffer[1024] = {};
-  if (VepTestGetText(window, name, buffer, 1024) < 0)
-    return L"<missing>";
-  return buffer;
-}
+using ::ElementText;
+using ::PumpUntil;
+using ::WhenWindowOpens;
 
 // The per-user history folder with a trailing backslash, made when missing.
 inline std::wstring HistoryFolder()

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <VepTestHook.h>
+#include <VepTestHelpers.h>
 
 #include <atomic>
 #include <functional>
@@ -161,14 +161,3 @@ class MainFrameTest : public ::testing::Test {
   HWND m_window = nullptr;
 };
 
-// Dispatches this thread's messages until the condition holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > static_cast<DWORD>(milliseconds))
-      return false;
-    VepTestPump(10);
-  }
-  return true;
-}

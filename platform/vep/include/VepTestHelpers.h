@@ -38,8 +38,8 @@ inline bool PumpUntil(const std::function<bool()>& condition, int milliseconds =
 // The element's text as the window shows it; "<missing>" when there is no such element.
 inline std::wstring ElementText(HWND window, const char* name)
 {
-  wchar_t buffer[512] = {};
-  if (VepTestGetText(window, name, buffer, 512) < 0)
+  wchar_t buffer[1024] = {};
+  if (VepTestGetText(window, name, buffer, 1024) < 0)
     return L"<missing>";
   return buffer;
 }
