@@ -69,3 +69,19 @@ function(uv_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
 endfunction()
+
+# uv_copy_skins(<target> <folder> <file>...): a target, built by default, that
+# copies the files into <folder> below the programs' folder (skins go into
+# "UI" or a test's folder below it), each only when it changed.
+function(uv_copy_skins target folder)
+  set(outputs)
+  foreach(skin ${ARGN})
+    get_filename_component(name ${skin} NAME)
+    set(output ${UV_BIN_DIR}/${folder}/${name})
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${skin} ${output}
+      DEPENDS ${skin} VERBATIM)
+    list(APPEND outputs ${output})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()
