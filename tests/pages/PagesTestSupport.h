@@ -8,7 +8,7 @@
 #include "SkinApp.h"
 #include "SkinWnd.h"
 
-#include <VepTestHook.h>
+#include <VepTestHelpers.h>
 
 #include <functional>
 #include <memory>
@@ -65,37 +65,6 @@ private:
 inline std::wstring TestSkin(const wchar_t *name)
 {
     return std::wstring(kSkinFolder) + name;
-}
-
-inline void WhenWindowOpens(const wchar_t *bareSkinName, std::function<void(HWND)> action)
-{
-    auto *held = new std::function<void(HWND)>(std::move(action));
-    VepTestQueueScript(
-        bareSkinName,
-        [](HWND window, void *context) {
-            std::unique_ptr<std::function<void(HWND)>> run(static_cast<std::function<void(HWND)> *>(context));
-            (*run)(window);
-        },
-        held);
-}
-
-inline bool PumpUntil(const std::function<bool()> &condition, int milliseconds = 3000)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > static_cast<DWORD>(milliseconds))
-            return false;
-        VepTestPump(10);
-    }
-    return true;
-}
-
-inline std::wstring ElementText(HWND window, const char *name)
-{
-    wchar_t buffer[512] = {};
-    if (VepTestGetText(window, name, buffer, 512) < 0)
-        return L"<missing>";
-    return buffer;
 }
 
 constexpr const wchar_t kNoMessage[] = L"<no message>";
