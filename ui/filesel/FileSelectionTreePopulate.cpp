@@ -39,6 +39,23 @@ bool PassesNamespaceTests(const std::wstring& path)
   return IsListedNamespacePath(path, GetDriveTypeW(path.c_str()));
 }
 
+// The record of a child item or file: it references the folder and owns both
+// id lists; it starts checked only under a parent shown checked.
+FileSelectionItem* NewChildRecord(IShellFolder* folder, LPITEMIDLIST child, LPITEMIDLIST absolute,
+                                  const std::wstring& path, FileCheckState parentShown, uint32_t desktopArea)
+{
+  auto* record = new FileSelectionItem;
+  folder->AddRef();
+  record->parentFolder = folder;
+  record->relativePidl = child;
+  record->absolutePidl = absolute;
+  record->checkState = parentShown == FCS_CHECKED ? FCS_CHECKED : FCS_UNCHECKED;
+  record->desktopArea = desktopArea;
+  record->path = path;
+  record->displayName = ShellDisplayName(absolute);
+  return record;
+}
+
 }  // namespace
 
 bool IsListedNamespacePath(const std::wstring& path, UINT driveType)
@@ -193,15 +210,8 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
       CoTaskMemFree(child);
       continue;
     }
-    auto* record = new FileSelectionItem;
-    folder->AddRef();
-    record->parentFolder = folder;
-    record->relativePidl = child;
-    record->absolutePidl = absolute;
-    record->checkState = parentShown == FCS_CHECKED ? FCS_CHECKED : FCS_UNCHECKED;
-    record->desktopArea = parentRecord->desktopArea;
-    record->displayName = ShellDisplayName(absolute);
-    record->path = path;
+    FileSelectionItem* record =
+        NewChildRecord(folder, child, absolute, path, parentShown, parentRecord->desktopArea);
 
     ULONG flags = SFGAO_HASSUBFOLDER | SFGAO_FOLDER | SFGAO_DISPLAYATTRMASK | SFGAO_CANRENAME;
     LPCITEMIDLIST relative = child;
@@ -289,15 +299,8 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
       CoTaskMemFree(child);
       continue;
     }
-    auto* record = new FileSelectionItem;
-    folder->AddRef();
-    record->parentFolder = folder;
-    record->relativePidl = child;
-    record->absolutePidl = absolute;
-    record->checkState = parentShown == FCS_CHECKED ? FCS_CHECKED : FCS_UNCHECKED;
-    record->desktopArea = parentIsRoot ? 1 : parentRecord->desktopArea;
-    record->path = path;
-    record->displayName = ShellDisplayName(absolute);
+    FileSelectionItem* record =
+        NewChildRecord(folder, child, absolute, path, parentShown, parentIsRoot ? 1 : parentRecord->desktopArea);
     record->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
     added.push_back(record);
   }
