@@ -197,6 +197,8 @@ TEST_F(SizeWorkerTest, AStoppedCountReportsItsEndBeforeTheNextCountStarts)
   tree->ToggleItemCheck(Item(L"docs"));
   PumpPending();
   tree->StopSizeWorker();
+  // The stopped count's last notices may still be queued: they belong to it.
+  PumpPending();
   host->sizeMessages.clear();
   // The worker cannot read the tree before the UI thread pumps, so the stop
   // reaches it at its first file.
