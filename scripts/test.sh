@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test.
+#   test.sh [ctest options]   e.g. test.sh -R Schedule runs only the matching tests
+# Options after the script's name are handed to both ctest runs.
 # The Windows tests run under Wine in a fresh prefix made for this run, with one
 # wineserver kept alive for the run (a process then starts in a fraction of a
 # second) and an Xvfb display when there is none; both are stopped at the end.
@@ -72,8 +74,8 @@ wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 
 
 status=0
-ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --timeout 300 || status=1
+ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --timeout 300 "$@" || status=1
 # Under load Wine now and then fails to start a test program at all (no output,
 # a failure within milliseconds); such a case is run once more before it counts.
-ctest --test-dir "$build/win" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 || status=1
+ctest --test-dir "$build/win" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 "$@" || status=1
 exit $status
