@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BackupEngine.h"
+#include "BackupSetRecording.h"
 #include "BackupJob.h"
 #include "CategorySet.h"
 #include "EngineApp.h"
@@ -69,6 +70,53 @@ TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet) {
   CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);
   EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
   EXPECT_FALSE(Exists(target + L"\\TovBackup.diz"));
+}
+
+// A finished backup is recorded in its target and in the user's history,
+// two files with the same content, both readable as the run's record.
+TEST(TargetFinishingTest, AFinishedBackupIsRecordedInTheTargetAndInTheHistory) {
+  BackupResultRecord result;
+  wcscpy(result.backupName, L"Photos");
+  const std::wstring target = FreshFolder(L'D') + L"Photos";
+  wcscpy(result.targetFolder, target.c_str());
+  result.endTime = {0x89ABCDEF, 0x01D9ABCD};
+  result.copied = 7;
+  EngineResultBlock block = {};
+  wcscpy(block.comment, L"first line\r\nsecond line");
+  block.totalSizeLow = 0x10;
+  block.totalSizeHigh = 0x2;
+
+  BackupSetRecord record = MakeFinishedBackupSetRecord(result, block, false, 1);
+  std::wstring inTarget, inHistory;
+  ASSERT_EQ(1, RecordFinishedBackup(record, target.c_str(), &inTarget, &inHistory));
+  EXPECT_EQ(inTarget.rfind(target + L"\\", 0), 0u) << "written into the target";
+  EXPECT_EQ(inTarget.substr(inTarget.size() - 4), L".DUD");
+  EXPECT_NE(inHistory.find(L"\\MyBackup\\"), std::wstring::npos);
+  EXPECT_EQ(ReadBytes(inTarget), ReadBytes(inHistory));
+
+  CBackupSetFile reader;
+  BackupSetRecord back = {};
+  ASSERT_EQ(1, reader.Read(inHistory.c_str(), back));
+  EXPECT_STREQ(back.projectName, L"Photos");
+  EXPECT_STREQ(back.saveTo, target.c_str());
+  EXPECT_STREQ(back.comment, L"first line\r\nsecond line");
+  EXPECT_STREQ(back.destDudFile, inTarget.c_str());
+  EXPECT_EQ(back.totalSize, 0x200000010LL);
+  EXPECT_EQ(back.totalFileCount, 7);
+  EXPECT_EQ(back.backupType, 2);
+  EXPECT_EQ(back.backupProject, 1);
+  EXPECT_EQ(back.backupTime, 0x01D9ABCD89ABCDEFLL);
+  EXPECT_NE(back.guidText[0], L'\0') << "the backup gets an identity of its own";
+  DeleteFileW(inHistory.c_str());
+
+  // A target that cannot hold the file: nothing is recorded, nothing claimed.
+  std::wstring none, noHistory;
+  const std::wstring blocked = FreshFolder(L'D') + L"file-not-folder";
+  WriteBytes(blocked, "x");
+  EXPECT_EQ(0, RecordFinishedBackup(record, (blocked + L"\\sub").c_str(), &none, &noHistory));
+  EXPECT_TRUE(none.empty());
+  EXPECT_TRUE(noHistory.empty());
+  EXPECT_EQ(0, RecordFinishedBackup(record, L"", &none, &noHistory));
 }
 
 }  // namespace
