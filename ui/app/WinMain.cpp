@@ -6,6 +6,7 @@
 #include "ScheduleApp.h"
 #include "Settings.h"
 #include "Startup.h"
+#include "WizardPages.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previousInstance, PWSTR comman
     return 0;
   lstrcpynW(g_mainWindowClassName, GetWindowClassName().c_str(), kMainWindowClassChars);
   StartMonitorProgram();
+  RegisterWizardPages();
 
   // Declared before the application object, so that smoothing is given back
   // after the object is gone, on every way out of this function.
