@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything, runs one scheduled backup without a
-# window (the schedule-only mode), then starts the backup program's main window
+# Sets up the machine, builds the programs (not the tests), runs one scheduled
+# backup without a window (the schedule-only mode), then starts the backup program's main window
 # under Wine in a prefix of its own under build/run, on Xvfb when there is no
 # display, and waits until the window is closed.
 #
@@ -17,7 +17,7 @@ if [ "${1:-}" = "--check" ] || [ "${CI:-}" = "true" ]; then
 fi
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" programs
 
 bin="$build/win/bin"
 prefix="$build/run/prefix"
