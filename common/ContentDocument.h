@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "../ui/filesel/FileSelectionItem.h"
+#include "FileSelectionItem.h"
 #include "BackupProject.h"
 
 class CContentDocument : public CProjectDocument
