@@ -8,23 +8,25 @@ namespace {
 
 std::mutex g_linksLock;
 bool g_hasApplication = false;
-VepObj g_stringPackage = nullptr;
+IUiTextSource* g_texts = nullptr;
 CBackupJob* g_backupJob = nullptr;
 
 }  // namespace
 
 void RegisterApplicationObject(const ApplicationLinks* links)
 {
-  VepObj released = nullptr;
+  IUiTextSource* released = nullptr;
   {
     std::lock_guard<std::mutex> lock(g_linksLock);
-    released = g_stringPackage;
+    released = g_texts;
     g_hasApplication = links != nullptr;
-    g_stringPackage = links != nullptr && links->stringPackage != nullptr ? Vep0Retain(links->stringPackage) : nullptr;
+    g_texts = links != nullptr ? links->texts : nullptr;
+    if (g_texts != nullptr)
+      g_texts->AddRef();
     g_backupJob = links != nullptr ? links->backupJob : nullptr;
   }
   if (released != nullptr)
-    Vep0Release(released);
+    released->Release();
 }
 
 bool HasApplicationObject()
@@ -43,22 +45,18 @@ int LoadUiString(UINT number, wchar_t* buffer, int capacity)
 {
   if (buffer == nullptr || capacity <= 0)
     return 0;
-  VepObj package = nullptr;
+  IUiTextSource* texts = nullptr;
   {
-    // A reference of our own keeps the package while it is read, even if the
+    // A reference of our own keeps the source while it is read, even if the
     // application object withdraws it meanwhile.
     std::lock_guard<std::mutex> lock(g_linksLock);
-    if (g_stringPackage != nullptr)
-      package = Vep0Retain(g_stringPackage);
+    texts = g_texts;
+    if (texts != nullptr)
+      texts->AddRef();
   }
-  if (package == nullptr)
+  if (texts == nullptr)
     return 0;
-  int copied = 0;
-  if (VepObj text = vep::GetPackageString(package, static_cast<int>(number))) {
-    const int length = vep::GetElementText(text, 0, nullptr);
-    const int count = length + 1 < capacity ? length + 1 : capacity;
-    copied = vep::GetElementText(text, count, buffer);
-  }
-  Vep0Release(package);
+  const int copied = texts->CopyText(number, buffer, capacity);
+  texts->Release();
   return copied;
 }

@@ -1,20 +1,20 @@
-// What code outside the application object reaches of it: the string package
-// of its UI texts and the backup job. The application object registers them
+// What code outside the application object reaches of it: the source of its
+// UI texts and the backup job. The application object registers them
 // on the UI thread once they exist and withdraws them before it releases them;
 // the readers (LoadUiString, GetCurrentBackupTask) may run on any thread.
 #pragma once
 
-#include <Vep.h>
+#include "UiTextSource.h"
 
 class CBackupJob;
 
 struct ApplicationLinks {
-  VepObj stringPackage;  // may be null: the object exists without texts
+  IUiTextSource* texts;  // may be null: the object exists without texts
   CBackupJob* backupJob;
 };
 
-// links null: there is no application object. The package is retained while
-// registered.
+// links null: there is no application object. The text source is referenced
+// while registered.
 void RegisterApplicationObject(const ApplicationLinks* links);
 bool HasApplicationObject();
 

@@ -7,9 +7,9 @@
 #include <string>
 
 // Copies UI text `number` into the buffer (at most capacity - 1 characters and
-// a terminating zero) and returns the count the framework copied; 0, with the
-// buffer untouched, when there is no application object, it holds no string
-// package, or the package has no text with that number.
+// a terminating zero) and returns the count the text source copied; 0, with
+// the buffer untouched, when there is no application object, it holds no text
+// source, or the source has no text with that number.
 int LoadUiString(UINT number, wchar_t* buffer, int capacity);
 
 // UI text `number` of any length: read into 256 characters, and 256 more for as

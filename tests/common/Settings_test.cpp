@@ -6,7 +6,7 @@
 #include "Settings.h"
 #include "UiText.h"
 
-#include <Vep.h>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -149,43 +149,52 @@ TEST(SettingsPaths, StartFixesBothFiles)
   SetSettingsFilePaths(nullptr, nullptr);
 }
 
-// A string package loaded through the framework, registered as the
-// application object's.
+// A text source of a few texts, registered as the application object's; it
+// counts the references the registration holds.
+class CTableTextSource final : public IUiTextSource {
+ public:
+  void AddRef() override { ++references; }
+  void Release() override { --references; }
+  int CopyText(UINT number, wchar_t* buffer, int capacity) override
+  {
+    ++reads;
+    const std::wstring* text = nullptr;
+    if (number == 269)
+      text = &kName;
+    else if (number == 79)
+      text = &kUnit;
+    else if (number == 300)
+      text = &kLong;
+    if (text == nullptr)
+      return 0;
+    const size_t count = std::min(text->size(), static_cast<size_t>(capacity - 1));
+    wmemcpy(buffer, text->c_str(), count);
+    buffer[count] = L'\0';
+    return static_cast<int>(count);
+  }
+
+  const std::wstring kName = L"Kovalume Backup";
+  const std::wstring kUnit = L"KB";
+  const std::wstring kLong = std::wstring(700, L'L');
+  int references = 1;
+  int reads = 0;
+};
+
 class ApplicationTest : public SettingsTest {
  protected:
-  void SetUp() override
-  {
-    SettingsTest::SetUp();
-    Vep0InitCore();
-    Vep0InitEngine();
-    m_engine = Vep0CreateObj(VEP_TYPE_ENGINE);
-    ASSERT_NE(nullptr, m_engine);
-    ASSERT_EQ(1, vep::SetSkinFolder(m_engine, m_scratch.Path().c_str()));
-    m_scratch.Write(L"strings.aui",
-                    "str id=269 text=\"Kovalume Backup\"\n"
-                    "str id=79 text=\"KB\"\n"
-                    "str id=300 text=\"" + std::string(300, 'L') + "\"\n");
-    m_package = vep::LoadSkin(m_engine, L"strings.aui");
-    ASSERT_NE(nullptr, m_package);
-  }
   void TearDown() override
   {
     RegisterApplicationObject(nullptr);
-    if (m_package)
-      Vep0Release(m_package);
-    Vep0Release(m_engine);
-    Vep0UninitEngine();
-    Vep0UninitCore();
+    EXPECT_EQ(1, m_texts.references) << "the registration let its reference go";
     SettingsTest::TearDown();
   }
   void Register(CBackupJob* job = nullptr)
   {
-    const ApplicationLinks links = {m_package, job};
+    const ApplicationLinks links = {&m_texts, job};
     RegisterApplicationObject(&links);
   }
 
-  VepObj m_engine = nullptr;
-  VepObj m_package = nullptr;
+  CTableTextSource m_texts;
 };
 
 TEST_F(ApplicationTest, NoApplicationObjectNoText)
@@ -196,31 +205,33 @@ TEST_F(ApplicationTest, NoApplicationObjectNoText)
   EXPECT_EQ(nullptr, GetCurrentBackupTask());
   EXPECT_FALSE(HasApplicationObject());
 
-  const ApplicationLinks noPackage = {nullptr, nullptr};
-  RegisterApplicationObject(&noPackage);
+  const ApplicationLinks noTexts = {nullptr, nullptr};
+  RegisterApplicationObject(&noTexts);
   EXPECT_TRUE(HasApplicationObject());
   EXPECT_EQ(0, LoadUiString(269, buffer, 260));
   EXPECT_STREQ(L"unchanged", buffer);
 }
 
-TEST_F(ApplicationTest, TextsByNumberWithinTheCapacity)
+TEST_F(ApplicationTest, TextsByNumberFromTheRegisteredSource)
 {
   auto* job = reinterpret_cast<CBackupJob*>(static_cast<uintptr_t>(0x1000));
   Register(job);
   EXPECT_EQ(job, GetCurrentBackupTask());
+  EXPECT_EQ(2, m_texts.references) << "referenced while registered";
 
   wchar_t buffer[260];
   EXPECT_EQ(15, LoadUiString(269, buffer, 260));
   EXPECT_STREQ(L"Kovalume Backup", buffer);
-  EXPECT_EQ(259, LoadUiString(300, buffer, 260)) << "a 300-character text in 260";
-  EXPECT_EQ(std::wstring(259, L'L'), std::wstring(buffer));
   wcscpy(buffer, L"unchanged");
   EXPECT_EQ(0, LoadUiString(12345, buffer, 260));
   EXPECT_STREQ(L"unchanged", buffer);
+  const int reads = m_texts.reads;
   EXPECT_EQ(0, LoadUiString(269, nullptr, 260));
   EXPECT_EQ(0, LoadUiString(269, buffer, 0));
+  EXPECT_EQ(reads, m_texts.reads) << "no buffer: the source is not asked";
+  EXPECT_EQ(2, m_texts.references) << "a read gives back the reference it takes";
 
-  EXPECT_EQ(std::wstring(300, L'L'), LoadUiText(300)) << "any length";
+  EXPECT_EQ(std::wstring(700, L'L'), LoadUiText(300)) << "any length";
   EXPECT_EQ(L"", LoadUiText(12345));
   EXPECT_EQ(L"KB", ResolveUiTextArgument(reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(79))));
 
@@ -228,10 +239,10 @@ TEST_F(ApplicationTest, TextsByNumberWithinTheCapacity)
   FormatKBSizeAsGroupedNumber(1025, size);
   EXPECT_EQ(L"2 KB", size);
 
-  // The package stays readable while registered even after its loader let it go.
-  Vep0Release(m_package);
-  m_package = nullptr;
-  EXPECT_EQ(15, LoadUiString(269, buffer, 260));
+  // Registering again lets the earlier registration's reference go.
+  Register(nullptr);
+  EXPECT_EQ(2, m_texts.references);
+  EXPECT_EQ(nullptr, GetCurrentBackupTask());
 }
 
 TEST_F(ApplicationTest, IdentityWithoutTheSettingsFileAndWithoutUseRes)

@@ -10,6 +10,7 @@
 
 #include "AppBinding.h"
 #include "FileSelTestSupport.h"
+#include "PackageTextSource.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
 #include "UiText.h"
@@ -41,8 +42,7 @@ protected:
     strings = vep::LoadSkin(app.GetEngine(), bare);
     app.ResetSkinPath();
     ASSERT_NE(strings, nullptr);
-    const ApplicationLinks links{strings, nullptr};
-    RegisterApplicationObject(&links);
+    RegisterApplicationLinks(strings, nullptr);
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);

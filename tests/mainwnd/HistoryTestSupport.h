@@ -15,6 +15,7 @@
 
 #include "AppBinding.h"
 #include "BackupSetFile.h"
+#include "PackageTextSource.h"
 #include "ProjectNames.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
@@ -47,8 +48,7 @@ class CHistoryTestApp : public CSkinApp {
     if (SetSkinPath(L"AUIuVelmoraRes.aui", bare))
       m_strings = vep::LoadSkin(GetEngine(), bare);
     ResetSkinPath();
-    ApplicationLinks links = {m_strings, nullptr};
-    RegisterApplicationObject(&links);
+    RegisterApplicationLinks(m_strings, nullptr);
     return m_strings != nullptr ? 1 : 0;
   }
   void Stop()

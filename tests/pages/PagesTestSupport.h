@@ -5,6 +5,7 @@
 
 #include "AppBinding.h"
 #include "GeneralDialog.h"
+#include "PackageTextSource.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
 
@@ -46,8 +47,7 @@ public:
         ResetSkinPath();
         if (!m_strings)
             return false;
-        const ApplicationLinks links{m_strings, nullptr};
-        RegisterApplicationObject(&links);
+        RegisterApplicationLinks(m_strings, nullptr);
         return true;
     }
     void ReleaseStrings()

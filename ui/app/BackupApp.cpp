@@ -7,6 +7,7 @@
 #include "CategorySet.h"
 #include "FilterStore.h"
 #include "MainFrame.h"
+#include "PackageTextSource.h"
 #include "SysUtil.h"
 
 namespace {
@@ -87,8 +88,7 @@ int CBackupApp::InitInstance()
     return 0;
   LoadStringPackage();
   m_job = std::make_unique<CBackupJob>();
-  const ApplicationLinks links{m_stringPackage, m_job.get()};
-  RegisterApplicationObject(&links);
+  RegisterApplicationLinks(m_stringPackage, m_job.get());
   PublishEngineContext(false);
   InitJobAndSelection();
 
@@ -145,8 +145,7 @@ void CBackupApp::ExitInstance()
   delete m_mainWindow;
   m_mainWindow = nullptr;
   // Texts are read from any thread: the package is withdrawn before it goes.
-  const ApplicationLinks links{nullptr, m_job.get()};
-  RegisterApplicationObject(&links);
+  RegisterApplicationLinks(nullptr, m_job.get());
   if (m_stringPackage) {
     Vep0Release(m_stringPackage);
     m_stringPackage = nullptr;
