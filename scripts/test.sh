@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test.
+# Sets up the machine, builds everything, checks that every dependency across
+# folders points down the layers (scripts/check-layers.py) and runs every test.
 #   test.sh [ctest options]   e.g. test.sh -R Schedule runs only the matching tests
 # Options after the script's name are handed to both ctest runs.
 # The Windows tests run under Wine in a fresh prefix made for this run, with one
@@ -73,9 +74,38 @@ done
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 
 
+# Runs the ctest suite of a build folder. Under load Wine now and then fails
+# to start a test program at all: it ends within milliseconds without a line
+# of output. Such a case, and no other, runs once more, with a line that says
+# so; every other failure stands as it is.
+run_suite() {
+  local dir=$1
+  shift
+  local results="$dir/Testing/results.xml"
+  rm -f "$results"
+  if ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 --output-junit "$results" "$@"; then
+    return 0
+  fi
+  [ -f "$results" ] || return 1
+  local failed=0 names=() kind name seconds pattern
+  while read -r kind name seconds pattern; do
+    if [ "$kind" = unstarted ]; then
+      echo "test.sh: $name ended after ${seconds} s without any output (Wine did not start it): it runs once more"
+      names+=("$pattern")
+    else
+      failed=1
+    fi
+  done < <(python3 "$root/scripts/unstarted-tests.py" "$results")
+  if [ ${#names[@]} -gt 0 ]; then
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 -R "$(IFS='|'; echo "${names[*]}")" \
+      || failed=1
+  fi
+  return $failed
+}
+
 status=0
+echo "== The layers of the tree"
+python3 "$root/scripts/check-layers.py" || status=1
 ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --timeout 300 "$@" || status=1
-# Under load Wine now and then fails to start a test program at all (no output,
-# a failure within milliseconds); such a case is run once more before it counts.
-ctest --test-dir "$build/win" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 "$@" || status=1
+run_suite "$build/win" "$@" || status=1
 exit $status
