@@ -33,6 +33,13 @@ void EnableOk(HWND dialog, BOOL enable)
     PostMessageW(dialog, BFFM_ENABLEOK, 0, enable);
 }
 
+bool SameFolder(std::wstring a, std::wstring b)
+{
+    EnsureTrailingBackslash(a, 1);
+    EnsureTrailingBackslash(b, 1);
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 CFolderBrowseDialog::CFolderBrowseDialog(const wchar_t *title, const wchar_t *initialFolder, HWND owner,
@@ -89,7 +96,9 @@ int CALLBACK CFolderBrowseDialog::BrowseCallback(HWND dialog, UINT message, LPAR
         return 0;
     switch (message) {
     case BFFM_INITIALIZED:
-        if (!self->m_chosen.empty())
+        self->m_initialPending = !self->m_chosen.empty();
+        self->m_initialRetried = false;
+        if (self->m_initialPending)
             SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(self->m_chosen.c_str()));
         if (!self->m_okEnabledAtStart)
             EnableOk(dialog, FALSE);
@@ -97,7 +106,26 @@ int CALLBACK CFolderBrowseDialog::BrowseCallback(HWND dialog, UINT message, LPAR
     case BFFM_SELCHANGED: {
         wchar_t path[MAX_PATH] = {};
         const auto item = reinterpret_cast<LPCITEMIDLIST>(lParam);
-        const bool acceptable = item && SHGetPathFromIDListW(item, path) && path[0] && self->IsFolderAcceptable(path);
+        const bool hasPath = item && SHGetPathFromIDListW(item, path) && path[0];
+        if (self->m_initialPending) {
+            if (!hasPath || !SameFolder(path, self->m_chosen)) {
+                // The shell put its own default selection over the initial
+                // folder before anyone could choose: the initial folder is
+                // selected once more, and OK keeps its start state.
+                if (!self->m_initialRetried) {
+                    self->m_initialRetried = true;
+                    PostMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(self->m_chosen.c_str()));
+                    break;
+                }
+            } else {
+                self->m_initialPending = false;
+                const bool acceptable = self->IsFolderAcceptable(path) != 0;
+                EnableOk(dialog, self->m_okEnabledAtStart && acceptable ? TRUE : FALSE);
+                break;
+            }
+            self->m_initialPending = false;
+        }
+        const bool acceptable = hasPath && self->IsFolderAcceptable(path);
         EnableOk(dialog, acceptable ? TRUE : FALSE);
         break;
     }

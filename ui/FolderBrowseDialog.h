@@ -35,4 +35,8 @@ private:
     std::wstring m_initial;
     std::wstring m_chosen;
     BOOL m_okEnabledAtStart;
+    // Until the browser has selected the initial folder; the shell may
+    // overrule that selection once, which is then made again.
+    bool m_initialPending = false;
+    bool m_initialRetried = false;
 };

@@ -22,16 +22,23 @@ public:
         asked.push_back(path);
         return wcsstr(path, L"refused") == nullptr;
     }
+    bool WasAsked(const std::wstring &path) const { return std::find(asked.begin(), asked.end(), path) != asked.end(); }
     std::vector<std::wstring> asked;
 };
 
 // Drives the shell's browser from inside its own modal loop: a thread timer
-// finds the dialog window and runs the script on it once.
+// finds the dialog window and runs the script on it once the browser has
+// made its initial selection (its selection notice, which asks the picker
+// about the initial folder). Before that, OK would end the browser without a
+// folder.
 struct BrowserScript {
     std::function<void(HWND dialog)> run;
+    std::function<bool()> ready;
     bool ran = false;
     int ticks = 0;
 };
+// 30 s of ticks for the browser to open and select, and for the script to end it.
+constexpr int kTickLimit = 600;
 BrowserScript *g_script = nullptr;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found)
@@ -53,20 +60,21 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR timer, DWORD)
     EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog)
         return;
-    if (!g_script->ran) {
+    if (!g_script->ran && g_script->ready()) {
         g_script->ran = true;
         g_script->run(dialog);
-    } else if (++g_script->ticks > 200) {
-        // The script did not close the browser: end it rather than hang.
-        ADD_FAILURE() << "the browser stayed open";
+    } else if (++g_script->ticks > kTickLimit) {
+        // The browser never selected its folder, or the script did not close
+        // it: end it rather than hang.
+        ADD_FAILURE() << (g_script->ran ? "the browser stayed open" : "the browser made no initial selection");
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         KillTimer(nullptr, timer);
     }
 }
 
-int RunPicker(CFolderBrowseDialog &picker, std::function<void(HWND)> script)
+int RunPicker(CTestPicker &picker, const std::wstring &initialFolder, std::function<void(HWND)> script)
 {
-    BrowserScript state{std::move(script)};
+    BrowserScript state{std::move(script), [&] { return picker.WasAsked(initialFolder); }};
     g_script = &state;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, OnTick);
     const int result = picker.DoModal(BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE);
@@ -81,17 +89,31 @@ bool OkEnabled(HWND dialog)
     return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
 }
 
-// Selects the folder and lets the browser finish what the change started.
-void Select(HWND dialog, const std::wstring &folder)
+// Selects the folder and lets the browser finish what the change started:
+// its notice of the new selection (which asks the picker about the folder)
+// may come later than the request, and the OK state it sets is posted.
+void Select(HWND dialog, CTestPicker &picker, const std::wstring &folder)
 {
+    const size_t before = picker.asked.size();
     SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+    const auto noticed = [&] {
+        return std::find(picker.asked.begin() + static_cast<std::ptrdiff_t>(before), picker.asked.end(), folder) !=
+               picker.asked.end();
+    };
+    const DWORD start = GetTickCount();
     MSG message;
-    while (PeekMessageW(&message, dialog, 0, 0, PM_REMOVE)) {
-        if (!IsDialogMessageW(dialog, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+    for (;;) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessageW(dialog, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
         }
+        if (noticed() || GetTickCount() - start > 30000)
+            break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     }
+    EXPECT_TRUE(noticed()) << "the browser noticed the selection of " << std::string(folder.begin(), folder.end());
 }
 
 void Press(HWND dialog, int button)
@@ -126,7 +148,7 @@ TEST_F(FolderBrowseTest, OkGivesTheSelectedFolderWithABackslash)
 {
     CTestPicker picker(L"Choose the backup folder", accepted.c_str(), owner, TRUE);
     bool okAtStart = false;
-    const int result = RunPicker(picker, [&](HWND dialog) {
+    const int result = RunPicker(picker, accepted, [&](HWND dialog) {
         okAtStart = OkEnabled(dialog);
         Press(dialog, IDOK);
     });
@@ -138,8 +160,8 @@ TEST_F(FolderBrowseTest, OkGivesTheSelectedFolderWithABackslash)
 TEST_F(FolderBrowseTest, CancelGivesTwoAndKeepsTheFolder)
 {
     CTestPicker picker(nullptr, accepted.c_str(), owner, TRUE);
-    const int result = RunPicker(picker, [&](HWND dialog) {
-        Select(dialog, refused);
+    const int result = RunPicker(picker, accepted, [&](HWND dialog) {
+        Select(dialog, picker, refused);
         Press(dialog, IDCANCEL);
     });
     EXPECT_EQ(result, CFolderBrowseDialog::kCancelled);
@@ -150,11 +172,11 @@ TEST_F(FolderBrowseTest, OkStaysDisabledUntilAnAcceptableFolderIsSelected)
 {
     CTestPicker picker(L"Choose the backup folder", accepted.c_str(), owner, FALSE);
     bool okAtStart = true, okOnRefused = true, okOnAccepted = false;
-    const int result = RunPicker(picker, [&](HWND dialog) {
+    const int result = RunPicker(picker, accepted, [&](HWND dialog) {
         okAtStart = OkEnabled(dialog);
-        Select(dialog, refused);
+        Select(dialog, picker, refused);
         okOnRefused = OkEnabled(dialog);
-        Select(dialog, accepted);
+        Select(dialog, picker, accepted);
         okOnAccepted = OkEnabled(dialog);
         Press(dialog, IDOK);
     });
