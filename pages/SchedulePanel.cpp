@@ -13,6 +13,16 @@
 
 namespace {
 
+ScheduleClock g_clock = nullptr;
+
+void ReadClock(SYSTEMTIME *now)
+{
+    if (g_clock)
+        g_clock(now);
+    else
+        GetLocalTime(now);
+}
+
 constexpr UINT kKindTextIds[] = {25, 23, 24, 152};  // once, daily, weekly, monthly
 constexpr UINT kFirstWeekdayTextId = 26;            // Sunday; Saturday is 32
 constexpr UINT kPastTimeTextId = 33;
@@ -52,11 +62,16 @@ const char *const CSchedulePanel::kElementNames[kElementCount] = {
     "butn_down",    "edit_time_AMPM", "view_stime", "view_sdate1",    "view_sdate2",
 };
 
+void SetSchedulePanelClock(ScheduleClock clock)
+{
+    g_clock = clock;
+}
+
 CSchedulePanel::CSchedulePanel()
 {
     m_kind = GetProductSettingInt(L"Schedule", L"ScheduleType", kScheduleWeekly);
     m_day = GetProductSettingInt(L"Schedule", L"ScheduleWeekDate", 1);
-    GetLocalTime(&m_startTime);
+    ReadClock(&m_startTime);
     m_startTime.wHour = static_cast<WORD>(GetProductSettingInt(L"Schedule", L"ScheduleHour", 5));
     m_startTime.wMinute = static_cast<WORD>(GetProductSettingInt(L"Schedule", L"ScheduleMinute", 0));
     m_startTime.wSecond = 0;
@@ -202,7 +217,7 @@ int CSchedulePanel::Validate()
     if (kinds && vep::ComboGetSelection(kinds) == kScheduleOnce) {
         m_busy = 1;
         SYSTEMTIME now;
-        GetLocalTime(&now);
+        ReadClock(&now);
         const SYSTEMTIME chosen = ReadStartTime();
         FILETIME nowTime{}, chosenTime{};
         SystemTimeToFileTime(&now, &nowTime);
@@ -256,7 +271,7 @@ void CSchedulePanel::ApplyKind()
         vep::ComboClear(days);
     const int kind = vep::ComboGetSelection(kinds);
     SYSTEMTIME today;
-    GetLocalTime(&today);
+    ReadClock(&today);
     switch (kind) {
     case kScheduleOnce:
     case kScheduleDaily: {

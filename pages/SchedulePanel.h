@@ -26,6 +26,11 @@ constexpr UINT kScheduleTimePickerId = 103;
 
 enum ScheduleKind { kScheduleOnce = 0, kScheduleDaily = 1, kScheduleWeekly = 2, kScheduleMonthly = 3 };
 
+// The clock the panel reads the current local time from (tests give a fixed
+// time); null restores the system's clock. UI thread.
+using ScheduleClock = void (*)(SYSTEMTIME *now);
+void SetSchedulePanelClock(ScheduleClock clock);
+
 class CSchedulePanel {
 public:
     // Kind, day and time from [Schedule] of the product settings: a weekly

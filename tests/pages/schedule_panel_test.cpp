@@ -21,6 +21,14 @@ using namespace pages_test;
 
 namespace {
 
+// The panel's clock stands still at 14:30:20 on 10 June 2026 while it lives.
+struct FixedClock {
+    static constexpr SYSTEMTIME kNow{2026, 6, 3, 10, 14, 30, 20, 0};
+    FixedClock() { SetSchedulePanelClock([](SYSTEMTIME *now) { *now = kNow; }); }
+    ~FixedClock() { SetSchedulePanelClock(nullptr); }
+};
+
+
 SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute)
 {
     SYSTEMTIME t{};
@@ -207,9 +215,9 @@ TEST_P(SchedulePanelDefaults, ComeFromTheScheduleSectionOfTheProductSettings)
     const DefaultsCase &c = GetParam();
     if (c.settings)
         WriteProductSettings(c.settings);
+    const FixedClock clock;
     MakePanel();
-    SYSTEMTIME today;
-    GetLocalTime(&today);
+    const SYSTEMTIME today = FixedClock::kNow;
 
     EXPECT_EQ(Selection("comb_whattime"), c.kind);
     EXPECT_EQ(Text("edit_time_H"), c.hour);
@@ -428,10 +436,10 @@ TEST_F(SchedulePanelTest, TypingAnImpossibleHourRestoresTheHourLastShown)
 
 TEST_F(SchedulePanelTest, EachKindShowsItsControls)
 {
+    const FixedClock clock;
     MakePanel();
     Load(kScheduleOnce, 0, Time(2027, 3, 9, 14, 7));
-    SYSTEMTIME today;
-    GetLocalTime(&today);
+    const SYSTEMTIME today = FixedClock::kNow;
     const HWND datePicker = panel->GetDatePickerWindow();
     const struct {
         int kind;
@@ -543,16 +551,9 @@ SYSTEMTIME AddMinutes(SYSTEMTIME t, int minutes)
 
 TEST_F(SchedulePanelTest, AOneTimeScheduleMustStartAfterTheCurrentMinute)
 {
+    const FixedClock clock;
     MakePanel();
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    // Far from a minute's end, so that the next minute is still ahead when
-    // the panel looks at the clock.
-    if (now.wSecond >= 55) {
-        Sleep((61 - now.wSecond) * 1000);
-        GetLocalTime(&now);
-    }
-    SYSTEMTIME thisMinute = now;
+    SYSTEMTIME thisMinute = FixedClock::kNow;
     thisMinute.wSecond = 0;
     thisMinute.wMilliseconds = 0;
 
