@@ -94,5 +94,10 @@ FILE* OpenFileW(const wchar_t* path, const wchar_t* mode);
 int RunProgram(const wchar_t* path, const wchar_t* commandLine, int wait);
 int LaunchProgram(const wchar_t* path, const wchar_t* commandLine, int wait);
 
+// How LaunchProgram starts a program (RunProgram by default); a test puts its
+// own in place to see what would be started. Null restores RunProgram.
+typedef int (*ProgramStarter)(const wchar_t* path, const wchar_t* commandLine, int wait);
+void SetProgramStarter(ProgramStarter starter);
+
 // ShellExecuteW "Open" of the target; its result.
 HINSTANCE ShellOpen(const wchar_t* target);

@@ -48,9 +48,20 @@ int RunProgram(const wchar_t* path, const wchar_t* commandLine, int wait)
   return started;
 }
 
+namespace {
+
+ProgramStarter g_programStarter = nullptr;
+
+}  // namespace
+
+void SetProgramStarter(ProgramStarter starter)
+{
+  g_programStarter = starter;
+}
+
 int LaunchProgram(const wchar_t* path, const wchar_t* commandLine, int wait)
 {
-  return RunProgram(path, commandLine, wait);
+  return g_programStarter ? g_programStarter(path, commandLine, wait) : RunProgram(path, commandLine, wait);
 }
 
 HINSTANCE ShellOpen(const wchar_t* target)

@@ -104,8 +104,14 @@ private:
 // version folders off the per-user product folder: a program without a
 // version block has neither, and the list would land outside the maker's
 // folder, apart from the other products'.
+std::wstring g_scheduleFolder;
+
 bool ScheduleFolder(std::wstring &folder)
 {
+    if (!g_scheduleFolder.empty()) {
+        folder = g_scheduleFolder;
+        return true;
+    }
     wchar_t appData[MAX_PATH] = {};
     if (ResolveSpecialFolder(appData, CSIDL_APPDATA, TRUE) < 0 || appData[0] == L'\0')
         return false;
@@ -190,6 +196,11 @@ int GetScheduleLogFolder(wchar_t *buffer)
     const std::wstring log = folder + L"\\LOG";
     CopyBounded(buffer, MAX_PATH, log.c_str(), log.size());
     return 1;
+}
+
+void SetScheduleFolder(const wchar_t *folder)
+{
+    g_scheduleFolder = folder != nullptr ? folder : L"";
 }
 
 int GetScheduleLogFilePath(const wchar_t *key, std::wstring &path)

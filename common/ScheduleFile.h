@@ -45,6 +45,10 @@ int GetScheduleLogFolder(wchar_t *buffer);
 // The run report of a schedule: its key with ".txt" in the LOG folder. 0 for a
 // key that is not a plain file name (a path, a drive, "..").
 int GetScheduleLogFilePath(const wchar_t *key, std::wstring &path);
+// Puts the schedule folder (the list and its LOG folder) at the given folder,
+// without a trailing backslash (tests); null or empty restores the maker's
+// folder in the user's application data. Before a second thread reads it.
+void SetScheduleFolder(const wchar_t *folder);
 
 class CScheduleFile
 {

@@ -40,20 +40,17 @@ ScheduleRecord Record(const wchar_t *key, const std::wstring &project, int kind 
 class ScheduleList : public ::testing::Test
 {
 protected:
+    // The list lies in a folder of the test's own, never the user's.
     void SetUp() override
     {
+        SetScheduleFolder(listFolder.Path().c_str());
         ASSERT_TRUE(GetScheduleFilePath(path, MAX_PATH));
-        Remove();
         project = folder.File(L"p\u65E5.xml");
         ASSERT_TRUE(WriteBytes(project, "<Project/>"));
     }
-    void TearDown() override { Remove(); }
-    void Remove()
-    {
-        DeleteFileW(path);
-        DeleteFileW((std::wstring(path) + L".bad").c_str());
-    }
+    void TearDown() override { SetScheduleFolder(nullptr); }
     wchar_t path[MAX_PATH] = {};
+    TestFolder listFolder;
     TestFolder folder;
     std::wstring project;
 };
@@ -184,6 +181,9 @@ TEST_F(ScheduleList, UpdatingANodeKeepsItsPlaceAndTheOthers)
 
 TEST_F(ScheduleList, ListLiesInTheMakersFolderWhateverTheVersionBlock)
 {
+    EXPECT_EQ(std::wstring(path), listFolder.File(L"BackupSchedule.xml"));
+    SetScheduleFolder(nullptr);
+    ASSERT_TRUE(GetScheduleFilePath(path, MAX_PATH));
     // This test program has no version block, so no product or version folder.
     wchar_t appData[MAX_PATH] = {};
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData), S_OK);
@@ -353,7 +353,8 @@ TEST_F(ScheduleList, TwoProcessesAddingAtOnceLoseNothing)
     NoticeWindow notice;
     wchar_t exe[MAX_PATH];
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(exe) + L"\" --schedule-helper " + std::to_wstring(kEach);
+    std::wstring command = L"\"" + std::wstring(exe) + L"\" --schedule-helper " + std::to_wstring(kEach) + L" \"" +
+                           listFolder.Path() + L"\"";
     STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi = {};
     ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
@@ -389,8 +390,16 @@ TEST_F(ScheduleList, TwoProcessesAddingAtOnceLoseNothing)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--schedule-helper")
+    if (argc == 4 && std::string(argv[1]) == "--schedule-helper") {
+        // The list folder of the test that started this helper.
+        int count = 0;
+        wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (arguments == nullptr || count != 4)
+            return 4;
+        SetScheduleFolder(arguments[3]);
+        LocalFree(arguments);
         return RunHelper(std::atoi(argv[2]));
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

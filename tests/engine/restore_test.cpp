@@ -2,8 +2,11 @@
 // was started.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BackupSetFile.h"
 #include "EngineTestKit.h"
+#include "PathUtil.h"
 #include "RestoreLauncher.h"
 
 using namespace testkit;
@@ -76,10 +79,21 @@ TEST(RestoreCommandLineTest, RefusesNamesThatWouldChangeTheCommandLine) {
   EXPECT_EQ(MakeRestoreCommandLine(nullptr), L"");
 }
 
+// Records what the launcher asks to start instead of starting it.
+std::vector<std::wstring> g_started;
+int RecordStart(const wchar_t* path, const wchar_t* commandLine, int) {
+  g_started.push_back(std::wstring(path) + (commandLine ? commandLine : L""));
+  return 1;
+}
+
 TEST_F(RestoreLauncherTest, RefusedNameStartsNothing) {
+  g_started.clear();
+  SetProgramStarter(&RecordStart);
   EXPECT_EQ(LaunchRestoreProgram(folder_.c_str(), L"E:\\a\" /X \"b.DUD"), 0);
-  Sleep(300);
-  EXPECT_FALSE(Exists(record_));
+  EXPECT_EQ(LaunchRestoreProgram(folder_.c_str(), L"E:\\a.DUD"), 1) << "the recorder sees a start";
+  SetProgramStarter(nullptr);
+  ASSERT_EQ(g_started.size(), 1u) << "only the good name asked for a start";
+  EXPECT_EQ(g_started[0], L"P:\\uFaldor.exe /F:\"E:\\a.DUD\"");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // nested loop.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,21 @@ TEST(BackupHistoryPaths, AUniqueNameKeepsTheChosenNameWhileItIsFree)
   EmptyFolder(folder);
 }
 
+// Counts what the dialog asks to start, in place of starting it, while it lives.
+struct StartRecorder {
+  static int& Count()
+  {
+    static int count = 0;
+    return count;
+  }
+  StartRecorder()
+  {
+    Count() = 0;
+    SetProgramStarter([](const wchar_t*, const wchar_t*, int) { return ++Count(); });
+  }
+  ~StartRecorder() { SetProgramStarter(nullptr); }
+};
+
 // Waits for the restore program stand-in's record (it is not waited for).
 std::string WaitForRestoreRecord(const std::wstring& path)
 {
@@ -358,6 +374,9 @@ TEST_F(BackupHistoryDlgTest, ActivatingARowRestoresOnlyInRestoreMode)
   for (int mode : {0, 1}) {
     DeleteFileW(log.c_str());
     bool open = false;
+    std::optional<StartRecorder> recorder;
+    if (mode == 0)
+      recorder.emplace();
     RunDialog(mode, [&](HWND window, CBackupHistoryDlg&) {
       SendMessageW(window, WM_APP + 11, 0, 0);
       VepTestPump(50);
@@ -367,7 +386,7 @@ TEST_F(BackupHistoryDlgTest, ActivatingARowRestoresOnlyInRestoreMode)
     if (mode)
       EXPECT_NE(WaitForRestoreRecord(log).find(Narrow(set)), std::string::npos);
     else
-      EXPECT_FALSE(Exists(log)) << "details mode starts nothing";
+      EXPECT_EQ(StartRecorder::Count(), 0) << "details mode starts nothing";
   }
   SetEnvironmentVariableW(L"UV_FALDOR_LOG", nullptr);
 }
@@ -460,7 +479,12 @@ TEST_F(BackupHistoryDlgTest, WithoutARestoreProgramTheRestoreReportIsWrittenAndO
   SetReportOpener([](const wchar_t* path) { g_openedReport = path; });
   const std::wstring report = GetReportFolder() + L"Restore.txt";
   DeleteFileW(report.c_str());
-  const int result = RunDialog(1, [](HWND window, CBackupHistoryDlg&) { VepTestClick(window, "butn_ok"); });
+  int result = -1;
+  {
+    const StartRecorder recorder;
+    result = RunDialog(1, [](HWND window, CBackupHistoryDlg&) { VepTestClick(window, "butn_ok"); });
+    EXPECT_EQ(StartRecorder::Count(), 0) << "nothing was started";
+  }
   SetReportOpener(nullptr);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(g_openedReport, report);
@@ -472,8 +496,6 @@ TEST_F(BackupHistoryDlgTest, WithoutARestoreProgramTheRestoreReportIsWrittenAndO
   EXPECT_NE(text.find(L"Tax papers"), std::wstring::npos);
   EXPECT_NE(text.find(target), std::wstring::npos);
   EXPECT_NE(text.find(L"2026"), std::wstring::npos);
-  Sleep(300);
-  EXPECT_FALSE(Exists(log)) << "nothing was started";
   SetEnvironmentVariableW(L"UV_FALDOR_LOG", nullptr);
   DeleteFileW(report.c_str());
   DeleteFileW(set.c_str());

@@ -108,7 +108,7 @@ TEST_F(ProgramTest, ASecondStartActivatesTheFirstAndStartsNoSecondMonitor)
   EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return IsIconic(first) == FALSE; }, 5000))
       << "the first instance's window is restored";
   EXPECT_TRUE(m_app.IsRunning());
-  Sleep(500);  // a monitor started by the second start would be there by now
+  // The second start has ended: a monitor it started exists by now.
   EXPECT_EQ(ProcessesNamed(kMonitor).size(), 1u) << "no second monitor";
 }
 

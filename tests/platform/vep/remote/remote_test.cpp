@@ -372,8 +372,36 @@ class RawTarget {
   bool Started() const { return started_; }
   DWORD Id() const { return info_.dwProcessId; }
   bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+  // Waits until the target shows a window of its own: by then the framework,
+  // which decides when it is loaded, has taken the pipe or left it.
+  bool WaitForWindow(DWORD timeoutMs) const {
+    const DWORD start = GetTickCount();
+    do {
+      if (HasWindow()) return true;
+      if (!Running()) return false;
+      Sleep(20);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+  }
 
  private:
+  bool HasWindow() const {
+    struct Search {
+      DWORD pid;
+      bool found;
+    } search{info_.dwProcessId, false};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(data);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(window, &pid);
+          if (pid == s->pid && IsWindowVisible(window)) s->found = true;
+          return !s->found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
   bool started_ = false;
   PROCESS_INFORMATION info_{};
 };
@@ -469,7 +497,7 @@ TEST(RemotePipeTest, NamesThatCouldLeaveThePipeNamespaceServeNothing) {
     SCOPED_TRACE(vepremote::ToUtf8(bad));
     RawTarget target(bad);
     ASSERT_TRUE(target.Started());
-    Sleep(300);
+    ASSERT_TRUE(target.WaitForWindow(60000));
     EXPECT_EQ(Connect(bad, 700), INVALID_HANDLE_VALUE);
     EXPECT_TRUE(target.Running()) << "the program runs as it would without the variable";
   }
@@ -484,7 +512,7 @@ TEST(RemotePipeTest, ASecondProcessWithTheSameNameDoesNotTakeThePipe) {
   CloseHandle(probe);
   RawTarget second(name);
   ASSERT_TRUE(second.Started());
-  Sleep(500);
+  ASSERT_TRUE(second.WaitForWindow(60000)) << "the second process has started as far as the first";
   for (int i = 0; i < 3; ++i) {
     HANDLE h = Connect(name, 5000);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
