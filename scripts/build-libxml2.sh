@@ -52,7 +52,14 @@ fi
 src_root="$work/src"
 rm -rf "$src_root"
 mkdir -p "$src_root"
-(cd "$src_root" && apt-get source -qq --download-only libxml2)
+# apt downloads as its own user "_apt" when it can: into a folder that user may
+# write (the build folder may lie where it cannot), moved here afterwards.
+download=$(mktemp -d)
+chmod 755 "$download"
+if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then chown _apt "$download"; fi
+(cd "$download" && apt-get source -qq --download-only libxml2)
+mv "$download"/* "$src_root"/
+rm -rf "$download"
 orig=$(ls "$src_root"/libxml2_*.orig.tar.* | head -n 1)
 tar -xf "$orig" -C "$src_root"
 srcdir=$(find "$src_root" -maxdepth 1 -mindepth 1 -type d -name 'libxml2*' | head -n 1)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the programs (not the tests), runs one scheduled
-# backup without a window (the schedule-only mode), then starts the backup program's main window
-# under Wine in a prefix of its own under build/run, on Xvfb when there is no
-# display, and waits until the window is closed.
+# backup without a window (the schedule-only mode), then starts the backup
+# program's main window under Wine in a prefix of its own under build/run and
+# waits until the window is closed. Without a display it says so and does what
+# --check does.
 #
 #   run.sh            the scheduled run, then the window until it is closed
 #   run.sh --check    (also when CI=true) the scheduled run, then the window is
@@ -41,6 +42,14 @@ cleanup() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ] && [ "$check" -eq 0 ]; then
+  # A window on a virtual display cannot be seen, so nothing would close it.
+  echo "== No display: the window could not be seen here. Run this from a desktop session"
+  echo "   (or with ssh -X) to see it and close it yourself; run.sh --check does what follows:"
+  echo "   the window is started on a virtual display, photographed and closed."
+  check=1
+fi
 
 if [ -z "${DISPLAY:-}" ]; then
   # A display of our own: the first free number from 90 on.

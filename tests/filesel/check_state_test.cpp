@@ -132,10 +132,11 @@ TEST_F(CheckStateTest, TransitionsFollowTheSubtreeAndAncestorRules)
   int index = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << "step " << index++);
-    if (step.folder && step.file)
+    if (step.folder && step.file) {
       ToggleFile(step.folder, step.file);
-    else if (step.folder)
+    } else if (step.folder) {
       ASSERT_EQ(tree->ToggleItemCheck(*step.folder ? Item(step.folder) : root), 1);
+    }
     for (const auto& [relative, state] : step.expected) {
       FileCheckState actual = relative.empty() ? StateOf(*tree, root) : State(relative.c_str());
       EXPECT_EQ(actual, state) << "at " << std::string(relative.begin(), relative.end());

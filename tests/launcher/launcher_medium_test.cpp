@@ -271,8 +271,9 @@ TEST_P(LauncherOnMedium, FailedLaunchesAreShownAndTheDialogStays)
     };
     for (const FailureCase &failure : cases) {
         SCOPED_TRACE(failure.name);
-        if (failure.removed)
+        if (failure.removed) {
             ASSERT_TRUE(::DeleteFileW(medium->Path(failure.removed).c_str()));
+        }
         ClickAt(dialog, Centre(ControlClientRect(dialog, failure.control)));
         HWND box = launcher.WaitForMessageBox(kTimeout);
         ASSERT_NE(box, nullptr);

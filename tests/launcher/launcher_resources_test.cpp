@@ -175,8 +175,9 @@ TEST_P(LauncherResources, DialogAndStringsInTheLanguage)
         ::DrawTextW(dc, ItemText(dialog, fit.id).c_str(), -1, &needed, DT_CALCRECT | fit.format);
         ::SelectObject(dc, old);
         EXPECT_LE(needed.right, control.right) << "control " << fit.id;
-        if (fit.format == DT_WORDBREAK)
+        if (fit.format == DT_WORDBREAK) {
             EXPECT_LE(needed.bottom, control.bottom) << "control " << fit.id;
+        }
     }
     ::DeleteObject(labelFont);
     ::DeleteObject(noteFont);

@@ -151,8 +151,9 @@ TEST_P(CategoryNameCases, NextChecksTheName)
   const std::wstring expected =
       c.refusal == kTextCategoryNameTaken ? FormatTextWithArgument(UiText(c.refusal), trimmed) : UiText(c.refusal);
   EXPECT_EQ(shown->text, expected);
-  if (c.refusal == kTextCategoryNameTaken)
+  if (c.refusal == kTextCategoryNameTaken) {
     EXPECT_NE(shown->text.find(L"\"photos\""), std::wstring::npos) << "the name is in the text";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CategoryNameCases,

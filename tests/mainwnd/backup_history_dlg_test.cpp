@@ -740,7 +740,14 @@ class CFileDialogAnswer {
       HWND dialog = nullptr;
       EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&dialog));
       if (dialog != nullptr && GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) {
-        Sleep(200);
+        // The dialog is shown before its lists are filled: the answer waits
+        // for the file-type list's entries.
+        for (int wait = 0; wait < 1500 && !self->m_stop; ++wait) {
+          HWND list = GetDlgItem(dialog, 0x470);
+          if (list != nullptr && SendMessageW(list, CB_GETCOUNT, 0, 0) > 0)
+            break;
+          Sleep(20);
+        }
         wchar_t text[260] = L"";
         GetWindowTextW(dialog, text, 260);
         self->title = text;

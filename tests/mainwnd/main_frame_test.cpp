@@ -338,8 +338,9 @@ TEST_F(LastBackupTest, TheDetailsButtonWaitsForABackupOnlyWhenTheSettingSaysSo)
     vep::EnableElement(m_frame->FindElement("butn_details"), 1);
     m_frame->UpdateLastBackupInfo();
     EXPECT_EQ(VepTestIsEnabled(m_window, "butn_details"), c.enabled);
-    if (!c.backup)
+    if (!c.backup) {
       EXPECT_EQ(Text("view_data"), LoadUiText(kNoBackupYetText));
+    }
   }
 }
 

@@ -378,8 +378,9 @@ TEST_P(OptionsRemoveCases, OnlyYesRemovesTheSelectedType)
   EXPECT_EQ(shown->text, UiText(kTextRemoveFilterType));
   EXPECT_EQ(shown->buttons, static_cast<DWORD>(kMsgYes | kMsgNo));
   EXPECT_EQ(rows, c.rowsAfter);
-  if (c.answer == Answer::Yes)
+  if (c.answer == Answer::Yes) {
     EXPECT_EQ(selection, 0) << "the first remaining row is selected";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OptionsRemoveCases,

@@ -157,8 +157,9 @@ TEST_F(ScrollEditBarsTest, SyncMirrorsTheLinesIntoTheBar)
         edit.SyncScrollBar(8, c.lineHeight);
         const VepScrollRecord record = Record();
         EXPECT_EQ(record.maximum, c.lineHeight ? lines : lines - 1) << c.name;
-        if (c.page >= 0)
+        if (c.page >= 0) {
             EXPECT_EQ(record.page, c.page) << c.name;
+        }
         EXPECT_EQ(record.position, c.position) << c.name;
     }
 }

@@ -34,7 +34,9 @@ TEST(EnglishStrings, EveryNumberTheProgramReadsIsThere) {
                          162, 163, 217, 221, 222, 223, 224, 225, 226, 231, 269, 304, 311};
   for (int n : numbers) {
     EXPECT_NE(vep::GetPackageString(package, n), nullptr) << "UI text " << n;
-    if (n != 304) EXPECT_FALSE(Text(package, n).empty()) << "UI text " << n;
+    if (n != 304) {
+      EXPECT_FALSE(Text(package, n).empty()) << "UI text " << n;
+    }
   }
   EXPECT_EQ(Text(package, 304), L"") << "no suffix on the category file names";
   EXPECT_EQ(Text(package, 269), L"HV Backup");
