@@ -11,6 +11,18 @@ namespace {
 const CLSID kClsidDomDocument = {0x2933BF90, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 const IID kIidXmlDomDocument = {0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 const IID kIidXmlDomNode = {0x2933BF80, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+const IID kIidXmlDomDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+
+// The second document interface, of which only setProperty is called; its
+// methods follow those of IXMLDOMDocument in this order.
+struct XmlDomDocument2 : public IXMLDOMDocument {
+    virtual HRESULT STDMETHODCALLTYPE get_namespaces(IUnknown **collection) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_schemas(VARIANT *schemas) = 0;
+    virtual HRESULT STDMETHODCALLTYPE putref_schemas(VARIANT schemas) = 0;
+    virtual HRESULT STDMETHODCALLTYPE validate(IUnknown **error) = 0;
+    virtual HRESULT STDMETHODCALLTYPE setProperty(BSTR name, VARIANT value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE getProperty(BSTR name, VARIANT *value) = 0;
+};
 
 constexpr DWORD kAnyServerContext =
     CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
@@ -67,6 +79,23 @@ HRESULT CXmlDocument::Create()
     if (FAILED(hr)) {
         m_document = nullptr;
         return hr;
+    }
+    // Every document read here comes from a file a user or another program
+    // could have written: no document type, no external entity or schema is
+    // fetched, whatever the component's version defaults to.
+    m_document->put_validateOnParse(VARIANT_FALSE);
+    m_document->put_resolveExternals(VARIANT_FALSE);
+    XmlDomDocument2 *document2 = nullptr;
+    if (SUCCEEDED(m_document->QueryInterface(kIidXmlDomDocument2, reinterpret_cast<void **>(&document2)))) {
+        VARIANT prohibit;
+        VariantInit(&prohibit);
+        prohibit.vt = VT_BOOL;
+        prohibit.boolVal = VARIANT_TRUE;
+        BSTR name = SysAllocString(L"ProhibitDTD");
+        if (name != nullptr)
+            document2->setProperty(name, prohibit);
+        SysFreeString(name);
+        document2->Release();
     }
     return m_document->put_async(VARIANT_FALSE);
 }

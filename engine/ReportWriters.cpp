@@ -74,7 +74,8 @@ ReportText FileListText(const FoundFileLists& lists) {
     for (const FoundFileRecord* found : inner) {
       if (!found) continue;
       wchar_t drive[_MAX_DRIVE] = L"", dir[_MAX_DIR] = L"", name[_MAX_FNAME] = L"", ext[_MAX_EXT] = L"";
-      _wsplitpath(found->path, drive, dir, name, ext);
+      if (_wsplitpath_s(found->path, drive, _MAX_DRIVE, dir, _MAX_DIR, name, _MAX_FNAME, ext, _MAX_EXT) != 0)
+        continue;
       FILETIME lastWrite;
       ULONGLONG size = DirectoryEntryOf(found->path, lastWrite);
       wchar_t* sizeText = FormatByteSizeAlloc(static_cast<DWORD>(size), static_cast<DWORD>(size >> 32));
