@@ -242,12 +242,12 @@ CScheduleFile::~CScheduleFile()
     Unlock();
 }
 
-bool CScheduleFile::Lock()
+bool CScheduleFile::Lock(DWORD waitMs)
 {
     if (m_locked)
         return true;
     // A mutex left behind by a process that ended is taken over (kOk).
-    if (m_mutex.Handle() == nullptr || m_mutex.Lock(INFINITE) != CNamedMutex::kOk)
+    if (m_mutex.Handle() == nullptr || m_mutex.Lock(waitMs) != CNamedMutex::kOk)
         return false;
     m_locked = true;
     return true;
@@ -281,12 +281,17 @@ void CScheduleFile::CreateRoot()
 
 int CScheduleFile::Open()
 {
+    return Open(INFINITE);
+}
+
+int CScheduleFile::Open(DWORD waitMs)
+{
     wchar_t path[MAX_PATH];
     if (!GetScheduleFilePath(path, MAX_PATH))
         return 0;
     m_path = path;
-    if (!Lock())
-        return 0;
+    if (!Lock(waitMs))
+        return waitMs == INFINITE ? 0 : -1;
     RemoveStaleSaveFiles(m_path);
     FreeDocument();
     m_damaged = false;

@@ -272,6 +272,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
   madeFiles_.clear();
   madeFolders_.clear();
   writtenDestinations_.clear();
+  finishedWhole_ = true;
 
   int count = static_cast<int>(CountFoundFiles(*lists_));
   WORD answer = static_cast<WORD>(Send(kEventBegin, count));

@@ -114,6 +114,9 @@ class CBackupEngine {
 
   const EngineResultBlock& GetResultBlock() const { return result_; }
   bool WasCancelled() const { return cancelled_; }
+  // After a complete run: false when the target could not be finished whole
+  // (a restore kit file could not be written).
+  bool TargetFinishedWhole() const { return finishedWhole_; }
 
   // The whole last component of the path (a trailing backslash ignored), so
   // that a name with dots such as 15.01.2009 stays whole.
@@ -156,6 +159,7 @@ class CBackupEngine {
   int index_ = 0;
   bool copyContinues_ = false;
   bool cancelled_ = false;
+  bool finishedWhole_ = true;
   // A stop answered during a file's chunks: ends the run with this answer.
   WORD chunkStopAnswer_ = 0;
   BackupEventCallback callback_ = nullptr;
@@ -184,9 +188,12 @@ class CBackupEngine {
 };
 
 // Finishes a backup target: the marker file, the category file copy, the
-// restore kit (per the [USER] settings). Returns 1.
+// restore kit (per the [USER] settings). 0 when the restore kit could not be
+// copied whole, else 1.
 int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder);
-// Copies the restore kit from the program folder, or from `sourceFolder` when given.
+// Copies the restore kit from the program folder, or from `sourceFolder` when
+// given. 0 when a kit file that is there could not be copied (its partial
+// copy is removed); 1 otherwise, also when there is no kit.
 int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder = nullptr);
 
 constexpr wchar_t kBackupMarkerName[] = L"TovBackupedFlag";

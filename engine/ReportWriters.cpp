@@ -64,6 +64,18 @@ ReportText BackupReportText(const BackupResultRecord& record) {
   return report;
 }
 
+// The backup report with what happened after its title: the first outcome
+// line after the label, the others below it.
+ReportText RunLogText(const BackupResultRecord& record, const std::vector<std::wstring>& outcome) {
+  ReportText report = BackupReportText(record);
+  std::vector<std::wstring> lines;
+  for (size_t i = 0; i < outcome.size(); ++i)
+    lines.push_back(i == 0 ? kIndent + UiText(kRunResultLabelText) + kIndent + outcome[i]
+                           : std::wstring(8, L' ') + outcome[i]);
+  report.lines.insert(report.lines.begin() + 2, lines.begin(), lines.end());
+  return report;
+}
+
 ReportText FileListText(const FoundFileLists& lists) {
   ReportText report;
   report.lines.push_back(UiText(105) + std::wstring(36, L' ') + UiText(106) + std::wstring(11, L' ') + UiText(109) +
@@ -133,6 +145,9 @@ int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record) {
 }
 int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record) {
   return WriteReportA(path, BackupReportText(record));
+}
+int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const std::vector<std::wstring>& outcome) {
+  return WriteReportW(path, RunLogText(record, outcome));
 }
 int WriteFileListW(const wchar_t* path, const FoundFileLists& lists) {
   return WriteReportW(path, FileListText(lists));
