@@ -32,6 +32,12 @@ bool IsWellFormedGuidText(const wchar_t *text, size_t available)
     return true;
 }
 
+bool IsGuidText(const wchar_t *text)
+{
+    return text != nullptr && wcslen(text) == static_cast<size_t>(kGuidTextLength) &&
+           IsWellFormedGuidText(text, kGuidTextLength);
+}
+
 std::wstring FormatDriveGuidList(const GUID (&guids)[kDriveGuidSlots])
 {
     std::wstring text;

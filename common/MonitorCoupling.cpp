@@ -1,6 +1,7 @@
 #include "MonitorCoupling.h"
 
 #include "PathUtil.h"
+#include "ProductIdentity.h"
 
 #include <cwchar>
 
@@ -74,8 +75,17 @@ int IsMonitorProcess()
 void NotifyScheduleChanged()
 {
     const WPARAM fromMonitor = IsMonitorProcess() ? 1 : 0;
-    for (HWND window : {FindMainProgramWindow(), FindMonitorWindow()}) {
-        if (window != nullptr && IsWindow(window))
+    // The maker's main program, the monitor, and this program's own main
+    // window (a scheduled run's process tells the interactive instance);
+    // a window that several lookups find hears of the save once.
+    const HWND windows[] = {FindMainProgramWindow(), FindMonitorWindow(),
+                            FindWindowW(GetWindowClassName().c_str(), GetWindowNameStr().c_str())};
+    for (size_t i = 0; i < sizeof(windows) / sizeof(windows[0]); ++i) {
+        const HWND window = windows[i];
+        bool seen = false;
+        for (size_t j = 0; j < i; ++j)
+            seen = seen || windows[j] == window;
+        if (!seen && window != nullptr && IsWindow(window))
             PostMessageW(window, WM_SCHEDULE_CHANGED, fromMonitor, 0);
     }
 }

@@ -25,5 +25,6 @@ int IsMonitorProcess();
 // The same test of a given module file name.
 int IsMonitorModuleName(const wchar_t *modulePath);
 
-// Posts WM_SCHEDULE_CHANGED to each of the two windows that exists.
+// Posts WM_SCHEDULE_CHANGED once to each window that exists of the main
+// program's, the monitor's and this program's own main window.
 void NotifyScheduleChanged();

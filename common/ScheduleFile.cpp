@@ -1,5 +1,6 @@
 #include "ScheduleFile.h"
 
+#include "DriveGuidText.h"
 #include "MonitorCoupling.h"
 #include "PathUtil.h"
 #include "SysUtil.h"
@@ -122,13 +123,45 @@ bool ScheduleFolder(std::wstring &folder)
     return true;
 }
 
-bool IsPlainFileName(const wchar_t *name)
+
+// Whether the process of that id has ended (or never was).
+bool HasProcessEnded(DWORD id)
 {
-    if (name == nullptr || name[0] == L'\0')
-        return false;
-    const std::wstring text(name);
-    return text.find_first_of(L"\\/:*?\"<>|") == std::wstring::npos && text != L"." &&
-           text.find(L"..") == std::wstring::npos;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    DWORD code = STILL_ACTIVE;
+    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    CloseHandle(process);
+    return ended;
+}
+
+// A save writes "<list>.<pid>-<tid>.tmp" beside the list and renames it; a
+// process killed in between leaves it. Those of ended processes go.
+void RemoveStaleSaveFiles(const std::wstring &listPath)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((listPath + L".*-*.tmp").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const size_t slash = listPath.find_last_of(L'\\');
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : listPath.substr(0, slash + 1);
+    const std::wstring listName = listPath.substr(slash == std::wstring::npos ? 0 : slash + 1);
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        const std::wstring name = entry.cFileName;
+        if (name.size() <= listName.size() + 1 || _wcsnicmp(name.c_str(), listName.c_str(), listName.size()) != 0)
+            continue;
+        const wchar_t *id = name.c_str() + listName.size() + 1;
+        wchar_t *end = nullptr;
+        const unsigned long process = wcstoul(id, &end, 10);
+        if (end == id || *end != L'-' || process == GetCurrentProcessId())
+            continue;
+        if (HasProcessEnded(static_cast<DWORD>(process)))
+            DeleteFileW((folder + name).c_str());
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
 }
 
 } // namespace
@@ -206,7 +239,7 @@ void SetScheduleFolder(const wchar_t *folder)
 int GetScheduleLogFilePath(const wchar_t *key, std::wstring &path)
 {
     wchar_t folder[MAX_PATH];
-    if (!IsPlainFileName(key) || !GetScheduleLogFolder(folder))
+    if (!IsGuidText(key) || !GetScheduleLogFolder(folder))
         return 0;
     path = std::wstring(folder) + L"\\" + key + L".txt";
     return 1;
@@ -220,12 +253,12 @@ CScheduleFile::~CScheduleFile()
     Unlock();
 }
 
-bool CScheduleFile::Lock()
+bool CScheduleFile::Lock(DWORD waitMs)
 {
     if (m_locked)
         return true;
     // A mutex left behind by a process that ended is taken over (kOk).
-    if (m_mutex.Handle() == nullptr || m_mutex.Lock(INFINITE) != CNamedMutex::kOk)
+    if (m_mutex.Handle() == nullptr || m_mutex.Lock(waitMs) != CNamedMutex::kOk)
         return false;
     m_locked = true;
     return true;
@@ -259,12 +292,18 @@ void CScheduleFile::CreateRoot()
 
 int CScheduleFile::Open()
 {
+    return Open(INFINITE);
+}
+
+int CScheduleFile::Open(DWORD waitMs)
+{
     wchar_t path[MAX_PATH];
     if (!GetScheduleFilePath(path, MAX_PATH))
         return 0;
     m_path = path;
-    if (!Lock())
-        return 0;
+    if (!Lock(waitMs))
+        return waitMs == INFINITE ? 0 : -1;
+    RemoveStaleSaveFiles(m_path);
     FreeDocument();
     m_damaged = false;
     m_document = LoadXmlFile(m_path.c_str(), nullptr, 0);

@@ -61,6 +61,9 @@ public:
     // Takes the schedule-list mutex (kept until destruction) and reads the list;
     // a missing file is an empty list. 1 when a root element exists afterwards.
     int Open();
+    // The same with a bounded wait for the mutex: -1 when it was not had
+    // within waitMs milliseconds (nothing read).
+    int Open(DWORD waitMs);
     // The kept records (whose project file exists), in list order; with a null
     // array their number.
     int LoadRecords(ScheduleRecord *records, int maximum);
@@ -84,7 +87,7 @@ public:
     const std::wstring &Path() const { return m_path; }
 
 private:
-    bool Lock();
+    bool Lock(DWORD waitMs = INFINITE);
     void Unlock();
     void CreateRoot();
     void FreeDocument();

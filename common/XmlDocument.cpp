@@ -11,6 +11,7 @@ namespace {
 const CLSID kClsidDomDocument = {0x2933BF90, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 const IID kIidXmlDomDocument = {0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 const IID kIidXmlDomNode = {0x2933BF80, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+const IID kIidXmlDomDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
 constexpr DWORD kAnyServerContext =
     CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
@@ -25,6 +26,32 @@ bool IsDeclaration(IXMLDOMNode *node)
     bool isXml = SUCCEEDED(node->get_nodeName(&name)) && name != nullptr && wcscmp(name, L"xml") == 0;
     SysFreeString(name);
     return isXml;
+}
+
+// setProperty("ProhibitDTD", true) of the second document interface, called
+// through its dispatch part so that no layout of that interface is assumed.
+void ProhibitDocumentTypes(IXMLDOMDocument *document)
+{
+    IDispatch *second = nullptr;
+    if (FAILED(document->QueryInterface(kIidXmlDomDocument2, reinterpret_cast<void **>(&second))))
+        return;
+    LPOLESTR method = const_cast<LPOLESTR>(L"setProperty");
+    DISPID id = 0;
+    if (SUCCEEDED(second->GetIDsOfNames(IID_NULL, &method, 1, LOCALE_USER_DEFAULT, &id))) {
+        VARIANT arguments[2];
+        // Dispatch arguments go last first: the value, then the name.
+        VariantInit(&arguments[0]);
+        arguments[0].vt = VT_BOOL;
+        arguments[0].boolVal = VARIANT_TRUE;
+        VariantInit(&arguments[1]);
+        arguments[1].vt = VT_BSTR;
+        arguments[1].bstrVal = SysAllocString(L"ProhibitDTD");
+        DISPPARAMS parameters = {arguments, nullptr, 2, 0};
+        if (arguments[1].bstrVal != nullptr)
+            second->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+        VariantClear(&arguments[1]);
+    }
+    second->Release();
 }
 
 HRESULT MakeSimpleName(BSTR *name, const wchar_t *text)
@@ -68,6 +95,12 @@ HRESULT CXmlDocument::Create()
         m_document = nullptr;
         return hr;
     }
+    // Every document read here comes from a file a user or another program
+    // could have written: no document type, no external entity or schema is
+    // fetched, whatever the component's version defaults to.
+    m_document->put_validateOnParse(VARIANT_FALSE);
+    m_document->put_resolveExternals(VARIANT_FALSE);
+    ProhibitDocumentTypes(m_document);
     return m_document->put_async(VARIANT_FALSE);
 }
 

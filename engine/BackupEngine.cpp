@@ -6,6 +6,7 @@
 #include "ArchiveAttributes.h"
 #include "EngineInternal.h"
 #include "PathUtil.h"
+#include "Settings.h"
 #include "uSnavel.h"
 
 namespace {
@@ -27,6 +28,41 @@ int Percent(int index, int total) {
   return static_cast<int>(static_cast<double>(index) / static_cast<double>(total) * 100.0);
 }
 
+// The form of a local or network path that the file functions take beyond
+// MAX_PATH characters (a temporary name beside a destination of 259).
+std::wstring LongForm(const std::wstring& path) {
+  if (path.size() < MAX_PATH) return path;
+  if (path.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+  return L"\\\\?\\" + path;
+}
+
+// Deletes a file the run made, whatever attributes the copy gave it.
+void DeleteMadeFile(const std::wstring& path) {
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(path.c_str());
+}
+
+// Gives a complete temporary copy the destination's name. true when the
+// destination did not exist before (the run made it).
+bool MoveIntoPlace(const std::wstring& temp, const std::wstring& destination, bool& made) {
+  made = false;
+  if (MoveFileExW(temp.c_str(), destination.c_str(), 0)) {
+    made = true;
+    return true;
+  }
+  const DWORD error = GetLastError();
+  if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
+  // A copy of an earlier run in the same place is replaced by the whole new one.
+  if (MoveFileExW(temp.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  const DWORD attributes = GetFileAttributesW(destination.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // A read-only, hidden or system copy cannot be replaced as it is.
+  if (!SetFileAttributesW(destination.c_str(), FILE_ATTRIBUTE_NORMAL)) return false;
+  if (MoveFileExW(temp.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  SetFileAttributesW(destination.c_str(), attributes);
+  return false;
+}
+
 ULONGLONG SizeFromDirectoryEntry(const wchar_t* path) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW(path, &data);
@@ -41,7 +77,12 @@ CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder,
                              DWORD totalSizeLow, DWORD totalSizeHigh, int)
     : lists_(lists), totalSizeLow_(totalSizeLow), totalSizeHigh_(totalSizeHigh) {
   CopyCut(target_, MAX_PATH, targetFolder);
+  // The mirror is built and taken back by backslash-separated paths.
+  for (wchar_t* c = target_; *c; ++c) {
+    if (*c == L'/') *c = L'\\';
+  }
   CopyCut(comment_, kEngineCommentChars, comment);
+  tempName_ = L"~TovCopy" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
 }
 
 CBackupEngine::~CBackupEngine() {
@@ -65,9 +106,43 @@ short CBackupEngine::SendProgress(int index) {
 
 WORD CBackupEngine::Stop(WORD answer) {
   cancelled_ = true;
-  DeleteFolderTree(target_);
+  RemoveWhatTheRunMade();
   ReleaseShadowCopies();
   return answer;
+}
+
+void CBackupEngine::RemoveWhatTheRunMade() {
+  if (GetProductSettingInt(L"USER", L"DeleteTempFile", 1) != 0) {
+    for (auto file = madeFiles_.rbegin(); file != madeFiles_.rend(); ++file) DeleteMadeFile(*file);
+    // RemoveDirectoryW removes a folder only when it is empty: a folder that
+    // something else has put files into meanwhile stays with them.
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+      RemoveDirectoryW(folder->c_str());
+  }
+  madeFiles_.clear();
+  madeFolders_.clear();
+}
+
+void CBackupEngine::MakeMirrorFolder(const wchar_t* folder) {
+  std::wstring path = folder ? folder : L"";
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  // The missing levels, deepest first, then made from the top down.
+  std::vector<std::wstring> missing;
+  for (;;) {
+    if (CreateDirectoryW(path.c_str(), nullptr)) {
+      madeFolders_.push_back(path);
+      break;
+    }
+    if (GetLastError() != ERROR_PATH_NOT_FOUND) break;
+    const size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos || slash < 3) return;
+    missing.push_back(path);
+    path.erase(slash);
+  }
+  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+    if (!CreateDirectoryW(level->c_str(), nullptr)) return;
+    madeFolders_.push_back(*level);
+  }
 }
 
 std::wstring CBackupEngine::GetBackupName(const wchar_t* path) {
@@ -131,7 +206,8 @@ int CBackupEngine::OnCopyProgress(DWORD, DWORD, void* context) {
   return 1;
 }
 
-WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFolder, DWORD* sourceAttributes) {
+WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFolder,
+                                 CopiedSourceState* sourceState) {
   if (!source || !source[0]) return kEngineFailed;
   if (!targetIsNtfs_ && SizeFromDirectoryEntry(source) >= (1ULL << 32)) return kEngineFailed;
 
@@ -140,8 +216,13 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   // A destination that does not fit the platform's paths fails as one file.
   if (destination.size() >= MAX_PATH || !GetTargetDirectory(destination.c_str(), folder, MAX_PATH))
     return kEngineFailed;
+  // Two sources of one name but for letter case (a case-sensitive source
+  // folder) would end as one file: the second fails instead.
+  std::wstring key = destination;
+  CharUpperBuffW(&key[0], static_cast<DWORD>(key.size()));
+  if (!writtenDestinations_.insert(key).second) return kEngineFailed;
   if (lastMirrorFolder_ != folder) {
-    CreateDirectoryPath(folder);
+    MakeMirrorFolder(folder);
     lastMirrorFolder_ = folder;
   }
 
@@ -154,10 +235,15 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
       return std::wstring(path);
     };
   }
-  if (!CopyFileChunkedWith(source, shadow, destination.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr,
-                           sourceAttributes)) {
-    DeleteFileW(destination.c_str());
+  const std::wstring temp = LongForm(std::wstring(folder) + tempName_);
+  bool made = false;
+  if (!CopyFileChunkedWith(source, shadow, temp.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr,
+                           sourceState) ||
+      !MoveIntoPlace(temp, destination, made)) {
+    DeleteMadeFile(temp);
     copyContinues_ = false;
+  } else if (made) {
+    madeFiles_.push_back(destination);
   }
   return copyContinues_ ? kEngineSucceeded : kEngineFailed;
 }
@@ -183,6 +269,10 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
   }
   targetIsNtfs_ = IsTargetNtfs(target_) != 0;
   lastMirrorFolder_.clear();
+  madeFiles_.clear();
+  madeFolders_.clear();
+  writtenDestinations_.clear();
+  finishedWhole_ = true;
 
   int count = static_cast<int>(CountFoundFiles(*lists_));
   WORD answer = static_cast<WORD>(Send(kEventBegin, count));
@@ -196,7 +286,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
 
   struct CopiedSource {
     const wchar_t* path;
-    DWORD attributes;
+    CopiedSourceState state;
   };
   std::vector<CopiedSource> copiedSources;
   copiedSources.reserve(count);
@@ -206,14 +296,14 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
       if (!found) continue;
       index_ = handled;
       chunkStopAnswer_ = 0;
-      DWORD attributes = 0;
-      WORD result = BackupOneFile(found->path, target_, &attributes);
+      CopiedSourceState state;
+      WORD result = BackupOneFile(found->path, target_, &state);
       // A stop asked during the file's chunks ends the run as asked.
       if (chunkStopAnswer_) return Stop(chunkStopAnswer_);
       ++handled;
       if (result == kEngineSucceeded) {
         if (record) ++record->copied;
-        copiedSources.push_back({found->path, attributes});
+        copiedSources.push_back({found->path, state});
       } else {
         if (record) {
           ++record->failed;
@@ -243,7 +333,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
   if (!stopped) Send(kEventEnd, 100);
 
   cancelled_ = false;
-  for (const CopiedSource& source : copiedSources) ClearSourceArchiveBit(source.path, source.attributes);
+  for (const CopiedSource& source : copiedSources) ClearSourceArchiveBit(source.path, source.state);
   ReleaseShadowCopies();
   return kEngineSucceeded;
 }

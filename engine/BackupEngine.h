@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "ArchiveAttributes.h"
 #include "FoundFiles.h"
 
 // Events of a run.
@@ -72,6 +74,8 @@ constexpr DWORD kCopyChunkBytes = 10240;
 // times and attributes. When the source cannot be opened and alternate is not
 // empty, the alternate is read instead. The target is replaced; on failure a
 // partial target stays for the caller to delete. 1 on success, 0 on failure.
+// (The engine copies to a temporary name beside the file's own and renames it
+// when complete, so that a file under its real name is always whole.)
 int CopyFileChunked(const wchar_t* source, const wchar_t* alternate, const wchar_t* target,
                     CopyProgressFunction progress, void* context, ULONGLONG* sourceSize = nullptr);
 
@@ -110,6 +114,9 @@ class CBackupEngine {
 
   const EngineResultBlock& GetResultBlock() const { return result_; }
   bool WasCancelled() const { return cancelled_; }
+  // After a complete run: false when the target could not be finished whole
+  // (a restore kit file could not be written).
+  bool TargetFinishedWhole() const { return finishedWhole_; }
 
   // The whole last component of the path (a trailing backslash ignored), so
   // that a name with dots such as 15.01.2009 stays whole.
@@ -117,8 +124,12 @@ class CBackupEngine {
   static int IsTargetNtfs(const wchar_t* path);
 
   // Copies one file into the mirror tree: kEngineSucceeded or kEngineFailed.
-  // sourceAttributes, when given, receives the attributes of the copied source.
-  WORD BackupOneFile(const wchar_t* source, const wchar_t* targetFolder, DWORD* sourceAttributes = nullptr);
+  // sourceState, when given, receives the source as it was read. The copy
+  // goes to a temporary name beside the destination and takes the real name
+  // only when complete; a file that fails leaves what the destination held
+  // before. A second source of the run that maps to a destination already
+  // written (names that differ only in letter case) fails.
+  WORD BackupOneFile(const wchar_t* source, const wchar_t* targetFolder, CopiedSourceState* sourceState = nullptr);
 
   // Shadow copies around a run.
   int StartShadowCopiesLocked();
@@ -136,12 +147,19 @@ class CBackupEngine {
   short Send(int event, LPARAM parameter);
   short SendProgress(int index);
   WORD Stop(WORD answer);
+  // Creates the missing levels of a mirror folder, remembering each one made.
+  void MakeMirrorFolder(const wchar_t* folder);
+  // A stopped run takes back what it made: the files it created (not those it
+  // replaced, which are whole copies) and then the folders it created, deepest
+  // first. Nothing that was there before the run is touched.
+  void RemoveWhatTheRunMade();
   void FillResultBlock(const wchar_t* backupName, const FILETIME& completion);
 
   int total_ = 0;
   int index_ = 0;
   bool copyContinues_ = false;
   bool cancelled_ = false;
+  bool finishedWhole_ = true;
   // A stop answered during a file's chunks: ends the run with this answer.
   WORD chunkStopAnswer_ = 0;
   BackupEventCallback callback_ = nullptr;
@@ -156,6 +174,13 @@ class CBackupEngine {
   // The last folder made in the mirror: consecutive files of one folder do
   // not create it again.
   std::wstring lastMirrorFolder_;
+  // What this run made, for a stop to take back.
+  std::vector<std::wstring> madeFolders_;
+  std::vector<std::wstring> madeFiles_;
+  // Every destination written by this run, upper case.
+  std::unordered_set<std::wstring> writtenDestinations_;
+  // The temporary name of this run's copies ("~TovCopy<pid>.tmp").
+  std::wstring tempName_;
 
   HMODULE shadowLibrary_ = nullptr;
   void* snapshotSet_ = nullptr;
@@ -163,9 +188,12 @@ class CBackupEngine {
 };
 
 // Finishes a backup target: the marker file, the category file copy, the
-// restore kit (per the [USER] settings). Returns 1.
+// restore kit (per the [USER] settings). 0 when the restore kit could not be
+// copied whole, else 1.
 int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder);
-// Copies the restore kit from the program folder, or from `sourceFolder` when given.
+// Copies the restore kit from the program folder, or from `sourceFolder` when
+// given. 0 when a kit file that is there could not be copied (its partial
+// copy is removed); 1 otherwise, also when there is no kit.
 int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder = nullptr);
 
 constexpr wchar_t kBackupMarkerName[] = L"TovBackupedFlag";

@@ -27,18 +27,28 @@ HWND MainWindow() {
 
 DWORD CBackupJob::Run() {
   if (HWND window = MainWindow()) PostMessageW(window, kSearchStartedMessage, 1, 1);
-  SearchSources();
+  // The stop flag was cleared before this thread started: a stop asked since
+  // (by the pages, or by the destructor) must hold.
+  Search();
   return 0;
 }
 
 int CBackupJob::SearchAndWait() {
-  // A thread left from an earlier start that nobody joined is waited for too.
-  Start();
+  // A thread left from an earlier start that nobody joined is waited for
+  // first; then the flag is cleared before the new thread exists.
+  Join();
+  StartSearch();
   Join();
   if (!IsStopped()) {
     if (HWND window = MainWindow()) PostMessageW(window, kSearchDoneMessage, 0, 0);
   }
   return 1;
+}
+
+int CBackupJob::StartSearch() {
+  if (ThreadHandle()) return 0;
+  stop_.store(0);
+  return Start();
 }
 
 void CBackupJob::ClearFoundLists() {
@@ -110,13 +120,17 @@ void CBackupJob::ResetStatistics() {
 }
 
 int CBackupJob::SearchSources() {
+  if (GetEngineAppContext()) stop_.store(0);
+  return Search();
+}
+
+int CBackupJob::Search() {
   // Every total starts from zero whatever the kind of backup, so that no
   // count of an earlier search of another kind is left over.
   ResetStatistics();
   ClearFoundLists();
   const EngineAppContext* app = GetEngineAppContext();
   if (!app) return 1;
-  stop_.store(0);
   {
     CSearchFilter filter;
     int type = GetBackupType();

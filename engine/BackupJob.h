@@ -51,9 +51,13 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
   // then posts kSearchDoneMessage to the main window when the stop flag is
   // clear. Returns 1.
   int SearchAndWait();
+  // Clears the stop flag and starts the search thread (without waiting):
+  // a stop asked at any moment after this call holds. 0 while a thread exists.
+  int StartSearch();
   // Sets the stop flag when it is clear (any thread; the search ends at its next entry).
   void RequestStop();
-  // The search itself, on the calling thread; returns 1.
+  // The search itself, on the calling thread: clears the stop flag, then
+  // searches; returns 1.
   int SearchSources();
 
   // Statistics.
@@ -86,6 +90,8 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
  private:
   void ClearFoundLists();
   void ResetStatistics();
+  // The search with the stop flag as it stands.
+  int Search();
 
   std::atomic<uint16_t> backupType_{1};
   std::deque<std::atomic<int32_t>> categoryFiles_;

@@ -27,7 +27,8 @@ void CCategorySelection::AddCategoryToSelection(const CategoryNode* category, in
 
 void CCategorySelection::RebuildSelection() {
   CategorySet* set = GetCurrentCategorySet();
-  if (!set || set->categories.empty()) return;
+  if (!set) return;
+  // A set without categories selects nothing: no entry of an earlier set may stay.
   map_.clear();
   int index = 0;
   for (const CategoryTree& tree : set->categories) {

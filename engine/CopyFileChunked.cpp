@@ -65,7 +65,7 @@ BYTE* ChunkBuffer() {
 
 int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate, const wchar_t* target,
                         CopyProgressFunction progress, void* context, ULONGLONG* sourceSize,
-                        DWORD* sourceAttributes) {
+                        CopiedSourceState* sourceState) {
   try {
     if (!source || !target) throw CopyFailed();
     CFileHandle in(OpenSource(source));
@@ -86,10 +86,14 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
         !GetFileSizeEx(in.Get(), &size))
       throw CopyFailed();
     if (sourceSize) *sourceSize = static_cast<ULONGLONG>(size.QuadPart);
-    if (sourceAttributes) *sourceAttributes = basic.FileAttributes;
     const FILETIME created = ToFileTime(basic.CreationTime);
     const FILETIME accessed = ToFileTime(basic.LastAccessTime);
     const FILETIME written = ToFileTime(basic.LastWriteTime);
+    if (sourceState) {
+      sourceState->attributes = basic.FileAttributes;
+      sourceState->size = static_cast<ULONGLONG>(size.QuadPart);
+      sourceState->lastWrite = written;
+    }
 
     BYTE* buffer = ChunkBuffer();
     ULONGLONG copied = 0;

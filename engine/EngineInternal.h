@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "ArchiveAttributes.h"
 #include "BackupEngine.h"
 
 // Gives the alternate source of a copy; asked only when the source itself
@@ -11,8 +12,8 @@
 // per locked file rather than once per file.
 typedef std::function<std::wstring()> AlternateSource;
 
-// As CopyFileChunked; sourceAttributes, when given, receives the attributes
-// of the source that was read.
+// As CopyFileChunked; sourceState, when given, receives the attributes, size
+// and last-write time of the source that was read.
 int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate, const wchar_t* target,
                         CopyProgressFunction progress, void* context, ULONGLONG* sourceSize,
-                        DWORD* sourceAttributes = nullptr);
+                        CopiedSourceState* sourceState = nullptr);

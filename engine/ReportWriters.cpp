@@ -64,6 +64,18 @@ ReportText BackupReportText(const BackupResultRecord& record) {
   return report;
 }
 
+// The backup report with what happened after its title: the first outcome
+// line after the label, the others below it.
+ReportText RunLogText(const BackupResultRecord& record, const std::vector<std::wstring>& outcome) {
+  ReportText report = BackupReportText(record);
+  std::vector<std::wstring> lines;
+  for (size_t i = 0; i < outcome.size(); ++i)
+    lines.push_back(i == 0 ? kIndent + UiText(kRunResultLabelText) + kIndent + outcome[i]
+                           : std::wstring(8, L' ') + outcome[i]);
+  report.lines.insert(report.lines.begin() + 2, lines.begin(), lines.end());
+  return report;
+}
+
 ReportText FileListText(const FoundFileLists& lists) {
   ReportText report;
   report.lines.push_back(UiText(105) + std::wstring(36, L' ') + UiText(106) + std::wstring(11, L' ') + UiText(109) +
@@ -74,7 +86,8 @@ ReportText FileListText(const FoundFileLists& lists) {
     for (const FoundFileRecord* found : inner) {
       if (!found) continue;
       wchar_t drive[_MAX_DRIVE] = L"", dir[_MAX_DIR] = L"", name[_MAX_FNAME] = L"", ext[_MAX_EXT] = L"";
-      _wsplitpath(found->path, drive, dir, name, ext);
+      if (_wsplitpath_s(found->path, drive, _MAX_DRIVE, dir, _MAX_DIR, name, _MAX_FNAME, ext, _MAX_EXT) != 0)
+        continue;
       FILETIME lastWrite;
       ULONGLONG size = DirectoryEntryOf(found->path, lastWrite);
       wchar_t* sizeText = FormatByteSizeAlloc(static_cast<DWORD>(size), static_cast<DWORD>(size >> 32));
@@ -132,6 +145,9 @@ int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record) {
 }
 int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record) {
   return WriteReportA(path, BackupReportText(record));
+}
+int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const std::vector<std::wstring>& outcome) {
+  return WriteReportW(path, RunLogText(record, outcome));
 }
 int WriteFileListW(const wchar_t* path, const FoundFileLists& lists) {
   return WriteReportW(path, FileListText(lists));

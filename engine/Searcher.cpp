@@ -291,7 +291,9 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
     if (kept && filter.mode == 1) {
       job.CountFilterFile(size);
     } else if (kept) {
-      uint32_t limit = static_cast<uint32_t>(filter.set ? filter.set->excludeSmallKB : 0) * 1024u;
+      // In 64 bits: a limit of 4 GiB or more must not wrap to a small one.
+      const int limitKB = filter.set ? filter.set->excludeSmallKB : 0;
+      const ULONGLONG limit = limitKB > 0 ? static_cast<ULONGLONG>(limitKB) * 1024u : 0;
       if (filter.set && filter.set->excludeSmallSelected && size < limit) {
         kept = false;
       } else {

@@ -29,7 +29,7 @@ int CBackupEngine::GetCategoryFiles(std::vector<std::wstring>& files) {
 int CBackupEngine::FinishTarget() {
   std::vector<std::wstring> files;
   GetCategoryFiles(files);
-  FinishBackupTarget(files.empty() ? L"" : files.front().c_str(), target_);
+  finishedWhole_ = FinishBackupTarget(files.empty() ? L"" : files.front().c_str(), target_) != 0;
   return 1;
 }
 
@@ -57,7 +57,7 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder)
   }
   if (GetProductSettingInt(L"USER", L"CopyCatagory", 1) == 1 && categoryFile && categoryFile[0])
     CopyFileW(categoryFile, InFolder(targetFolder, kCategoryCopyName).c_str(), FALSE);
-  if (GetProductSettingInt(L"USER", L"CopyRestore", 1) == 1) CopyRestoreKit(targetFolder);
+  if (GetProductSettingInt(L"USER", L"CopyRestore", 1) == 1) return CopyRestoreKit(targetFolder);
   return 1;
 }
 
@@ -76,7 +76,16 @@ int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder) {
       {L"unicows.dll", L"unicows.dll"},        {L"FaldorRes.dll", L"FaldorRes.dll"},
       {L"msvcp60.dll", L"msvcp60.dll"},
   };
-  for (const auto& file : kKit)
-    CopyFileW(InFolder(from.c_str(), file[0]).c_str(), InFolder(targetFolder, file[1]).c_str(), FALSE);
-  return 1;
+  int whole = 1;
+  for (const auto& file : kKit) {
+    const std::wstring source = InFolder(from.c_str(), file[0]);
+    const std::wstring target = InFolder(targetFolder, file[1]);
+    if (CopyFileW(source.c_str(), target.c_str(), FALSE)) continue;
+    // A kit file that is missing beside the program is not part of this kit;
+    // one that could not be written (a full target) leaves no broken copy.
+    if (!IsExistingFile(source.c_str())) continue;
+    DeleteFileW(target.c_str());
+    whole = 0;
+  }
+  return whole;
 }

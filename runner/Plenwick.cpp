@@ -21,6 +21,8 @@ extern "C" int WINAPI SBE_RunSchedule(const wchar_t* commandLine,
     const int result = run.Execute();
     if (block) block->result = result;
     ran = 1;
+  } else {
+    RecordProjectUnread(request);
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return ran;

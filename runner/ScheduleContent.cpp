@@ -13,8 +13,10 @@
 
 #include "ArchiveAttributes.h"
 #include "FilterStore.h"
+#include "BackupEngine.h"
 #include "PathUtil.h"
 #include "ScheduleRun.h"
+#include "Settings.h"
 #include "SearchFilter.h"
 #include "ShellHelper.h"
 #include "XmlIo.h"
@@ -63,10 +65,11 @@ struct ExtensionFilter {
 
 class ContentWalk {
  public:
-  ContentWalk(bool incremental, CScheduleRun& run, FoundFileList& files)
-      : incremental_(incremental), run_(run), files_(files) {
+  ContentWalk(bool incremental, CScheduleRun& run, FoundFileList& files, ContentFindings& findings)
+      : incremental_(incremental), run_(run), files_(files), findings_(findings) {
     filter_.Load();
     skipProtected_ = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
+    skipMarked_ = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1;
   }
 
   // Walks the children of a Content or Folder element under the folder path.
@@ -83,10 +86,20 @@ class ContentWalk {
       // out of its folder.
       if (folder.empty() ? !IsDriveName(name) : !IsComponent(name)) continue;
       const std::wstring path = folder.empty() ? name : folder + L"\\" + name;
+      if (state == kStateChecked) findings_.namesSomething = true;
       if (!isFolder) {
-        if (state == kStateChecked) AddFile(path, GetFileAttributesW(path.c_str()));
+        if (state != kStateChecked) continue;
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+          findings_.missing.push_back(path);
+        else
+          AddFile(path, attributes);
       } else if (state == kStateChecked) {
-        if (!WholeFolder(path)) return false;
+        // A drive ("C:") is a folder by its root.
+        if (!IsDirectory(folder.empty() ? (path + L"\\").c_str() : path.c_str()))
+          findings_.missing.push_back(path);
+        else if (!WholeFolder(path))
+          return false;
       } else if (state == kStateMixed) {
         if (!Children(node, path)) return false;
       }
@@ -106,8 +119,17 @@ class ContentWalk {
     files_.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
   }
 
+  // A backup target (an earlier run's, or this run's own) is never part of
+  // what is backed up: a destination inside the selection would otherwise
+  // grow by a copy of itself with every run.
+  bool IsBackupTarget(const std::wstring& folder) const {
+    if (!findings_.skipFolder.empty() && _wcsicmp(folder.c_str(), findings_.skipFolder.c_str()) == 0) return true;
+    return skipMarked_ && IsExistingFile((folder + L"\\" + kBackupMarkerName).c_str());
+  }
+
   // The folder's files, depth first; junctions and links are not followed.
   bool WholeFolder(const std::wstring& folder) {
+    if (IsBackupTarget(folder)) return true;
     run_.OnSearchFolder(folder);
     std::vector<ListedEntry> entries;
     ListDirectoryEntries(folder.c_str(), entries);
@@ -130,14 +152,17 @@ class ContentWalk {
 
   bool incremental_;
   bool skipProtected_ = false;
+  bool skipMarked_ = true;
   CScheduleRun& run_;
   FoundFileList& files_;
+  ContentFindings& findings_;
   ExtensionFilter filter_;
 };
 
 }  // namespace
 
-int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleRun& run, FoundFileList& files) {
+int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleRun& run, FoundFileList& files,
+                        ContentFindings& findings) {
   xmlDocPtr document = LoadXmlFile(projectFile, nullptr, 0);
   if (!document) return 1;
   bool goOn = true;
@@ -146,7 +171,7 @@ int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleR
     if (!IsElement(backup, "Backup")) continue;
     for (xmlNodePtr content = backup->children; content && goOn; content = content->next) {
       if (!IsElement(content, "Content")) continue;
-      ContentWalk walk(incremental, run, files);
+      ContentWalk walk(incremental, run, files, findings);
       goOn = walk.Children(content, L"");
     }
   }

@@ -2,10 +2,12 @@
 #include "ScheduleFile.h"
 #include "ScheduleRun.h"
 
-int RecordScheduleRun(const wchar_t* key, int result) {
+int RecordScheduleRun(const wchar_t* key, int result, DWORD waitMs) {
   if (!key || !key[0]) return 0;
   CScheduleFile list;
-  if (!list.Open()) return 0;
+  const int opened = list.Open(waitMs);
+  if (opened < 0) return -1;
+  if (!opened) return 0;
   xmlNodePtr node = nullptr;
   ScheduleRecord record;
   if (!list.FindNode(key, node) || !list.ReadNode(node, record)) return 0;

@@ -6,13 +6,17 @@
 
 #include "BackupJob.h"
 #include "BackupSelection.h"
+#include "BackupSetRecording.h"
 #include "CategorySelection.h"
 #include "CommandLine.h"
+#include "DriveGuidText.h"
+#include "Format.h"
 #include "EngineApp.h"
 #include "PathUtil.h"
 #include "Reports.h"
 #include "ScheduleFile.h"
 #include "SearchFilter.h"
+#include "UiText.h"
 
 namespace {
 
@@ -23,9 +27,11 @@ std::wstring g_categoryFile;
 
 std::wstring CategoryFileOfRun(bool) { return g_categoryFile; }
 
-// A named manual-reset event of the project; null for an empty name.
+// A named manual-reset event of the project. Only a GUID text names one: a
+// name from the file could otherwise signal or reset any event of the
+// session ("Global\...", another program's).
 HANDLE OpenProjectEvent(const std::wstring& name) {
-  return name.empty() ? nullptr : CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+  return IsGuidText(name.c_str()) ? CreateEventW(nullptr, TRUE, FALSE, name.c_str()) : nullptr;
 }
 
 // The search thread's host: passes every entry on as a stop check and every
@@ -65,43 +71,13 @@ void AddAllDisks(CategorySet& set) {
   for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) set.disks.push_back({0, std::wstring(1, letter) + L":\\"});
 }
 
-// Whether the folder holds anything besides the temporary marker that the
-// run-now page keeps open in the run folder it made for this run.
-bool HoldsEarlierFiles(const std::wstring& folder) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  bool found = false;
-  do {
-    const std::wstring name = data.cFileName;
-    const bool runMarker = name.rfind(L"~TovTFR", 0) == 0 && name.size() > 20 &&
-                           name.compare(name.size() - 20, 20, L".~$TovelinBackupTFR$") == 0;
-    found = name != L"." && name != L".." && !runMarker;
-  } while (!found && FindNextFileW(find, &data));
-  FindClose(find);
-  return found;
+// The project's GUID as a schedule key, for a run started without one.
+std::wstring ProjectKey(const CBackupProject& project) {
+  static const GUID kNone = {};
+  return IsEqualGUID(project.projectGuid, kNone) ? std::wstring() : FormatGuidStr(project.projectGuid);
 }
 
-// A target that already holds something (an earlier run's complete backup)
-// is not run into, since a stopped run deletes its target whole; nor is a
-// drive root. The run takes the first free name beside it instead, by the
-// rule the run-now page chooses its run folder with.
-std::wstring FreshTarget(const std::wstring& target, const std::wstring& projectName) {
-  std::wstring parent, name;
-  if (target.size() <= 3) {
-    parent = target;
-    name = projectName.empty() ? L"Backup" : projectName;
-  } else {
-    if (!HoldsEarlierFiles(target) && !IsExistingFile(target.c_str())) return target;
-    const size_t slash = target.find_last_of(L'\\');
-    if (slash == std::wstring::npos) return target;
-    parent = target.substr(0, slash);
-    name = target.substr(slash + 1);
-  }
-  if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
-  std::wstring fresh;
-  return MakeUniqueFolderName(parent.c_str(), name.c_str(), fresh) ? fresh : target;
-}
+std::wstring Text(UINT number) { return LoadUiText(number); }
 
 }  // namespace
 
@@ -116,23 +92,24 @@ int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request
 }
 
 std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBackupProject& project) {
-  std::wstring target = request.folder.empty() ? project.path : request.folder;
-  while (target.size() > 3 && target.back() == L'\\') target.pop_back();
-  if (request.folder.empty() && !target.empty() && !project.projectName.empty()) {
-    if (target.back() != L'\\') target += L'\\';
-    target += project.projectName;
-  }
-  return target;
+  if (!request.folder.empty()) return request.folder;
+  const std::wstring name = BackupFolderName(project.projectName);
+  if (name.empty() || project.path.empty()) return std::wstring();
+  std::wstring target = project.path;
+  if (target.back() != L'\\' && target.back() != L'/') target += L'\\';
+  return target + name;
 }
 
 CScheduleRun::CScheduleRun(const ScheduleRunRequest& request, const CBackupProject& project,
                            ScheduleRunCallbacks* block)
     : request_(request), project_(project), block_(block) {
   target_ = ScheduleTargetFolder(request_, project_);
+  key_ = request_.key.empty() ? ProjectKey(project_) : request_.key;
 }
 
 CScheduleRun::~CScheduleRun() {
   FreeFoundLists(contentLists_);
+  ReleaseScheduleTarget(claim_, result_ == kScheduleRunSucceeded);
   if (runningEvent_) {
     ResetEvent(runningEvent_);
     CloseHandle(runningEvent_);
@@ -188,11 +165,50 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter) {
 int CScheduleRun::CollectSources(FoundFileLists*& lists) {
   lists = &contentLists_;
   const bool incremental = project_.backupType == 2;
-  if (project_.backupProject == kProjectAdvanced) {
-    contentLists_.emplace_back();
-    return CollectContentFiles(request_.projectFile.c_str(), incremental, *this, contentLists_.back());
+  contentLists_.emplace_back();
+  ContentFindings findings;
+  findings.skipFolder = claim_.folder;
+  const int goOn = CollectContentFiles(request_.projectFile.c_str(), incremental, *this, contentLists_.back(),
+                                       findings);
+  if (!goOn) return 0;
+  if (!findings.namesSomething) {
+    Fail(kRunNothingNamedText);
+    lists = nullptr;
+  } else if (!findings.missing.empty()) {
+    missingSources_ = findings.missing;
+    // Nothing of what is named is there: no backup is made at all.
+    if (CountFoundFiles(contentLists_) == 0) lists = nullptr;
   }
   return 1;
+}
+
+void CScheduleRun::Fail(UINT text) {
+  if (result_ == kScheduleRunSucceeded) result_ = kScheduleRunFailed;
+  outcome_.push_back(Text(text));
+}
+
+bool CScheduleRun::GatherSources(FoundFileLists*& lists, CBackupJob& job, CBackupSelection& selection,
+                                 CCategorySelection& categories) {
+  lists = nullptr;
+  if (project_.backupProject == kProjectQuick || project_.backupProject == kProjectPersonal) {
+    CategorySet& set = project_.backupProject == kProjectQuick ? selection.quickSet : selection.personalSet;
+    AddAllDisks(set);
+    if (project_.categoryName.empty() || !LoadCategoriesXmlFile(project_.categoryName.c_str(), set, &job)) {
+      Fail(kRunCategoriesUnreadText);
+      return false;
+    }
+    g_categoryFile = project_.categoryName;
+    // The run's own folder is never part of what it backs up.
+    std::wstring own = claim_.folder + L"\\";
+    CharUpperBuffW(&own[0], static_cast<DWORD>(own.size()));
+    selection.excludedRoots.push_back(own);
+    categories.RebuildSelection();
+    job.SearchSources();
+    lists = &job.FoundLists();
+    return true;
+  }
+  if (!CollectSources(lists)) stopped_.store(true);
+  return lists != nullptr;
 }
 
 int CScheduleRun::Execute() {
@@ -203,9 +219,9 @@ int CScheduleRun::Execute() {
   if (stopEvent_) ResetEvent(stopEvent_);
   runningEvent_ = OpenProjectEvent(project_.prjId);
   if (runningEvent_) SetEvent(runningEvent_);
-  target_ = FreshTarget(target_, project_.projectName);
 
   CBackupJob job;
+  CRunTexts texts(&job);
   CBackupSelection selection;
   CCategorySelection categories(selection);
   CScheduleSearchHost host(job, *this);
@@ -221,60 +237,91 @@ int CScheduleRun::Execute() {
   job.SetFullBackup(project_.backupType != 2);
   SetEngineAppContext(&context);
 
+  result_ = kScheduleRunSucceeded;
+  outcome_.clear();
   FoundFileLists* lists = nullptr;
-  int result = kScheduleRunSucceeded;
-  Progress(kPhaseSearchBegin, nullptr, 0, 0, 0);
-  if (project_.backupProject == kProjectQuick || project_.backupProject == kProjectPersonal) {
-    CategorySet& set = project_.backupProject == kProjectQuick ? selection.quickSet : selection.personalSet;
-    AddAllDisks(set);
-    if (project_.categoryName.empty() ||
-        !LoadCategoriesXmlFile(project_.categoryName.c_str(), set, &job)) {
-      result = kScheduleRunFailed;
-    } else {
-      g_categoryFile = project_.categoryName;
-      categories.RebuildSelection();
-      job.SearchSources();
-      lists = &job.FoundLists();
-    }
-  } else if (!CollectSources(lists)) {
-    stopped_.store(true);
+  const std::wstring target = AbsoluteTarget(target_);
+  if (target_.empty() && request_.folder.empty()) {
+    Fail(kRunBackupNameText);
+  } else if (!ClaimScheduleTarget(target, project_.projectName, claim_)) {
+    Fail(kRunTargetUnusableText);
+  } else {
+    target_ = claim_.folder;
+    Progress(kPhaseSearchBegin, nullptr, 0, 0, 0);
+    GatherSources(lists, job, selection, categories);
+    Progress(kPhaseSearchEnd, nullptr, 0, 0, 0);
   }
-  Progress(kPhaseSearchEnd, nullptr, 0, 0, 0);
 
-  if (result == kScheduleRunSucceeded && StopRequested(true)) result = kScheduleRunStopped;
-  if (result == kScheduleRunSucceeded && lists) {
+  if (result_ == kScheduleRunSucceeded && StopRequested(true)) result_ = kScheduleRunStopped;
+  CBackupEngine engine(lists, target_.c_str(), project_.comment.c_str(), 0, 0);
+  if (result_ != kScheduleRunStopped && lists) {
     for (const FoundFileList& inner : *lists)
       for (const FoundFileRecord* found : inner)
         if (found) order_.push_back(found->path);
-    CBackupEngine engine(lists, target_.c_str(), project_.comment.c_str(), 0, 0);
     engine.SetCallback(&CScheduleRun::OnEngineEvent, this);
     const WORD answer = engine.Run(&record_);
-    if (answer == kEngineFailed)
-      result = kScheduleRunFailed;
-    else if (answer != kEngineSucceeded)
-      result = kScheduleRunStopped;
-    else if (record_.failed > 0)
-      result = kScheduleRunFailed;
+    if (answer == kEngineFailed) {
+      Fail(kRunTargetUnusableText);
+    } else if (answer != kEngineSucceeded) {
+      result_ = kScheduleRunStopped;
+    } else {
+      if (record_.failed > 0) Fail(kRunFailedFilesText);
+      if (!engine.TargetFinishedWhole()) Fail(kRunKitFailedText);
+    }
   }
-  if (result != kScheduleRunStopped) WriteRunReport();
-  // The failed files' paths belong to the found lists, which go with the job.
-  record_.failedFiles.clear();
+  if (!missingSources_.empty() && result_ != kScheduleRunStopped) {
+    Fail(kRunSourceMissingText);
+    outcome_.insert(outcome_.end(), missingSources_.begin(), missingSources_.end());
+  }
+  if (result_ == kScheduleRunStopped) {
+    outcome_.assign(1, Text(kRunStoppedText));
+  } else if (result_ == kScheduleRunSucceeded) {
+    outcome_.insert(outcome_.begin(), Text(kRunSucceededText));
+    RecordFinishedRun(engine);
+  }
+  // A run that kept nothing gives its folder back.
+  ReleaseScheduleTarget(claim_, result_ != kScheduleRunStopped && lists != nullptr);
 
   SetEngineAppContext(nullptr);
   g_categoryFile.clear();
   order_.clear();
-  if (!request_.key.empty()) RecordScheduleRun(request_.key.c_str(), result);
+  if (!key_.empty() && RecordScheduleRun(key_.c_str(), result_) < 0) outcome_.push_back(Text(kRunListBusyText));
+  WriteRunLog();
+  // The failed files' paths belong to the found lists, which go with the job.
+  record_.failedFiles.clear();
   // The stop, if any, has been answered: the next run starts clear.
   if (stopEvent_) ResetEvent(stopEvent_);
   if (runningEvent_) ResetEvent(runningEvent_);
-  return result;
+  return result_;
 }
 
-void CScheduleRun::WriteRunReport() const {
+void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine) {
+  // As a window run: the backup-set file in the target and in the history.
+  BackupSetRecord set = MakeFinishedBackupSetRecord(record_, engine.GetResultBlock(), project_.backupType != 2,
+                                                    project_.backupProject);
+  if (!RecordFinishedBackup(set, target_.c_str())) outcome_.push_back(Text(kRunHistoryFailedText));
+}
+
+void CScheduleRun::WriteRunLog() const {
   std::wstring path;
-  if (request_.key.empty() || !GetScheduleLogFilePath(request_.key.c_str(), path)) return;
+  if (key_.empty() || !GetScheduleLogFilePath(key_.c_str(), path)) return;
   wchar_t folder[MAX_PATH] = L"";
   if (!GetScheduleLogFolder(folder)) return;
   CreateDirectoryPath(folder);
-  WriteBackupReportW(path.c_str(), record_);
+  WriteRunLogW(path.c_str(), record_, outcome_);
+}
+
+int RecordProjectUnread(const ScheduleRunRequest& request) {
+  // The project cannot be read: the run fails, and says so where its
+  // schedule's results are read.
+  if (request.key.empty()) return 0;
+  CBackupJob job;
+  CRunTexts texts(&job);
+  RecordScheduleRun(request.key.c_str(), kScheduleRunFailed);
+  std::wstring path;
+  wchar_t folder[MAX_PATH] = L"";
+  if (!GetScheduleLogFilePath(request.key.c_str(), path) || !GetScheduleLogFolder(folder)) return 0;
+  CreateDirectoryPath(folder);
+  BackupResultRecord record;
+  return WriteRunLogW(path.c_str(), record, {Text(kRunProjectUnreadText)});
 }

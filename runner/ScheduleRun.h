@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "BackupEngine.h"
+#include "BackupJob.h"
 #include "BackupProject.h"
+#include "BackupSelection.h"
+#include "CategorySelection.h"
 #include "FoundFiles.h"
 #include "uPlenwick.h"
 
@@ -28,9 +31,36 @@ struct ScheduleRunRequest {
 // 1 when the command line has ScheduleOnly naming an existing file.
 int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request);
 
-// Where a run copies to: the Folder switch, else the project's destination
-// with the backup name as the last folder.
+// Where a run copies to, as spelled: the Folder switch, else the project's
+// destination with the backup name (BackupFolderName) as the last folder.
+// Empty when the backup name maps to no folder name.
 std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBackupProject& project);
+
+// A backup name as one folder name: what a file name cannot hold becomes "-"
+// (as in the default name), trailing dots and blanks go; empty for a name of
+// nothing else (".", "..").
+std::wstring BackupFolderName(const std::wstring& name);
+// The target as an absolute path with backslashes, "." and ".." resolved and
+// no trailing separator (a drive root keeps its "X:\"). Empty for a relative
+// spelling, which would depend on the current folder.
+std::wstring AbsoluteTarget(const std::wstring& spelled);
+
+// The folder a run has taken for itself, and what it made to take it.
+struct ScheduleTargetClaim {
+  std::wstring folder;
+  std::vector<std::wstring> madeFolders;  // top down
+  std::wstring claimFile;                 // in a folder that existed empty
+};
+// Under the backup mutex: the target itself when it does not exist or is
+// empty (apart from the run-now page's marker), else (an existing non-empty
+// folder, a file, a drive or share root) a fresh folder beside it or in it,
+// named as the run-now page names its run folders. The folder is made or
+// marked before the mutex is released, so that a second run never takes it.
+// 0, with nothing touched, when no folder could be had.
+int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, ScheduleTargetClaim& claim);
+// Gives the folder back: the claim file goes; unless keepFolder, the folders
+// made for the claim go when empty.
+void ReleaseScheduleTarget(ScheduleTargetClaim& claim, bool keepFolder);
 
 // Progress phases handed to the progress callback.
 enum ScheduleProgressPhase : int {
@@ -64,12 +94,26 @@ class CScheduleRun {
   bool Report(const wchar_t* text, int value);
   bool Progress(int phase, const wchar_t* text, int value1, int value2, int value3);
   int CollectSources(FoundFileLists*& lists);
-  void WriteRunReport() const;
+  // Searches or collects what the project names into lists; false (with the
+  // outcome said) when nothing can be backed up.
+  bool GatherSources(FoundFileLists*& lists, CBackupJob& job, CBackupSelection& selection,
+                     CCategorySelection& categories);
+  void RecordFinishedRun(const CBackupEngine& engine);
+  void Fail(UINT text);
+  void WriteRunLog() const;
 
   ScheduleRunRequest request_;
   CBackupProject project_;
   ScheduleRunCallbacks* block_;
+  // The schedule's key (PrjGUID, else the project's GUID): the name of the
+  // run's log and the schedule the result is recorded in.
+  std::wstring key_;
   std::wstring target_;
+  ScheduleTargetClaim claim_;
+  int result_ = kScheduleRunSucceeded;
+  // What the log says of the run's end, in the user's words.
+  std::vector<std::wstring> outcome_;
+  std::vector<std::wstring> missingSources_;
   HANDLE runningEvent_ = nullptr;
   HANDLE stopEvent_ = nullptr;
   std::atomic<bool> stopped_{false};
@@ -80,13 +124,47 @@ class CScheduleRun {
   FoundFileLists contentLists_;
 };
 
+// What a Content element named besides its files.
+struct ContentFindings {
+  bool namesSomething = false;        // a File or Folder in State 2 at all
+  std::vector<std::wstring> missing;  // named sources that do not exist
+  std::wstring skipFolder;            // the run's own target: never collected
+};
+
 // The files of an advanced project's Content element: listed files, and
 // whole folders (State 2) read from disk. Hidden system entries are left out
 // while the shell hides them; incremental runs keep files whose archive
-// attribute is set; the extension filter of the filter store applies.
-// Returns 0 when the run was asked to stop.
-int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleRun& run, FoundFileList& files);
+// attribute is set; the extension filter of the filter store applies; a
+// backup target (a folder with the backup marker) and the run's own target
+// are never entered. Returns 0 when the run was asked to stop.
+int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleRun& run, FoundFileList& files,
+                        ContentFindings& findings);
 
+// How long a run waits for the schedule list's mutex to record its end: the
+// list is held for moments only, and a run must end even when another
+// process never lets it go.
+constexpr DWORD kScheduleListWaitMs = 10000;
 // Records the run's end (local time, result) in the schedule of `key`, in
-// place, under the schedule-list mutex. 1 when it was saved.
-int RecordScheduleRun(const wchar_t* key, int result);
+// place, under the schedule-list mutex (waited for at most waitMs). 1 when it
+// was saved, 0 when there is no such schedule or it could not be saved, -1
+// when the list stayed busy.
+int RecordScheduleRun(const wchar_t* key, int result, DWORD waitMs = kScheduleListWaitMs);
+
+// The UI texts of a run's log: the program's string package ("UI" beside the
+// program), loaded for the run and published as the application's texts
+// while it lasts; without it the log would have no labels.
+// A run whose project cannot be read: the failure recorded in the schedule
+// of the request's key and said in its log. 1 when the log was written.
+int RecordProjectUnread(const ScheduleRunRequest& request);
+
+class CRunTexts {
+ public:
+  explicit CRunTexts(CBackupJob* job);
+  ~CRunTexts();
+  CRunTexts(const CRunTexts&) = delete;
+  CRunTexts& operator=(const CRunTexts&) = delete;
+
+ private:
+  void* engine_ = nullptr;
+  void* package_ = nullptr;
+};

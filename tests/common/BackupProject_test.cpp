@@ -183,6 +183,26 @@ TEST_F(BackupProjectFile, MissingOrBrokenFilesLeaveTheRecordUnchanged)
     }
 }
 
+TEST_F(BackupProjectFile, ExternalEntitiesOfAProjectAreNeverRead)
+{
+    // A project file that tries to pull another file of the user into a field.
+    const std::wstring secret = folder.File(L"secret.txt");
+    ASSERT_TRUE(WriteBytes(secret, "the user's secret"));
+    std::string url = "file:///";
+    for (wchar_t c : secret)
+        url += c == L'\\' ? '/' : static_cast<char>(c);
+    const std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE Project [<!ENTITY leak SYSTEM \"" + url +
+                            "\">]><Project prjID=\"x\"><Backup><Option><ProjectName>&leak;</ProjectName>"
+                            "</Option></Backup></Project>";
+    const std::wstring path = folder.File(L"hostile.xml");
+    ASSERT_TRUE(WriteBytes(path, xml));
+    CBackupProject read;
+    read.projectName = L"before";
+    CProjectReader reader;
+    reader.LoadFile(path.c_str(), read, nullptr);
+    EXPECT_EQ(read.projectName.find(L"secret"), std::wstring::npos);
+}
+
 TEST_F(BackupProjectFile, FailedSaveKeepsTheEarlierFile)
 {
     const std::wstring path = folder.File(L"p.xml");

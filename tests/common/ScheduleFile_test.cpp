@@ -1,4 +1,5 @@
 #include "MonitorCoupling.h"
+#include "ProductIdentity.h"
 #include "ScheduleFile.h"
 #include "ScheduleManager.h"
 
@@ -113,6 +114,26 @@ TEST_F(ScheduleList, FirstSaveWritesTheUtf16List)
     const std::string golden = ReadBytes(GoldenPath(L"BackupSchedule.xml"));
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(ReadBytes(path), golden);
+}
+
+TEST_F(ScheduleList, OpeningRemovesSaveFilesLeftByEndedProcesses)
+{
+    // A save killed between writing and renaming leaves its temporary file.
+    const std::wstring list = path;
+    const std::wstring ended = list + L".2147483640-12.tmp";
+    const std::wstring running = list + L"." + std::to_wstring(GetCurrentProcessId()) + L"-7.tmp";
+    const std::wstring other = list + L".keep.tmp";
+    for (const std::wstring &file : {ended, running, other})
+        ASSERT_TRUE(WriteBytes(file, "<partial"));
+    {
+        CScheduleFile opened;
+        ASSERT_EQ(opened.Open(), 1);
+    }
+    EXPECT_FALSE(FileExistsAt(ended.c_str()));
+    EXPECT_TRUE(FileExistsAt(running.c_str())) << "a save of a living process is its own";
+    EXPECT_TRUE(FileExistsAt(other.c_str())) << "not a save's name";
+    DeleteFileW(running.c_str());
+    DeleteFileW(other.c_str());
 }
 
 TEST_F(ScheduleList, ReplacingAScheduleMovesItToTheEnd)
@@ -246,19 +267,20 @@ TEST_F(ScheduleList, SaveThatCannotWriteReportsFailureAndPostsNothing)
     SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
 }
 
-// A window of the class and caption the two lookups look for by default.
+// A window of the class and caption the two lookups look for by default,
+// or of another class and caption.
 class NoticeWindow
 {
 public:
-    NoticeWindow()
+    NoticeWindow(const wchar_t *className = L"Kovalume2FMainFrame", const wchar_t *caption = L"Tovelin Zenthor")
     {
         WNDCLASSW wc = {};
         wc.lpfnWndProc = DefWindowProcW;
         wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"Kovalume2FMainFrame";
+        wc.lpszClassName = className;
         RegisterClassW(&wc);
-        window = CreateWindowW(L"Kovalume2FMainFrame", L"Tovelin Zenthor", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                               nullptr, wc.hInstance, nullptr);
+        window = CreateWindowW(className, caption, WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                               nullptr);
     }
     ~NoticeWindow() { DestroyWindow(window); }
     int CountNotices(WPARAM *lastWParam = nullptr)
@@ -285,6 +307,9 @@ TEST_F(ScheduleList, EverySavePostsTheNoticeToBothWindows)
     EXPECT_TRUE(FileExistsAt(path));
     NoticeWindow notice;
     ASSERT_NE(notice.window, nullptr);
+    // The program's own main window reloads its list as well.
+    NoticeWindow own(GetWindowClassName().c_str(), GetWindowNameStr().c_str());
+    ASSERT_NE(own.window, nullptr);
     EXPECT_EQ(FindMainProgramWindow(), notice.window);
     EXPECT_EQ(FindMonitorWindow(), notice.window);
     CScheduleManager manager;
@@ -298,9 +323,10 @@ TEST_F(ScheduleList, EverySavePostsTheNoticeToBothWindows)
     EXPECT_EQ(manager.Close(), 0);
     EXPECT_EQ(manager.GetNextRunTime(r, next), 0);
     WPARAM wParam = 9;
-    // Both lookups find this one window, so it hears of the save twice.
-    EXPECT_EQ(notice.CountNotices(&wParam), 2);
+    // Both lookups find this one window; it hears of the save once.
+    EXPECT_EQ(notice.CountNotices(&wParam), 1);
     EXPECT_EQ(wParam, 0u);
+    EXPECT_EQ(own.CountNotices(&wParam), 1);
 }
 
 TEST(MonitorCoupling, MonitorProgramNames)
@@ -323,7 +349,10 @@ TEST(ScheduleLog, ReportNamesStayInTheLogFolder)
     std::wstring report;
     ASSERT_EQ(GetScheduleLogFilePath(L"{1533E6FB-4D9B-48d7-8342-85209E8C9724}", report), 1);
     EXPECT_EQ(report, std::wstring(folder) + L"\\{1533E6FB-4D9B-48d7-8342-85209E8C9724}.txt");
-    for (const wchar_t *bad : {L"..\\..\\x", L"C:\\x", L"a/b", L"..", L"", L"c:x"})
+    // Only a key of GUID form names a file: device names pass a plain-name test.
+    for (const wchar_t *bad : {L"..\\..\\x", L"C:\\x", L"a/b", L"..", L"", L"c:x", L"NUL", L"CON", L"COM1",
+                               L"LPT1", L"CONIN$", L"{1533E6FB-4D9B-48d7-8342-85209E8C9724}x",
+                               L"{1533E6FB-4D9B-48d7-8342-85209E8C972}"})
         EXPECT_EQ(GetScheduleLogFilePath(bad, report), 0) << bad;
 }
 
@@ -374,7 +403,8 @@ TEST_F(ScheduleList, TwoProcessesAddingAtOnceLoseNothing)
     CloseHandle(pi.hThread);
     EXPECT_EQ(code, 0u);
     notices += notice.CountNotices();
-    EXPECT_EQ(notices, 2 * 2 * kEach);
+    // One notice per save: both lookups find the one window.
+    EXPECT_EQ(notices, 2 * kEach);
 
     CScheduleFile list;
     ASSERT_EQ(list.Open(), 1);

@@ -183,6 +183,12 @@ TEST_F(SearchTest, SmallFilesAreLeftOutBelowTheLimit) {
   auto found = Found();
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0], std::vector<std::wstring>{root_ + L"enough.jpg"});
+
+  // A limit of 4 GiB and 1 KiB is above every file here; in 32 bits it
+  // would wrap to 1 KiB and keep both.
+  selection_.quickSet.excludeSmallKB = 4 * 1024 * 1024 + 1;
+  job_.SearchSources();
+  EXPECT_TRUE(Found().empty());
 }
 
 // Wine reports every file with its archive attribute set, so the rule is

@@ -101,7 +101,13 @@ class MainWindow {
 class FrameHost : public ISearchHost {
  public:
   FrameHost(MainWindow& window, CBackupJob*& job) : window_(window), job_(job) {}
-  HWND GetMainWindow() override { return window_.hwnd; }
+  HWND GetMainWindow() override {
+    // The search thread asks for the window first thing: a stop asked there
+    // comes right after the thread began, before it reached any folder.
+    if (stopAtThreadStart && GetCurrentThreadId() != GetWindowThreadProcessId(window_.hwnd, nullptr))
+      job_->RequestStop();
+    return window_.hwnd;
+  }
   void OnEntryFound(SearchNotice* notice, int) override {
     threads.insert(GetCurrentThreadId());
     folders.insert(*notice->folder);
@@ -130,7 +136,7 @@ class FrameHost : public ISearchHost {
   std::set<std::wstring> folders;
   LRESULT sendAnswer = 0;
   int pressStopAt = 0, waitForStopAt = 0;
-  bool stopSeen = false, stopWhenFinished = true;
+  bool stopSeen = false, stopWhenFinished = true, stopAtThreadStart = false;
   HANDLE started = nullptr;  // set at the first notice
 
  private:
@@ -258,6 +264,17 @@ TEST_F(SearchThreadTest, StopFromTheUiThreadEndsTheSearchAtTheNextEntry) {
   EXPECT_TRUE(job_->IsStopped());
 }
 
+TEST_F(SearchThreadTest, StopAskedAsTheSearchThreadBeginsIsKept) {
+  MakeTree(2, 5);
+  host_.stopAtThreadStart = true;
+  ASSERT_EQ(job_->SearchAndWait(), 1);
+  window_.DrainQueue();
+  EXPECT_EQ(host_.notices, 0);
+  EXPECT_EQ(host_.finished, 0);
+  EXPECT_TRUE(job_->FoundLists().empty());
+  EXPECT_EQ(window_.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
+}
+
 TEST_F(SearchThreadTest, QuitAskedDuringTheSearchIsLeftForTheMessageLoop) {
   MakeTree(1, 3);
   PostQuitMessage(7);
@@ -273,7 +290,7 @@ TEST_F(SearchThreadTest, DestroyingTheJobStopsAndJoinsARunningSearch) {
   HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   host_.started = started;
   host_.waitForStopAt = 1;
-  ASSERT_EQ(job_->Start(), 1);
+  ASSERT_EQ(job_->StartSearch(), 1);
   ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
   delete job_;
   job_ = nullptr;

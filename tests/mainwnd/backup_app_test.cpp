@@ -170,6 +170,16 @@ TEST_F(SelectionTest, AdvancedBackupsHaveNoSelectionAndLeaveTheMapAsItWas)
   EXPECT_EQ(Map(), before);
 }
 
+TEST_F(SelectionTest, ASetEmptiedOfCategoriesLeavesNoStaleMap)
+{
+  m_app->GetJob()->SetBackupType(kTaskQuick);
+  m_app->RebuildSelection();
+  ASSERT_FALSE(Map().empty());
+  m_app->GetBackupSelection().quickSet.categories.clear();
+  m_app->RebuildSelection();
+  EXPECT_TRUE(Map().empty());
+}
+
 TEST_F(SelectionTest, ACategoryWithoutSelectedTypesIsNoSelection)
 {
   m_app->GetJob()->SetBackupType(kTaskQuick);

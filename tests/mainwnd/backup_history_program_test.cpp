@@ -8,6 +8,7 @@
 
 #include <tlhelp32.h>
 
+#include <memory>
 #include <string>
 
 #include "BackupSetFile.h"
@@ -66,6 +67,28 @@ void EndProcessesNamed(const wchar_t* name)
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+void RemoveTree(const std::wstring& folder)
+{
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..")
+        continue;
+      const std::wstring path = folder + L"\\" + name;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
 
 class BackupHistoryInTheProgram : public ::testing::Test {
  protected:
@@ -141,6 +164,88 @@ TEST_F(BackupHistoryInTheProgram, TheRestoreChoiceListsTheHistoryAndStartsTheRes
       10000);
   EXPECT_NE(started.find(" /F:\"" + Narrow(m_target) + "holiday.DUD\""), std::string::npos) << started;
   EXPECT_TRUE(m_app.WindowEnabled(main)) << "the main window is given back";
+}
+
+// A scheduled run is the program started in its schedule-only mode; what it
+// backs up must be in the history the program shows afterwards.
+TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
+{
+  const std::wstring source = m_target + L"src\\";
+  CreateDirectoryW(source.c_str(), nullptr);
+  const std::wstring photo = source + L"photo.txt";
+  HANDLE file = CreateFileW(photo.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, "photo", 5, &written, nullptr);
+  CloseHandle(file);
+  const std::wstring folder = m_target.substr(3, m_target.size() - 4);
+  const std::wstring project = m_target + L"scheduled.xml";
+  const std::string xml =
+      "<?xml version=\"1.0\"?><Project prjID=\"{6A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9}\" "
+      "StopID=\"{7B2C3D4E-5F60-4172-8384-A5B6C7D8E9FA}\"><Backup><Option><ProjectName>Scheduled</ProjectName>"
+      "<BackupType>0</BackupType><DestType>1</DestType><Path>D:\\</Path><BackupProject>2</BackupProject>"
+      "</Option><Content><Folder Name=\"D:\" State=\"3\"><Folder Name=\"" + Narrow(folder) +
+      "\" State=\"3\"><Folder Name=\"src\" State=\"2\"/></Folder></Folder></Content></Backup></Project>";
+  file = CreateFileW(project.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  WriteFile(file, xml.data(), static_cast<DWORD>(xml.size()), &written, nullptr);
+  CloseHandle(file);
+  const std::wstring backup = m_target + L"Scheduled Photos";
+
+  const std::wstring program = BinFolder() + L"\\uVelmora.exe";
+  std::wstring line = L"\"" + program + L"\" /ScheduleOnly:\"" + project + L"\" /Folder:\"" + backup + L"\"";
+  STARTUPINFOW startup = {sizeof startup};
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process));
+  CloseHandle(process.hThread);
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(ReadBytes(backup + L"\\D\\" + folder + L"\\src\\photo.txt"), "photo");
+
+  m_app.Start(vepremote::LaunchOptions(program));
+  Window main = m_app.WaitSkinWindow(kMainSkin);
+  ASSERT_TRUE(main);
+  m_app.Hover(main, "chck_restore");
+  m_app.Click(main, "chck_restorefromhd");
+  Window history = m_app.WaitSkinWindow(kHistorySkin);
+  ASSERT_TRUE(history);
+  bool listed = RemoteProgram::WaitUntil(
+      [&] {
+        for (int i = 0, count = m_app.ListCount(history, "folder_source"); i < count; ++i) {
+          if (m_app.ListItemText(history, "folder_source", i, 0) == L"Scheduled Photos")
+            return true;
+        }
+        return false;
+      },
+      10000);
+  EXPECT_TRUE(listed) << "the scheduled backup is in the history";
+  m_app.Click(history, "butn_cancel");
+  m_app.WaitWindowGone(history);
+
+  // Its backup-set file, in the target and in the history folder, goes with the case.
+  WIN32_FIND_DATAW found;
+  for (const std::wstring& where : {backup + L"\\", m_history}) {
+    HANDLE search = FindFirstFileW((where + L"*.DUD").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+      continue;
+    do {
+      const std::wstring path = where + found.cFileName;
+      CBackupSetFile set;
+      auto record = std::make_unique<BackupSetRecord>();
+      if (where == m_history &&
+          (!set.Read(path.c_str(), *record) || wcscmp(record->projectName, L"Scheduled Photos") != 0))
+        continue;
+      DeleteFileW(path.c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveTree(m_target + L"Scheduled Photos");
+  RemoveTree(source);
+  DeleteFileW(project.c_str());
 }
 
 }  // namespace

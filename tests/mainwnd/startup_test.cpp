@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../common/ScratchFolder.h"
+#include "PathUtil.h"
 #include "ProductIdentity.h"
 #include "Settings.h"
 #include "Startup.h"
@@ -86,6 +87,29 @@ TEST_F(StartupTest, MonitorIsStartedFromTheProgramFolderOnly)
   EXPECT_FALSE(MonitorStarted(started, 2000));
 
   CloseHandle(started);
+}
+
+TEST_F(StartupTest, MonitorNameIsOneFileNameOfTheProgramFolder)
+{
+  wchar_t folder[MAX_PATH] = L"";
+  GetProgramFolder(folder, MAX_PATH);
+  std::wstring base = folder;
+  if (base.back() != L'\\')
+    base += L'\\';
+  const struct {
+    const char* name;
+    bool started;
+  } cases[] = {{"probe.exe", true},        {"..\\outside.exe", false}, {"../outside.exe", false},
+               {"sub\\probe.exe", false},  {"C:probe.exe", false},     {"C:\\x\\probe.exe", false},
+               {"..", false},              {".", false}};
+  for (const auto& c : cases) {
+    UseProductSettings(std::string("[Monitor]\r\nName=") + c.name + "\r\n");
+    std::wstring path;
+    EXPECT_EQ(GetMonitorProgramPath(path), c.started ? 1 : 0) << c.name;
+    if (c.started) {
+      EXPECT_EQ(path, base + L"probe.exe");
+    }
+  }
 }
 
 TEST(FontSmoothingScope, GivesBackTheStateItFound)

@@ -54,21 +54,29 @@ int CheckRunningInstance()
   return 1;
 }
 
-void StartMonitorProgram()
+int GetMonitorProgramPath(std::wstring& path)
 {
-  wchar_t path[MAX_PATH + 1] = L"";
-  GetProgramFolder(path, MAX_PATH);
-  size_t length = wcslen(path);
-  if (length > 0 && path[length - 1] != L'\\' && length + 1 < MAX_PATH) {
-    path[length++] = L'\\';
-    path[length] = L'\0';
-  }
+  wchar_t folder[MAX_PATH] = L"";
+  GetProgramFolder(folder, MAX_PATH);
   wchar_t name[MAX_PATH] = L"";
   GetProductSettingString(L"Monitor", L"Name", L"dURIrizuva.exe", name, MAX_PATH);
-  // The name is always taken below the program folder, never as a path of its own.
-  if (name[0] != L'\0')
-    lstrcpynW(path + length, name, static_cast<int>(MAX_PATH - length));
-  RunProgram(path, nullptr, 0);
+  // The name is one file name in the program folder: a separator, a drive
+  // or a "." or ".." would reach a program elsewhere.
+  const std::wstring file = name;
+  if (file.empty() || file.find_first_of(L"\\/:") != std::wstring::npos || file == L"." || file == L"..")
+    return 0;
+  path = folder;
+  if (!path.empty() && path.back() != L'\\')
+    path += L'\\';
+  path += file;
+  return path.size() < MAX_PATH ? 1 : 0;
+}
+
+void StartMonitorProgram()
+{
+  std::wstring path;
+  if (GetMonitorProgramPath(path))
+    RunProgram(path.c_str(), nullptr, 0);
 }
 
 CFontSmoothingScope::CFontSmoothingScope()

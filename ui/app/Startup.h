@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 constexpr int kMainWindowClassChars = 260;
 // The class the main window registers under, copied from GetWindowClassName
 // before any window exists.
@@ -19,6 +21,9 @@ int CheckRunningInstance();
 // Starts [Monitor] Name of "HVBackup.set" from the program folder without
 // waiting; a missing program is not reported.
 void StartMonitorProgram();
+// The monitor program's path: the program folder and [Monitor] Name, which
+// must be a single file name. 0 (nothing to start) for any other name.
+int GetMonitorProgramPath(std::wstring& path);
 
 // Switches font smoothing on for its lifetime and gives back the state it
 // found, however the start-up leaves the scope.

@@ -37,7 +37,8 @@ struct ScheduleRunCallbacks {
 // run's target folder (without it, the project's destination and backup
 // name). Returns 1 when the run took place (block->result tells how it
 // ended), 0 when the command line or the project could not be used (result
-// kScheduleRunFailed, nothing copied or recorded).
+// kScheduleRunFailed, nothing copied; a project file that is there but cannot
+// be read is recorded as a failed run of the PrjGUID schedule, with its log).
 typedef int(WINAPI* PFN_SBE_RunSchedule)(const wchar_t* commandLine, ScheduleRunCallbacks* block);
 
 }  // extern "C"

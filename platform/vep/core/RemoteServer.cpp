@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 using namespace vepremote;
 
@@ -61,6 +62,43 @@ DWORD WINAPI PipeThread(void* parameter) {
   }
 }
 
+// The security of the pipe: a DACL that allows the user this process runs as
+// and nobody else (not other users of the machine, not anonymous clients).
+// The test hook can drive every window of the program, so it is no door for
+// another account.
+class CurrentUserOnly {
+ public:
+  CurrentUserOnly() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    user_.resize(size);
+    const bool read = size > 0 && GetTokenInformation(token, TokenUser, user_.data(), size, &size);
+    CloseHandle(token);
+    if (!read) return;
+    PSID sid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
+    acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
+    ACL* acl = reinterpret_cast<ACL*>(acl_.data());
+    ok_ = InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION) &&
+          AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, sid) &&
+          InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) &&
+          SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE);
+    attributes_.nLength = sizeof(attributes_);
+    attributes_.lpSecurityDescriptor = &descriptor_;
+    attributes_.bInheritHandle = FALSE;
+  }
+  // Null when the user could not be found: then no pipe is made at all.
+  SECURITY_ATTRIBUTES* Get() { return ok_ ? &attributes_ : nullptr; }
+
+ private:
+  std::vector<BYTE> user_;
+  std::vector<BYTE> acl_;
+  SECURITY_DESCRIPTOR descriptor_ = {};
+  SECURITY_ATTRIBUTES attributes_ = {};
+  bool ok_ = false;
+};
+
 std::wstring TakeVariable() {
   wchar_t value[kMaxPipeName + 2];
   const DWORD length = GetEnvironmentVariableW(kRemoteVariable, value, static_cast<DWORD>(kMaxPipeName + 2));
@@ -78,12 +116,14 @@ struct RemoteStart {
   RemoteStart() {
     const std::wstring name = TakeVariable();
     if (!IsValidPipeName(name)) return;
+    CurrentUserOnly security;
+    if (!security.Get()) return;
     // One instance only, and the first of its name: a second process started with
     // the same name (a child that inherited it, a second instance of the program)
     // serves nothing rather than steal the test's connection.
     HANDLE pipe = CreateNamedPipeW(PipePath(name).c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
                                    PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                   1, 64 * 1024, 64 * 1024, 0, nullptr);
+                                   1, 64 * 1024, 64 * 1024, 0, security.Get());
     if (pipe == INVALID_HANDLE_VALUE) return;
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&PipeThread), &self);

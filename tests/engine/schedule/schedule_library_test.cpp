@@ -430,7 +430,6 @@ TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing) {
       L"/PrjGUID:\"" + project.key + L"\" /Folder:\"" + target_ + L"\"",
       L"/ScheduleOnly:\"" + stores_ + L"missing.xml" + key,
       L"/ScheduleOnly:\"" + stores_ + key,
-      L"/ScheduleOnly:\"" + broken + key,
   };
   for (const std::wstring& line : lines) {
     Caller caller;
@@ -445,6 +444,17 @@ TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing) {
   ASSERT_TRUE(ReadSchedule(project.key, record));
   EXPECT_EQ(record.lastRun.wYear, 0);
   EXPECT_EQ(record.lastResult, 0);
+
+  // A project file that is there but cannot be read: nothing is copied, and
+  // the schedule shows the failed run.
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  EXPECT_EQ(Run(L"/ScheduleOnly:\"" + broken + key, &block), 0);
+  EXPECT_EQ(block.result, kScheduleRunFailed);
+  EXPECT_FALSE(Exists(target_));
+  ASSERT_TRUE(ReadSchedule(project.key, record));
+  EXPECT_NE(record.lastRun.wYear, 0);
+  EXPECT_EQ(record.lastResult, kScheduleRunFailed);
 }
 
 }  // namespace

@@ -158,15 +158,22 @@ class ProbeRunWnd : public CScheduleRunWnd {
   bool doneWhenDestroyed = false;
   bool threadGoneWhenDestroyed = false;
   int statusBefore = -1, statusAfter = -1;
+  bool stopSeenAfterClose = false;
+  bool sentAnsweredDuringClose = false;
 
  protected:
   void CallScheduleLibrary(ScheduleRunCallbacks& block) override {
     seen = block;
     window = m_hWnd;
     if (mode == kCloseFromOutside) {
-      // Someone closes the window while the library still runs.
+      // Someone closes the window while the library still runs: the run is
+      // asked to stop, and what it sends the window meanwhile is answered.
       PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-      Sleep(300);
+      stopSeenAfterClose = WaitForSingleObject(StopEvent(), 20000) == WAIT_OBJECT_0 &&
+                           block.status(L"copying", 30, block.context) == 0;
+      DWORD_PTR answer = 0;
+      sentAnsweredDuringClose =
+          SendMessageTimeoutW(m_hWnd, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &answer) != 0;
     } else if (mode == kEndSession) {
       statusBefore = block.status(L"copying", 10, block.context);
       SendMessageW(m_hWnd, WM_QUERYENDSESSION, 0, 0);
@@ -193,8 +200,9 @@ TEST(ScheduleRunWindow, HandsOverTheBlockOfThisMode) {
   EXPECT_EQ(probe.seen.progress, nullptr);
   EXPECT_EQ(probe.seen.context, &probe);
   EXPECT_EQ(probe.seen.result, 0);
-  // A project that cannot be read gives no stop event.
-  EXPECT_EQ(probe.StopEvent(), nullptr);
+  // A project that cannot be read still gives the run a stop event of this
+  // process (nothing else can name it).
+  EXPECT_NE(probe.StopEvent(), nullptr);
   EXPECT_FALSE(IsWindow(probe.window));
 }
 
@@ -204,6 +212,25 @@ TEST(ScheduleRunWindow, CloseWaitsForTheLibraryBeforeTheWindowGoes) {
   EXPECT_EQ(probe.RunWindow(), 0);
   EXPECT_TRUE(probe.doneWhenDestroyed);
   EXPECT_TRUE(probe.threadGoneWhenDestroyed);
+  EXPECT_TRUE(probe.stopSeenAfterClose);
+  EXPECT_TRUE(probe.sentAnsweredDuringClose);
+}
+
+TEST(ScheduleRunWindow, OnlyAGuidTextNamesTheStopEvent) {
+  ScopedCom com;
+  const std::wstring folder = FreshFolder(L'S');
+  // A project whose StopID names another program's event.
+  const std::wstring foreign = L"UvScheduleModeForeignEvent";
+  NamedEvent other(foreign);
+  WriteBytes(folder + L"project.xml",
+             "<?xml version=\"1.0\"?><Project prjID=\"UvScheduleModeForeignRunning\" StopID=\"UvScheduleModeForeignEvent\">"
+             "<Backup><Option><ProjectName>x</ProjectName><BackupProject>2</BackupProject></Option></Backup></Project>");
+  ProbeRunWnd probe((L"/ScheduleOnly:\"" + folder + L"project.xml\"").c_str());
+  probe.mode = ProbeRunWnd::kEndSession;
+  EXPECT_EQ(probe.RunWindow(), 0);
+  // The end of the session stops the run through its own event only.
+  EXPECT_EQ(probe.statusAfter, 0);
+  EXPECT_FALSE(other.IsSet());
 }
 
 TEST(ScheduleRunWindow, EndOfSessionSetsTheProjectsStopEvent) {

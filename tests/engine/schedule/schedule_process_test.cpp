@@ -136,8 +136,8 @@ TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor) {
   EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
   EXPECT_NE(record.lastRun.wYear, 0);
   // One save of the list: the main program's and the monitor's lookups find
-  // the one monitor window, which hears of it twice.
-  EXPECT_EQ(Notices(2), 2);
+  // the one monitor window, which hears of it once.
+  EXPECT_EQ(Notices(1), 1);
 }
 
 TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly) {
@@ -168,6 +168,39 @@ TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly) {
     ASSERT_TRUE(ReadSchedule(project.key, record));
     EXPECT_EQ(record.lastResult, kScheduleRunStopped) << endSession;
   }
+}
+
+TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName) {
+  // One large file (sparse: quick to make, long to copy) after a small one.
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  const std::wstring big = source_ + L"big.jpg";
+  HANDLE file = CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = 1LL << 30;
+  ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(file));
+  CloseHandle(file);
+  StoredProject project = Scheduled();
+  auto host = RunHost(L" " + CommandLineFor(project, target_));
+  const std::wstring temp = mirror_ + L"~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp";
+  // Killed while the large file is being copied: its temporary copy exists.
+  bool copying = false;
+  for (int i = 0; i < 6000 && !copying && WaitForSingleObject(host->Handle(), 0) == WAIT_TIMEOUT; ++i) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    copying = GetFileAttributesExW(temp.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow > (1u << 20);
+    if (!copying) Sleep(10);
+  }
+  ASSERT_TRUE(copying) << "the copy of the large file was not seen";
+  ASSERT_TRUE(TerminateProcess(host->Handle(), 9));
+  ASSERT_EQ(host->Wait(30000), 9);
+  EXPECT_FALSE(Exists(mirror_ + L"big.jpg"));
+  // The small file is either whole or not there.
+  if (Exists(mirror_ + L"a.jpg")) {
+    EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
+  }
+  DeleteFileW(temp.c_str());
+  DeleteFileW(big.c_str());
 }
 
 TEST_F(ScheduleProcess, MissingProjectFileLeavesTheStartToTheInteractiveProgram) {

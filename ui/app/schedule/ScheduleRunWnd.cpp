@@ -3,6 +3,7 @@
 
 #include "BackupProject.h"
 #include "CommandLine.h"
+#include "DriveGuidText.h"
 #include "atl/Module.h"
 
 CScheduleRunWnd::CScheduleRunWnd(const wchar_t* commandLine) : m_commandLine(commandLine ? commandLine : L"") {}
@@ -69,9 +70,20 @@ LRESULT CScheduleRunWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
 }
 
 LRESULT CScheduleRunWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
+  // A close while the join below dispatches messages (the worker's own, as
+  // it ends) is the same close.
+  if (m_closing) return 0;
+  // Closed from outside while the library runs: the run is asked to stop,
+  // as at the end of the session.
+  if (!m_libraryReturned.load()) {
+    if (HANDLE stop = m_stopEvent.load()) SetEvent(stop);
+  }
   // The window goes only after the run: the library still calls back into
-  // this object until the worker ends.
-  WaitForExit();
+  // this object until the worker ends. Its calls may send to this thread,
+  // so the wait dispatches them.
+  m_closing = true;
+  Join();
+  m_closing = false;
   handled = FALSE;
   return 0;
 }
@@ -103,11 +115,15 @@ void CScheduleRunWnd::FillCallbacks(ScheduleRunCallbacks& block) {
 void CScheduleRunWnd::CreateStopEvent() {
   CCommandLine parsed(m_commandLine.c_str(), false);
   std::wstring projectFile;
-  if (!parsed.GetSwitchValue(L"ScheduleOnly", projectFile)) return;
   CBackupProject project;
   CProjectReader reader;
-  if (!reader.LoadFile(projectFile.c_str(), project, nullptr) || project.stopId.empty()) return;
-  HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, project.stopId.c_str());
+  // Only a GUID text names the event: a name from the file could otherwise
+  // reach any event of the session ("Global\...", another program's).
+  const bool named = parsed.GetSwitchValue(L"ScheduleOnly", projectFile) &&
+                     reader.LoadFile(projectFile.c_str(), project, nullptr) && IsGuidText(project.stopId.c_str());
+  // Without the project's own event the run still has one of this process,
+  // so that the end of the session and a close still stop it.
+  HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, named ? project.stopId.c_str() : nullptr);
   HANDLE previous = m_stopEvent.exchange(stop);
   if (previous) CloseHandle(previous);
 }
@@ -118,6 +134,7 @@ DWORD CScheduleRunWnd::Run() {
   FillCallbacks(block);
   CreateStopEvent();
   CallScheduleLibrary(block);
+  m_libraryReturned.store(true);
   PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   OutputDebugStringW(L"Leave ThreadProc");
   return 0;

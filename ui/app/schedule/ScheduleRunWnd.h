@@ -94,4 +94,8 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
 
   std::wstring m_commandLine;
   std::atomic<HANDLE> m_stopEvent{nullptr};
+  // Set by the worker once the library has returned.
+  std::atomic<bool> m_libraryReturned{false};
+  // UI thread: inside OnClose's join.
+  bool m_closing = false;
 };

@@ -5,6 +5,8 @@
 
 #include <VepRemote.h>
 
+#include <aclapi.h>
+
 #include <fstream>
 #include <functional>
 
@@ -501,6 +503,38 @@ TEST(RemotePipeTest, NamesThatCouldLeaveThePipeNamespaceServeNothing) {
     EXPECT_EQ(Connect(bad, 700), INVALID_HANDLE_VALUE);
     EXPECT_TRUE(target.Running()) << "the program runs as it would without the variable";
   }
+}
+
+TEST(RemotePipeTest, ThePipeAdmitsTheCurrentUserOnly) {
+  const std::wstring name = UniqueName(L"acl");
+  RawTarget target(name);
+  ASSERT_TRUE(target.Started());
+  HANDLE h = Connect(name, 10000);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_EQ(GetSecurityInfo(h, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                            &descriptor),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  CloseHandle(h);
+  // A DACL (no DACL at all would let anyone in) with one entry: this user.
+  ASSERT_NE(dacl, nullptr);
+  HANDLE token = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  BYTE user[256];
+  DWORD size = 0;
+  ASSERT_TRUE(GetTokenInformation(token, TokenUser, user, sizeof user, &size));
+  CloseHandle(token);
+  PSID me = reinterpret_cast<TOKEN_USER*>(user)->User.Sid;
+  EXPECT_EQ(dacl->AceCount, 1);
+  for (WORD i = 0; i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    ASSERT_TRUE(GetAce(dacl, i, &ace));
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    EXPECT_TRUE(EqualSid(reinterpret_cast<PSID>(&allowed->SidStart), me));
+  }
+  LocalFree(descriptor);
 }
 
 TEST(RemotePipeTest, ASecondProcessWithTheSameNameDoesNotTakeThePipe) {

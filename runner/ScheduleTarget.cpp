@@ -1,0 +1,157 @@
+// Where a scheduled run writes: one folder of its own, chosen and taken under
+// the backup mutex, so that no run writes into an earlier backup (a stopped
+// run would take back what it made there, and a second run into one folder
+// would mix two backups) and no two runs share a folder.
+#include <cwchar>
+
+#include "BackupEngine.h"
+#include "PathUtil.h"
+#include "ScheduleRun.h"
+
+namespace {
+
+constexpr DWORD kBackupMutexWaitMs = 60000;
+// The file that marks a folder taken by a running run; a folder that holds
+// it counts as holding a backup for every other run.
+constexpr wchar_t kClaimFileName[] = L"~TovRun.~$TovelinBackupRun$";
+
+bool IsDriveRoot(const std::wstring& path) { return path.size() == 3 && path[1] == L':' && path[2] == L'\\'; }
+
+// "\\server\share" with nothing after it.
+bool IsShareRoot(const std::wstring& path) {
+  if (path.compare(0, 2, L"\\\\") != 0) return false;
+  const size_t server = path.find(L'\\', 2);
+  return server != std::wstring::npos && server > 2 && server + 1 < path.size() &&
+         path.find(L'\\', server + 1) == std::wstring::npos;
+}
+
+// Whether the folder holds anything besides the temporary marker that the
+// run-now page keeps open in the run folder it made for this run.
+bool HoldsEarlierFiles(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  do {
+    const std::wstring name = data.cFileName;
+    const bool runMarker = name.rfind(L"~TovTFR", 0) == 0 && name.size() > 20 &&
+                           name.compare(name.size() - 20, 20, L".~$TovelinBackupTFR$") == 0;
+    found = name != L"." && name != L".." && !runMarker;
+  } while (!found && FindNextFileW(find, &data));
+  FindClose(find);
+  return found;
+}
+
+// Takes a folder that does not exist or is empty: made (with its missing
+// parents, each remembered), or marked with the claim file.
+bool TakeFolder(const std::wstring& folder, ScheduleTargetClaim& claim) {
+  claim.folder = folder;
+  if (IsDirectory(folder.c_str())) {
+    claim.claimFile = folder + L"\\" + kClaimFileName;
+    HANDLE file = CreateFileW(claim.claimFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      claim.claimFile.clear();
+      return false;
+    }
+    CloseHandle(file);
+    return true;
+  }
+  std::vector<std::wstring> missing;
+  std::wstring level = folder;
+  while (!IsDirectory(level.c_str())) {
+    missing.push_back(level);
+    const size_t slash = level.find_last_of(L'\\');
+    if (slash == std::wstring::npos || slash < 2) return false;
+    level.erase(slash);
+    if (level.size() == 2 && level[1] == L':') break;
+  }
+  for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+    if (!CreateDirectoryW(made->c_str(), nullptr)) return false;
+    claim.madeFolders.push_back(*made);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::wstring BackupFolderName(const std::wstring& name) {
+  std::wstring folder = name;
+  // Mapped as the default name is: what a file name cannot hold becomes "-".
+  for (wchar_t& c : folder) {
+    if (c < 0x20 || wcschr(L"\\/:*?\"<>|", c)) c = L'-';
+  }
+  // The system drops trailing dots and blanks; a name of nothing else (".",
+  // "..") names no folder of its own.
+  while (!folder.empty() && (folder.back() == L'.' || folder.back() == L' ')) folder.pop_back();
+  while (!folder.empty() && folder.front() == L' ') folder.erase(0, 1);
+  return folder;
+}
+
+std::wstring AbsoluteTarget(const std::wstring& spelled) {
+  std::wstring path = spelled;
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  const bool drive = path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
+  const bool share = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'?' && path[2] != L'.';
+  // "E:" alone is that drive's root.
+  if (path.size() == 2 && iswalpha(path[0]) && path[1] == L':') path += L'\\';
+  else if (!drive && !share) return std::wstring();
+  wchar_t full[MAX_PATH];
+  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  path = full;
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, ScheduleTargetClaim& claim) {
+  claim = ScheduleTargetClaim();
+  if (target.empty()) return 0;
+  HANDLE mutex = GetBackupMutex();
+  if (!mutex) return 0;
+  const DWORD wait = WaitForSingleObject(mutex, kBackupMutexWaitMs);
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return 0;
+
+  std::wstring parent, name;
+  bool beside = true;
+  if (IsDriveRoot(target) || IsShareRoot(target)) {
+    // A drive root holds other things: the backup gets a folder in it.
+    parent = target;
+    name = BackupFolderName(projectName);
+    if (name.empty()) name = L"Backup";
+  } else if (IsExistingFile(target.c_str()) || (IsDirectory(target.c_str()) && HoldsEarlierFiles(target))) {
+    // An earlier backup (or anything else) is there: a fresh folder beside it.
+    const size_t slash = target.find_last_of(L'\\');
+    parent = target.substr(0, slash);
+    if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
+    name = target.substr(slash + 1);
+  } else {
+    beside = false;
+  }
+  int taken = 0;
+  if (!beside) {
+    taken = TakeFolder(target, claim) ? 1 : 0;
+  } else {
+    std::wstring fresh;
+    // No fresh folder (the parent cannot be written): nothing is touched.
+    if (MakeUniqueFolderName(parent.c_str(), name.c_str(), fresh) && fresh.size() < MAX_PATH)
+      taken = TakeFolder(fresh, claim) ? 1 : 0;
+  }
+  if (!taken) ReleaseScheduleTarget(claim, false);
+  ReleaseMutex(mutex);
+  return taken;
+}
+
+void ReleaseScheduleTarget(ScheduleTargetClaim& claim, bool keepFolder) {
+  if (!claim.claimFile.empty()) DeleteFileW(claim.claimFile.c_str());
+  claim.claimFile.clear();
+  // Folders the run made go when they are empty (RemoveDirectoryW removes
+  // nothing else), deepest first.
+  if (!keepFolder) {
+    for (auto made = claim.madeFolders.rbegin(); made != claim.madeFolders.rend(); ++made)
+      RemoveDirectoryW(made->c_str());
+  }
+  claim.madeFolders.clear();
+}

@@ -1,0 +1,193 @@
+// What the copy engine must never do to a target: take away files it did not
+// make, leave a partial file under a real name, let two sources end as one
+// file, or clear the archive attribute of a file that changed meanwhile.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ArchiveAttributes.h"
+#include "BackupEngine.h"
+#include "EngineTestKit.h"
+
+using namespace testkit;
+
+namespace {
+
+const std::vector<std::string> kPlainSettings = {"[ShadowCopy]", "SupportShadowCopy=0", "[USER]",
+                                                 "CopyRestore=0"};
+
+// Every file below a folder (relative path) with its bytes.
+void Snapshot(const std::wstring& base, const std::wstring& relative, std::map<std::wstring, std::string>& out) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((base + relative + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      Snapshot(base, relative + name + L"\\", out);
+    else
+      out[relative + name] = ReadBytes(base + relative + name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
+  std::map<std::wstring, std::string> out;
+  Snapshot(folder + L"\\", L"", out);
+  return out;
+}
+
+class CopySafetyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { source_ = FreshFolder(L'S', L".src"); }
+  std::wstring source_;
+};
+
+TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade) {
+  ScopedSettings settings(kPlainSettings);
+  const std::wstring a = source_ + L"a.txt", b = source_ + L"sub\\b.bin";
+  WriteBytes(a, "first a");
+  WriteBytes(b, Pattern(25000));
+  const std::wstring target = FreshFolder(L'D') + L"Backup";
+  {
+    TestLists lists;
+    lists.Add({a, b});
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
+  }
+  const auto earlier = Snapshot(target);
+  ASSERT_EQ(earlier.size(), 3u);  // a, b and the marker
+
+  // The next run into the same folder: a is locked (its copy fails), a new
+  // file in a new folder is copied, and the run is stopped after it.
+  const std::wstring c = source_ + L"new\\deeper\\c.txt";
+  WriteBytes(c, "new c");
+  HANDLE hold = CreateFileW(a.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  TestLists lists;
+  lists.Add({a, c, b});
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  RecordingCallback callback;
+  callback.StopAt(kEventProgress, 3);  // a failed (1), c's chunk (2), after c (3)
+  engine.SetCallback(&RecordingCallback::Call, &callback);
+  BackupResultRecord record;
+  EXPECT_EQ(engine.Run(&record), 0xFF80);
+  CloseHandle(hold);
+  EXPECT_EQ(record.failed, 1);
+  EXPECT_EQ(record.copied, 1);
+  // The earlier backup is as it was: a's good copy stays, c and its folders go.
+  EXPECT_EQ(Snapshot(target), earlier);
+  EXPECT_FALSE(Exists(target + L"\\S\\" + source_.substr(3) + L"new"));
+}
+
+TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone) {
+  ScopedSettings settings(kPlainSettings);
+  const std::wstring target = FreshFolder(L'D') + L"L";
+  // The mirror path is the target, "\S" and the source without its colon.
+  const size_t nameLength = 259 - (target.size() + source_.size());
+  const std::wstring longFile = source_ + std::wstring(nameLength - 4, L'n') + L".txt";
+  WriteBytes(longFile, Pattern(30000));
+  const std::wstring other = source_ + L"z.txt";
+  WriteBytes(other, "z");
+  ASSERT_EQ(MakeMirrorPath(target.c_str(), longFile.c_str()).size(), 259u);
+
+  for (bool stop : {true, false}) {
+    TestLists lists;
+    lists.Add({longFile, other});
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    RecordingCallback callback;
+    if (stop) callback.StopAt(kEventProgress, 4);  // three chunks, then after the file
+    engine.SetCallback(&RecordingCallback::Call, &callback);
+    BackupResultRecord record;
+    const WORD result = engine.Run(&record);
+    if (stop) {
+      EXPECT_EQ(result, 0xFF80);
+      // Everything the run made is gone, the target folder with it.
+      EXPECT_FALSE(Exists(target));
+    } else {
+      EXPECT_EQ(result, kEngineSucceeded);
+      EXPECT_EQ(record.failed, 0);
+      const auto files = Snapshot(target);
+      const std::wstring mirror = MakeMirrorPath(target.c_str(), longFile.c_str()).substr(target.size() + 1);
+      ASSERT_EQ(files.count(mirror), 1u);
+      EXPECT_EQ(files.at(mirror), Pattern(30000));
+      // No temporary copy is left beside it.
+      EXPECT_EQ(files.size(), 3u);
+    }
+  }
+}
+
+TEST_F(CopySafetyTest, SourcesThatMapToOneNameFailTheSecond) {
+  ScopedSettings settings(kPlainSettings);
+  WriteBytes(source_ + L"README.TXT", "upper");
+  const std::wstring upper = source_ + L"README.TXT", mixed = source_ + L"Readme.txt";
+  const std::wstring target = FreshFolder(L'D') + L"C";
+  TestLists lists;
+  lists.Add({upper, mixed});
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  BackupResultRecord record;
+  ASSERT_EQ(engine.Run(&record), kEngineSucceeded);
+  EXPECT_EQ(record.copied, 1);
+  ASSERT_EQ(record.failed, 1);
+  EXPECT_EQ(std::wstring(record.failedFiles[0]), mixed);
+  EXPECT_EQ(ReadBytes(MakeMirrorPath(target.c_str(), upper.c_str())), "upper");
+}
+
+// Wine reports every file with its archive attribute and does not keep it
+// cleared: the clearing itself is observed through the attribute seam.
+std::map<std::wstring, DWORD> g_cleared;
+TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy) {
+  ScopedSettings settings(kPlainSettings);
+  static const ArchiveAttributeCalls recording = {
+      [](const wchar_t* path, DWORD attributes) { g_cleared[path] = attributes; },
+      [](const wchar_t*, DWORD) { return 0; }};
+  struct Restore {
+    ~Restore() { SetArchiveAttributeCalls(nullptr); }
+  } restore;
+  SetArchiveAttributeCalls(&recording);
+  g_cleared.clear();
+  const std::wstring kept = source_ + L"kept.txt", grown = source_ + L"grown.txt",
+                     touched = source_ + L"touched.txt", marked = source_ + L"marked.txt";
+  for (const std::wstring& file : {kept, grown, touched, marked}) WriteBytes(file, "as copied");
+
+  // After the last file (four progress events in), the user changes files
+  // that were copied already.
+  struct Changer {
+    std::wstring grown, touched, marked;
+    int progress = 0;
+    static short Call(int event, LPARAM, void* user) {
+      auto* self = static_cast<Changer*>(user);
+      if (event == kEventProgress && ++self->progress == 8) {
+        WriteBytes(self->grown, "as copied, and more");
+        HANDLE file = CreateFileW(self->touched.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        FILETIME later;
+        GetSystemTimeAsFileTime(&later);
+        later.dwHighDateTime += 1;
+        SetFileTime(file, nullptr, nullptr, &later);
+        CloseHandle(file);
+        SetFileAttributesW(self->marked.c_str(), FILE_ATTRIBUTE_READONLY);
+      }
+      return 0;
+    }
+  } changer{grown, touched, marked};
+  TestLists lists;
+  lists.Add({kept, grown, touched, marked});
+  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0, 0, 0);
+  engine.SetCallback(&Changer::Call, &changer);
+  ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
+  SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_GE(changer.progress, 8);
+
+  // Changed files keep their bit for the next incremental run; an attribute
+  // set meanwhile is written back with the cleared bit, not undone.
+  EXPECT_EQ(g_cleared.count(grown), 0u);
+  EXPECT_EQ(g_cleared.count(touched), 0u);
+  ASSERT_EQ(g_cleared.count(kept), 1u);
+  ASSERT_EQ(g_cleared.count(marked), 1u);
+  EXPECT_TRUE(g_cleared[marked] & FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(g_cleared[kept] & FILE_ATTRIBUTE_READONLY);
+}
+
+}  // namespace
