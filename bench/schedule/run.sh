@@ -18,8 +18,9 @@ program=${UV_BENCH_PROGRAM:-uVelmora.exe}
 [ -e "$prefix/dosdevices/p:" ] || "$root/scripts/wine-prefix.sh" "$prefix" "$bin"
 drive_d=$(readlink -f "$prefix/dosdevices/d:")
 run() { "$build/win/wine-run.sh" "$bin/schedule_bench.exe" "$@" | tr -d '\r'; }
-figures=$(mktemp)
-trap 'rm -f "$figures"' EXIT
+# Every figure line stays in the build for a second look.
+figures="$build/schedule-bench-figures.txt"
+: >"$figures"
 workloads="empty one-folder many-folders large mixed"
 
 run prepare 'D:\schedbench' "$scale"
@@ -33,10 +34,11 @@ for round in $(seq 0 "$rounds"); do
       end=$(date +%s.%N)
       echo "time $w cp $(echo "$end - $start" | bc)"
       rm -rf "$drive_d/schedbench/out/cp-$w"
-    done; } | if [ "$round" -eq 0 ]; then cat >/dev/null; else cat >>"$figures"; fi
+    done; } | grep -E '^(time|memory|search|probe) ' | if [ "$round" -eq 0 ]; then cat >/dev/null; else cat >>"$figures"; fi
 done
 run memory 'D:\schedbench' "$program" >>"$figures"
 run search 'D:\schedbench' $((rounds * 2 + 1)) >>"$figures"
+run probe 'D:\schedbench' >>"$figures"
 
 python3 - "$figures" "$workloads" <<'PY'
 import statistics, sys
@@ -60,4 +62,8 @@ for w in sys.argv[2].split():
     if values[("search", w, "search")]:
         s, k = med("search", w, "search"), med("search", w, "walk")
         print("%-13s %9.4f %9.4f %12.2f" % (w, s, k, s / k))
+for call in ("wait-0", "get-attributes", "set-attributes"):
+    if values[("probe", "calls", call)]:
+        print("one call of %-15s %8.2f us" % (call, med("probe", "calls", call)))
 PY
+echo "figures: $figures"

@@ -5,12 +5,14 @@
 //   schedule_bench.exe round <root> <n> <program> one timed run of each candidate
 //   schedule_bench.exe memory <root> <program>  the scheduled run's peak memory
 //   schedule_bench.exe search <root> <n>        search and bare walk, n rounds
+//   schedule_bench.exe probe <root>             the cost of single calls a run makes
 // Figures go to standard output as lines "<what> <workload> <candidate> <value>".
 #include <windows.h>
 #include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -176,7 +178,9 @@ void TimeCandidate(const std::wstring& root, const Workload& w, int which, const
   DWORD exitCode = 0;
   const double seconds = RunProcess(executable, line, exitCode);
   // A run that copied less than the source holds measures nothing.
-  const size_t expected = CountFiles(source), copied = CountFiles(target);
+  static std::map<std::wstring, size_t> sourceFiles;
+  if (!sourceFiles.count(source)) sourceFiles[source] = CountFiles(source);
+  const size_t expected = sourceFiles[source], copied = CountFiles(target);
   if (exitCode != 0 || copied < expected)
     fwprintf(stderr, L"%ls on %ls: exit %lu, %zu of %zu files\n", names[which], w.name, exitCode, copied, expected);
   wprintf(L"time %ls %ls %.4f\n", w.name, names[which], seconds);
@@ -229,18 +233,46 @@ double TimeSearch(const std::wstring& source, size_t& found) {
   return seconds;
 }
 
+// Microseconds per call of the calls a scheduled run makes per chunk, entry
+// or file: a poll of an unset event, and the path-based attribute calls of
+// the archive pass, on the files of the one-folder workload.
+void ProbeCalls(const std::wstring& root) {
+  const int polls = 20000;
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < polls; ++i) WaitForSingleObject(event, 0);
+  wprintf(L"probe calls wait-0 %.2f\n", Seconds(start) * 1e6 / polls);
+  CloseHandle(event);
+  std::vector<std::wstring> files;
+  for (const std::wstring& relative : schedtest::FilesBelow(Source(root, kWorkloads[1])))
+    files.push_back(Source(root, kWorkloads[1]) + L"\\" + relative);
+  if (files.empty()) return;
+  start = std::chrono::steady_clock::now();
+  for (const std::wstring& file : files) GetFileAttributesW(file.c_str());
+  wprintf(L"probe calls get-attributes %.2f\n", Seconds(start) * 1e6 / files.size());
+  start = std::chrono::steady_clock::now();
+  for (const std::wstring& file : files) SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  wprintf(L"probe calls set-attributes %.2f\n", Seconds(start) * 1e6 / files.size());
+  for (const std::wstring& file : files) SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+}
+
 int Usage() {
   fwprintf(stderr, L"usage: schedule_bench prepare <root> <scale> | round <root> <n> <program> | "
-                   L"memory <root> <program> | search <root> <rounds>\n");
+                   L"memory <root> <program> | search <root> <rounds> | probe <root>\n");
   return 2;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 4) return Usage();
+  if (argc < 3) return Usage();
   const std::wstring command = argv[1], root = argv[2];
   schedtest::ScopedCom com;
+  if (command == L"probe") {
+    ProbeCalls(root);
+    return 0;
+  }
+  if (argc < 4) return Usage();
   if (command == L"prepare") {
     const int scale = std::max(1, _wtoi(argv[3]));
     fixture::RemoveTree(root);
