@@ -16,12 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "BackupJob.h"
-#include "BackupSelection.h"
-#include "CategorySelection.h"
-#include "EngineApp.h"
 #include "FixtureTree.h"
 #include "ScheduleTestKit.h"
+#include "SearchTiming.h"
 
 namespace {
 
@@ -187,52 +184,6 @@ void TimeCandidate(const std::wstring& root, const Workload& w, int which, const
   fixture::RemoveTree(target);
 }
 
-// The plain walk: every entry of every folder, descending into subfolders.
-size_t PlainWalk(const std::wstring& folder) {
-  size_t files = 0;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"\\*.*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  do {
-    std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      files += PlainWalk(folder + L"\\" + name);
-    else
-      ++files;
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  return files;
-}
-
-// The engine's search of the folder as a quick backup of the extensions DAT and BIN.
-double TimeSearch(const std::wstring& source, size_t& found) {
-  CBackupJob job;
-  CBackupSelection selection;
-  CCategorySelection categories(selection);
-  EngineAppContext context;
-  context.job = &job;
-  context.selection = &selection;
-  context.categories = &categories;
-  SetEngineAppContext(&context);
-  job.SetBackupType(kTaskQuick);
-  CategoryTree tree;
-  CategoryNode* top = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Data", 0));
-  CategoryNode* type = tree.AppendChild(top, MakeCategoryItem(1, kCategoryTagDescription, L"Files", 0));
-  tree.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, L"DAT", 0));
-  tree.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, L"BIN", 0));
-  selection.quickSet.categories.push_back(tree);
-  selection.quickSet.disks.push_back({1, source});
-  job.AddCategoryCounter();
-  categories.RebuildSelection();
-  auto start = std::chrono::steady_clock::now();
-  job.SearchSources();
-  const double seconds = Seconds(start);
-  found = CountFoundFiles(job.FoundLists());
-  SetEngineAppContext(nullptr);
-  return seconds;
-}
-
 // Microseconds per call of the calls a scheduled run makes per chunk, entry
 // or file: a poll of an unset event, and the path-based attribute calls of
 // the archive pass, on the files of the one-folder workload.
@@ -313,9 +264,9 @@ int wmain(int argc, wchar_t** argv) {
       for (const Workload& w : kWorkloads) {
         if (std::wstring(w.name) == L"empty") continue;
         size_t found = 0;
-        const double search = TimeSearch(Source(root, w), found);
+        const double search = benchsearch::TimeSearch(Source(root, w), found);
         auto start = std::chrono::steady_clock::now();
-        const size_t walked = PlainWalk(Source(root, w));
+        const size_t walked = benchsearch::PlainWalk(Source(root, w));
         const double walk = Seconds(start);
         if (found != walked) fwprintf(stderr, L"search of %ls: %zu of %zu files\n", w.name, found, walked);
         wprintf(L"search %ls search %.5f\nsearch %ls walk %.5f\n", w.name, search, w.name, walk);
