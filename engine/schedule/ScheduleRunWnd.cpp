@@ -11,6 +11,7 @@ CScheduleRunWnd::~CScheduleRunWnd() {
   // The worker reads this object's members: it must have ended before they go.
   WaitForExit();
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  m_stopWatcher.Stop();
   HANDLE stop = m_stopEvent.exchange(nullptr);
   if (stop) CloseHandle(stop);
 }
@@ -84,7 +85,10 @@ LRESULT CScheduleRunWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&) {
   // The session may end; the run is asked to stop through its stop event.
-  if (HANDLE stop = m_stopEvent.load()) SetEvent(stop);
+  if (HANDLE stop = m_stopEvent.load()) {
+    SetEvent(stop);
+    m_stopWatcher.MarkStopped();
+  }
   return 1;
 }
 
@@ -108,6 +112,7 @@ void CScheduleRunWnd::CreateStopEvent() {
   CProjectReader reader;
   if (!reader.LoadFile(projectFile.c_str(), project, nullptr) || project.stopId.empty()) return;
   HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, project.stopId.c_str());
+  m_stopWatcher.Watch(stop);
   HANDLE previous = m_stopEvent.exchange(stop);
   if (previous) CloseHandle(previous);
 }
