@@ -260,13 +260,13 @@ void CBackupEngine::FillResultBlock(const wchar_t* backupName, const FILETIME& c
 }
 
 WORD CBackupEngine::Run(BackupResultRecord* record) {
-  StartShadowCopiesLocked();
   cancelled_ = false;
   std::wstring name = GetBackupName(target_);
-  if (!lists_ || !target_[0]) {
-    ReleaseShadowCopies();
-    return kEngineFailed;
-  }
+  if (!lists_ || !target_[0]) return kEngineFailed;
+  int count = static_cast<int>(CountFoundFiles(*lists_));
+  // A snapshot of every NTFS volume serves only files to copy: a run without
+  // any (an empty scheduled selection) makes none.
+  if (count > 0) StartShadowCopiesLocked();
   targetIsNtfs_ = IsTargetNtfs(target_) != 0;
   lastMirrorFolder_.clear();
   madeFiles_.clear();
@@ -274,7 +274,6 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
   writtenDestinations_.clear();
   finishedWhole_ = true;
 
-  int count = static_cast<int>(CountFoundFiles(*lists_));
   WORD answer = static_cast<WORD>(Send(kEventBegin, count));
   if (answer) return Stop(answer);
   total_ = count + 2;

@@ -71,6 +71,6 @@ void CCategorySelection::SetCategorySelected(size_t index, int flag) {
 }
 
 int CCategorySelection::CategoryOfExtension(std::wstring_view extension) const {
-  auto found = map_.find(std::wstring(extension));
+  auto found = map_.find(extension);
   return found == map_.end() ? -1 : found->second;
 }

@@ -5,6 +5,7 @@
 // the search thread while no page changes it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,15 +30,16 @@ class CCategorySelection {
   void MarkCategorySelected(size_t index, int flag);
 
   // The category index of an extension (upper case, without dot); -1 when
-  // none. Asked for every kept file of a search; extensions are short enough
-  // that the key made for the lookup needs no allocation.
+  // none. Asked for every kept file of a search, without a string made for it.
   int CategoryOfExtension(std::wstring_view extension) const;
-  const std::map<std::wstring, int>& SelectionMap() const { return map_; }
+  // Ordered by the extension, looked up by any text without a copy of it.
+  using ExtensionMap = std::map<std::wstring, int, std::less<>>;
+  const ExtensionMap& SelectionMap() const { return map_; }
 
  private:
   void AddCategoryToSelection(const CategoryNode* category, int index);
 
   CBackupSelection& selection_;
-  std::map<std::wstring, int> map_;
+  ExtensionMap map_;
   CategorySet* current_ = nullptr;
 };

@@ -2,11 +2,23 @@
 
 #include <cwchar>
 
+namespace {
+
+// A record and its path buffer in one allocation: a search or a collection
+// makes one record per file it keeps.
+struct RecordBlock {
+  FoundFileRecord record;
+  wchar_t text[kFoundPathChars];
+};
+
+}  // namespace
+
 FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind) {
-  auto* record = new FoundFileRecord;
-  record->path = new wchar_t[kFoundPathChars];
-  // Only the text is copied: a search makes one record per entry, and filling
-  // the rest of every buffer would cost more than the copy.
+  auto* block = new RecordBlock;
+  FoundFileRecord* record = &block->record;
+  record->path = block->text;
+  // Only the text is copied: filling the rest of every buffer would cost
+  // more than the copy.
   const size_t length = path ? wcsnlen(path, kFoundPathChars - 1) : 0;
   if (length) wmemcpy(record->path, path, length);
   record->path[length] = 0;
@@ -15,9 +27,8 @@ FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind) {
 }
 
 void FreeFoundFileRecord(FoundFileRecord* record) {
-  if (!record) return;
-  delete[] record->path;
-  delete record;
+  // The record is the block's first member.
+  delete reinterpret_cast<RecordBlock*>(record);
 }
 
 void FreeFoundLists(FoundFileLists& lists) {

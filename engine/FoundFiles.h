@@ -28,7 +28,7 @@ constexpr uint32_t kFoundFile = 0x4E505641;    // 'NPVA': a file
 constexpr int kFoundPathChars = MAX_PATH;
 
 struct FoundFileRecord {
-  wchar_t* path;  // owned buffer of kFoundPathChars
+  wchar_t* path;  // buffer of kFoundPathChars, allocated and freed with the record
   uint32_t kind;
 };
 

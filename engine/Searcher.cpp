@@ -40,10 +40,19 @@ void GatherExtensions(const CategoryNode* top, std::wstring& joined) {
   }
 }
 
+// Whether the upper-cased first `length` characters of the path contain the
+// text; asked for every folder, so short prefixes are upper-cased on the stack.
 bool ContainsUpper(const wchar_t* path, size_t length, const wchar_t* text) {
-  std::wstring copy(path, length);
-  CharUpperW(copy.data());
-  return copy.find(text) != std::wstring::npos;
+  if (length >= static_cast<size_t>(kFoundPathChars)) {
+    std::wstring copy(path, length);
+    CharUpperW(copy.data());
+    return copy.find(text) != std::wstring::npos;
+  }
+  wchar_t copy[kFoundPathChars];
+  wmemcpy(copy, path, length);
+  copy[length] = 0;
+  if (length) CharUpperBuffW(copy, static_cast<DWORD>(length));
+  return wcsstr(copy, text) != nullptr;
 }
 
 bool IsRecycleBinPath(const wchar_t* path) {
@@ -170,38 +179,67 @@ ULONGLONG GetFileSize64(const wchar_t* path) {
   return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries) {
-  return ListDirectoryEntries(path, entries, INVALID_FILE_ATTRIBUTES, nullptr);
-}
+namespace {
 
-int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
-                         bool* holdsMarker) {
-  if (holdsMarker) *holdsMarker = false;
-  bool skipProtected = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
+// One folder's listing without a record per entry: the names side by side in
+// one buffer, so that a search allocates only the records of the files it keeps.
+class FolderListing {
+ public:
+  struct Entry {
+    size_t name;  // offset of the name (NUL-terminated) in the names buffer
+    size_t nameLength;
+    DWORD attributes;
+    ULONGLONG size;
+    bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+  };
+
+  // The entries as ListDirectoryEntries describes them; false when the folder
+  // is a backup target (checkMarker) and lists nothing.
+  bool Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker);
+
+  size_t Count() const { return entries_.size(); }
+  const Entry& At(size_t i) const { return entries_[i]; }
+  const wchar_t* Name(size_t i) const { return names_.data() + entries_[i].name; }
+  // The entry's full path (a folder's with a trailing backslash) into a
+  // buffer of kFoundPathChars; Read leaves out entries whose path would not fit.
+  void WritePath(size_t i, wchar_t* path) const {
+    const Entry& entry = entries_[i];
+    wmemcpy(path, base_.data(), base_.size());
+    wmemcpy(path + base_.size(), Name(i), entry.nameLength);
+    size_t length = base_.size() + entry.nameLength;
+    if (entry.IsFolder()) path[length++] = L'\\';
+    path[length] = 0;
+  }
+
+ private:
+  std::wstring base_;
+  std::vector<wchar_t> names_;
+  std::vector<Entry> entries_;
+};
+
+bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker) {
+  const bool skipProtected = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
   if (skipProtected && wcslen(path) > 3) {
     DWORD attributes = pathAttributes != INVALID_FILE_ATTRIBUTES ? pathAttributes : GetFileAttributesW(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem) return 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem) return true;
   }
-  std::wstring base = path;
-  if (!base.empty() && base.back() != L'\\') base += L'\\';
+  base_ = path;
+  if (!base_.empty() && base_.back() != L'\\') base_ += L'\\';
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW((base + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+  HANDLE find = FindFirstFileExW((base_ + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                  FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  const size_t first = entries.size();
-  int count = 0;
+  if (find == INVALID_HANDLE_VALUE) return true;
   do {
     const wchar_t* name = data.cFileName;
     if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0) continue;
-    if (holdsMarker && _wcsicmp(name, kBackupMarkerName) == 0) {
+    if (checkMarker && _wcsicmp(name, kBackupMarkerName) == 0) {
       // A backup target: what was listed of it is of no use.
-      for (size_t i = first; i < entries.size(); ++i) FreeFoundFileRecord(entries[i].record);
-      entries.resize(first);
-      *holdsMarker = true;
+      entries_.clear();
+      names_.clear();
       FindClose(find);
-      return 0;
+      return false;
     }
-    bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (folder) {
       // A junction or link may point back up the tree or at another drive.
       if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
@@ -209,20 +247,34 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries,
       continue;
     }
     const size_t nameLength = wcslen(name);
-    const size_t length = base.size() + nameLength + (folder ? 1 : 0);
-    if (length >= static_cast<size_t>(kFoundPathChars)) continue;
-    // The record's buffer is written in place: one copy of the path per entry.
-    FoundFileRecord* record = NewFoundFileRecord(nullptr, folder ? kFoundFolder : kFoundFile);
-    wmemcpy(record->path, base.data(), base.size());
-    wmemcpy(record->path + base.size(), name, nameLength);
-    if (folder) record->path[length - 1] = L'\\';
-    record->path[length] = 0;
-    ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    entries.push_back({record, data.dwFileAttributes, size});
-    ++count;
+    if (base_.size() + nameLength + (folder ? 1 : 0) >= static_cast<size_t>(kFoundPathChars)) continue;
+    const size_t offset = names_.size();
+    names_.insert(names_.end(), name, name + nameLength + 1);
+    const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entries_.push_back({offset, nameLength, data.dwFileAttributes, size});
   } while (FindNextFileW(find, &data));
   FindClose(find);
-  return count;
+  return true;
+}
+
+}  // namespace
+
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries) {
+  return ListDirectoryEntries(path, entries, INVALID_FILE_ATTRIBUTES, nullptr);
+}
+
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
+                         bool* holdsMarker) {
+  FolderListing listing;
+  const bool listed = listing.Read(path, pathAttributes, holdsMarker != nullptr);
+  if (holdsMarker) *holdsMarker = !listed;
+  for (size_t i = 0; i < listing.Count(); ++i) {
+    const FolderListing::Entry& entry = listing.At(i);
+    FoundFileRecord* record = NewFoundFileRecord(nullptr, entry.IsFolder() ? kFoundFolder : kFoundFile);
+    listing.WritePath(i, record->path);
+    entries.push_back({record, entry.attributes, entry.size});
+  }
+  return static_cast<int>(listing.Count());
 }
 
 int ListDirectory(const wchar_t* path, FoundFileList& entries) {
@@ -258,36 +310,33 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
   bool incremental = !job.IsFullBackup();
   bool chosenListEmpty = !app->selection || app->selection->filters.chosenListEmpty;
 
-  std::vector<ListedEntry> entries;
-  bool isBackupTarget = false;
-  ListDirectoryEntries(folder, entries, attributes, filter.skipBackupTargets ? &isBackupTarget : nullptr);
-  if (isBackupTarget) return 0;
+  FolderListing listing;
+  if (!listing.Read(folder, attributes, filter.skipBackupTargets)) return 0;
   const std::wstring folderText = folder;
   FoundFileList found;
-  size_t i = 0;
-  for (; i < entries.size() && !job.IsStopped(); ++i) {
-    FoundFileRecord* record = entries[i].record;
-    if (record->kind == kFoundFolder) {
+  wchar_t path[kFoundPathChars];
+  for (size_t i = 0; i < listing.Count() && !job.IsStopped(); ++i) {
+    const FolderListing::Entry& entry = listing.At(i);
+    listing.WritePath(i, path);
+    if (entry.IsFolder()) {
       bool skip = false;
       if (filter.mode == 0 && filter.set && app->selection) {
         const CBackupSelection& selection = *app->selection;
-        skip = (filter.set->programFolderSelected && PathHasPrefix(record->path, selection.programFilesFolder) == 0) ||
-               (filter.set->windowsFolderSelected && PathHasPrefix(record->path, selection.windowsFolder) == 0);
+        skip = (filter.set->programFolderSelected && PathHasPrefix(path, selection.programFilesFolder) == 0) ||
+               (filter.set->windowsFolderSelected && PathHasPrefix(path, selection.windowsFolder) == 0);
         if (!skip && filter.set->libraryFolderSelected) {
           for (const std::wstring& library : selection.libraryFolders)
-            skip = skip || PathHasPrefix(record->path, library.c_str()) == 0;
+            skip = skip || PathHasPrefix(path, library.c_str()) == 0;
         }
       }
-      if (!skip && IsFolderSearchable(record->path))
-        SearchFolderListed(filter, record->path, entries[i].attributes, lists);
-      FreeFoundFileRecord(record);
+      if (!skip && IsFolderSearchable(path)) SearchFolderListed(filter, path, entry.attributes, lists);
       continue;
     }
     wchar_t key[kExtensionKeyChars];
-    const size_t keyLength = WriteExtensionKey(record->path, key);
+    const size_t keyLength = WriteExtensionKey(listing.Name(i), key);
     bool kept = filter.Matches(key, chosenListEmpty);
-    if (kept && incremental && IsSourceArchiveBitClear(record->path, entries[i].attributes)) kept = false;
-    ULONGLONG size = entries[i].size;  // what FindFirstFileW reports for the path
+    if (kept && incremental && IsSourceArchiveBitClear(path, entry.attributes)) kept = false;
+    const ULONGLONG size = entry.size;  // what FindFirstFileW reports for the path
     if (kept && filter.mode == 1) {
       job.CountFilterFile(size);
     } else if (kept) {
@@ -302,12 +351,11 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
         job.CountCategoryFile(category, size);
       }
     }
-    if (kept) found.push_back(record);
+    // Only a kept file gets a record of its own.
+    if (kept) found.push_back(NewFoundFileRecord(path, kFoundFile));
     SearchNotice notice = {&folderText, 0};
     filter.foundCallback(&notice);
-    if (!kept) FreeFoundFileRecord(record);
   }
-  for (; i < entries.size(); ++i) FreeFoundFileRecord(entries[i].record);
   if (!found.empty() && !job.IsStopped()) {
     lists.push_back(std::move(found));
   } else {

@@ -15,6 +15,7 @@
 #include "CategorySelection.h"
 #include "EngineApp.h"
 #include "FixtureTree.h"
+#include "SearchTiming.h"
 #include "Settings.h"
 
 namespace {
@@ -84,52 +85,6 @@ double TimeXcopy(const std::wstring& source, const std::wstring& target) {
   return seconds;
 }
 
-// The plain walk: every entry of every folder, descending into subfolders.
-size_t PlainWalk(const std::wstring& folder) {
-  size_t files = 0;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"\\*.*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  do {
-    std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      files += PlainWalk(folder + L"\\" + name);
-    else
-      ++files;
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  return files;
-}
-
-// The engine's search of the tree as a quick backup of the extensions DAT and BIN.
-double TimeSearch(const std::wstring& source, size_t& found) {
-  CBackupJob job;
-  CBackupSelection selection;
-  CCategorySelection categories(selection);
-  EngineAppContext context;
-  context.job = &job;
-  context.selection = &selection;
-  context.categories = &categories;
-  SetEngineAppContext(&context);
-  job.SetBackupType(kTaskQuick);
-  CategoryTree tree;
-  CategoryNode* top = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Data", 0));
-  CategoryNode* type = tree.AppendChild(top, MakeCategoryItem(1, kCategoryTagDescription, L"Files", 0));
-  tree.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, L"DAT", 0));
-  tree.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, L"BIN", 0));
-  selection.quickSet.categories.push_back(tree);
-  selection.quickSet.disks.push_back({1, source});
-  job.AddCategoryCounter();
-  categories.RebuildSelection();
-  auto start = std::chrono::steady_clock::now();
-  job.SearchSources();
-  double seconds = Seconds(start);
-  found = CountFoundFiles(job.FoundLists());
-  SetEngineAppContext(nullptr);
-  return seconds;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -162,9 +117,9 @@ int wmain(int argc, wchar_t** argv) {
   size_t found = 0, walked = 0;
   // The search is short: more rounds keep one slow one from deciding.
   for (int round = 0; round < 7; ++round) {
-    search = std::min(search, TimeSearch(source, found));
+    search = std::min(search, benchsearch::TimeSearch(source, found));
     auto start = std::chrono::steady_clock::now();
-    walked = PlainWalk(source);
+    walked = benchsearch::PlainWalk(source);
     walk = std::min(walk, Seconds(start));
   }
   wprintf(L"engine search: %.3f s (%zu files)\nplain walk: %.3f s (%zu files)\n"

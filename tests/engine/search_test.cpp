@@ -136,6 +136,25 @@ TEST_F(SearchTest, CategorySearchKeepsSelectedExtensionsFolderByFolder) {
   EXPECT_TRUE(job_.IsStopped());
 }
 
+TEST_F(SearchTest, PathsThatFitARecordAreKeptWholeLongerOnesLeftOut) {
+  // <root><folders>\<name>.jpg of exactly kFoundPathChars - 1 characters, and
+  // one character more.
+  std::wstring folder = root_ + L"deep";
+  while (folder.size() < 200) folder += L"\\" + std::wstring(30, L'd');
+  folder += L"\\";
+  const size_t room = kFoundPathChars - 1 - folder.size() - 4;
+  const std::wstring fits = folder + std::wstring(room, L'f') + L".jpg";
+  const std::wstring tooLong = folder + std::wstring(room + 1, L'g') + L".jpg";
+  WriteBytes(fits, "1");
+  WriteBytes(tooLong, "12");
+  ASSERT_EQ(fits.size(), static_cast<size_t>(kFoundPathChars - 1));
+  ASSERT_EQ(GetFileSize64(tooLong.c_str()), 2u) << "the test drive takes long paths";
+
+  ASSERT_EQ(job_.SearchSources(), 1);
+  EXPECT_EQ(Found(), (std::vector<std::vector<std::wstring>>{{fits}}));
+  EXPECT_EQ(job_.CategoryByteTotal(), 1u);
+}
+
 TEST_F(SearchTest, MarkerIsIgnoredWhenTheSettingIsOff) {
   ScopedSettings settings({"[USER]", "SupportBackupedFlag=0"});
   WriteBytes(root_ + L"TovBackupedFlag", "");

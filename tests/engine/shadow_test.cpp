@@ -63,6 +63,26 @@ TEST_F(ShadowCopyTest, LockedSourceIsReadFromItsSnapshot) {
   EXPECT_NE(calls.find("ws03 CloseAllSnapshots\r\nws03 Uninitialize\r\n"), std::string::npos);
 }
 
+TEST_F(ShadowCopyTest, ARunWithNothingToCopyMakesNoSnapshot) {
+  ScopedSettings settings(kNoRestoreKit);
+  ScopedEnv root(L"UV_SNAVEL_ROOT", snapshots_);
+  ScopedEnv log(L"UV_SNAVEL_LOG", log_);
+  for (int innerLists : {0, 1}) {
+    SCOPED_TRACE(innerLists);
+    TestLists lists;
+    if (innerLists) lists.lists.emplace_back();
+    target_ = FreshFolder(L'D') + L"T";
+    CBackupEngine engine(&lists.lists, target_.c_str(), L"", 0, 0, 0);
+    BackupResultRecord record;
+    EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
+    EXPECT_EQ(record.copied, 0);
+    EXPECT_EQ(Calls(), "");
+  }
+  // The same library is used as soon as there is a file to copy.
+  ASSERT_TRUE(BackUpLockedFile());
+  EXPECT_NE(Calls().find("ws03 CreateSnapshotSet\r\n"), std::string::npos);
+}
+
 TEST_F(ShadowCopyTest, SwitchedOffNoLibraryIsLoaded) {
   ScopedSettings settings({"[USER]", "CopyRestore=0", "[ShadowCopy]", "SupportShadowCopy=0"});
   EXPECT_FALSE(BackUpLockedFile());

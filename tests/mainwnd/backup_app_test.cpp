@@ -113,7 +113,7 @@ class SelectionTest : public MainFrameTest {
     CategoryNode* letters = AddCategory(personal, L"Letters", 1);
     AddFileType(personal, letters, L"Word", {L"DOC"});
   }
-  const std::map<std::wstring, int>& Map() { return m_app->GetCategorySelection().SelectionMap(); }
+  const CCategorySelection::ExtensionMap& Map() { return m_app->GetCategorySelection().SelectionMap(); }
 };
 
 TEST_F(SelectionTest, TheBackupKindChoosesTheCurrentSet)
@@ -136,7 +136,7 @@ TEST_F(SelectionTest, TheMapHoldsTheSelectedTypesOfSelectedCategoriesAndTheFirst
 {
   m_app->GetJob()->SetBackupType(kTaskQuick);
   m_app->RebuildSelection();
-  const std::map<std::wstring, int> expected = {{L"JPG", 0}, {L"JPEG", 0}, {L"PNG", 2}};
+  const CCategorySelection::ExtensionMap expected = {{L"JPG", 0}, {L"JPEG", 0}, {L"PNG", 2}};
   EXPECT_EQ(Map(), expected) << "no entry of the empty category, the unselected type or category";
   EXPECT_EQ(m_app->HasSelection(), 1);
 
@@ -162,7 +162,7 @@ TEST_F(SelectionTest, AdvancedBackupsHaveNoSelectionAndLeaveTheMapAsItWas)
 {
   m_app->GetJob()->SetBackupType(kTaskQuick);
   m_app->RebuildSelection();
-  const std::map<std::wstring, int> before = Map();
+  const CCategorySelection::ExtensionMap before = Map();
   m_app->GetJob()->SetBackupType(kTaskAdvanced);
   m_app->RebuildSelection();
   EXPECT_EQ(m_app->HasSelection(), 0);
@@ -189,7 +189,7 @@ TEST_F(SelectionTest, ACategoryWithoutSelectedTypesIsNoSelection)
   m_app->GetJob()->SetBackupType(kTaskPersonal);
   EXPECT_EQ(m_app->HasSelection(), 1);
   m_app->RebuildSelection();
-  EXPECT_EQ(Map(), (std::map<std::wstring, int>{{L"DOC", 0}}));
+  EXPECT_EQ(Map(), (CCategorySelection::ExtensionMap{{L"DOC", 0}}));
 }
 
 TEST_F(ApplicationTest, BackupOptionsOfBothSetsAreStoredAndReadBack)

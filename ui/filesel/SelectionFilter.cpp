@@ -120,12 +120,16 @@ int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit)
   FolderWalkState walk(folder + L"*.*");
   if (!walk.Found())
     return 1;
+  // One path buffer for the whole folder: an entry's path is written over the
+  // last one, so a walk allocates per folder, not per file.
+  std::wstring child;
+  child.reserve(folder.size() + MAX_PATH);
   do {
     const WIN32_FIND_DATAW& entry = walk.entry;
     const FolderWalkStep step = ClassifyFolderEntry(entry);
     if (step == FolderWalkStep::kPassOver)
       continue;
-    const std::wstring child = folder + entry.cFileName;
+    child.assign(folder).append(entry.cFileName);
     if (step == FolderWalkStep::kDescend) {
       if (!WalkFolderOnDisk(child, visit))
         return 0;

@@ -150,7 +150,7 @@ TEST(SchedulePlugins, LoadsTheFolderModulesWithoutTouchingTheCurrentFolderOrPath
 class ProbeRunWnd : public CScheduleRunWnd {
  public:
   using CScheduleRunWnd::CScheduleRunWnd;
-  enum Mode { kInspect, kCloseFromOutside, kEndSession };
+  enum Mode { kInspect, kCloseFromOutside, kEndSession, kStopFromOutside };
   Mode mode = kInspect;
   ScheduleRunCallbacks seen = {};
   HWND window = nullptr;
@@ -160,6 +160,10 @@ class ProbeRunWnd : public CScheduleRunWnd {
   int statusBefore = -1, statusAfter = -1;
   bool stopSeenAfterClose = false;
   bool sentAnsweredDuringClose = false;
+  // kStopFromOutside: the project's stop event as another process holds it,
+  // and the answers after it was set, reset and set again.
+  HANDLE outsideStop = nullptr;
+  int statusSet = -1, statusReset = -1, statusSetAgain = -1;
 
  protected:
   void CallScheduleLibrary(ScheduleRunCallbacks& block) override {
@@ -178,8 +182,28 @@ class ProbeRunWnd : public CScheduleRunWnd {
       statusBefore = block.status(L"copying", 10, block.context);
       SendMessageW(m_hWnd, WM_QUERYENDSESSION, 0, 0);
       statusAfter = block.status(L"copying", 20, block.context);
+    } else if (mode == kStopFromOutside) {
+      statusBefore = block.status(L"copying", 10, block.context);
+      SetEvent(outsideStop);
+      statusSet = FirstStopAnswer(block);
+      // The library resets a stop left over from an earlier run: the run goes on.
+      ResetEvent(outsideStop);
+      statusReset = block.status(L"copying", 30, block.context);
+      SetEvent(outsideStop);
+      statusSetAgain = FirstStopAnswer(block);
     }
     libraryDone = true;
+  }
+  // The status answers until one is 0 (the watch of the event has seen the
+  // stop), for at most 20 s; the last answer.
+  static int FirstStopAnswer(ScheduleRunCallbacks& block) {
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    int answer = 1;
+    while (answer != 0 && GetTickCount64() < deadline) {
+      answer = block.status(L"copying", 20, block.context);
+      if (answer) SwitchToThread();
+    }
+    return answer;
   }
   void OnFinalMessage(HWND) override {
     doneWhenDestroyed = libraryDone.load();
@@ -245,6 +269,21 @@ TEST(ScheduleRunWindow, EndOfSessionSetsTheProjectsStopEvent) {
   EXPECT_EQ(probe.statusBefore, 1);
   EXPECT_EQ(probe.statusAfter, 0);
   EXPECT_TRUE(stop.IsSet());
+}
+
+TEST(ScheduleRunWindow, AStopSetFromOutsideIsAnsweredUntilTheEventIsReset) {
+  ScopedCom com;
+  const std::wstring folder = FreshFolder(L'S');
+  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
+  NamedEvent stop(project.stopId);
+  ProbeRunWnd probe(CommandLineFor(project, L"D:\\x").c_str());
+  probe.mode = ProbeRunWnd::kStopFromOutside;
+  probe.outsideStop = stop.Get();
+  EXPECT_EQ(probe.RunWindow(), 0);
+  EXPECT_EQ(probe.statusBefore, 1);
+  EXPECT_EQ(probe.statusSet, 0);
+  EXPECT_EQ(probe.statusReset, 1);
+  EXPECT_EQ(probe.statusSetAgain, 0);
 }
 
 }  // namespace

@@ -4,10 +4,8 @@
 
 int WINAPI ScheduleShouldContinue(const wchar_t*, int, void* context) {
   if (!context) return 1;
-  HANDLE stop = static_cast<CScheduleRunWnd*>(context)->StopEvent();
-  if (!stop) return 1;
-  // Polled, never waited for: a failed look counts as no stop.
-  return WaitForSingleObject(stop, 0) == WAIT_OBJECT_0 ? 0 : 1;
+  // Never waited for: a failed look counts as no stop.
+  return static_cast<CScheduleRunWnd*>(context)->StopAsked() ? 0 : 1;
 }
 
 int WINAPI ScheduleWait(HANDLE handle, DWORD milliseconds, int pump) {

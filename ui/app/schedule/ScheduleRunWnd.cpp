@@ -12,6 +12,7 @@ CScheduleRunWnd::~CScheduleRunWnd() {
   // The worker reads this object's members: it must have ended before they go.
   WaitForExit();
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  m_stopWatcher.Stop();
   HANDLE stop = m_stopEvent.exchange(nullptr);
   if (stop) CloseHandle(stop);
 }
@@ -76,7 +77,10 @@ LRESULT CScheduleRunWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   // Closed from outside while the library runs: the run is asked to stop,
   // as at the end of the session.
   if (!m_libraryReturned.load()) {
-    if (HANDLE stop = m_stopEvent.load()) SetEvent(stop);
+    if (HANDLE stop = m_stopEvent.load()) {
+      SetEvent(stop);
+      m_stopWatcher.MarkStopped();
+    }
   }
   // The window goes only after the run: the library still calls back into
   // this object until the worker ends. Its calls may send to this thread,
@@ -96,7 +100,10 @@ LRESULT CScheduleRunWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&) {
   // The session may end; the run is asked to stop through its stop event.
-  if (HANDLE stop = m_stopEvent.load()) SetEvent(stop);
+  if (HANDLE stop = m_stopEvent.load()) {
+    SetEvent(stop);
+    m_stopWatcher.MarkStopped();
+  }
   return 1;
 }
 
@@ -124,6 +131,7 @@ void CScheduleRunWnd::CreateStopEvent() {
   // Without the project's own event the run still has one of this process,
   // so that the end of the session and a close still stop it.
   HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, named ? project.stopId.c_str() : nullptr);
+  m_stopWatcher.Watch(stop);
   HANDLE previous = m_stopEvent.exchange(stop);
   if (previous) CloseHandle(previous);
 }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <string>
 
+#include "StopWatcher.h"
 #include "WorkerThread.h"
 #include "atl/MessageMap.h"
 #include "atl/Window.h"
@@ -42,7 +43,8 @@ int LoadScheduleModePlugins(const wchar_t* programFolder);
 size_t LoadedScheduleModePluginCount();
 
 // The callbacks of the block this mode hands over (all on the worker).
-// 0 when the context's stop event exists and is signalled, else 1.
+// 0 when the context's stop event exists and is signalled, else 1. Asked
+// after every chunk: answered from the window's watch of the event.
 int WINAPI ScheduleShouldContinue(const wchar_t* text, int value, void* context);
 // 1 only when the handle is signalled (or null: nothing to wait for); 0 on a
 // time-out or a failed wait. pump dispatches the calling thread's messages
@@ -66,6 +68,8 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   // The block as this mode fills it.
   void FillCallbacks(ScheduleRunCallbacks& block);
   HANDLE StopEvent() const { return m_stopEvent.load(); }
+  // Whether the stop event is set, from the watch of it (worker thread).
+  bool StopAsked() { return m_stopWatcher.StopAsked(); }
   const std::wstring& CommandLine() const { return m_commandLine; }
 
   BEGIN_MSG_MAP(CScheduleRunWnd)
@@ -98,4 +102,5 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   std::atomic<bool> m_libraryReturned{false};
   // UI thread: inside OnClose's join.
   bool m_closing = false;
+  CStopWatcher m_stopWatcher;
 };

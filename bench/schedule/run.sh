@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The scheduled run against the bare copy, xcopy and native cp, whole
+# processes, page cache warm, the candidates interleaved round by round.
+#   bench/schedule/run.sh [rounds] [scale]
+# rounds (default 5) timed rounds after one warm-up round; scale (default 1)
+# divides the workloads' counts and sizes for a quick look. Prints the median
+# of every candidate, the ratios, the scheduled run's peak memory and the
+# search against a bare walk. UV_BENCH_PROGRAM picks the program run in the
+# schedule-only mode (default uVelmora.exe).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${UV_BUILD_DIR:-$root/build}
+bin="$build/win/bin"
+prefix="$build/win/wine/prefix"
+rounds=${1:-5}
+scale=${2:-1}
+program=${UV_BENCH_PROGRAM:-uVelmora.exe}
+[ -e "$prefix/dosdevices/p:" ] || "$root/scripts/wine-prefix.sh" "$prefix" "$bin"
+drive_d=$(readlink -f "$prefix/dosdevices/d:")
+run() { "$build/win/wine-run.sh" "$bin/schedule_bench.exe" "$@" | tr -d '\r'; }
+# Every figure line stays in the build for a second look.
+figures="$build/schedule-bench-figures.txt"
+: >"$figures"
+workloads="empty one-folder many-folders large mixed"
+
+run prepare 'D:\schedbench' "$scale"
+for round in $(seq 0 "$rounds"); do
+  # Round 0 warms the page cache and Wine's files; it is not counted.
+  { run round 'D:\schedbench' "$round" "$program"
+    for w in $workloads; do
+      rm -rf "$drive_d/schedbench/out/cp-$w"
+      start=$(date +%s.%N)
+      cp -r "$drive_d/schedbench/$w/src" "$drive_d/schedbench/out/cp-$w"
+      end=$(date +%s.%N)
+      echo "time $w cp $(echo "$end - $start" | bc)"
+      rm -rf "$drive_d/schedbench/out/cp-$w"
+    done; } | grep -E '^(time|memory|search|probe) ' | if [ "$round" -eq 0 ]; then cat >/dev/null; else cat >>"$figures"; fi
+done
+run memory 'D:\schedbench' "$program" >>"$figures"
+run search 'D:\schedbench' $((rounds * 2 + 1)) >>"$figures"
+run probe 'D:\schedbench' >>"$figures"
+
+python3 - "$figures" "$workloads" <<'PY'
+import statistics, sys
+from collections import defaultdict
+values = defaultdict(list)
+for line in open(sys.argv[1]):
+    parts = line.split()
+    if len(parts) == 4:
+        values[(parts[0], parts[1], parts[2])].append(float(parts[3]))
+med = lambda kind, w, c: statistics.median(values[(kind, w, c)]) if values[(kind, w, c)] else float("nan")
+print("%-13s %8s %8s %8s %8s | %10s %11s %8s %9s | %8s" %
+      ("workload", "sched s", "bare s", "xcopy s", "cp s", "sched/bare", "sched/xcopy", "sched/cp", "bare/cp", "peak MiB"))
+for w in sys.argv[2].split():
+    s, b, x, c = (med("time", w, k) for k in ("sched", "bare", "xcopy", "cp"))
+    print("%-13s %8.3f %8.3f %8.3f %8.3f | %10.2f %11.2f %8.1f %9.1f | %8.1f" %
+          (w, s, b, x, c, s / b, s / x, s / c if c else 0, b / c if c else 0, med("memory", w, "sched")))
+s, b = med("time", "empty", "sched"), med("time", "empty", "bare")
+print("empty scheduled run: %.3f s, bare copy's start %.3f s: %.3f s more" % (s, b, s - b))
+print("%-13s %9s %9s %12s" % ("search", "search s", "walk s", "search/walk"))
+for w in sys.argv[2].split():
+    if values[("search", w, "search")]:
+        s, k = med("search", w, "search"), med("search", w, "walk")
+        print("%-13s %9.4f %9.4f %12.2f" % (w, s, k, s / k))
+for call in ("wait-0", "get-attributes", "set-attributes"):
+    if values[("probe", "calls", call)]:
+        print("one call of %-15s %8.2f us" % (call, med("probe", "calls", call)))
+PY
+echo "figures: $figures"
