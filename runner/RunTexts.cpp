@@ -2,6 +2,7 @@
 #include <Vep.h>
 
 #include "AppBinding.h"
+#include "PackageTextSource.h"
 #include "PathUtil.h"
 #include "ScheduleRun.h"
 
@@ -22,8 +23,7 @@ CRunTexts::CRunTexts(CBackupJob* job) {
   VepObj package = vep::LoadSkin(engine, kStringPackageFile);
   vep::UnloadSkin(engine);
   package_ = package;
-  const ApplicationLinks links{package, job};
-  RegisterApplicationObject(&links);
+  RegisterApplicationLinks(package, job);
 }
 
 CRunTexts::~CRunTexts() {
