@@ -12,6 +12,7 @@
 #include "HistoryTestSupport.h"
 #include "PathUtil.h"
 #include "Reports.h"
+#include "RestoreDriver.h"
 
 using namespace history_test;
 
@@ -342,6 +343,7 @@ TEST_F(BackupHistoryDlgTest, RestoreStartsTheRestoreProgramWithTheBackupSetFile)
   EXPECT_EQ(result, 0);
   const std::string started = WaitForRestoreRecord(log);
   SetEnvironmentVariableW(L"UV_FALDOR_LOG", nullptr);
+  EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
   // The target holds no restore kit: the program folder's copy runs.
   EXPECT_NE(started.find(" /F:\"" + Narrow(set) + "\""), std::string::npos) << started;
   EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
@@ -364,8 +366,10 @@ TEST_F(BackupHistoryDlgTest, ActivatingARowRestoresOnlyInRestoreMode)
       open = IsWindow(window) != 0;
     });
     EXPECT_TRUE(open) << "activation does not end the dialog";
-    if (mode)
+    if (mode) {
       EXPECT_NE(WaitForRestoreRecord(log).find(Narrow(set)), std::string::npos);
+      EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
+    }
     else
       EXPECT_FALSE(Exists(log)) << "details mode starts nothing";
   }

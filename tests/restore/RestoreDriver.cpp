@@ -85,8 +85,11 @@ void PressButton(HWND window, int id)
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
 }
 
-bool CloseRestorePrograms(DWORD timeoutMs)
+bool CloseRestorePrograms(bool waitForOne, DWORD timeoutMs)
 {
+    if (waitForOne &&
+        !WaitUntil([] { return FindShownWindow(RESTORE_WINDOW_CLASS, nullptr, 0) != nullptr; }, timeoutMs))
+        return false;
     bool allEnded = true;
     for (HWND window : ShownWindows(RESTORE_WINDOW_CLASS, nullptr, 0)) {
         DWORD processId = 0;

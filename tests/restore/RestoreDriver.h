@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,8 +28,10 @@ bool ControlEnabled(HWND window, int id);
 void PressButton(HWND window, int id);
 
 // Ends every restore program that shows its window: WM_CLOSE, then waits for
-// each process to end. True when all ended by themselves.
-bool CloseRestorePrograms(DWORD timeoutMs = 10000);
+// each process to end. With waitForOne, first waits for a window of a program
+// that was started and may not show yet. True when one or more were there
+// (or none was awaited) and all ended by themselves.
+bool CloseRestorePrograms(bool waitForOne, DWORD timeoutMs = 20000);
 
 struct TreeNode {
     std::wstring path; // titles joined by "\" from the top ("W:\photos\a.jpg")
