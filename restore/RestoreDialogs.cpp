@@ -10,6 +10,7 @@ namespace {
 struct DialogText {
     std::wstring text;
     HBRUSH body;
+    std::wstring path; // the question's file
 };
 
 INT_PTR CALLBACK AskProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -19,6 +20,7 @@ INT_PTR CALLBACK AskProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         const auto *text = reinterpret_cast<const DialogText *>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         SetDlgItemTextW(dialog, IDC_ASK_TEXT, text->text.c_str());
+        SetDlgItemTextW(dialog, IDC_ASK_PATH, text->path.c_str());
         return TRUE;
     }
     case WM_CTLCOLORDLG:
@@ -52,7 +54,9 @@ INT_PTR CALLBACK SummaryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         const auto *text = reinterpret_cast<const DialogText *>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         SetDlgItemTextW(dialog, IDC_SUMMARY_TEXT, text->text.c_str());
-        return TRUE;
+        // The focus on OK, not in the text, which would show all of it selected.
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return FALSE;
     }
     case WM_CTLCOLORDLG: {
         const auto *text = reinterpret_cast<const DialogText *>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -75,7 +79,8 @@ ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion &question)
     const UINT textId = question.newer == NewerFile::Destination ? IDS_ASK_DEST_NEWER
                         : question.newer == NewerFile::Backup    ? IDS_ASK_BACKUP_NEWER
                                                                  : IDS_ASK_SAME_TIME;
-    DialogText text{m_texts.Format(textId, {question.target}), m_bodyBrush};
+    const std::wstring name = question.target.substr(question.target.find_last_of(L'\\') + 1);
+    DialogText text{m_texts.Format(textId, {name}), m_bodyBrush, question.target};
     const INT_PTR choice = DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_ASK), m_window, &AskProc,
                                            reinterpret_cast<LPARAM>(&text));
     switch (choice) {
@@ -102,7 +107,7 @@ void CRestoreWindow::ShowSummary(const RestoreOutcome &outcome)
     if (outcome.failures.empty() && !outcome.stopped && outcome.kept == 0)
         text += L"\r\n" + m_texts.Get(IDS_SUMMARY_ALL_OK) + L"\r\n";
     if (!outcome.failures.empty())
-        text += L"\r\n";
+        text += L"\r\n" + m_texts.Get(IDS_SUMMARY_FAILED_LIST) + L"\r\n";
     for (const RestoreFailure &failure : outcome.failures) {
         std::wstring reason;
         if (failure.kind == RestoreFailureKind::Folder)
@@ -111,9 +116,13 @@ void CRestoreWindow::ShowSummary(const RestoreOutcome &outcome)
             reason = m_texts.Get(IDS_REASON_IS_FOLDER);
         else
             reason = ErrorText(failure.error);
-        text += failure.target + L": " + reason + L"\r\n";
+        text += L"    " + failure.target + L": " + reason + L"\r\n";
     }
-    DialogText dialog{text, m_bodyBrush};
+    if (!outcome.restoredFiles.empty())
+        text += L"\r\n" + m_texts.Get(IDS_SUMMARY_RESTORED_LIST) + L"\r\n";
+    for (const std::wstring &restored : outcome.restoredFiles)
+        text += L"    " + restored + L"\r\n";
+    DialogText dialog{text, m_bodyBrush, std::wstring()};
     DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_SUMMARY), m_window, &SummaryProc,
                     reinterpret_cast<LPARAM>(&dialog));
 }

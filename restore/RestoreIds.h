@@ -32,6 +32,7 @@
 #define IDC_ASK_TEXT 1101
 #define IDC_ASK_YES_ALL 1102
 #define IDC_ASK_NO_ALL 1103
+#define IDC_ASK_PATH 1104
 
 // The summary at the end of a restore.
 #define IDD_RESTORE_SUMMARY 201
@@ -84,3 +85,5 @@
 #define IDS_NO_RESOURCES 41
 #define IDS_DRIVE 42
 #define IDS_SUMMARY_ALL_OK 43
+#define IDS_SUMMARY_RESTORED_LIST 44
+#define IDS_SUMMARY_FAILED_LIST 45

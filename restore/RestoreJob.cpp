@@ -116,6 +116,7 @@ RestoreOutcome RunRestore(const std::vector<RestoreItem> &items, RestoreSink &si
         const DWORD error = CopyIntoPlace(item, exists, stop);
         if (error == ERROR_SUCCESS) {
             ++outcome.restored;
+            outcome.restoredFiles.push_back(item.target);
         } else if (error == ERROR_REQUEST_ABORTED && stop.load()) {
             outcome.stopped = true;
             break;

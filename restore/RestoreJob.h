@@ -43,6 +43,7 @@ struct RestoreFailure {
 struct RestoreOutcome {
     int total = 0;
     int restored = 0;
+    std::vector<std::wstring> restoredFiles; // their destinations, in order
     int kept = 0; // existing files the user chose to keep
     bool stopped = false;
     std::vector<RestoreFailure> failures;

@@ -129,7 +129,8 @@ void CRestoreWindow::CreateControls()
     AddControl(L"EDIT", 0, ES_AUTOHSCROLL | WS_TABSTOP, IDC_RESTORE_FOLDER, WS_EX_CLIENTEDGE);
     AddControl(L"BUTTON", IDS_BROWSE, BS_OWNERDRAW | WS_TABSTOP, IDC_RESTORE_BROWSE);
     CheckRadioButton(m_window, IDC_RESTORE_TO_ORIGINAL, IDC_RESTORE_TO_FOLDER, IDC_RESTORE_TO_ORIGINAL);
-    AddControl(L"STATIC", 0, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, IDC_RESTORE_STATUS);
+    // Two lines: what happened, then the file it is about.
+    AddControl(L"STATIC", 0, SS_LEFT | SS_NOPREFIX, IDC_RESTORE_STATUS);
     HWND progress = AddControl(PROGRESS_CLASSW, 0, 0, IDC_RESTORE_PROGRESS);
     SendMessageW(progress, PBM_SETBARCOLOR, 0, palette::kPrimary);
     SendMessageW(progress, PBM_SETBKCOLOR, 0, palette::kField);
@@ -161,7 +162,7 @@ void CRestoreWindow::Layout()
 
     const int buttonsY = h - kMargin - kButtonHeight;
     const int progressY = buttonsY - 26;
-    const int statusY = progressY - 24;
+    const int statusY = progressY - 40;
     const int folderY = statusY - 36;
     const int originalY = folderY - 26;
     const int toLabelY = originalY - 24;
@@ -173,7 +174,7 @@ void CRestoreWindow::Layout()
     Place(m_window, IDC_RESTORE_FOLDER, kMargin + 8 + kLabelWidth, folderY,
           w - 2 * kMargin - 8 - kLabelWidth - browseWidth - 8, 26);
     Place(m_window, IDC_RESTORE_BROWSE, w - kMargin - browseWidth, folderY, browseWidth, kButtonHeight - 2);
-    Place(m_window, IDC_RESTORE_STATUS, kMargin, statusY, w - 2 * kMargin, 20);
+    Place(m_window, IDC_RESTORE_STATUS, kMargin, statusY, w - 2 * kMargin, 36);
     Place(m_window, IDC_RESTORE_PROGRESS, kMargin, progressY, w - 2 * kMargin, 14);
 
     Place(m_window, IDC_RESTORE_OPEN, kMargin, buttonsY, 130, kButtonHeight);

@@ -196,6 +196,7 @@ TEST_F(RestoreJobTest, NewFilesArriveWithTheirFoldersAndBytes)
     const RestoreOutcome outcome = RunRestore(items, sink, stop_);
     EXPECT_EQ(outcome.total, 2);
     EXPECT_EQ(outcome.restored, 2);
+    EXPECT_EQ(outcome.restoredFiles, (std::vector<std::wstring>{items[0].target, items[1].target}));
     EXPECT_TRUE(outcome.failures.empty());
     EXPECT_FALSE(outcome.stopped);
     EXPECT_TRUE(sink.asked.empty());
