@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "ArchiveAttributes.h"
+#include "TextUtil.h"
 #include "EngineInternal.h"
 #include "PathUtil.h"
 #include "uSnavel.h"
@@ -16,11 +17,6 @@ FILETIME LocalTimeNow() {
   FILETIME time = {};
   SystemTimeToFileTime(&now, &time);
   return time;
-}
-
-void CopyCut(wchar_t* out, size_t capacity, const wchar_t* text) {
-  wcsncpy(out, text ? text : L"", capacity - 1);
-  out[capacity - 1] = 0;
 }
 
 int Percent(int index, int total) {
@@ -40,8 +36,8 @@ ULONGLONG SizeFromDirectoryEntry(const wchar_t* path) {
 CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment,
                              DWORD totalSizeLow, DWORD totalSizeHigh, int)
     : lists_(lists), totalSizeLow_(totalSizeLow), totalSizeHigh_(totalSizeHigh) {
-  CopyCut(target_, MAX_PATH, targetFolder);
-  CopyCut(comment_, kEngineCommentChars, comment);
+  CopyTextCut(target_, MAX_PATH, targetFolder);
+  CopyTextCut(comment_, kEngineCommentChars, comment);
 }
 
 CBackupEngine::~CBackupEngine() {
@@ -164,13 +160,13 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
 
 void CBackupEngine::FillResultBlock(const wchar_t* backupName, const FILETIME& completion) {
   ZeroMemory(&result_, sizeof(result_));
-  CopyCut(result_.backupName, kBackupNameChars, backupName);
+  CopyTextCut(result_.backupName, kBackupNameChars, backupName);
   std::wstring path = std::wstring(target_) + L"\\" + backupName;
-  CopyCut(result_.path, kResultPathChars, path.c_str());
+  CopyTextCut(result_.path, kResultPathChars, path.c_str());
   result_.completionTime = completion;
   result_.totalSizeLow = totalSizeLow_;
   result_.totalSizeHigh = totalSizeHigh_;
-  CopyCut(result_.comment, kEngineCommentChars, comment_);
+  CopyTextCut(result_.comment, kEngineCommentChars, comment_);
 }
 
 WORD CBackupEngine::Run(BackupResultRecord* record) {
@@ -189,8 +185,8 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
   if (answer) return Stop(answer);
   total_ = count + 2;
   if (record) {
-    CopyCut(record->targetFolder, kResultPathChars, target_);
-    CopyCut(record->backupName, kBackupNameChars, name.c_str());
+    CopyTextCut(record->targetFolder, kResultPathChars, target_);
+    CopyTextCut(record->backupName, kBackupNameChars, name.c_str());
     record->startTime = LocalTimeNow();
   }
 
