@@ -125,6 +125,7 @@ class Element : public Object {
   std::wstring text;
   int textId = 0;
   std::wstring tooltip;
+  int tooltipId = 0;  // a UI text by number, when tooltip is empty
   FontSpec font;
   OptionalColour colour, background, border, hoverBackground, pressBackground, disabledColour;
   int align = 0;   // 0 left, 1 centre, 2 right
@@ -165,6 +166,7 @@ class Element : public Object {
 
   // The text shown or read: literal text, else the UI text of its number.
   std::wstring DisplayText() const;
+  std::wstring DisplayTooltip() const;
 
  private:
   void CopyStateFrom(const Element& other);

@@ -329,6 +329,8 @@ class Builder {
       e->textId = Integer(line, k, v);
     } else if (k == "tip") {
       e->tooltip = Widen(v);
+    } else if (k == "tipid") {
+      e->tooltipId = Integer(line, k, v);
     } else if (k == "font") {
       e->font = Font(line, v, e->font);
     } else if (k == "color") {
