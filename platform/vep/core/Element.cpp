@@ -110,6 +110,7 @@ void Element::CopyStateFrom(const Element& o) {
   hoverBackground = o.hoverBackground;
   pressBackground = o.pressBackground;
   disabledColour = o.disabledColour;
+  disabledBackground = o.disabledBackground;
   align = o.align;
   valign = o.valign;
   wrap = o.wrap;

@@ -128,6 +128,7 @@ class Element : public Object {
   int tooltipId = 0;  // a UI text by number, when tooltip is empty
   FontSpec font;
   OptionalColour colour, background, border, hoverBackground, pressBackground, disabledColour;
+  OptionalColour disabledBackground;
   int align = 0;   // 0 left, 1 centre, 2 right
   int valign = 1;  // 0 top, 1 centre, 2 bottom
   bool wrap = false;

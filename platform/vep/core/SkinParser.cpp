@@ -345,6 +345,8 @@ class Builder {
       e->pressBackground = Colour(line, k, v);
     } else if (k == "disabledcolor") {
       e->disabledColour = Colour(line, k, v);
+    } else if (k == "disabledbg") {
+      e->disabledBackground = Colour(line, k, v);
     } else if (k == "align") {
       e->align = Alignment(line, k, v, "left", "right");
     } else if (k == "valign") {
