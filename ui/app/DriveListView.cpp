@@ -229,7 +229,11 @@ LRESULT CDriveListView::OnNotify(UINT, WPARAM, LPARAM lParam, BOOL& handled)
     if ((info->item.mask & LVIF_TEXT) && info->item.pszText != nullptr && info->item.cchTextMax > 0) {
       SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item->absolute), 0, &file, sizeof(file),
                      SHGFI_PIDL | SHGFI_DISPLAYNAME);
-      lstrcpynW(info->item.pszText, file.szDisplayName, info->item.cchTextMax);
+      // A drive without a label is named " (C:)" by the shell: the blank goes.
+      const wchar_t* name = file.szDisplayName;
+      while (*name == L' ')
+        ++name;
+      lstrcpynW(info->item.pszText, name, info->item.cchTextMax);
     }
     if (info->item.mask & LVIF_IMAGE) {
       SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item->absolute), 0, &file, sizeof(file),
