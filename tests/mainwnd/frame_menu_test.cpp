@@ -162,6 +162,7 @@ TEST_F(MenuTest, AboutShowsTheAboutWindowUntilItClosesItself)
   struct Seen {
     HWND window = nullptr;
     wchar_t version[64] = L"";
+    wchar_t hint[64] = L"";
   } seen;
   VepTestQueueScript(
       L"about.aui",
@@ -169,11 +170,16 @@ TEST_F(MenuTest, AboutShowsTheAboutWindowUntilItClosesItself)
         auto* s = static_cast<Seen*>(context);
         s->window = window;
         VepTestGetText(window, "view2", s->version, 64);
+        VepTestGetText(window, "view4", s->hint, 64);
+        // As the program shows it: its texts from the string package.
+        CreateDirectoryW(L"P:\\artefacts", nullptr);
+        VepTestRenderWindow(window, L"P:\\artefacts\\about-window-program.bmp");
       },
       &seen);
   ChooseMenuItem("MenuItem2");
   ASSERT_TRUE(PumpUntil([&] { return seen.window != nullptr; }));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(seen.window); }, 20000)) << "the About window closes on its timer";
+  EXPECT_EQ(std::wstring(seen.hint), L"Click anywhere to close") << "a text of the string package";
   EXPECT_TRUE(IsWindow(m_window));
   EXPECT_TRUE(IsWindowEnabled(m_window)) << "the main window is usable again";
 }
