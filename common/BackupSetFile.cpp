@@ -1,6 +1,7 @@
 #include "BackupSetFile.h"
 
 #include "Format.h"
+#include "TextUtil.h"
 #include "ProjectNames.h"
 #include "SysUtil.h"
 #include "XmlIo.h"
@@ -13,22 +14,10 @@
 
 namespace {
 
-void CopyBounded(wchar_t *field, size_t capacity, const wchar_t *text)
-{
-    if (capacity == 0)
-        return;
-    size_t length = text != nullptr ? wcslen(text) : 0;
-    if (length > capacity - 1)
-        length = capacity - 1;
-    if (length != 0)
-        wmemcpy(field, text, length);
-    field[length] = L'\0';
-}
-
 template <size_t N>
 void CopyField(wchar_t (&field)[N], const wchar_t *text)
 {
-    CopyBounded(field, N, text);
+    CopyTextCut(field, N, text);
 }
 
 // The text of the named child as a wide string; false when there is no child.
@@ -117,7 +106,7 @@ int ReadTextChild(xmlNodePtr element, const char *name, wchar_t *buffer, size_t 
     if (!ChildText(element, name, text))
         return 0;
     if (!text.empty())
-        CopyBounded(buffer, capacity, text.c_str());
+        CopyTextCut(buffer, capacity, text.c_str());
     return 1;
 }
 
@@ -174,7 +163,7 @@ void RebuildCommentLineBreaks(wchar_t *comment, size_t capacity)
         if (!result.empty() && result.back() == L'\r')
             result.pop_back();
     }
-    CopyBounded(comment, capacity, result.c_str());
+    CopyTextCut(comment, capacity, result.c_str());
 }
 
 int ReadBackupElement(xmlNodePtr element, BackupSetRecord &r)

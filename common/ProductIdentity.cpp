@@ -100,8 +100,8 @@ std::wstring GetInternetLink(DWORD code)
   return ProductSettingText(L"MENUINTERNET", key, kMakerWebSite);
 }
 
-void OpenInternetLink(DWORD code)
+HINSTANCE OpenInternetLink(DWORD code)
 {
   const std::wstring link = GetInternetLink(code);
-  ShellExecuteW(nullptr, L"Open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return ShellExecuteW(nullptr, L"Open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -32,6 +32,6 @@ std::wstring GetCompanyNameStr();
 // characters in memory order.
 DWORD InternetMenuItemCode(int item);
 // Opens the link of [MENUINTERNET] <code> of "HVBackup.set" with the shell.
-void OpenInternetLink(DWORD code);
+HINSTANCE OpenInternetLink(DWORD code);
 // The link itself (MAX_PATH characters at most).
 std::wstring GetInternetLink(DWORD code);

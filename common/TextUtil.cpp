@@ -100,3 +100,22 @@ xmlNodePtr FindXmlElement(xmlNodePtr node, int* found, const xmlChar* name, cons
   }
   return nullptr;
 }
+
+size_t LengthKeepingPairs(const wchar_t* text, size_t length)
+{
+  if (length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF)
+    --length;
+  return length;
+}
+
+void CopyTextCut(wchar_t* field, size_t capacity, const wchar_t* text)
+{
+  if (field == nullptr || capacity == 0)
+    return;
+  size_t length = text != nullptr ? wcslen(text) : 0;
+  if (length > capacity - 1)
+    length = LengthKeepingPairs(text, capacity - 1);
+  if (length != 0)
+    wmemcpy(field, text, length);
+  field[length] = L'\0';
+}

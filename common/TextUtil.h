@@ -16,6 +16,14 @@
 // With a null buffer and capacity 0 returns the count that would be needed.
 int AnsiToWide(wchar_t* buffer, const char* text, int capacity);
 
+// Copies the text into a field of `capacity` characters, always terminated; a
+// longer text is cut, and never between the two halves of a surrogate pair.
+// A null text gives an empty field.
+void CopyTextCut(wchar_t* field, size_t capacity, const wchar_t* text);
+// The length of the first `length` characters of text, shortened by one when
+// they end in the first half of a surrogate pair.
+size_t LengthKeepingPairs(const wchar_t* text, size_t length);
+
 // The text without leading and trailing white space.
 void TrimString(const wchar_t* text, std::wstring& trimmed);
 

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "ArchiveAttributes.h"
+#include "TextUtil.h"
 #include "EngineInternal.h"
 #include "PathUtil.h"
 #include "Settings.h"
@@ -17,11 +18,6 @@ FILETIME LocalTimeNow() {
   FILETIME time = {};
   SystemTimeToFileTime(&now, &time);
   return time;
-}
-
-void CopyCut(wchar_t* out, size_t capacity, const wchar_t* text) {
-  wcsncpy(out, text ? text : L"", capacity - 1);
-  out[capacity - 1] = 0;
 }
 
 int Percent(int index, int total) {
@@ -76,12 +72,12 @@ ULONGLONG SizeFromDirectoryEntry(const wchar_t* path) {
 CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment,
                              DWORD totalSizeLow, DWORD totalSizeHigh, int)
     : lists_(lists), totalSizeLow_(totalSizeLow), totalSizeHigh_(totalSizeHigh) {
-  CopyCut(target_, MAX_PATH, targetFolder);
+  CopyTextCut(target_, MAX_PATH, targetFolder);
   // The mirror is built and taken back by backslash-separated paths.
   for (wchar_t* c = target_; *c; ++c) {
     if (*c == L'/') *c = L'\\';
   }
-  CopyCut(comment_, kEngineCommentChars, comment);
+  CopyTextCut(comment_, kEngineCommentChars, comment);
   tempName_ = L"~TovCopy" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
 }
 
@@ -250,13 +246,13 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
 
 void CBackupEngine::FillResultBlock(const wchar_t* backupName, const FILETIME& completion) {
   ZeroMemory(&result_, sizeof(result_));
-  CopyCut(result_.backupName, kBackupNameChars, backupName);
+  CopyTextCut(result_.backupName, kBackupNameChars, backupName);
   std::wstring path = std::wstring(target_) + L"\\" + backupName;
-  CopyCut(result_.path, kResultPathChars, path.c_str());
+  CopyTextCut(result_.path, kResultPathChars, path.c_str());
   result_.completionTime = completion;
   result_.totalSizeLow = totalSizeLow_;
   result_.totalSizeHigh = totalSizeHigh_;
-  CopyCut(result_.comment, kEngineCommentChars, comment_);
+  CopyTextCut(result_.comment, kEngineCommentChars, comment_);
 }
 
 WORD CBackupEngine::Run(BackupResultRecord* record) {
@@ -278,8 +274,8 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
   if (answer) return Stop(answer);
   total_ = count + 2;
   if (record) {
-    CopyCut(record->targetFolder, kResultPathChars, target_);
-    CopyCut(record->backupName, kBackupNameChars, name.c_str());
+    CopyTextCut(record->targetFolder, kResultPathChars, target_);
+    CopyTextCut(record->backupName, kBackupNameChars, name.c_str());
     record->startTime = LocalTimeNow();
   }
 

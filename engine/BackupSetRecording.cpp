@@ -1,6 +1,7 @@
 #include "BackupSetRecording.h"
 
 #include "DriveSettings.h"
+#include "TextUtil.h"
 #include "ProjectNames.h"
 
 #include <cwchar>
@@ -10,8 +11,7 @@ namespace {
 template <size_t N>
 void CopyText(wchar_t (&field)[N], const wchar_t* text)
 {
-    wcsncpy(field, text ? text : L"", N - 1);
-    field[N - 1] = L'\0';
+    CopyTextCut(field, N, text);
 }
 
 } // namespace

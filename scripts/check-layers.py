@@ -32,7 +32,7 @@ LAYERS = [
     ("app", ["ui/app/"], []),
     ("pages", ["pages/"], []),
     # The programs: the backup program's entry, the launcher, the Mac tools.
-    ("program", ["ui/app/WinMain.cpp", "ui/app/uVelmora.rc", "launcher/", "mac/"], ["uVelmora"]),
+    ("program", ["ui/app/WinMain.cpp", "ui/app/uVelmora.rc", "launcher/", "restore/", "mac/"], ["uVelmora"]),
     ("tests", ["tests/", "bench/"], []),
 ]
 LAYER_RANK = {name: rank for rank, (name, _, _) in enumerate(LAYERS)}

@@ -58,7 +58,7 @@ void CAboutWnd::OnCreated()
                 SetWindowPos(m_hWindow, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         vep::SetEventCallback(root, &CAboutWnd::OnEvent, this);
-        vep::StartElementTimer(root, kAboutTimer);
+        vep::StartElementTimer(root, kAboutTimerMs);
     }
     if (VepObj version = FindElement("view2")) {
         wchar_t module[MAX_PATH] = {};

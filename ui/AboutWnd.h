@@ -7,7 +7,10 @@
 
 constexpr const wchar_t kAboutSkin[] = L"about.aui";
 constexpr const wchar_t kSplashPicture[] = L"Splash.bmp";
+// The window's timer value, counted in ticks of 1/60 s: it stays five seconds,
+// long enough to read the version, unless it is clicked first.
 constexpr int kAboutTimer = 300;
+constexpr int kAboutTimerMs = kAboutTimer * 1000 / 60;
 
 class CAboutWnd : public CSkinModalWnd {
 public:

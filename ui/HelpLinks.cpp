@@ -1,5 +1,7 @@
 #include "HelpLinks.h"
 
+#include "GeneralDialog.h"
+
 #include <ProductIdentity.h>
 
 #include <PathUtil.h>
@@ -18,7 +20,7 @@ HINSTANCE OpenSettingLink(HWND owner, const wchar_t *key, const wchar_t *builtIn
 {
     wchar_t address[260] = {};
     GetProductSettingString(kUserSection, key, builtIn, address, 260);
-    return ShellExecuteW(owner, L"Open", address, nullptr, nullptr, SW_SHOWNORMAL);
+    return ReportIfUnopened(ShellExecuteW(owner, L"Open", address, nullptr, nullptr, SW_SHOWNORMAL), address);
 }
 
 std::wstring SettingText(const wchar_t *key)
@@ -66,8 +68,16 @@ int ShowHelpFile(HWND)
 {
     std::wstring path;
     if (GetHelpFile(path))
-        ShellExecuteW(nullptr, L"Open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ReportIfUnopened(ShellExecuteW(nullptr, L"Open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL), path);
     return 1;
+}
+
+HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring &target)
+{
+    // The shell's results up to 32 are its errors.
+    if (reinterpret_cast<INT_PTR>(result) <= 32)
+        ShowMessageText((LoadUiText(kTextLinkNotOpened) + L"\r\n" + target).c_str(), nullptr, kMsgStyleErrorClose);
+    return result;
 }
 
 HINSTANCE OpenRegistrationLink(HWND owner)
@@ -142,7 +152,7 @@ void OpenLearnMoreLink()
         SettingText(L"Serial_Number"), version, GetWindowNameStr(), GetLanguageText(), SettingText(L"Status"),
     };
     const std::wstring address = FillLearnMoreAddress(SettingText(L"LearnMore"), values, 5);
-    ShellOpen(address.c_str());
+    ReportIfUnopened(ShellOpen(address.c_str()), address);
 }
 
 UINT LanguageTextId(WORD languageId)

@@ -66,7 +66,8 @@ static OSErr quitAppEventHandler(const AppleEvent *event, AppleEvent *reply, SRe
 
 static OSErr ScheduleEventHandler(const AppleEvent *event, AppleEvent *reply, SRefCon refcon)
 {
-  atomic_store(&_ScheduledEventChange, atomic_load(&threadCount) != 0 ? 1 : 0);
+  if (atomic_load(&threadCount) != 0)
+    atomic_fetch_add(&_ScheduledEventChange, 1);
   return noErr;
 }
 

@@ -158,9 +158,10 @@ void VireonPowerButtonPressed(ButtonDevice *device)
 int VireonWaitForScheduleEventChange(ButtonDevice *device)
 {
   atomic_store(&device->lastPressTime, CFAbsoluteTimeGetCurrent());
+  const UInt32 changesBefore = atomic_load(&_ScheduledEventChange);
   atomic_fetch_add(&threadCount, 1);
   while (CFAbsoluteTimeGetCurrent() - atomic_load(&device->lastPressTime) < 60.0 &&
-         atomic_load(&_ScheduledEventChange) == 0 && atomic_load(&device->stopThreads) == 0) {
+         atomic_load(&_ScheduledEventChange) == changesBefore && atomic_load(&device->stopThreads) == 0) {
     sleep(1);
     atomic_fetch_add(&duvirorezaWait, 1);
   }
@@ -183,7 +184,6 @@ int VireonWaitForScheduleEventChange(ButtonDevice *device)
     VireonLEDClear(device);
     atomic_store(&device->ledState, 0);
   }
-  atomic_store(&_ScheduledEventChange, 0);
   atomic_fetch_sub(&threadCount, 1);
   VireonEndThread(device, &device->waitThread);
   return 0;

@@ -65,7 +65,10 @@ extern SInt32 runningMacOSVersion;
 /* Shared by the wait threads of every drive and the main thread. */
 extern _Atomic SInt32 threadCount;
 extern _Atomic SInt32 duvirorezaWait;
-extern _Atomic UInt8 _ScheduledEventChange;
+/* Schedule-change events heard while a wait thread ran, counted: each wait
+   thread ends when the count moves on from what it was at its start, so a
+   change reaches every waiting drive and no thread takes it from another. */
+extern _Atomic UInt32 _ScheduledEventChange;
 extern _Atomic UInt8 dialogPosted;
 extern UInt8 gDone;
 

@@ -20,7 +20,7 @@ io_iterator_t USBPublishIteratorVireon, USBPublishIteratorPexar2, USBPublishIter
 SInt32 runningMacOSVersion;
 _Atomic SInt32 threadCount;
 _Atomic SInt32 duvirorezaWait;
-_Atomic UInt8 _ScheduledEventChange;
+_Atomic UInt32 _ScheduledEventChange;
 _Atomic UInt8 dialogPosted;
 UInt8 gDone;
 

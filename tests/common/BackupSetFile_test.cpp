@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "SysUtil.h"
+#include "TextUtil.h"
 #include "StoreTestSupport.h"
 
 #include <cwchar>
@@ -153,6 +154,29 @@ TEST(BackupSetFileRead, ExpansionAndLongValuesStayInsideTheirFields)
     EXPECT_EQ(wcslen(read->comment), 1022u); // whole CR LF pairs only
     EXPECT_EQ(wcslen(read->guidText), 127u);
     EXPECT_EQ(read->backupTime, 77);
+}
+
+TEST(BackupSetFileRead, ANameCutToItsFieldKeepsSurrogatePairsWhole)
+{
+    TestFolder folder;
+    const std::wstring path = folder.File(L"pair.DUD");
+    auto record = NewRecord();
+    // 30 letters, then a pair that would straddle the 31-unit cut.
+    const std::wstring name = std::wstring(30, L'a') + L"\xD83D\xDE00" + L"b";
+    CopyTextCut(record->projectName, 32, name.c_str());
+    EXPECT_EQ(std::wstring(record->projectName), std::wstring(30, L'a')) << "the writer's field";
+    // A file written elsewhere with the whole name is cut the same way.
+    wcscpy(record->projectName, L"x");
+    CBackupSetFile file;
+    ASSERT_TRUE(file.Write(*record, path.c_str()));
+    std::string bytes = ReadBytes(path);
+    const size_t at = bytes.find("<PROJECTNAME>x</PROJECTNAME>");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 28, "<PROJECTNAME>" + std::string(30, 'a') + "\xF0\x9F\x98\x80" + "b</PROJECTNAME>");
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    auto read = NewRecord();
+    ASSERT_EQ(file.Read(path.c_str(), *read), 1);
+    EXPECT_EQ(std::wstring(read->projectName), std::wstring(30, L'a'));
 }
 
 TEST(BackupSetFileRead, TwoBackupElementsMergeIntoOneRecord)

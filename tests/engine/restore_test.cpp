@@ -1,5 +1,5 @@
-// The restore launcher, with the restore program stand-in recording how it
-// was started.
+// The restore launcher, with the restore program recording how it was
+// started (UV_FALDOR_LOG); each case ends the program it started.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,13 +7,14 @@
 #include "BackupSetFile.h"
 #include "EngineTestKit.h"
 #include "PathUtil.h"
+#include "RestoreDriver.h"
 #include "RestoreLauncher.h"
 
 using namespace testkit;
 
 namespace {
 
-// Waits for the stand-in's record (it runs on its own, without being waited for).
+// Waits for the program's record (it runs on its own, without being waited for).
 std::string WaitForRecord(const std::wstring& path) {
   for (int i = 0; i < 200; ++i) {
     std::string text = ReadBytes(path);
@@ -44,6 +45,7 @@ TEST_F(RestoreLauncherTest, StartsTheKitInTheTargetFromThere) {
   std::wstring set = target + L"\\set with blanks.DUD";
   ASSERT_EQ(LaunchRestoreProgram(target.c_str(), set.c_str()), 1);
   std::string started = WaitForRecord(record_);
+  EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
   EXPECT_NE(started.find("/F:\"" + Narrow(set) + "\""), std::string::npos) << started;
   EXPECT_NE(started.find("folder=" + Narrow(target) + "\r\n"), std::string::npos) << started;
   EXPECT_NE(started.find("module=" + Narrow(target) + "\\uFaldor.exe"), std::string::npos) << started;
@@ -55,6 +57,7 @@ TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder) {
   CreateDirectoryW(target.c_str(), nullptr);
   ASSERT_EQ(LaunchRestoreProgram(target.c_str(), L"E:\\x.DUD"), 1);
   std::string started = WaitForRecord(record_);
+  EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
   EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
   EXPECT_NE(started.find(" /F:\"E:\\x.DUD\""), std::string::npos) << started;
 }
@@ -64,10 +67,12 @@ TEST_F(RestoreLauncherTest, BackupSetRecordGivesFolderAndFile) {
   std::wstring target = folder_ + L"From record";
   CreateDirectoryW(target.c_str(), nullptr);
   ASSERT_TRUE(CopyFileW(L"P:\\uFaldor.exe", (target + L"\\uFaldor.exe").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(L"P:\\FaldorRes.dll", (target + L"\\FaldorRes.dll").c_str(), FALSE));
   wcscpy(record.saveTo, target.c_str());
   wcscpy(record.destDudFile, (target + L"\\b.DUD").c_str());
   ASSERT_EQ(LaunchRestoreProgram(record), 1);
   std::string started = WaitForRecord(record_);
+  EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
   EXPECT_NE(started.find("module=" + Narrow(target) + "\\uFaldor.exe"), std::string::npos) << started;
   EXPECT_NE(started.find(" /F:\"" + Narrow(target) + "\\b.DUD\""), std::string::npos) << started;
 }

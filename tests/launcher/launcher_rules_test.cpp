@@ -122,24 +122,25 @@ public:
     std::vector<int> hovered;
 };
 
-TEST(MouseMove, TestsTheLabelsInOrderAndStopsAtTheFirstChange)
+TEST(MouseMove, OnlyTheLabelUnderThePointerIsHighlighted)
 {
     LinkBoard board;
     EXPECT_TRUE(board.Move(board.Centre(1001)));
     EXPECT_TRUE(board.Highlighted(1001));
-    EXPECT_EQ(board.hovered, std::vector<int>{1001});
+    EXPECT_EQ(board.hovered, std::vector<int>(std::begin(kHoverOrder), std::end(kHoverOrder)));
 
-    // Straight onto 1002: the first move only clears 1001 ...
-    EXPECT_TRUE(board.Move(board.Centre(1002)));
-    EXPECT_FALSE(board.Highlighted(1001));
-    EXPECT_FALSE(board.Highlighted(1002));
-    EXPECT_EQ(board.hovered, std::vector<int>{1001});
-    // ... the next one highlights 1002.
-    EXPECT_TRUE(board.Move(board.Centre(1002)));
-    EXPECT_TRUE(board.Highlighted(1002));
+    // Straight from one link onto another, in either direction of the order.
+    for (const auto &step : {std::pair<int, int>{1001, 1002}, std::pair<int, int>{1002, 1001},
+                             std::pair<int, int>{1001, 1007}, std::pair<int, int>{1007, 1006}}) {
+        ASSERT_TRUE(board.Highlighted(step.first));
+        EXPECT_TRUE(board.Move(board.Centre(step.second)));
+        for (int label : kHoverOrder)
+            EXPECT_EQ(board.Highlighted(label), label == step.second) << step.first << " to " << step.second
+                                                                       << ": label " << label;
+    }
 
     // A move that changes nothing tests every label and the badge: no repaint.
-    EXPECT_TRUE(board.Move({300, 20}));   // clears 1002
+    EXPECT_TRUE(board.Move({300, 20})); // clears 1006
     EXPECT_FALSE(board.Move({300, 20}));
     EXPECT_EQ(board.hovered, std::vector<int>(std::begin(kHoverOrder), std::end(kHoverOrder)));
 

@@ -94,7 +94,6 @@ TEST_F(Buttons, ScheduleChangeEventEndsTheWaitAtOnce)
   Run(1.5);
   EXPECT_EQ(Reports(drive), (Strings{"40 00", "03 00"}));  // toggled on: solid
   EXPECT_EQ(ProbeThreadCount(), 0);
-  EXPECT_EQ(ProbeScheduledEventChange(), 0);
 }
 
 TEST_F(Buttons, AutoPressWithoutVolumeClearsTheLed)

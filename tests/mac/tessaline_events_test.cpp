@@ -130,9 +130,30 @@ TEST_F(Events, ScheduleChangeCountsOnlyWhileAWaitThreadRuns)
   MacSimPostAppleEvent('HVBM', 'ScCh');
   Run(0.1);
   EXPECT_EQ(ProbeScheduledEventChange(), 1);
-  Run(1.5);  // the thread sees it within a second, answers and clears it
+  Run(1.5);  // the thread sees it within a second and answers
   EXPECT_EQ(ProbeThreadCount(), 0);
-  EXPECT_EQ(ProbeScheduledEventChange(), 0);
+  EXPECT_EQ(ProbeScheduledEventChange(), 1) << "no thread takes the change from another";
+}
+
+TEST_F(Events, AScheduleChangeEndsTheWaitOfEveryDrive)
+{
+  MacSimDevice *first = AddUSBThreeButton();
+  MacSimDevice *second = AddUSBThreeButton(0x1b000000);
+  AddVolume(-101, kUSBMedia);
+  AddVolume(-102, "IOService:/PCI0@0/EHC1@1d,7/Drive@1b000000/IOBlockStorageDriver/Media");
+  Start();
+  MacSimHIDPress(first, 2, 2);  // manual presses start each drive's wait thread,
+  Run(0.5);
+  MacSimHIDPress(second, 2, 2);  // the second one half a second after the first
+  Run(0.2);
+  ASSERT_EQ(ProbeThreadCount(), 2);
+  MacSimLogClear();
+  MacSimPostAppleEvent('HVBM', 'ScCh');
+  // The first thread wakes and ends before the second wakes; the second must
+  // still see the change, not wait on for a minute.
+  Run(1.5);
+  EXPECT_EQ(ProbeThreadCount(), 0);
+  EXPECT_EQ(Lines("ae: send HVPy/IsSc").size(), 2u) << "each drive asked for its schedule";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "HistoryTestSupport.h"
 #include "PathUtil.h"
 #include "Reports.h"
+#include "RestoreDriver.h"
 
 using namespace history_test;
 
@@ -181,6 +182,49 @@ TEST_F(BackupHistoryDlgTest, SelectingARowShowsItsBackupAndWhetherItCanBeFound)
   EXPECT_EQ(shown[1].ok, 1);
   EXPECT_EQ(commentLines[0], 1);
   EXPECT_EQ(commentLines[1], 2);
+}
+
+TEST_F(BackupHistoryDlgTest, CommentIsReadOnlyAndColumnsFillTheListWithWholeValues)
+{
+  const std::wstring target = m_scratch + L"Photos.DUD";
+  SYSTEMTIME local = {2025, 12, 4, 18, 12, 30, 5, 0};
+  FILETIME time = {};
+  SystemTimeToFileTime(&local, &time);
+  AddBackup(L"a.DUD", {L"Photos", kGuidA, m_scratch.c_str(), target.c_str(), 4096,
+                       (static_cast<LONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime, L"Kept as it is"},
+            target);
+  LONG_PTR commentStyle = 0;
+  std::wstring commentAfterTyping;
+  int widths[3] = {}, listWidth = 0, timeTextWidth = 0, sizeTextWidth = 0;
+  RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+    dialog.GetList().SelectRow(0);
+    VepTestPump(100);
+    HWND comment = dialog.GetCommentBox().m_hWnd;
+    commentStyle = GetWindowLongPtrW(comment, GWL_STYLE);
+    SendMessageW(comment, WM_CHAR, L'x', 1); // typing as the keyboard does
+    commentAfterTyping = ElementText(window, "edit_comment");
+    HWND list = dialog.GetList().m_hWnd;
+    RECT client = {};
+    GetClientRect(list, &client);
+    listWidth = client.right;
+    for (int column = 0; column < 3; ++column)
+      widths[column] = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    wchar_t text[260] = L"";
+    LVITEMW item = {};
+    item.pszText = text;
+    item.cchTextMax = 260;
+    item.iSubItem = 2;
+    SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+    timeTextWidth = static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+    item.iSubItem = 1;
+    SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+    sizeTextWidth = static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+  });
+  EXPECT_TRUE(commentStyle & ES_READONLY);
+  EXPECT_EQ(commentAfterTyping, L"Kept as it is");
+  EXPECT_GT(widths[2], timeTextWidth) << "the whole time shows";
+  EXPECT_GT(widths[1], sizeTextWidth);
+  EXPECT_EQ(widths[0] + widths[1] + widths[2], listWidth) << "no empty band at the right";
 }
 
 TEST_F(BackupHistoryDlgTest, AnEmptyHistoryLeavesNothingToDeleteOrRestore)
@@ -358,6 +402,7 @@ TEST_F(BackupHistoryDlgTest, RestoreStartsTheRestoreProgramWithTheBackupSetFile)
   EXPECT_EQ(result, 0);
   const std::string started = WaitForRestoreRecord(log);
   SetEnvironmentVariableW(L"UV_FALDOR_LOG", nullptr);
+  EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
   // The target holds no restore kit: the program folder's copy runs.
   EXPECT_NE(started.find(" /F:\"" + Narrow(set) + "\""), std::string::npos) << started;
   EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
@@ -383,8 +428,10 @@ TEST_F(BackupHistoryDlgTest, ActivatingARowRestoresOnlyInRestoreMode)
       open = IsWindow(window) != 0;
     });
     EXPECT_TRUE(open) << "activation does not end the dialog";
-    if (mode)
+    if (mode) {
       EXPECT_NE(WaitForRestoreRecord(log).find(Narrow(set)), std::string::npos);
+      EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
+    }
     else
       EXPECT_EQ(StartRecorder::Count(), 0) << "details mode starts nothing";
   }

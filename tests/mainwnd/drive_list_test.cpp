@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
+#include <shellapi.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -13,8 +15,16 @@ namespace {
 // another test's window on the shared display.
 constexpr int kOffScreen = -4000;
 
+// The list whose notifications the parent hands on, as the options dialog does.
+CDriveListView* g_notified = nullptr;
+
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+  LRESULT result = 0;
+  if (message == WM_NOTIFY && g_notified != nullptr &&
+      reinterpret_cast<const NMHDR*>(lParam)->hwndFrom == g_notified->m_hWnd &&
+      g_notified->ProcessWindowMessage(g_notified->m_hWnd, message, wParam, lParam, result, 0))
+    return result;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -136,6 +146,45 @@ TEST_F(DriveListTest, SpaceTogglesTheFocusedDriveUnlessCtrlIsHeld)
   SendMessageW(m_view.m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_FALSE(m_view.ItemChecked(0));
   EXPECT_FALSE(Shown(0));
+}
+
+}  // namespace
+
+namespace {
+
+HIMAGELIST SystemSmallIcons()
+{
+  SHFILEINFOW info = {};
+  return reinterpret_cast<HIMAGELIST>(
+      SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+}
+
+TEST_F(DriveListTest, NamesHaveNoLeadingBlankAndIconsSitBesideTheirCheckBoxes)
+{
+  g_notified = &m_view;
+  // The small system icons, as the options dialog gives them.
+  SendMessageW(m_view.m_hWnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(SystemSmallIcons()));
+  MoveWindow(m_view.m_hWnd, 0, 0, 300, 200, TRUE);
+  ASSERT_GT(m_view.ItemCount(), 0);
+  int stateWidth = 0, stateHeight = 0;
+  ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(SendMessageW(m_view.m_hWnd, LVM_GETIMAGELIST, LVSIL_STATE, 0)),
+                        &stateWidth, &stateHeight);
+  EXPECT_GE(stateWidth, 18) << "a check box of 13 to 16 pixels gets room after it";
+  for (int i = 0; i < m_view.ItemCount(); ++i) {
+    wchar_t text[260] = L"";
+    LVITEMW item = {};
+    item.pszText = text;
+    item.cchTextMax = 260;
+    SendMessageW(m_view.m_hWnd, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+    EXPECT_NE(text[0], L' ') << "row " << i;
+    EXPECT_NE(std::wstring(text).find(m_view.ItemRoot(i).substr(0, 2)), std::wstring::npos) << "row " << i;
+    RECT bounds = {LVIR_BOUNDS}, icon = {LVIR_ICON};
+    SendMessageW(m_view.m_hWnd, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&bounds));
+    SendMessageW(m_view.m_hWnd, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&icon));
+    EXPECT_GE(icon.left, bounds.left + stateWidth) << "row " << i << ": the icon starts inside the check box";
+    EXPECT_GE(icon.right - icon.left, 16) << "row " << i;
+  }
+  g_notified = nullptr;
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // shows the About window. Addresses and the help file name copies of a probe
 // program that signals its start.
 #include "MainFrameTestSupport.h"
+#include "DialogTestSupport.h"
+#include "HelpLinks.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "../common/ScratchFolder.h"
@@ -93,6 +96,30 @@ TEST_F(MenuTest, EachWebLinkItemOpensTheAddressOfItsKey)
   }
 }
 
+TEST_F(MenuTest, ALinkThatNothingCanOpenSaysSo)
+{
+  const std::wstring missing = m_folder / L"no-such-page.exe";
+  SetSettingsFilePaths(
+      m_folder.Write(L"HVBackup.set", "[USER]\r\nHVBackupProductRegistration=" + Narrow(missing) + "\r\n").c_str(),
+      nullptr);
+  const struct {
+    const char* item;
+    const wchar_t* target;  // empty: any
+  } cases[] = {{"MenuItem28", missing.c_str()}, {"MI98", L""}};  // LearnMore is not set: an empty address
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    auto shown = dialogtest::AnswerNextMessage(dialogtest::Answer::Ok);
+    ChooseMenuItem(c.item);
+    PumpUntil([&] { return shown->opened && !VepTestFindWindow(kGeneralDialogSkin); }, 5000);
+    ASSERT_TRUE(shown->opened) << "a message says the link cannot be opened";
+    std::wstring text = shown->text;  // the dialog lays it out in lines
+    text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t ch) { return ch == L'\r' || ch == L'\n'; }),
+               text.end());
+    EXPECT_EQ(text.rfind(LoadUiText(kTextLinkNotOpened), 0), 0u) << Narrow(text);
+    EXPECT_NE(text.find(c.target), std::wstring::npos) << Narrow(text);
+  }
+}
+
 TEST_F(MenuTest, InternetItemsOfTheRegistrationAndUpdatePagesOpenThoseLinks)
 {
   const struct {
@@ -135,6 +162,7 @@ TEST_F(MenuTest, AboutShowsTheAboutWindowUntilItClosesItself)
   struct Seen {
     HWND window = nullptr;
     wchar_t version[64] = L"";
+    wchar_t hint[64] = L"";
   } seen;
   VepTestQueueScript(
       L"about.aui",
@@ -142,11 +170,16 @@ TEST_F(MenuTest, AboutShowsTheAboutWindowUntilItClosesItself)
         auto* s = static_cast<Seen*>(context);
         s->window = window;
         VepTestGetText(window, "view2", s->version, 64);
+        VepTestGetText(window, "view4", s->hint, 64);
+        // As the program shows it: its texts from the string package.
+        CreateDirectoryW(L"P:\\artefacts", nullptr);
+        VepTestRenderWindow(window, L"P:\\artefacts\\about-window-program.bmp");
       },
       &seen);
   ChooseMenuItem("MenuItem2");
   ASSERT_TRUE(PumpUntil([&] { return seen.window != nullptr; }));
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(seen.window); })) << "the About window closes on its timer";
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(seen.window); }, 20000)) << "the About window closes on its timer";
+  EXPECT_EQ(std::wstring(seen.hint), L"Click anywhere to close") << "a text of the string package";
   EXPECT_TRUE(IsWindow(m_window));
   EXPECT_TRUE(IsWindowEnabled(m_window)) << "the main window is usable again";
 }

@@ -284,7 +284,9 @@ TEST_F(SkinWindowTest, AboutClosesItselfOnItsTimerWithItsOwnSizeAndARoundedOutli
     ASSERT_TRUE(about.CreateFromSkin(kAboutSkin, RECT{0, 0, 420, 313}, nullptr));
     const DWORD start = GetTickCount();
     EXPECT_EQ(about.RunModal(), 0);
-    EXPECT_GE(GetTickCount() - start, 250u);
+    // It stays long enough to be read: some seconds, not a blink.
+    EXPECT_GE(GetTickCount() - start, static_cast<DWORD>(kAboutTimerMs) - 100);
+    EXPECT_GE(kAboutTimerMs, 3000);
     EXPECT_TRUE(about.IsDestroyed());
     EXPECT_EQ(rect.right - rect.left, 420) << "no Splash.bmp: the skin's size";
     EXPECT_EQ(rect.bottom - rect.top, 313);
@@ -317,7 +319,7 @@ TEST_F(SkinWindowTest, AboutObjectGoneWhileItsWindowIsOpenClosesItAtOnce)
     }
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(main.IsEnabled(), 1);
-    VepTestPump(400);  // its timer would have fired by now
+    VepTestPump(400);  // what the closing left queued is handled without the window
     app.SetMainWindow(nullptr);
 }
 

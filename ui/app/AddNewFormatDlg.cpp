@@ -73,7 +73,11 @@ int CAddNewFormatDlg::OnOK()
     return 0;
   const std::wstring extension = TakeTrimmedText(m_extensionEdit);
   const std::wstring description = TakeTrimmedText(m_descriptionEdit);
-  if (extension.empty() || extension.find_first_of(kBadExtensionCharacters) != std::wstring::npos) {
+  if (extension.empty()) {
+    ShowError(LoadUiText(kTextNoExtension));
+    return 0;
+  }
+  if (extension.find_first_of(kBadExtensionCharacters) != std::wstring::npos) {
     ShowError(LoadUiText(kTextBadExtension));
     return 0;
   }

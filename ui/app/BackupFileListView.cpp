@@ -104,6 +104,45 @@ void CBackupFileListView::InsertColumns()
   }
 }
 
+void CBackupFileListView::FitColumns()
+{
+  if (m_hWnd == nullptr || !IsWindow(m_hWnd))
+    return;
+  // Room for the cell margins, and in a header for the sort indicator.
+  constexpr int kCellPadding = 16;
+  constexpr int kHeaderPadding = 28;
+  constexpr int kMinimumNameWidth = 80;
+  auto textWidth = [this](const wchar_t* text) {
+    return static_cast<int>(SendMessageW(m_hWnd, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+  };
+  int widths[kColumnCount] = {};
+  const int rows = GetItemCount();
+  for (int column = kSizeColumn; column < kColumnCount; ++column) {
+    wchar_t text[260] = L"";
+    LoadUiString(kColumns[column].textId, text, 260);
+    widths[column] = textWidth(text) + kHeaderPadding;
+    for (int row = 0; row < rows; ++row) {
+      LVITEMW item = {};
+      item.iSubItem = column;
+      item.pszText = text;
+      item.cchTextMax = 260;
+      text[0] = L'\0';
+      SendMessageW(m_hWnd, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+      const int width = textWidth(text) + kCellPadding;
+      if (width > widths[column])
+        widths[column] = width;
+    }
+  }
+  RECT client = {};
+  GetClientRect(m_hWnd, &client);
+  const int rest = (client.right - client.left) - widths[kSizeColumn] - widths[kTimeColumn];
+  widths[kNameColumn] = rest > kMinimumNameWidth ? rest : kMinimumNameWidth;
+  for (int column = 0; column < kColumnCount; ++column) {
+    if (static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)) != widths[column])
+      SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(widths[column], 0));
+  }
+}
+
 void CBackupFileListView::ShowSortIndicator()
 {
   m_header.SetSortIndicator(m_sortColumn, m_ascending ? TRUE : FALSE, TRUE);
@@ -192,6 +231,7 @@ void CBackupFileListView::Sort()
     return;
   SendMessageW(m_hWnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(this),
                reinterpret_cast<LPARAM>(&CBackupFileListView::SortCallback));
+  FitColumns();
 }
 
 void CBackupFileListView::OnColumnClick(int column)
@@ -359,6 +399,13 @@ LRESULT CBackupFileListView::OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handle
 {
   if (wParam == VK_DELETE)
     PostToParent(kBackupListDeleteKey);
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT CBackupFileListView::OnSize(UINT, WPARAM, LPARAM, BOOL& handled)
+{
+  FitColumns();
   handled = FALSE;
   return 0;
 }

@@ -52,6 +52,9 @@ class CBackupFileListView : public atl::CWindowImplRoot {
   int AddItem(const BackupSetRecord& record, DWORD callerWord1 = 0, DWORD callerWord2 = 0);
   // Sorts by the current column and direction.
   void Sort();
+  // The size and time columns as wide as their widest text, the name column
+  // the rest of the list's width. Done on every resize and sort.
+  void FitColumns();
   // Replaces row's record and marks it available; the column texts stay.
   int UpdateItem(int row, const BackupSetRecord& record);
   // A click on a column header: the same column flips the direction.
@@ -85,6 +88,7 @@ class CBackupFileListView : public atl::CWindowImplRoot {
     MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnDoubleClick)
     MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
     MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
+    MESSAGE_HANDLER(WM_SIZE, OnSize)
   END_MSG_MAP()
 
   // 1 when the backup of the record can be found: its destDudFile exists
@@ -104,6 +108,7 @@ class CBackupFileListView : public atl::CWindowImplRoot {
   LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnDoubleClick(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
   CListScrollBinder m_scrollBinder;

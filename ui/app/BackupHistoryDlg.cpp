@@ -90,8 +90,21 @@ void CBackupHistoryDlg::AttachComment()
   m_comment.SetElement(edit);
   m_comment.SetHwnd(native);
   SendMessageW(native, EM_LIMITTEXT, kCommentLimit, 0);
+  // It shows the comment; what is typed there would not be stored.
+  SendMessageW(native, EM_SETREADONLY, TRUE, 0);
   // The dialog is the commands' target: its map sees the edit's updates.
   m_comment.AttachScrollBars(nullptr, m_elements[kCommentBar], native, m_hWindow);
+}
+
+LRESULT CBackupHistoryDlg::OnControlColour(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+{
+  if (reinterpret_cast<HWND>(lParam) != m_comment.m_hWnd || m_comment.m_hWnd == nullptr) {
+    handled = FALSE;
+    return 0;
+  }
+  SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+  SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
 }
 
 void CBackupHistoryDlg::MeasureCharacter()

@@ -40,6 +40,7 @@ class CBackupHistoryDlg : public CSkinDialogBase {
     MESSAGE_HANDLER(kBackupListDeleteKey, OnDeleteMessage)
     MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
     MESSAGE_HANDLER(WM_COMMAND, OnCommand)
+    MESSAGE_HANDLER(WM_CTLCOLORSTATIC, OnControlColour)
     CHAIN_MSG_MAP(CSkinDialogBase)
   END_MSG_MAP()
 
@@ -125,6 +126,8 @@ class CBackupHistoryDlg : public CSkinDialogBase {
   LRESULT OnDeleteMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnNotify(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  // The read-only comment box keeps the white of a text field.
+  LRESULT OnControlColour(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
   CBackupFileListView m_list;
   int m_restoreMode;

@@ -16,12 +16,45 @@ bool IsFloppyRoot(const wchar_t* name)
   return wcslen(name) <= 3 && (_wcsnicmp(name, L"A:", 2) == 0 || _wcsnicmp(name, L"B:", 2) == 0);
 }
 
+// Check boxes drawn into a state image list of the list's own, wider than the
+// box: the drive's icon then stands apart from its check box instead of
+// touching it. Image 0 is the unchecked box (state 1), image 1 the checked one.
+HIMAGELIST MakeCheckStateImages()
+{
+  constexpr int kWidth = 20, kHeight = 16, kBox = 13;
+  constexpr COLORREF kMask = RGB(255, 0, 255);
+  HIMAGELIST images = ImageList_Create(kWidth, kHeight, ILC_COLOR24 | ILC_MASK, 2, 0);
+  if (images == nullptr)
+    return nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBRUSH mask = CreateSolidBrush(kMask);
+  for (UINT checked : {0u, static_cast<UINT>(DFCS_CHECKED)}) {
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, kWidth, kHeight};
+    FillRect(dc, &all, mask);
+    RECT box = {1, (kHeight - kBox) / 2, 1 + kBox, (kHeight - kBox) / 2 + kBox};
+    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | checked);
+    SelectObject(dc, old);
+    ImageList_AddMasked(images, bitmap, kMask);
+    DeleteObject(bitmap);
+  }
+  DeleteObject(mask);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return images;
+}
+
 }  // namespace
 
 CDriveListView::~CDriveListView()
 {
   if (m_hWnd != nullptr && IsWindow(m_hWnd))
     DestroyWindow(m_hWnd);
+  // The list shares its image lists: this one is ours to free.
+  if (m_stateImages != nullptr)
+    ImageList_Destroy(m_stateImages);
 }
 
 HWND CDriveListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIST smallImages, UINT controlId)
@@ -36,6 +69,10 @@ HWND CDriveListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIST smal
     return nullptr;
   }
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+  if (m_stateImages == nullptr)
+    m_stateImages = MakeCheckStateImages();
+  if (m_stateImages != nullptr)
+    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(m_stateImages));
   SendMessageW(list, LVM_SETBKCOLOR, 0, kListBackground);
   SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, kListBackground);
   if (largeImages != nullptr) {
@@ -229,7 +266,11 @@ LRESULT CDriveListView::OnNotify(UINT, WPARAM, LPARAM lParam, BOOL& handled)
     if ((info->item.mask & LVIF_TEXT) && info->item.pszText != nullptr && info->item.cchTextMax > 0) {
       SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item->absolute), 0, &file, sizeof(file),
                      SHGFI_PIDL | SHGFI_DISPLAYNAME);
-      lstrcpynW(info->item.pszText, file.szDisplayName, info->item.cchTextMax);
+      // A drive without a label is named " (C:)" by the shell: the blank goes.
+      const wchar_t* name = file.szDisplayName;
+      while (*name == L' ')
+        ++name;
+      lstrcpynW(info->item.pszText, name, info->item.cchTextMax);
     }
     if (info->item.mask & LVIF_IMAGE) {
       SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item->absolute), 0, &file, sizeof(file),

@@ -60,6 +60,8 @@ class CDriveListView : public atl::CWindowImplRoot {
     BYTE checked = 1;
   };
 
+  HIMAGELIST m_stateImages = nullptr;
+
   void AddDriveItems(IShellFolder* folder, LPCITEMIDLIST folderList);
   DriveItem* ItemAt(int index) const;
   void ShowCheck(int index, bool checked);

@@ -94,6 +94,6 @@ int CMainFrame::OnInternetMenuItem(VepObj, int code, intptr_t, void* context)
   else if (item == InternetMenuItemCode(98))
     OpenLearnMoreLink();
   else
-    OpenInternetLink(item);
+    ReportIfUnopened(OpenInternetLink(item), GetInternetLink(item));
   return 0;
 }

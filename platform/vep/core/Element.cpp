@@ -102,6 +102,7 @@ void Element::CopyStateFrom(const Element& o) {
   text = o.text;
   textId = o.textId;
   tooltip = o.tooltip;
+  tooltipId = o.tooltipId;
   font = o.font;
   colour = o.colour;
   background = o.background;
@@ -109,6 +110,7 @@ void Element::CopyStateFrom(const Element& o) {
   hoverBackground = o.hoverBackground;
   pressBackground = o.pressBackground;
   disabledColour = o.disabledColour;
+  disabledBackground = o.disabledBackground;
   align = o.align;
   valign = o.valign;
   wrap = o.wrap;
@@ -210,6 +212,14 @@ std::wstring Element::DisplayText() const {
     if (LookupUiString(textId, &s)) return s;
   }
   return text;
+}
+
+std::wstring Element::DisplayTooltip() const {
+  if (tooltipId > 0 && tooltip.empty()) {
+    std::wstring s;
+    if (LookupUiString(tooltipId, &s)) return s;
+  }
+  return tooltip;
 }
 
 Element* AsElement(VepObj handle) { return As<Element>(handle, VEP_TYPE_ELEMENT); }

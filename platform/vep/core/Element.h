@@ -125,8 +125,10 @@ class Element : public Object {
   std::wstring text;
   int textId = 0;
   std::wstring tooltip;
+  int tooltipId = 0;  // a UI text by number, when tooltip is empty
   FontSpec font;
   OptionalColour colour, background, border, hoverBackground, pressBackground, disabledColour;
+  OptionalColour disabledBackground;
   int align = 0;   // 0 left, 1 centre, 2 right
   int valign = 1;  // 0 top, 1 centre, 2 bottom
   bool wrap = false;
@@ -165,6 +167,7 @@ class Element : public Object {
 
   // The text shown or read: literal text, else the UI text of its number.
   std::wstring DisplayText() const;
+  std::wstring DisplayTooltip() const;
 
  private:
   void CopyStateFrom(const Element& other);

@@ -99,6 +99,8 @@ void DrawSliced(Canvas& c, const Image* image, int frames, int index, const RECT
   }
 }
 
+constexpr COLORREF kDisabledButtonFill = RGB(0xE4, 0xE7, 0xEB);
+
 struct State {
   bool disabled, hover, pressed;
 };
@@ -187,6 +189,10 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
   OptionalColour bg = e->background;
   if (st.pressed && e->pressBackground.set) bg = e->pressBackground;
   else if ((st.hover || st.pressed) && e->hoverBackground.set) bg = e->hoverBackground;
+  // A disabled button with a colour of its own goes flat and pale, edged in
+  // its disabled text colour: it must not look like one that can be pressed.
+  const bool flatDisabled = st.disabled && e->kind == Kind::Button && bg.set;
+  if (flatDisabled) bg = e->disabledBackground.set ? e->disabledBackground : OptionalColour{true, kDisabledButtonFill};
   if (bg.set) Fill(c, r, bg.value);
   const Image* picture = nullptr;
   if (!e->parts.empty() && !e->parts[0]->layers.empty()) picture = e->parts[0]->layers[0]->content;
@@ -268,7 +274,8 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
     default:
       DrawText(c, StyleOf(e, st), text, r);
   }
-  if (e->border.set) Frame(c, r, e->border.value);
+  if (flatDisabled) Frame(c, r, StyleOf(e, st).colour);
+  else if (e->border.set) Frame(c, r, e->border.value);
   if (s->hover == e && !st.disabled && e->kind == Kind::MenuItem && !hasPicture) {
     Frame(c, r, Blend(GetSysColor(COLOR_HIGHLIGHT), RGB(255, 255, 255), 128));
   }

@@ -20,6 +20,7 @@ namespace {
 
 struct NativeSearch {
   int id;
+  bool wantButton;  // among children of one id, a button comes first
   RECT area;  // in the surface window's client coordinates
   HWND surface;
   HWND best = nullptr;
@@ -30,7 +31,14 @@ struct NativeSearch {
 BOOL CALLBACK VisitChild(HWND child, LPARAM parameter) {
   auto* search = reinterpret_cast<NativeSearch*>(parameter);
   if (search->id != 0) {
-    if (GetDlgCtrlID(child) == search->id && !search->best) search->best = child;
+    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    // Dialogs reuse ids across nested children (the Open dialog's list view and
+    // its OK button are both 1): a click means the button.
+    const bool button = lstrcmpiA(ClassOf(child).c_str(), "Button") == 0;
+    if (!search->best || (search->wantButton && button && !search->bestVisible)) {
+      search->best = child;
+      search->bestVisible = search->wantButton && button;
+    }
     return TRUE;
   }
   RECT r;
@@ -94,7 +102,7 @@ RECT ItemRect(HWND list, int row, int part) {
 }
 
 HWND FindNative(HWND window, const std::string& skin, const Request& request, Reply& reply) {
-  NativeSearch search{request.number[0], {0, 0, 0, 0}, window};
+  NativeSearch search{request.number[0], request.command == Command::NativeClick, {0, 0, 0, 0}, window};
   if (search.id == 0 && request.text[0].empty()) return window;
   if (search.id == 0) {
     VepObj element = VepTestFindElement(window, request.text[0].c_str());

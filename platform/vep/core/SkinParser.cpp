@@ -329,6 +329,8 @@ class Builder {
       e->textId = Integer(line, k, v);
     } else if (k == "tip") {
       e->tooltip = Widen(v);
+    } else if (k == "tipid") {
+      e->tooltipId = Integer(line, k, v);
     } else if (k == "font") {
       e->font = Font(line, v, e->font);
     } else if (k == "color") {
@@ -343,6 +345,8 @@ class Builder {
       e->pressBackground = Colour(line, k, v);
     } else if (k == "disabledcolor") {
       e->disabledColour = Colour(line, k, v);
+    } else if (k == "disabledbg") {
+      e->disabledBackground = Colour(line, k, v);
     } else if (k == "align") {
       e->align = Alignment(line, k, v, "left", "right");
     } else if (k == "valign") {

@@ -7,7 +7,7 @@
 namespace vepcore {
 
 void ShowTooltipFor(Surface* s, Element* e) {
-  std::wstring text = e ? e->tooltip : std::wstring();
+  std::wstring text = e ? e->DisplayTooltip() : std::wstring();
   HWND window = s->window;
   if (!s->tooltip) {
     if (text.empty()) return;

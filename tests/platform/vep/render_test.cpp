@@ -97,6 +97,28 @@ TEST(SampleRendering, WindowDrawsTheSkin) {
   EXPECT_GT(dark, 20) << "the edit's text was not drawn";
 }
 
+TEST(SampleRendering, ADisabledColouredButtonIsFlatAndPale) {
+  FrameworkSession session;
+  SkinWindow window(session.Engine(), L"sample.aui");
+  ASSERT_NE(window.Root(), nullptr);
+  VepObj close = window.Find("butn_close");
+  POINT p{};
+  vep::GetElementPosition(close, &p);
+  const std::wstring path = ArtefactPath(L"vep-disabled-button.bmp");
+  COLORREF face[2] = {}, edge[2] = {};
+  for (int enabled : {1, 0}) {
+    vep::EnableElement(close, enabled);
+    VepTestPump(50);
+    ASSERT_EQ(VepTestRenderWindow(window.Window(), path.c_str()), 1);
+    Bitmap shot = ReadBmp(path);
+    face[enabled] = shot.At(p.x + 2, p.y + 3);
+    edge[enabled] = shot.At(p.x, p.y + 10);
+  }
+  EXPECT_EQ(face[1], RGB(0x3A, 0x5A, 0x80));
+  EXPECT_EQ(face[0], RGB(0xE4, 0xE7, 0xEB)) << "not the dark blue of a button that can be pressed";
+  EXPECT_NE(edge[0], face[0]) << "its outline stays visible";
+}
+
 TEST(SampleRendering, RenderRefusesNoWindow) {
   EXPECT_EQ(VepTestRenderWindow(nullptr, L"x.bmp"), 0);
 }

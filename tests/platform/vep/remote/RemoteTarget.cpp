@@ -22,6 +22,7 @@ VepObj g_mainRoot = nullptr;
 HWND g_files = nullptr;
 HWND g_note = nullptr;
 bool g_refuseClose = false;
+int g_exitCode = 0;  // --exit-code N: what the program ends with
 int g_count = 0;
 
 // The modal dialog's state while its loop runs.
@@ -186,7 +187,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_DESTROY:
       CSurfaceManage::DetachSurface(window);
-      if (window == g_main) PostQuitMessage(0);
+      if (window == g_main) PostQuitMessage(g_exitCode);
       break;
   }
   if (!event.passOn) return 0;
@@ -216,6 +217,33 @@ HWND CreateSkinned(const wchar_t* skin, HWND owner, int x, int y, VepObj* root) 
   vep::GetDefaultSize(*root, &size);
   SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return window;
+}
+
+// --open-dialog: a native dialog laid out as the Open dialog is: a list view of
+// id 1 nested in a container, made before the OK button, also of id 1.
+bool g_openDialog = false;
+WNDPROC g_dialogProc = nullptr;
+
+LRESULT CALLBACK OpenDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK && reinterpret_cast<HWND>(lParam) != nullptr) {
+    SetText(g_mainRoot, "view_answer", L"open pressed");
+    DestroyWindow(window);
+    return 0;
+  }
+  return CallWindowProcW(g_dialogProc, window, message, wParam, lParam);
+}
+
+void CreateOpenDialog() {
+  HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, L"#32770", L"Open", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 200,
+                                300, 200, g_main, nullptr, GetModuleHandleW(nullptr), nullptr);
+  g_dialogProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OpenDialogProc)));
+  HWND view = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 120, dialog,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(0x461)), GetModuleHandleW(nullptr), nullptr);
+  CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_LIST, 0, 0, 300, 120, view,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), GetModuleHandleW(nullptr), nullptr);
+  CreateWindowExW(0, L"BUTTON", L"Open", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 200, 130, 80, 24, dialog,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), GetModuleHandleW(nullptr), nullptr);
 }
 
 void BindAll(VepObj root, VepEventCallback callback, const char* const* names, int count) {
@@ -264,6 +292,10 @@ int main() {
     for (int i = 1; i < count; ++i) {
       if (std::wstring(argv[i]) == L"--refuse-close") {
         g_refuseClose = true;
+      } else if (std::wstring(argv[i]) == L"--exit-code" && i + 1 < count) {
+        g_exitCode = _wtoi(argv[++i]);
+      } else if (std::wstring(argv[i]) == L"--open-dialog") {
+        g_openDialog = true;
       } else {
         arguments += (arguments.empty() ? L"" : L" ") + std::wstring(argv[i]);
       }
@@ -309,6 +341,8 @@ int main() {
   GetEnvironmentVariableW(L"VEP_TEST_REMOTE", remote, 128);
   SetText(g_mainRoot, "view_env", std::wstring(greeting) + L"|" + arguments + L"|" + remote);
 
+  if (g_openDialog) CreateOpenDialog();
+
   MSG m;
   while (GetMessageW(&m, nullptr, 0, 0) > 0) {
     TranslateMessage(&m);
@@ -319,5 +353,5 @@ int main() {
   Vep0UninitImage();
   Vep0UninitEngine();
   Vep0UninitCore();
-  return 0;
+  return static_cast<int>(m.wParam);
 }

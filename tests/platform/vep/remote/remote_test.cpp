@@ -321,6 +321,39 @@ TEST(RemoteStartTest, ProgramThatRefusesToCloseIsTerminated) {
   EXPECT_FALSE(app.IsRunning());
 }
 
+TEST(RemoteStartTest, ExitCodeAfterWaitExitIsTheProgramsOwn) {
+  RemoteProgram app;
+  vepremote::LaunchOptions options(TargetPath());
+  options.arguments = L"--exit-code 7";
+  app.Start(options);
+  Window main = app.WaitSkinWindow(kMain);
+  app.CloseWindow(main);
+  ASSERT_TRUE(app.WaitExit(10000));
+  EXPECT_FALSE(app.IsRunning());
+  EXPECT_EQ(app.ExitCode(), 7u);
+  app.Stop();
+  EXPECT_EQ(app.ExitCode(), 7u) << "kept after Stop";
+}
+
+TEST(RemoteStartTest, NativeClickByIdPressesTheButtonOfThatId) {
+  RemoteProgram app;
+  vepremote::LaunchOptions options(TargetPath());
+  options.arguments = L"--open-dialog";
+  app.Start(options);
+  Window main = app.WaitSkinWindow(kMain);
+  Window open = app.WaitNativeWindow(L"#32770", L"Open", 5000);
+  int lists = 0, buttons = 0;
+  for (const vepremote::NativeChild& child : app.NativeChildren(open)) {
+    if (child.id != IDOK) continue;
+    lists += lstrcmpiW(child.className.c_str(), L"SysListView32") == 0;
+    buttons += lstrcmpiW(child.className.c_str(), L"Button") == 0;
+  }
+  ASSERT_EQ(lists, 1) << "a list view of the same id comes first";
+  ASSERT_EQ(buttons, 1);
+  app.NativeClick(open, IDOK);
+  EXPECT_EQ(app.GetText(main, "view_answer"), L"open pressed");
+}
+
 TEST(RemoteStartTest, StartFailuresAreErrors) {
   struct Case {
     const char* what;
