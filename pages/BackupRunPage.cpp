@@ -12,7 +12,6 @@
 #include "PathUtil.h"
 #include "Settings.h"
 #include "SysUtil.h"
-#include "TextUtil.h"
 #include "UiText.h"
 
 namespace {
@@ -291,11 +290,7 @@ int CBackupRunPage::PrepareDestination()
     m_project.path = base + m_project.projectName;
     return CreateDirectoryPath(m_project.path.c_str()) || IsDirectory(m_project.path.c_str()) ? 1 : 0;
   }
-  const std::wstring format = LoadUiText(kFolderExistsText);
-  const std::wstring existing = base + m_project.projectName;
-  std::wstring question(format.size() + existing.size() + chosen.size() + 16, L'\0');
-  StrPrintf(&question[0], question.size(), format.c_str(), existing.c_str(), chosen.c_str());
-  question.resize(wcslen(question.c_str()));
+  const std::wstring question = FillTextFormat(LoadUiText(kFolderExistsText), {base + m_project.projectName, chosen});
   if (ShowMessageText(question.c_str(), MainWindow(), kMsgStyleQuestion) != 0)
     return 0;
   m_project.path = base + chosen + L"\\";
@@ -345,7 +340,7 @@ int CBackupRunPage::SetProgress(int value)
 {
   value = value < 0 ? 0 : (value > 100 ? 100 : value);
   wchar_t text[32];
-  StrPrintf(text, 32, L"%d%%", value);
+  swprintf(text, 32, L"%d%%", value);
   SetTextIfPresent(m_elements[kPercent], text);
   if (m_elements[kProgressBar] && m_elements[kThumb])
     SetSkinScrollPos(m_elements[kProgressBar], m_elements[kThumb], value, 100);

@@ -60,3 +60,24 @@ void SetTextIfPresent(VepObj element, const wchar_t* text)
   if (element)
     vep::SetElementText(element, text);
 }
+
+std::wstring FillTextFormat(const std::wstring& format, std::initializer_list<std::wstring> arguments)
+{
+  std::wstring text;
+  auto next = arguments.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != L'%' || i + 1 >= format.size()) {
+      text += format[i];
+    } else if (format[i + 1] == L'%') {
+      text += L'%';
+      ++i;
+    } else if (format[i + 1] == L's' || format.compare(i + 1, 2, L"ls") == 0) {
+      if (next != arguments.end())
+        text += *next++;
+      i += format[i + 1] == L's' ? 1 : 2;
+    } else {
+      text += format[i];
+    }
+  }
+  return text;
+}

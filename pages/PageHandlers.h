@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,3 +41,8 @@ int PlaceOverElement(HWND window, VepObj element);
 void EnableIfPresent(VepObj element, int enable);
 void ShowIfPresent(VepObj element, int show);
 void SetTextIfPresent(VepObj element, const wchar_t* text);
+
+// A format text from the string package or the settings with each "%s" (or
+// "%ls") in turn replaced by the next argument and "%%" by a percent sign.
+// Arguments are put in as text, never read as formats.
+std::wstring FillTextFormat(const std::wstring& format, std::initializer_list<std::wstring> arguments);

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "DayOfMonthText.h"
+#include "PageHandlers.h"
 #include "ScheduleManager.h"
 #include "Settings.h"
 #include "TextUtil.h"
@@ -62,7 +63,7 @@ int FormatDateTime(const SYSTEMTIME& time, wchar_t* out)
     return 0;
   if (GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, clock, kCellChars) <= 0)
     return 0;
-  StrPrintf(out, kCellChars, L"%s %s", date, clock);
+  StrPrintf(out, kCellChars, L"%ls %ls", date, clock);
   return 1;
 }
 
@@ -106,22 +107,16 @@ void FormatScheduleWhen(const ScheduleRecord& record, wchar_t* out)
       wchar_t day[kCellChars] = L"";
       if (!GetWeekdayName(record.weekday, day) || !FormatTime(record.start, clock))
         return;
-      wchar_t format[kCellChars] = L"";
-      LoadText(158, format);
-      wchar_t every[kCellChars] = L"";
-      StrPrintf(every, kCellChars, format[0] ? format : L"%s", day);
-      StrPrintf(out, kCellChars, L"%s %s", every, clock);
+      const std::wstring every = FillTextFormat(LoadUiText(158), {day});
+      StrPrintf(out, kCellChars, L"%ls %ls", every.c_str(), clock);
       return;
     }
     case 3: {
       std::wstring day;
       if (!GetDayOfMonthText(record.start.wDay, day) || !FormatTime(record.start, clock))
         return;
-      wchar_t format[kCellChars] = L"";
-      LoadText(159, format);
-      wchar_t every[kCellChars] = L"";
-      StrPrintf(every, kCellChars, format[0] ? format : L"%s", day.c_str());
-      StrPrintf(out, kCellChars, L"%s %s", every, clock);
+      const std::wstring every = FillTextFormat(LoadUiText(159), {day});
+      StrPrintf(out, kCellChars, L"%ls %ls", every.c_str(), clock);
       return;
     }
     default:
@@ -135,7 +130,7 @@ void FormatScheduledTime(const ScheduleRecord& record, wchar_t* out)
   wchar_t when[kCellChars] = L"";
   GetKindName(record.kind, kind);
   FormatScheduleWhen(record, when);
-  StrPrintf(out, kCellChars, L"%s, %s", kind, when);
+  StrPrintf(out, kCellChars, L"%ls, %ls", kind, when);
 }
 
 int DriveSlotOfPath(const std::wstring& path)
@@ -297,14 +292,11 @@ void CProjectListView::ExecutionText(const ScheduleRecord& record, wchar_t* out)
   LoadText(record.lastResult == 0 ? 140 : (record.lastResult == 1 ? 141 : 142), word);
   wchar_t format[kCellChars] = L"";
   GetProductSettingString(L"USER", L"LastResultFormat", L" (%s)", format, kCellChars);
-  // The format comes from a settings file: only one text may go into it.
-  const wchar_t* percent = wcschr(format, L'%');
-  if (!percent || percent[1] != L's' || wcschr(percent + 2, L'%'))
-    lstrcpynW(format, L" (%s)", kCellChars);
-  wchar_t suffix[kCellChars] = L"";
-  StrPrintf(suffix, kCellChars, format, word);
+  // The format comes from a settings file: it is filled as text, never
+  // handed to a formatting function.
+  const std::wstring suffix = FillTextFormat(format, {word});
   const size_t used = wcslen(out);
-  lstrcpynW(out + used, suffix, static_cast<int>(kCellChars - used));
+  lstrcpynW(out + used, suffix.c_str(), static_cast<int>(kCellChars - used));
 }
 
 void CProjectListView::AddRow(const std::wstring& projectPath, const CBackupProject& project,
