@@ -89,7 +89,11 @@ void AppendSwitch(std::wstring& line, const wchar_t* name, const std::wstring& v
 CBackupRunPage::CBackupRunPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
     : CWizardPage(frame, pageHost, pageRoot, homePanel)
 {
-  m_library = LoadLibraryW(kScheduleRunnerLibrary);
+  // From the program's own folder only: a library of that name in the
+  // current folder or on the path is never the one run.
+  const std::wstring library = MakeProgramFilePath(kScheduleRunnerLibrary);
+  if (!library.empty())
+    m_library = LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 CBackupRunPage::~CBackupRunPage()
@@ -281,20 +285,22 @@ int CBackupRunPage::PrepareDestination()
       vep::FocusElement(m_elements[kFolderEdit]);
     return 0;
   }
+  // The run's own folder: the project name, or the name with the lowest
+  // number whose folder holds no earlier backup, which the user confirms.
   std::wstring chosen;
   if (!MakeUniqueFolderName(folder.c_str(), m_project.projectName.c_str(), chosen))
     return 0;
   std::wstring base = folder;
   EnsureTrailingBackslash(base, 1);
-  if (_wcsicmp(chosen.c_str(), m_project.projectName.c_str()) == 0) {
-    m_project.path = base + m_project.projectName;
-    return CreateDirectoryPath(m_project.path.c_str()) || IsDirectory(m_project.path.c_str()) ? 1 : 0;
+  const std::wstring plain = base + m_project.projectName;
+  if (_wcsicmp(chosen.c_str(), plain.c_str()) != 0) {
+    const std::wstring question = FillTextFormat(LoadUiText(kFolderExistsText), {plain, chosen});
+    if (ShowMessageText(question.c_str(), MainWindow(), kMsgStyleQuestion) != 0)
+      return 0;
+    chosen += L"\\";
   }
-  const std::wstring question = FillTextFormat(LoadUiText(kFolderExistsText), {base + m_project.projectName, chosen});
-  if (ShowMessageText(question.c_str(), MainWindow(), kMsgStyleQuestion) != 0)
-    return 0;
-  m_project.path = base + chosen + L"\\";
-  return CreateDirectoryPath(m_project.path.c_str()) || IsDirectory(m_project.path.c_str()) ? 1 : 0;
+  m_project.path = chosen;
+  return CreateDirectoryPath(m_project.path.c_str()) == 0 ? 1 : 0;
 }
 
 HRESULT CBackupRunPage::CreateMarkerFile(const std::wstring& folder, DWORD access)
