@@ -1,6 +1,8 @@
 #include "WizardPages.h"
 
 #include "BackupRunPage.h"
+#include "BackupSelectPage.h"
+#include "BackupSettingsPage.h"
 #include "ReschedulePage.h"
 #include "ScheduleBackupPage.h"
 #include "WizardPage.h"
@@ -14,4 +16,9 @@ void RegisterWizardPages()
   SetWizardPageFactory(kPageScheduleBackup, &CreateScheduleBackupPage);
   SetWizardPageFactory(kPageReschedule, &CreateReschedulePage);
   SetWizardPageFactory(kPageScheduleAdBackupSettings, &CreateScheduleAdBackupSettingsPage);
+  // The advanced backup and the advanced schedule.
+  SetWizardPageFactory(kPageBackupSelect, &CreateBackupSelectPage);
+  SetWizardPageFactory(kPageBackupSettings, &CreateBackupSettingsPage);
+  SetWizardPageFactory(kPageScheduleBackupSelect, &CreateScheduleBackupSelectPage);
+  SetWizardPageFactory(kPageAdvancedScheduleSettings, &CreateAdvancedScheduleSettingsPage);
 }
