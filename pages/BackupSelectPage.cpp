@@ -161,7 +161,7 @@ void CBackupSelectPage::ShowCounts(bool done)
   std::wstring files;
   FormatNumberGrouped(static_cast<LONGLONG>(m_tree.selectedFiles.load()), files);
   SetTextIfPresent(m_elements[kFileCount], files.c_str());
-  wchar_t size[64] = L"";
+  wchar_t size[kFormatBufferChars] = L"";
   FormatByteSize(static_cast<LONGLONG>(done ? m_tree.selectedBytes.load() : m_tree.largestPartialSum.load()), size);
   SetTextIfPresent(m_elements[kFileSize], size);
 }

@@ -207,7 +207,7 @@ void CBackupSettingsPage::ShowCounts(bool done)
   std::wstring files;
   FormatNumberGrouped(static_cast<LONGLONG>(tree.selectedFiles.load()), files);
   SetTextIfPresent(m_elements[kFileCount], files.c_str());
-  wchar_t size[64] = L"";
+  wchar_t size[kFormatBufferChars] = L"";
   FormatByteSize(static_cast<LONGLONG>(done ? tree.selectedBytes.load() : tree.largestPartialSum.load()), size);
   SetTextIfPresent(m_elements[kFileSize], size);
   if (!IsRunning())
