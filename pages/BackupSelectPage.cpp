@@ -117,16 +117,9 @@ void CBackupSelectPage::OnShow()
 {
   Show();
   if (m_scheduleMode && g_newAdvancedSchedule)
-    m_tree.ResetContents();
+    DropSelection();
+  ShowRootWhenNothingSelected();
   if (HWND tree = m_tree.GetHwnd()) {
-    if (!TreeView_GetSelection(tree)) {
-      if (HTREEITEM root = TreeView_GetRoot(tree)) {
-        TreeView_SelectItem(tree, root);
-        m_list.Fill(root);
-      } else {
-        m_list.DeleteAllItems();
-      }
-    }
     PlaceOverElement(tree, m_elements[kTreeArea]);
     ShowWindow(tree, SW_SHOW);
   }
@@ -168,6 +161,10 @@ void CBackupSelectPage::ShowCounts(bool done)
 
 void CBackupSelectPage::OnNext()
 {
+  // A count that has started again has not met a file yet: its end decides.
+  if (!m_tree.anyFilePassed.load())
+    if (HANDLE counting = m_tree.ThreadHandle())
+      WaitPumpingMessages(counting, 30000);
   if (!m_tree.anyFilePassed.load()) {
     ShowGeneralMessage(kNoFilesToBackUpText, 0, kMsgStyleInformation);
     return;
@@ -186,7 +183,30 @@ void CBackupSelectPage::OnCancel()
     return;
   }
   m_frame->ShowPage(kPageHome);
+  DropSelection();
+}
+
+void CBackupSelectPage::DropSelection()
+{
+  // The reset waits for the count while dispatching messages, so this page
+  // may be shown again meanwhile: its counters follow the reset afterwards.
   m_tree.ResetContents();
+  if (IsShown())
+    ShowRootWhenNothingSelected();
+  PostMessageW(MainWindow(), WM_FILESEL_SIZEDONE, 0, 0);
+}
+
+void CBackupSelectPage::ShowRootWhenNothingSelected()
+{
+  HWND tree = m_tree.GetHwnd();
+  if (!tree || TreeView_GetSelection(tree))
+    return;
+  if (HTREEITEM root = TreeView_GetRoot(tree)) {
+    TreeView_SelectItem(tree, root);
+    m_list.Fill(root);
+  } else {
+    m_list.DeleteAllItems();
+  }
 }
 
 int CBackupSelectPage::CollectFiles(FoundFileLists& lists)

@@ -38,6 +38,8 @@ class CBackupSelectPage : public CWizardPage, public CMainWindowHook {
   void OnNext();
   void OnBack();
   void OnCancel();
+  // Clears every check (the counters follow).
+  void DropSelection();
 
  protected:
   bool OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -46,6 +48,8 @@ class CBackupSelectPage : public CWizardPage, public CMainWindowHook {
  private:
   void SetUpControls();
   void ShowCounts(bool done);
+  // Selects the root and lists its files when nothing is selected.
+  void ShowRootWhenNothingSelected();
   HWND MainWindow() const;
 
   enum Element {

@@ -116,7 +116,7 @@ void CBackupSettingsPage::SetUpControls()
     }
     m_frame->ShowPage(kPageHome);
     if (CBackupSelectPage* selection = GetSelectionPage())
-      selection->GetTree().ResetContents();
+      selection->DropSelection();
   });
   m_handlers.Add("butn_back", VEP_EVENT_CLICK, [this](VepObj, intptr_t) {
     m_frame->ShowPage(m_scheduleMode ? kPageScheduleBackupSelect : kPageBackupSelect);
@@ -153,6 +153,7 @@ void CBackupSettingsPage::SetUpControls()
 void CBackupSettingsPage::SetScheduleMode()
 {
   m_scheduleMode = 1;
+  ShowIfPresent(m_elements[kBackupButton], 0);
   if (!m_panel) {
     m_panel.reset(new CSchedulePanel());
     m_panel->SetRootElement(m_pageRoot);
@@ -229,7 +230,8 @@ void CBackupSettingsPage::ShowProgress(int percent)
 
 void CBackupSettingsPage::SetRunning(int running)
 {
-  ShowIfPresent(m_elements[kBackupButton], !running);
+  // A schedule page stores its schedule; it never runs one.
+  ShowIfPresent(m_elements[kBackupButton], !running && !m_scheduleMode);
   ShowIfPresent(m_elements[kStop], running);
   ShowIfPresent(m_elements[kProgressArea], running);
   EnableIfPresent(m_elements[kBrowse], !running);
