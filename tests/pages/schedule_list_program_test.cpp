@@ -328,9 +328,11 @@ TEST_F(ScheduleListInTheProgram, RemoveDeletesOwnedFilesOnlyWhenAskedAndNeverOut
   OpenList(3);
   Select(L"Kept");
   EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_viewreport"));
+  const int before = Notices();
   m_app.Click(m_main, "butn_remove");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to delete the selected schedule?");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 2; }, 5000));
+  EXPECT_TRUE(NoticesReach(before + 1)) << "the monitor hears of the removal";
   ScheduleRecord record;
   EXPECT_FALSE(ReadStored(kept.record.key, record));
   EXPECT_TRUE(Exists(kept.projectFile));
