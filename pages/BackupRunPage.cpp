@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "BackupEngine.h"
+#include "BackupRunSteps.h"
 #include "DriveSettings.h"
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
@@ -24,24 +25,12 @@ const char* const kElementNames[CBackupRunPage::kElementCount] = {
 };
 
 constexpr DWORD kMutexWaitMs = 60000;
-constexpr UINT kBrowseTitle = 9;
-constexpr UINT kCannotCreateText = 35;
-constexpr UINT kNotWritableText = 38;
 constexpr UINT kFailedText = 43;
 constexpr UINT kDoneText = 65;
 constexpr UINT kStoppingText = 77;
-constexpr UINT kFolderExistsText = 122;
 constexpr UINT kStopQuestion = 126;
-constexpr UINT kBrowseFlags = 0x51;
 constexpr int kPathChars = 260;
 constexpr DWORD kMarkerAttributes = FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-// Accepts only folders in which a new file can be made.
-class CWritableFolderPicker : public CFolderBrowseDialog {
- public:
-  using CFolderBrowseDialog::CFolderBrowseDialog;
-  int IsFolderAcceptable(const wchar_t* path) override { return IsFolderReadOnly(path) ? 0 : 1; }
-};
 
 bool FileOpensForReading(const std::wstring& path)
 {
@@ -225,14 +214,12 @@ void CBackupRunPage::LoadProject()
 
 void CBackupRunPage::OnBrowseDestination()
 {
-  const std::wstring title = LoadUiText(kBrowseTitle);
-  const std::wstring current = FolderText();
-  CWritableFolderPicker picker(title.c_str(), current.c_str(), MainWindow(), TRUE);
-  if (picker.DoModal(kBrowseFlags) != CFolderBrowseDialog::kChosen || picker.GetFolder().empty())
+  std::wstring chosen;
+  if (!backup_steps::ChooseWritableFolder(MainWindow(), FolderText(), chosen))
     return;
   if (HWND edit = m_elements[kFolderEdit] ? vep::GetNativeWindow(m_elements[kFolderEdit]) : nullptr)
-    SetWindowTextW(edit, picker.GetFolder().c_str());
-  WriteUserSettingString(L"BACKUP", L"Path", picker.GetFolder().c_str());
+    SetWindowTextW(edit, chosen.c_str());
+  WriteUserSettingString(L"BACKUP", L"Path", chosen.c_str());
 }
 
 void CBackupRunPage::OnRunMessage()
@@ -269,38 +256,15 @@ int CBackupRunPage::PrepareDestination()
   m_project.path = FolderText();
   if (!m_project.destType)
     return 1;
-  std::wstring folder = m_project.path;
-  while (folder.size() > 3 && folder.back() == L'\\')
-    folder.pop_back();
-  CreateDirectoryPath(folder.c_str());
-  if (!IsDirectory(folder.c_str())) {
-    ShowMessageByIdInfo(kCannotCreateText, MainWindow());
+  std::wstring target;
+  if (!backup_steps::PrepareTargetFolder(MainWindow(), m_project.path, m_project.projectName, target)) {
     if (m_elements[kFolderEdit])
       vep::FocusElement(m_elements[kFolderEdit]);
     return 0;
   }
-  if (IsFolderReadOnly(folder.c_str())) {
-    ShowMessageById(kNotWritableText, MainWindow(), kMsgStyleWarning);
-    if (m_elements[kFolderEdit])
-      vep::FocusElement(m_elements[kFolderEdit]);
-    return 0;
-  }
-  // The run's own folder: the project name, or the name with the lowest
-  // number whose folder holds no earlier backup, which the user confirms.
-  std::wstring chosen;
-  if (!MakeUniqueFolderName(folder.c_str(), m_project.projectName.c_str(), chosen))
-    return 0;
-  std::wstring base = folder;
-  EnsureTrailingBackslash(base, 1);
-  const std::wstring plain = base + m_project.projectName;
-  if (_wcsicmp(chosen.c_str(), plain.c_str()) != 0) {
-    const std::wstring question = FillTextFormat(LoadUiText(kFolderExistsText), {plain, chosen});
-    if (ShowMessageText(question.c_str(), MainWindow(), kMsgStyleQuestion) != 0)
-      return 0;
-    chosen += L"\\";
-  }
-  m_project.path = chosen;
-  return CreateDirectoryPath(m_project.path.c_str()) == 0 ? 1 : 0;
+  // The run's own folder: the Folder value of the command line.
+  m_project.path = target;
+  return 1;
 }
 
 HRESULT CBackupRunPage::CreateMarkerFile(const std::wstring& folder, DWORD access)

@@ -1,6 +1,7 @@
 #include "BackupRunSteps.h"
 
 #include "BackupSetRecording.h"
+#include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
 #include "PageHandlers.h"
 #include "PathUtil.h"
@@ -17,6 +18,15 @@ constexpr UINT kNoSpaceText = 61;
 constexpr UINT kDoneText = 65;
 constexpr UINT kFolderExistsText = 122;
 
+constexpr UINT kBrowseTitle = 9;
+constexpr UINT kBrowseFlags = 0x51;
+
+class CWritableFolderPicker : public CFolderBrowseDialog {
+ public:
+  using CFolderBrowseDialog::CFolderBrowseDialog;
+  int IsFolderAcceptable(const wchar_t* path) override { return IsFolderReadOnly(path) ? 0 : 1; }
+};
+
 std::wstring WithoutTrailingBackslash(std::wstring path)
 {
   while (path.size() > 3 && path.back() == L'\\')
@@ -25,6 +35,16 @@ std::wstring WithoutTrailingBackslash(std::wstring path)
 }
 
 }  // namespace
+
+int ChooseWritableFolder(HWND owner, const std::wstring& current, std::wstring& chosen)
+{
+  const std::wstring title = LoadUiText(kBrowseTitle);
+  CWritableFolderPicker picker(title.c_str(), current.c_str(), owner, TRUE);
+  if (picker.DoModal(kBrowseFlags) != CFolderBrowseDialog::kChosen || picker.GetFolder().empty())
+    return 0;
+  chosen = picker.GetFolder();
+  return 1;
+}
 
 int PrepareTargetFolder(HWND owner, const std::wstring& destination, const std::wstring& name, std::wstring& target)
 {

@@ -21,6 +21,10 @@ constexpr UINT kRecordNotSavedText = 4204;
 // UI text 38) and in it the backup name, or the name with the lowest number
 // whose folder holds nothing, which the user confirms (UI text 122). The
 // folder is made; 1 with its path (no trailing backslash), else 0.
+// The folder picker with UI text 9 as its title, from the current folder,
+// accepting only folders in which a new file can be made. 1 with the folder.
+int ChooseWritableFolder(HWND owner, const std::wstring& current, std::wstring& chosen);
+
 int PrepareTargetFolder(HWND owner, const std::wstring& destination, const std::wstring& name,
                         std::wstring& target);
 // 1 when the destination's drive has room for the bytes; else UI text 61.

@@ -87,8 +87,7 @@ void CBackupSelectPage::SetUpControls()
   m_handlers.Add("cata_5", VEP_EVENT_RELAYOUT,
                  [this](VepObj, intptr_t) { PlaceOverElement(m_tree.GetHwnd(), m_elements[kTreeArea]); });
   m_handlers.Add("radg_type", VEP_EVENT_RADIO_CHANGED, [this](VepObj, intptr_t argument) {
-    const char* name = reinterpret_cast<const char*>(argument);
-    SetArchiveMode(name && std::strcmp(name, "rado_fullbackup") == 0 ? 0 : 2);
+    SetArchiveMode(ArchiveModeOfRadio(reinterpret_cast<const char*>(argument)));
   });
   m_handlers.Register(m_pageRoot);
   HookWindow(MainWindow());
@@ -149,14 +148,21 @@ void CBackupSelectPage::SetArchiveMode(int mode)
   m_tree.NotifySelectionChanged(1);
 }
 
+void ShowSelectionCounts(const CFileSelectionTree& tree, VepObj files, VepObj bytes, bool done)
+{
+  std::wstring count;
+  FormatNumberGrouped(static_cast<LONGLONG>(tree.selectedFiles.load()), count);
+  SetTextIfPresent(files, count.c_str());
+  wchar_t size[kFormatBufferChars] = L"";
+  FormatByteSize(static_cast<LONGLONG>(done ? tree.selectedBytes.load() : tree.largestPartialSum.load()), size);
+  SetTextIfPresent(bytes, size);
+}
+
+int ArchiveModeOfRadio(const char* name) { return name && std::strcmp(name, "rado_fullbackup") == 0 ? 0 : 2; }
+
 void CBackupSelectPage::ShowCounts(bool done)
 {
-  std::wstring files;
-  FormatNumberGrouped(static_cast<LONGLONG>(m_tree.selectedFiles.load()), files);
-  SetTextIfPresent(m_elements[kFileCount], files.c_str());
-  wchar_t size[kFormatBufferChars] = L"";
-  FormatByteSize(static_cast<LONGLONG>(done ? m_tree.selectedBytes.load() : m_tree.largestPartialSum.load()), size);
-  SetTextIfPresent(m_elements[kFileSize], size);
+  ShowSelectionCounts(m_tree, m_elements[kFileCount], m_elements[kFileSize], done);
 }
 
 void CBackupSelectPage::OnNext()

@@ -21,6 +21,12 @@ constexpr UINT kTreeControlId = 1002;
 constexpr UINT kFileListControlId = 1003;
 constexpr UINT kNoFilesToBackUpText = 138;
 
+// The tree's counters in the two elements: the checked files, and their bytes
+// (while a count runs, the largest partial sum).
+void ShowSelectionCounts(const CFileSelectionTree& tree, VepObj files, VepObj bytes, bool done);
+// The archive mode a radio of "radg_type" stands for: 0 full, 2 incremental.
+int ArchiveModeOfRadio(const char* name);
+
 class CBackupSelectPage : public CWizardPage, public CMainWindowHook {
  public:
   CBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);

@@ -35,7 +35,6 @@ const char* const kElementNames[] = {
 constexpr UINT kNameMissingText = 40;
 constexpr UINT kFailedText = 43;
 constexpr UINT kStopQuestion = 44;
-constexpr UINT kBrowseTitle = 9;
 constexpr int kCommentChars = 1024;
 constexpr int kNameChars = 15;
 constexpr int kFolderChars = 254;
@@ -45,12 +44,6 @@ CBackupJob* CurrentJob()
   CBackupApp* app = GetBackupApp();
   return app ? app->GetJob() : nullptr;
 }
-
-class CWritableFolderPicker : public CFolderBrowseDialog {
- public:
-  using CFolderBrowseDialog::CFolderBrowseDialog;
-  int IsFolderAcceptable(const wchar_t* path) override { return IsFolderReadOnly(path) ? 0 : 1; }
-};
 
 }  // namespace
 
@@ -125,9 +118,8 @@ void CBackupSettingsPage::SetUpControls()
   m_handlers.Add("butn_backup", VEP_EVENT_CLICK, [this](VepObj, intptr_t) { OnBackup(); });
   m_handlers.Add("butn_unBurn", VEP_EVENT_CLICK, [this](VepObj, intptr_t) { OnStop(); });
   m_handlers.Add("radg_type", VEP_EVENT_RADIO_CHANGED, [this](VepObj, intptr_t argument) {
-    const char* name = reinterpret_cast<const char*>(argument);
     if (CBackupSelectPage* selection = GetSelectionPage())
-      selection->SetArchiveMode(name && std::strcmp(name, "rado_fullbackup") == 0 ? 0 : 2);
+      selection->SetArchiveMode(ArchiveModeOfRadio(reinterpret_cast<const char*>(argument)));
   });
   m_handlers.Add("butn_scheduleit", VEP_EVENT_CLICK, [this](VepObj, intptr_t) { OnScheduleIt(); });
   m_handlers.Register(m_pageRoot);
@@ -191,12 +183,19 @@ void CBackupSettingsPage::OnHide()
 
 void CBackupSettingsPage::OnBrowse()
 {
-  const std::wstring title = LoadUiText(kBrowseTitle);
-  const std::wstring current = EditText(m_elements[kFolder]);
-  CWritableFolderPicker picker(title.c_str(), current.c_str(), MainWindow(), TRUE);
-  if (picker.DoModal(0x51) != CFolderBrowseDialog::kChosen || picker.GetFolder().empty())
-    return;
-  SetEditText(m_elements[kFolder], picker.GetFolder());
+  std::wstring chosen;
+  if (backup_steps::ChooseWritableFolder(MainWindow(), EditText(m_elements[kFolder]), chosen))
+    SetEditText(m_elements[kFolder], chosen);
+}
+
+bool CBackupSettingsPage::TakeBackupName(std::wstring& name)
+{
+  TrimString(EditText(m_elements[kName]).c_str(), name);
+  SetEditText(m_elements[kName], name);
+  if (!name.empty())
+    return true;
+  ShowMessageById(kNameMissingText, MainWindow(), kMsgStyleWarning);
+  return false;
 }
 
 void CBackupSettingsPage::ShowCounts(bool done)
@@ -205,12 +204,7 @@ void CBackupSettingsPage::ShowCounts(bool done)
   if (!selection)
     return;
   CFileSelectionTree& tree = selection->GetTree();
-  std::wstring files;
-  FormatNumberGrouped(static_cast<LONGLONG>(tree.selectedFiles.load()), files);
-  SetTextIfPresent(m_elements[kFileCount], files.c_str());
-  wchar_t size[kFormatBufferChars] = L"";
-  FormatByteSize(static_cast<LONGLONG>(done ? tree.selectedBytes.load() : tree.largestPartialSum.load()), size);
-  SetTextIfPresent(m_elements[kFileSize], size);
+  ShowSelectionCounts(tree, m_elements[kFileCount], m_elements[kFileSize], done);
   if (!IsRunning())
     EnableIfPresent(m_elements[kBackupButton], done && tree.selectedBytes.load() != 0 ? 1 : 0);
 }
@@ -254,12 +248,8 @@ void CBackupSettingsPage::OnBackup()
     return;
   job->Reset();
   std::wstring name;
-  TrimString(EditText(m_elements[kName]).c_str(), name);
-  SetEditText(m_elements[kName], name);
-  if (name.empty()) {
-    ShowMessageById(kNameMissingText, MainWindow(), kMsgStyleWarning);
+  if (!TakeBackupName(name))
     return;
-  }
   const std::wstring destination = EditText(m_elements[kFolder]);
   job->BackupName() = name;
   job->Destination() = destination;
@@ -343,13 +333,7 @@ void CBackupSettingsPage::OnScheduleIt()
     return;
   CBackupSelectPage* selection = GetSelectionPage();
   std::wstring name;
-  TrimString(EditText(m_elements[kName]).c_str(), name);
-  SetEditText(m_elements[kName], name);
-  if (name.empty()) {
-    ShowMessageById(kNameMissingText, MainWindow(), kMsgStyleWarning);
-    return;
-  }
-  if (!selection)
+  if (!TakeBackupName(name) || !selection)
     return;
   CBackupProject project;
   project.size = kBackupProjectSizeAdvanced;

@@ -52,6 +52,8 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook, public C
   void ShowProgress(int percent);
   void SetRunning(int running);
   void ShowCounts(bool done);
+  // The trimmed name, written back; false after telling the user it is empty.
+  bool TakeBackupName(std::wstring& name);
   std::wstring EditText(VepObj element) const;
   void SetEditText(VepObj element, const std::wstring& text);
   HWND MainWindow() const;

@@ -93,14 +93,15 @@ class CProgramCopy {
   std::wstring m_folder;
 };
 
-inline void EndMonitors()
+// Programs the copy starts (the monitor stand-in, the report viewer) outlive it.
+inline void EndProcessesNamed(const wchar_t* name)
 {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE)
     return;
   PROCESSENTRY32W entry{sizeof entry};
   for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, L"dURIrizuva.exe") != 0)
+    if (_wcsicmp(entry.szExeFile, name) != 0)
       continue;
     if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
       TerminateProcess(process, 0);
@@ -110,6 +111,8 @@ inline void EndMonitors()
   }
   CloseHandle(snapshot);
 }
+
+inline void EndMonitors() { EndProcessesNamed(L"dURIrizuva.exe"); }
 
 inline std::wstring ScheduleListPath()
 {

@@ -21,24 +21,6 @@ namespace {
 
 constexpr int kFileListId = 1003;
 
-void EndProcessesNamed(const wchar_t* name)
-{
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE)
-    return;
-  PROCESSENTRY32W entry{sizeof entry};
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, name) != 0)
-      continue;
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 5000);
-      CloseHandle(process);
-    }
-  }
-  CloseHandle(snapshot);
-}
-
 class AdvancedBackupInTheProgram : public ::testing::Test {
  protected:
   void SetUp() override
