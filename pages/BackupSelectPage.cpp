@@ -258,10 +258,8 @@ CScheduleBackupSelectPage::CScheduleBackupSelectPage(CMainFrame* frame, VepObj p
                                                      VepObj homePanel)
     : CBackupSelectPage(frame, pageHost, pageRoot, homePanel)
 {
-  if (m_pageRoot) {
-    ShowIfPresent(vep::FindElement(m_pageRoot, "view_process_name3"), 1);
-    ShowIfPresent(vep::FindElement(m_pageRoot, "view_process_name6"), 1);
-    ShowIfPresent(vep::FindElement(m_pageRoot, "hcata"), 0);
-  }
+  ShowNamed(m_pageRoot, "view_process_name3", 1);
+  ShowNamed(m_pageRoot, "view_process_name6", 1);
+  ShowNamed(m_pageRoot, "hcata", 0);
   SetScheduleMode();
 }

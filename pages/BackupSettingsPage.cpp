@@ -123,8 +123,8 @@ void CBackupSettingsPage::SetUpControls()
   });
   m_handlers.Add("butn_scheduleit", VEP_EVENT_CLICK, [this](VepObj, intptr_t) { OnScheduleIt(); });
   m_handlers.Register(m_pageRoot);
-  ShowIfPresent(vep::FindElement(m_pageRoot, "comb_destination"), 0);
-  ShowIfPresent(vep::FindElement(m_pageRoot, "cata_113"), 0);
+  ShowNamed(m_pageRoot, "comb_destination", 0);
+  ShowNamed(m_pageRoot, "cata_113", 0);
   for (int i = 0; i < kElementCount; ++i)
     m_elements[i] = vep::FindElement(m_pageRoot, kElementNames[i]);
   HookWindow(MainWindow());
@@ -396,26 +396,8 @@ bool CBackupSettingsPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lP
         vep::EnableElement(m_elements[kBackupButton], 0);
       ShowCounts(message == WM_FILESEL_SIZEDONE);
       return true;
-    case WM_COMMAND:
-      if (m_panel && IsShown())
-        m_panel->OnEditCommand(wParam);
-      return false;
-    case WM_SCHEDULE_DAY_WARNING:
-      if (!m_panel || !IsShown())
-        return false;
-      m_panel->OnDayWarning();
-      return true;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (m_panel && IsShown() && header && header->idFrom == kScheduleDatePickerId &&
-          header->code == DTN_CLOSEUP) {
-        m_panel->OnDatePickerNotify(kScheduleDatePickerId);
-        return true;
-      }
-      return false;
-    }
     default:
-      return false;
+      return m_panel && IsShown() && RouteSchedulePanelMessage(*m_panel, message, wParam, lParam);
   }
 }
 
@@ -423,10 +405,8 @@ CAdvancedScheduleSettingsPage::CAdvancedScheduleSettingsPage(CMainFrame* frame, 
                                                              VepObj homePanel)
     : CBackupSettingsPage(frame, pageHost, pageRoot, homePanel)
 {
-  if (m_pageRoot) {
-    ShowIfPresent(vep::FindElement(m_pageRoot, "hcata_setpsd"), 0);
-    ShowIfPresent(vep::FindElement(m_pageRoot, "view_process_name3"), 0);
-    ShowIfPresent(vep::FindElement(m_pageRoot, "view_process_name6"), 1);
-  }
+  ShowNamed(m_pageRoot, "hcata_setpsd", 0);
+  ShowNamed(m_pageRoot, "view_process_name3", 0);
+  ShowNamed(m_pageRoot, "view_process_name6", 1);
   SetScheduleMode();
 }

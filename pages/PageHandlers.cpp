@@ -55,6 +55,12 @@ void ShowIfPresent(VepObj element, int show)
     vep::ShowElement(element, show);
 }
 
+void ShowNamed(VepObj root, const char* name, int show)
+{
+  if (root)
+    ShowIfPresent(vep::FindElement(root, name), show);
+}
+
 void SetTextIfPresent(VepObj element, const wchar_t* text)
 {
   if (element)

@@ -41,6 +41,8 @@ int PlaceOverElement(HWND window, VepObj element);
 void EnableIfPresent(VepObj element, int enable);
 void ShowIfPresent(VepObj element, int show);
 void SetTextIfPresent(VepObj element, const wchar_t* text);
+// Shows or hides the element of that name below the root, when both exist.
+void ShowNamed(VepObj root, const char* name, int show);
 
 // A format text from the string package or the settings with each "%s" (or
 // "%ls") in turn replaced by the next argument and "%%" by a percent sign.

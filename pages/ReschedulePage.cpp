@@ -103,25 +103,5 @@ void CReschedulePage::OnSave()
 bool CReschedulePage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
   result = 0;
-  if (!m_panel || !IsShown())
-    return false;
-  switch (message) {
-    case WM_COMMAND:
-      // The main window's own commands (help) still reach it.
-      m_panel->OnEditCommand(wParam);
-      return false;
-    case WM_SCHEDULE_DAY_WARNING:
-      m_panel->OnDayWarning();
-      return true;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header && header->idFrom == kScheduleDatePickerId && header->code == DTN_CLOSEUP) {
-        m_panel->OnDatePickerNotify(kScheduleDatePickerId);
-        return true;
-      }
-      return false;
-    }
-    default:
-      return false;
-  }
+  return m_panel && IsShown() && RouteSchedulePanelMessage(*m_panel, message, wParam, lParam);
 }
