@@ -37,6 +37,9 @@ class AdvancedBackupInTheProgram : public ::testing::Test {
     m_destination = testkit::FreshFolder(L'D', L".dest");
     m_copy.Make({{L"USER/DeleteTempFile", L"1"}});
     vepremote::LaunchOptions options(m_copy.Program());
+    m_log = BinFolder() + L"\\pages-advanced-monitor.log";
+    DeleteFileW(m_log.c_str());
+    options.environment.push_back({L"UV_MONITOR_LOG", m_log});
     if (const char* debug = getenv("PAGES_PROGRAM_WINEDEBUG"))
       options.environment.push_back({L"WINEDEBUG", std::wstring(debug, debug + strlen(debug))});
     m_app.Start(options);
@@ -113,7 +116,7 @@ class AdvancedBackupInTheProgram : public ::testing::Test {
   CProgramCopy m_copy;
   RemoteProgram m_app;
   Window m_main;
-  std::wstring m_source, m_folderName, m_destination;
+  std::wstring m_source, m_folderName, m_destination, m_log;
 };
 
 TEST_F(AdvancedBackupInTheProgram, CopiesExactlyTheCheckedFoldersAndFiles)
@@ -252,6 +255,8 @@ TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndIt
   m_app.RenderWindow(m_main, L"P:\\artefacts\\page13-advanced-schedule.bmp");
   m_app.Click(m_main, "butn_scheduleit");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup")) << "the schedule list again";
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return ReadBytes(m_log).find("notice") != std::string::npos; }, 10000))
+      << "the monitor hears of the new schedule";
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 1; }, 10000));
   EXPECT_EQ(m_app.ListItemText(m_main, kListId, 0, 0), L"Nightly");
 
@@ -289,6 +294,44 @@ TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndIt
   m_app.Click(m_main, "butn_AdBackup");
   ASSERT_TRUE(Shows("butn_next"));
   EXPECT_TRUE(CountsAre(L"0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdvancedBackupInTheProgram, StopDeletesOnlyTheRunsOwnFolder)
+{
+  WriteBytes(m_destination + L"Advanced\\old.txt", "an earlier backup");
+  m_app.Click(m_main, "chck_AdBackup");
+  ASSERT_TRUE(Shows("butn_next"));
+  OpenFixtureFolder();
+  m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
+  EXPECT_TRUE(CountsAre(L"2"));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_backup"));
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Advanced");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+
+  // The engine takes the backup mutex before it copies: while the test holds
+  // it, the run is under way and copies nothing.
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}");
+  ASSERT_EQ(WaitForSingleObject(mutex, 10000), WAIT_OBJECT_0);
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Advanced0"), std::wstring::npos)
+      << "the earlier backup's folder is not the run's";
+  ASSERT_TRUE(Shows("butn_unBurn"));
+  EXPECT_TRUE(Exists(m_destination + L"Advanced0"));
+  m_app.Click(m_main, "butn_unBurn");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  ASSERT_TRUE(Shows("butn_backup")) << "the page is idle again";
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return !Exists(m_destination + L"Advanced0"); }, 10000))
+      << "the stopped run's own folder goes";
+  EXPECT_EQ(ReadBytes(m_destination + L"Advanced\\old.txt"), "an earlier backup");
+  EXPECT_TRUE(m_app.FindSkinWindow(kMessageSkin).handle == 0) << "a stopped run shows no message";
 }
 
 }  // namespace

@@ -460,6 +460,9 @@ TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResu
   EXPECT_EQ(m_app.NativeText(m_main, "edit_harddisc_folder"), L"D:\\pages-not-used");
   m_app.NativeSetText(m_main, "edit_harddisc_folder", fixture.destination);
   m_app.Click(m_main, "butn_backup");
+  // The closing message shows over the finished run's progress.
+  m_app.WaitSkinWindow(kMessageSkin, 30000);
+  EXPECT_EQ(m_app.GetText(m_main, "view_percent"), L"100%");
   EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
   const std::wstring mirror = fixture.destination + L"Nightly\\D\\" + fixture.relative + L"\\";
   for (int i = 0; i < 3; ++i) {
