@@ -368,6 +368,34 @@ TEST_F(ScheduleListInTheProgram, RemoveDeletesOwnedFilesOnlyWhenAskedAndNeverOut
   EXPECT_TRUE(Exists(hostileReport));
 }
 
+TEST_F(ScheduleListInTheProgram, ANoticeReloadsTheRowsAlsoWhenNoScheduleIsLeft)
+{
+  Schedule& delta = Add(WriteProject(L"Delta", 2, L"D:\\pages-reload"));
+  delta.record.kind = 1;
+  StoreSchedules({&delta});
+  Start();
+  OpenList(1);
+  HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(m_main.handle));
+
+  // Another program empties the list and says so, as the monitor does.
+  schedtest::RemoveScheduleList();
+  PostMessageW(window, WM_APP + 0x32, 1, 0);
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 0; }, 5000))
+      << "the rows of vanished schedules go";
+
+  // The list is watched again: a schedule stored later shows, and its run shows.
+  StoreSchedules({&delta});
+  PostMessageW(window, WM_APP + 0x32, 1, 0);
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 1; }, 5000));
+  schedtest::NamedEvent running(delta.prjId);
+  SetEvent(running.Get());
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"Running..."; }, 3000));
+  ResetEvent(running.Get());
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"-"; }, 3000))
+      << "the end of the run reloads the row";
+}
+
 // What a schedule's run copies: two files of a folder on D:.
 struct RunFixture {
   std::wstring source, relative, destination;
