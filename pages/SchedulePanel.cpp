@@ -347,3 +347,24 @@ void CSchedulePanel::OnDayWarning()
     const std::wstring text = WithDayNumber(LoadUiText(kShortMonthTextId), day);
     ShowMessageText(text.c_str(), m_host, kMsgStylePlainInfo);
 }
+
+bool RouteSchedulePanelMessage(CSchedulePanel &panel, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        panel.OnEditCommand(wParam);
+        return false;
+    case WM_SCHEDULE_DAY_WARNING:
+        panel.OnDayWarning();
+        return true;
+    case WM_NOTIFY: {
+        const auto *header = reinterpret_cast<const NMHDR *>(lParam);
+        if (!header || header->idFrom != kScheduleDatePickerId || header->code != DTN_CLOSEUP)
+            return false;
+        panel.OnDatePickerNotify(kScheduleDatePickerId);
+        return true;
+    }
+    default:
+        return false;
+    }
+}

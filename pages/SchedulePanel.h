@@ -163,3 +163,9 @@ private:
     HWND m_host = nullptr;
     VepObj m_elements[kElementCount] = {};
 };
+
+// The host page's share of the panel's messages while the page is shown: the
+// edits' WM_COMMAND (passed on as well, so that the window's own commands
+// still reach it), the day warning and the date picker's DTN_CLOSEUP. true
+// when the message needs no other handling.
+bool RouteSchedulePanelMessage(CSchedulePanel &panel, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,92 @@
+// Page 6, the second page of the advanced backup: the destination folder,
+// the backup name, a comment and full or incremental for what is checked on
+// page 5, and the run: the checked files are collected and copied on the
+// page's worker with progress and Stop. Page 13 is the same page for a new
+// advanced schedule: its schedule panel says when, and Schedule it stores the
+// checked tree of page 12 as the project file and adds the schedule.
+//
+// Threads: the UI thread prepares the run, starts the worker and waits for it
+// while dispatching messages (the tree answers the collector's sent
+// messages); the engine's callback runs on the worker and sets the progress
+// elements; the stop flag is shared atomically.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "BackupEngine.h"
+#include "FoundFiles.h"
+#include "MainWindowHook.h"
+#include "PageHandlers.h"
+#include "SchedulePanel.h"
+#include "WizardPage.h"
+#include "WorkerThread.h"
+
+class CBackupSelectPage;
+
+constexpr UINT kScheduleNotStoredText = 4205;
+
+class CBackupSettingsPage : public CWizardPage, public CMainWindowHook, public CWorkerThread {
+ public:
+  CBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
+  ~CBackupSettingsPage() override;
+
+  void OnShow() override;
+  void OnHide() override;
+
+  void OnBackup();
+  void OnStop();
+  void OnScheduleIt();
+  void OnBrowse();
+  CBackupSelectPage* GetSelectionPage() const;
+  int IsRunning() const { return m_cancel.load() == 0; }
+
+ protected:
+  DWORD Run() override;
+  bool OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void SetScheduleMode();
+
+ private:
+  void SetUpControls();
+  void ShowProgress(int percent);
+  void SetRunning(int running);
+  void ShowCounts(bool done);
+  // The trimmed name, written back; false after telling the user it is empty.
+  bool TakeBackupName(std::wstring& name);
+  std::wstring EditText(VepObj element) const;
+  void SetEditText(VepObj element, const std::wstring& text);
+  HWND MainWindow() const;
+  static short OnEngineEvent(int event, LPARAM parameter, void* user);
+
+  enum Element {
+    kBack, kCancel, kFolder, kBrowse, kFileCount, kFileSize, kPercentText, kName, kComment, kCommentBar,
+    kProgressArea, kProgressBar, kThumb, kPercent, kBackupButton, kStop, kWorkspace, kElementCount
+  };
+  CPageHandlers m_handlers;
+  VepObj m_elements[kElementCount] = {};
+  // 1 while idle or once a stop was asked; 0 while a run goes on.
+  std::atomic<int> m_cancel{1};
+  std::atomic<int> m_lastPercent{-1};
+  int m_scheduleMode = 0;
+  std::unique_ptr<CSchedulePanel> m_panel;
+  // The run, read by the worker.
+  std::wstring m_target;
+  std::wstring m_comment;
+  CBackupSelectPage* m_runSelection = nullptr;
+  FoundFileLists* m_runLists = nullptr;
+  ULONGLONG m_runBytes = 0;
+  BackupResultRecord m_result;
+  EngineResultBlock m_block{};
+  WORD m_engineAnswer = 0;
+  bool m_engineCancelled = false;
+};
+
+class CAdvancedScheduleSettingsPage : public CBackupSettingsPage {
+ public:
+  CAdvancedScheduleSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
+};
+
+CWizardPage* CreateBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
+CWizardPage* CreateAdvancedScheduleSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot,
+                                                VepObj homePanel);

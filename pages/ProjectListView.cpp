@@ -1,0 +1,673 @@
+#include "ProjectListView.h"
+
+#include <cwchar>
+
+#include "DayOfMonthText.h"
+#include "PageHandlers.h"
+#include "ScheduleManager.h"
+#include "Settings.h"
+#include "TextUtil.h"
+#include "UiText.h"
+
+namespace {
+
+constexpr COLORREF kListBackground = 0xFFE1D6;
+constexpr COLORREF kIconMaskColour = 0x008000;
+constexpr int kIconWidth = 16;
+constexpr DWORD kListStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
+                             LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
+
+struct ColumnSpec {
+  UINT titleId;
+  const wchar_t* widthKey;
+  int width;
+  int subItem;
+};
+constexpr ColumnSpec kColumns[CProjectListView::kColumnCount] = {
+    {146, L"Name", 120, 0},          {147, L"NextRun", 100, 1},  {157, L"ScheduledTime", 200, 2},
+    {151, L"ExecutionStatus", 160, 5}, {150, L"Status", 80, 4}, {149, L"TargetPath", 140, 3},
+};
+
+void LoadText(UINT id, wchar_t* out)
+{
+  out[0] = L'\0';
+  LoadUiString(id, out, kCellChars);
+}
+
+bool IsZeroGuid(const GUID& guid)
+{
+  static const GUID zero{};
+  return memcmp(&guid, &zero, sizeof guid) == 0;
+}
+
+int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+int CompareTimes(const SYSTEMTIME& a, const SYSTEMTIME& b)
+{
+  FILETIME fa{}, fb{};
+  const BOOL ka = SystemTimeToFileTime(&a, &fa);
+  const BOOL kb = SystemTimeToFileTime(&b, &fb);
+  if (!ka || !kb)
+    return ka == kb ? 0 : (ka ? 1 : -1);  // a time that never was comes first
+  return CompareFileTime(&fa, &fb);
+}
+
+}  // namespace
+
+int FormatDateTime(const SYSTEMTIME& time, wchar_t* out)
+{
+  out[0] = L'\0';
+  wchar_t date[kCellChars] = L"";
+  wchar_t clock[kCellChars] = L"";
+  if (GetDateFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, date, kCellChars) <= 0)
+    return 0;
+  if (GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, clock, kCellChars) <= 0)
+    return 0;
+  StrPrintf(out, kCellChars, L"%ls %ls", date, clock);
+  return 1;
+}
+
+int FormatTime(const SYSTEMTIME& time, wchar_t* out)
+{
+  out[0] = L'\0';
+  return GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, out, kCellChars) > 0 ? 1 : 0;
+}
+
+void GetKindName(int kind, wchar_t* out)
+{
+  static const UINT kKindTexts[] = {25, 23, 24, 152};
+  out[0] = L'\0';
+  if (kind >= 0 && kind < 4)
+    LoadText(kKindTexts[kind], out);
+}
+
+int GetWeekdayName(int index, wchar_t* out)
+{
+  out[0] = L'\0';
+  if (index < 0 || index > 6)
+    return 0;
+  LoadText(26 + index, out);
+  return 1;
+}
+
+void GetStatusText(int enabled, wchar_t* out) { LoadText(enabled ? 144 : 145, out); }
+
+void FormatScheduleWhen(const ScheduleRecord& record, wchar_t* out)
+{
+  out[0] = L'\0';
+  wchar_t clock[kCellChars] = L"";
+  switch (record.kind) {
+    case 0:
+      FormatDateTime(record.start, out);
+      return;
+    case 1:
+      FormatTime(record.start, out);
+      return;
+    case 2: {
+      wchar_t day[kCellChars] = L"";
+      if (!GetWeekdayName(record.weekday, day) || !FormatTime(record.start, clock))
+        return;
+      const std::wstring every = FillTextFormat(LoadUiText(158), {day});
+      StrPrintf(out, kCellChars, L"%ls %ls", every.c_str(), clock);
+      return;
+    }
+    case 3: {
+      std::wstring day;
+      if (!GetDayOfMonthText(record.start.wDay, day) || !FormatTime(record.start, clock))
+        return;
+      const std::wstring every = FillTextFormat(LoadUiText(159), {day});
+      StrPrintf(out, kCellChars, L"%ls %ls", every.c_str(), clock);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void FormatScheduledTime(const ScheduleRecord& record, wchar_t* out)
+{
+  wchar_t kind[kCellChars] = L"";
+  wchar_t when[kCellChars] = L"";
+  GetKindName(record.kind, kind);
+  FormatScheduleWhen(record, when);
+  StrPrintf(out, kCellChars, L"%ls, %ls", kind, when);
+}
+
+int DriveSlotOfPath(const std::wstring& path)
+{
+  if (path.size() < 2 || path[1] != L':')
+    return -1;
+  const wchar_t letter = static_cast<wchar_t>(towupper(path[0]));
+  return letter >= L'A' && letter <= L'Z' ? letter - L'A' : -1;
+}
+
+void GetTargetPathText(const CBackupProject& project, const BackupDriveSetting& drives, wchar_t* out)
+{
+  lstrcpynW(out, project.path.c_str(), kCellChars);
+  if (!project.destType)
+    return;
+  const int slot = DriveSlotOfPath(project.path);
+  if (slot < 0 || IsZeroGuid(project.driveGuids[slot]))
+    return;
+  for (int i = 0; i < 26; ++i) {
+    if (memcmp(&drives.driveGuids[i], &project.driveGuids[slot], sizeof(GUID)) == 0) {
+      out[0] = static_cast<wchar_t>(L'A' + i);
+      return;
+    }
+  }
+}
+
+CProjectListView::CProjectListView() { RefreshDrives(); }
+
+CProjectListView::~CProjectListView()
+{
+  if (m_hWnd && IsWindow(m_hWnd)) {
+    KillTimer(m_hWnd, kProjectListTimerId);
+    DestroyWindow(m_hWnd);
+  }
+  for (auto& row : m_rows) {
+    if (row->runningEvent)
+      CloseHandle(row->runningEvent);
+    if (row->stopEvent)
+      CloseHandle(row->stopEvent);
+  }
+  m_rows.clear();
+  if (m_icons)
+    ImageList_Destroy(m_icons);
+}
+
+HWND CProjectListView::Create(HWND parent, VepObj area, UINT controlId, VepObj horizontalBar, VepObj verticalBar)
+{
+  if (m_hWnd)
+    return nullptr;
+  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", kListStyle, 0, 0, 0, 0, parent,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)), instance, nullptr);
+  if (!list)
+    return nullptr;
+  if (!SubclassWindow(list)) {
+    DestroyWindow(list);
+    return nullptr;
+  }
+  SendMessageW(list, LVM_SETBKCOLOR, 0, kListBackground);
+  SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, kListBackground);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  SendMessageW(list, CCM_SETUNICODEFORMAT, TRUE, 0);
+  for (HINSTANCE from : {GetModuleHandleW(nullptr), instance}) {
+    if (m_icons)
+      break;
+    m_icons = ImageList_LoadImageW(from, MAKEINTRESOURCEW(kScheduleRowIconsId), kIconWidth, 1, kIconMaskColour,
+                                   IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  }
+  if (m_icons)
+    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_icons));
+  m_header.LoadSkin();
+  if (HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)))
+    m_header.SubclassWindow(header);
+  if (area)
+    vep::SetElementMode(area, 1);
+  m_horizontalBar = horizontalBar;
+  m_verticalBar = verticalBar;
+  SetupColumns();
+  m_header.SetSortIndicator(m_sortColumn, m_ascending ? TRUE : FALSE, TRUE);
+  return list;
+}
+
+int CProjectListView::SetupColumns()
+{
+  if (!m_hWnd || !m_horizontalBar || !m_verticalBar)
+    return 0;
+  m_scrollBinder.Attach(m_horizontalBar, m_verticalBar, m_hWnd);
+  for (int index = 0; index < kColumnCount; ++index) {
+    wchar_t title[kCellChars];
+    LoadText(kColumns[index].titleId, title);
+    const int width = GetUserSettingInt(L"ColumnWidth", kColumns[index].widthKey,
+                                        GetProductSettingInt(L"ColumnWidth", kColumns[index].widthKey,
+                                                             kColumns[index].width));
+    LVCOLUMNW column = {};
+    column.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = LVCFMT_LEFT;
+    column.pszText = title;
+    column.iSubItem = kColumns[index].subItem;
+    if (width != -1) {
+      column.mask |= LVCF_WIDTH;
+      column.cx = width;
+    }
+    SendMessageW(m_hWnd, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
+  }
+  return 1;
+}
+
+int CProjectListView::GetCount() const
+{
+  return m_hWnd ? static_cast<int>(SendMessageW(m_hWnd, LVM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+ProjectListRow* CProjectListView::RowAt(int index) const
+{
+  if (!m_hWnd || index < 0 || index >= GetCount())
+    return nullptr;
+  LVITEMW item = {};
+  item.mask = LVIF_PARAM;
+  item.iItem = index;
+  if (!SendMessageW(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+    return nullptr;
+  for (const auto& row : m_rows)
+    if (reinterpret_cast<LPARAM>(row.get()) == item.lParam)
+      return row.get();
+  return nullptr;
+}
+
+const ProjectListRow* CProjectListView::GetRow(int index) const { return RowAt(index); }
+
+void CProjectListView::SetCell(int index, int column, const wchar_t* text)
+{
+  LVITEMW item = {};
+  item.iSubItem = column;
+  item.pszText = const_cast<wchar_t*>(text);
+  SendMessageW(m_hWnd, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
+}
+
+std::wstring CProjectListView::CellText(int index, int column) const
+{
+  wchar_t text[kCellChars] = L"";
+  LVITEMW item = {};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = kCellChars;
+  SendMessageW(m_hWnd, LVM_GETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+void CProjectListView::ExecutionText(const ScheduleRecord& record, wchar_t* out) const
+{
+  if (!FormatDateTime(record.lastRun, out)) {
+    lstrcpynW(out, L"-", kCellChars);
+    return;
+  }
+  if (!GetProductSettingBool(L"USER", L"ShowLastResult", 1))
+    return;
+  wchar_t word[kCellChars];
+  LoadText(record.lastResult == 0 ? 140 : (record.lastResult == 1 ? 141 : 142), word);
+  wchar_t format[kCellChars] = L"";
+  GetProductSettingString(L"USER", L"LastResultFormat", L" (%s)", format, kCellChars);
+  // The format comes from a settings file: it is filled as text, never
+  // handed to a formatting function.
+  const std::wstring suffix = FillTextFormat(format, {word});
+  const size_t used = wcslen(out);
+  lstrcpynW(out + used, suffix.c_str(), static_cast<int>(kCellChars - used));
+}
+
+void CProjectListView::AddRow(const std::wstring& projectPath, const CBackupProject& project,
+                              const ScheduleRecord& record)
+{
+  if (!m_hWnd)
+    return;
+  auto row = std::make_unique<ProjectListRow>();
+  row->projectPath = projectPath;
+  row->project = project;
+  row->schedule = record;
+  ProjectListRow* raw = row.get();
+  m_rows.push_back(std::move(row));
+
+  LVITEMW item = {};
+  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+  item.iItem = GetCount();
+  item.pszText = const_cast<wchar_t*>(raw->project.projectName.c_str());
+  item.iImage = 0;
+  item.lParam = reinterpret_cast<LPARAM>(raw);
+  const int index = static_cast<int>(SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  if (index < 0) {
+    FreeRow(reinterpret_cast<LPARAM>(raw));
+    return;
+  }
+  CScheduleManager manager;
+  if (manager.Open())
+    manager.GetNextRunTime(record, raw->nextRun);
+  wchar_t text[kCellChars];
+  FormatDateTime(raw->nextRun, text);
+  SetCell(index, kNextRun, text);
+  FormatScheduledTime(record, text);
+  SetCell(index, kScheduledTime, text);
+  GetTargetPathText(project, m_drives, text);
+  SetCell(index, kTarget, text);
+  SetRowStatus(index, record.enabled);
+  ExecutionText(record, text);
+  SetCell(index, kExecution, text);
+}
+
+void CProjectListView::UpdateRow(int index, const CBackupProject& project, const ScheduleRecord& record)
+{
+  ProjectListRow* row = RowAt(index);
+  if (!row)
+    return;
+  wchar_t text[kCellChars];
+  if (row->project.projectName != project.projectName)
+    SetCell(index, kName, project.projectName.c_str());
+  CScheduleManager manager;
+  if (manager.Open()) {
+    manager.GetNextRunTime(record, row->nextRun);
+    FormatDateTime(row->nextRun, text);
+    if (CellText(index, kNextRun) != text)
+      SetCell(index, kNextRun, text);
+  }
+  FormatScheduledTime(record, text);
+  if (CellText(index, kScheduledTime) != text)
+    SetCell(index, kScheduledTime, text);
+  GetTargetPathText(project, m_drives, text);
+  if (_wcsicmp(CellText(index, kTarget).c_str(), text) != 0)
+    SetCell(index, kTarget, text);
+  if ((record.enabled != 0) != (row->schedule.enabled != 0))
+    SetRowStatus(index, record.enabled);
+  if (!IsRowRunning(index)) {
+    ExecutionText(record, text);
+    if (CellText(index, kExecution) != text)
+      SetCell(index, kExecution, text);
+  }
+  row->project = project;
+  row->schedule = record;
+}
+
+void CProjectListView::RemoveMissingRows(const ScheduleRecord* records, int count)
+{
+  if (count < 1 || !records)
+    return;
+  std::vector<std::wstring> gone;
+  for (int i = 0, rows = GetCount(); i < rows; ++i) {
+    const ProjectListRow* row = RowAt(i);
+    if (!row)
+      continue;
+    bool kept = false;
+    for (int r = 0; r < count && !kept; ++r)
+      kept = _wcsicmp(row->schedule.key, records[r].key) == 0;
+    if (!kept)
+      gone.push_back(row->schedule.key);
+  }
+  for (const std::wstring& key : gone)
+    DeleteRow(FindRowByKey(key.c_str()));
+}
+
+void CProjectListView::DeleteAllRows()
+{
+  if (m_hWnd)
+    SendMessageW(m_hWnd, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void CProjectListView::DeleteRow(int index)
+{
+  if (m_hWnd && index >= 0)
+    SendMessageW(m_hWnd, LVM_DELETEITEM, index, 0);
+}
+
+int CProjectListView::FindRowByKey(const wchar_t* key) const
+{
+  if (!key || !key[0])
+    return -1;
+  for (int i = 0, rows = GetCount(); i < rows; ++i)
+    if (const ProjectListRow* row = RowAt(i))
+      if (_wcsicmp(row->schedule.key, key) == 0)
+        return i;
+  return -1;
+}
+
+int CProjectListView::CompareRows(const ProjectListRow& a, const ProjectListRow& b, int column, int ascending)
+{
+  int order = 0;
+  wchar_t ta[kCellChars], tb[kCellChars];
+  switch (column) {
+    case kName:
+      break;
+    case kNextRun:
+      order = CompareTimes(a.nextRun, b.nextRun);
+      break;
+    case kScheduledTime:
+      FormatScheduledTime(a.schedule, ta);
+      FormatScheduledTime(b.schedule, tb);
+      order = lstrcmpiW(ta, tb);
+      break;
+    case kExecution:
+      order = CompareTimes(a.schedule.lastRun, b.schedule.lastRun);
+      break;
+    case kStatus:
+      GetStatusText(a.schedule.enabled, ta);
+      GetStatusText(b.schedule.enabled, tb);
+      order = lstrcmpiW(ta, tb);
+      break;
+    case kTarget:
+      order = lstrcmpiW(a.project.path.c_str(), b.project.path.c_str());
+      break;
+    default:
+      return 0;
+  }
+  if (order == 0)
+    order = lstrcmpiW(a.project.projectName.c_str(), b.project.projectName.c_str());
+  order = Sign(order);
+  return ascending ? order : -order;
+}
+
+int CALLBACK CProjectListView::SortCallback(LPARAM first, LPARAM second, LPARAM self)
+{
+  auto* view = reinterpret_cast<const CProjectListView*>(self);
+  auto* a = reinterpret_cast<const ProjectListRow*>(first);
+  auto* b = reinterpret_cast<const ProjectListRow*>(second);
+  if (!a || !b)
+    return 0;
+  return CompareRows(*a, *b, view->m_sortColumn, view->m_ascending);
+}
+
+void CProjectListView::SortRows()
+{
+  if (!m_hWnd)
+    return;
+  SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(m_hWnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(this),
+               reinterpret_cast<LPARAM>(&CProjectListView::SortCallback));
+  SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+}
+
+void CProjectListView::SortByColumn(int column)
+{
+  if (GetCount() == 0 || column < 0 || column >= kColumnCount)
+    return;
+  HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  m_sortColumn = column;
+  SortRows();
+  m_header.SetSortIndicator(m_sortColumn, m_ascending ? TRUE : FALSE, TRUE);
+  SetCursor(previous);
+}
+
+void CProjectListView::OpenRunEvents()
+{
+  for (int i = 0, rows = GetCount(); i < rows; ++i) {
+    ProjectListRow* row = RowAt(i);
+    if (!row)
+      continue;
+    HANDLE running = row->project.prjId.empty()
+                         ? nullptr
+                         : CreateEventW(nullptr, TRUE, FALSE, row->project.prjId.c_str());
+    HANDLE stop = row->project.stopId.empty()
+                      ? nullptr
+                      : CreateEventW(nullptr, TRUE, FALSE, row->project.stopId.c_str());
+    if (row->runningEvent)
+      CloseHandle(row->runningEvent);
+    if (row->stopEvent)
+      CloseHandle(row->stopEvent);
+    row->runningEvent = running;
+    row->stopEvent = stop;
+  }
+}
+
+void CProjectListView::StartPolling()
+{
+  if (m_hWnd)
+    SetTimer(m_hWnd, kProjectListTimerId, kProjectListPollMs, nullptr);
+}
+
+void CProjectListView::StopPolling()
+{
+  if (m_hWnd)
+    KillTimer(m_hWnd, kProjectListTimerId);
+}
+
+void CProjectListView::Poll()
+{
+  wchar_t running[kCellChars];
+  LoadText(162, running);
+  for (int i = 0, rows = GetCount(); i < rows; ++i)
+    if (IsRowRunning(i) && CellText(i, kExecution) != running)
+      SetCell(i, kExecution, running);
+}
+
+int CProjectListView::IsRowRunning(int index)
+{
+  ProjectListRow* row = RowAt(index);
+  if (!row || !row->runningEvent)
+    return 0;
+  const int running = WaitForSingleObject(row->runningEvent, 0) == WAIT_OBJECT_0 ? 1 : 0;
+  if (running != row->wasRunning) {
+    row->wasRunning = running;
+    PostToParent(WM_SCHEDULE_LIST_CHANGED);
+  }
+  return running;
+}
+
+int CProjectListView::GetSelectedRow() const
+{
+  if (!m_hWnd || SendMessageW(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0) == 0)
+    return -1;
+  const int index = static_cast<int>(SendMessageW(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  return index >= 0 && index < GetCount() ? index : -1;
+}
+
+void CProjectListView::StopSelectedRun()
+{
+  const int index = GetSelectedRow();
+  if (index < 0 || !IsRowRunning(index))
+    return;
+  if (ProjectListRow* row = RowAt(index))
+    if (row->stopEvent)
+      SetEvent(row->stopEvent);
+}
+
+int CProjectListView::ToggleSelectedEnabled()
+{
+  const int index = GetSelectedRow();
+  ProjectListRow* row = RowAt(index);
+  if (!row)
+    return 0;
+  CScheduleManager manager;
+  if (!manager.Open())
+    return 0;
+  // The stored record, not the row's copy: a run may have written its end
+  // since the row was loaded. Only the flag changes, in place.
+  CScheduleFile* file = manager.File();
+  xmlNodePtr node = nullptr;
+  ScheduleRecord stored;
+  if (!file->FindNode(row->schedule.key, node) || !file->ReadNode(node, stored))
+    return 0;
+  stored.enabled = row->schedule.enabled ? 0 : 1;
+  if (!file->UpdateNode(node, stored) || !manager.Close())
+    return 0;
+  row->schedule = stored;
+  SetRowStatus(index, stored.enabled);
+  return 1;
+}
+
+int CProjectListView::GetSelectedSchedule(std::wstring& projectPath, std::wstring& key) const
+{
+  const ProjectListRow* row = RowAt(GetSelectedRow());
+  if (!row)
+    return 0;
+  projectPath = row->projectPath;
+  key = row->schedule.key;
+  return 1;
+}
+
+int CProjectListView::IsRowEnabled(int index) const
+{
+  const ProjectListRow* row = RowAt(index);
+  return row ? row->schedule.enabled : 0;
+}
+
+void CProjectListView::SetRowStatus(int index, int enabled)
+{
+  if (!m_hWnd || index < 0)
+    return;
+  wchar_t text[kCellChars];
+  GetStatusText(enabled, text);
+  SetCell(index, kStatus, text);
+  LVITEMW item = {};
+  item.mask = LVIF_IMAGE;
+  item.iItem = index;
+  item.iImage = enabled ? 0 : 1;
+  SendMessageW(m_hWnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void CProjectListView::FreeRow(LPARAM data)
+{
+  for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+    if (reinterpret_cast<LPARAM>(it->get()) != data)
+      continue;
+    if ((*it)->runningEvent)
+      CloseHandle((*it)->runningEvent);
+    if ((*it)->stopEvent)
+      CloseHandle((*it)->stopEvent);
+    m_rows.erase(it);
+    return;
+  }
+}
+
+void CProjectListView::PostToParent(UINT message) const
+{
+  if (HWND parent = m_hWnd ? GetParent(m_hWnd) : nullptr)
+    PostMessageW(parent, message, 0, 0);
+}
+
+BOOL CProjectListView::OnParentNotify(const NMHDR* header, LRESULT& result)
+{
+  result = 0;
+  if (!header || !m_hWnd || header->hwndFrom != m_hWnd)
+    return FALSE;
+  switch (header->code) {
+    case LVN_COLUMNCLICK: {
+      const int column = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
+      if (column == m_sortColumn)
+        m_ascending = m_ascending ? 0 : 1;
+      SortByColumn(column);
+      return TRUE;
+    }
+    case LVN_DELETEITEM:
+      FreeRow(reinterpret_cast<const NMLISTVIEW*>(header)->lParam);
+      return TRUE;
+    case NM_CUSTOMDRAW:
+      return m_scrollBinder.ProcessMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header), result);
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT CProjectListView::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+{
+  if (wParam != kProjectListTimerId) {
+    handled = FALSE;
+    return 0;
+  }
+  Poll();
+  return 0;
+}
+
+LRESULT CProjectListView::OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+{
+  if (wParam == VK_DELETE)
+    PostToParent(WM_SCHEDULE_LIST_DELETE_KEY);
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT CProjectListView::OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled)
+{
+  LRESULT result = 0;
+  handled = m_scrollBinder.ProcessMessage(message, wParam, lParam, result);
+  return result;
+}

@@ -1,0 +1,142 @@
+// The list of stored schedules on the schedule list page: one row per
+// schedule with its own copies of the project and the schedule record, the
+// project's two named run events and the computed next run. The view formats
+// and sorts the cells, polls once a second whether a schedule runs, stops a
+// run, switches a schedule on or off, and tells its parent of the Delete key
+// (WM_SCHEDULE_LIST_DELETE_KEY) and of every start and end of a run
+// (WM_SCHEDULE_LIST_CHANGED, the same notice a save of the list gives).
+//
+// Every action works on the selected row and does nothing without one.
+//
+// Threads: UI thread only. Other processes reach it through the named events
+// and the schedule list file only.
+//
+// Lifetime: the view owns every row; a row goes when the list deletes it
+// (LVN_DELETEITEM, forwarded by the parent) and at the latest with the view.
+// The view must outlive its list window; its destructor destroys one that
+// still exists.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BackupProject.h"
+#include "DriveSettings.h"
+#include "ScheduleFile.h"
+#include "ScrollBinder.h"
+#include "SkinCtrl.h"
+#include "atl/MessageMap.h"
+#include "atl/Window.h"
+
+#include <Vep.h>
+
+constexpr UINT WM_SCHEDULE_LIST_CHANGED = WM_APP + 0x32;
+constexpr UINT WM_SCHEDULE_LIST_DELETE_KEY = WM_APP + 20;
+constexpr UINT kProjectListId = 105;
+constexpr UINT_PTR kProjectListTimerId = 100;
+constexpr UINT kProjectListPollMs = 1000;
+// The row icons: 0 an enabled schedule, 1 a disabled one.
+constexpr UINT kScheduleRowIconsId = 113;
+
+struct ProjectListRow {
+  std::wstring projectPath;
+  CBackupProject project;
+  ScheduleRecord schedule;
+  HANDLE runningEvent = nullptr;
+  HANDLE stopEvent = nullptr;
+  int wasRunning = 0;
+  SYSTEMTIME nextRun{};
+};
+
+// Texts of the cells; each writes at most kCellChars characters with the end.
+constexpr int kCellChars = 260;
+int FormatDateTime(const SYSTEMTIME& time, wchar_t* out);
+int FormatTime(const SYSTEMTIME& time, wchar_t* out);
+void GetKindName(int kind, wchar_t* out);
+int GetWeekdayName(int index, wchar_t* out);
+void GetStatusText(int enabled, wchar_t* out);
+void FormatScheduleWhen(const ScheduleRecord& record, wchar_t* out);
+void FormatScheduledTime(const ScheduleRecord& record, wchar_t* out);
+// The destination with the current letter of the drive it was saved on.
+void GetTargetPathText(const CBackupProject& project, const BackupDriveSetting& drives, wchar_t* out);
+// The letter slot (0 for A) of a path of the form "X:...", else -1.
+int DriveSlotOfPath(const std::wstring& path);
+
+class CProjectListView : public atl::CWindowImplRoot {
+ public:
+  enum Column { kName, kNextRun, kScheduledTime, kExecution, kStatus, kTarget, kColumnCount };
+
+  CProjectListView();
+  ~CProjectListView() override;
+
+  // The list window over the area, a child of parent; null when it cannot be made.
+  HWND Create(HWND parent, VepObj area, UINT controlId, VepObj horizontalBar, VepObj verticalBar);
+  int SetupColumns();
+  void RefreshDrives() { BackupDriveSetting::Init(m_drives); }
+
+  void AddRow(const std::wstring& projectPath, const CBackupProject& project, const ScheduleRecord& record);
+  void UpdateRow(int index, const CBackupProject& project, const ScheduleRecord& record);
+  void RemoveMissingRows(const ScheduleRecord* records, int count);
+  void DeleteAllRows();
+  int FindRowByKey(const wchar_t* key) const;
+  void SortRows();
+  void SortByColumn(int column);
+  void OpenRunEvents();
+  void StartPolling();
+  void StopPolling();
+  void Poll();
+  int IsRowRunning(int index);
+  void StopSelectedRun();
+  // 1 when the flag was flipped and the list saved.
+  int ToggleSelectedEnabled();
+  int GetSelectedRow() const;
+  // 1 with the selected schedule's project file and key; 0 without a selected row.
+  int GetSelectedSchedule(std::wstring& projectPath, std::wstring& key) const;
+  int IsRowEnabled(int index) const;
+  void SetRowStatus(int index, int enabled);
+  const ProjectListRow* GetRow(int index) const;
+  // Deletes the row of the list (its data goes with it).
+  void DeleteRow(int index);
+  int GetCount() const;
+
+  int GetSortColumn() const { return m_sortColumn; }
+  int IsAscending() const { return m_ascending; }
+
+  // The parent forwards the WM_NOTIFY notices of the list window.
+  BOOL OnParentNotify(const NMHDR* header, LRESULT& result);
+
+  BEGIN_MSG_MAP(CProjectListView)
+    MESSAGE_HANDLER(WM_TIMER, OnTimer)
+    MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+    MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
+  END_MSG_MAP()
+
+  static int CompareRows(const ProjectListRow& a, const ProjectListRow& b, int column, int ascending);
+
+ private:
+  ProjectListRow* RowAt(int index) const;
+  void SetCell(int index, int column, const wchar_t* text);
+  std::wstring CellText(int index, int column) const;
+  void ExecutionText(const ScheduleRecord& record, wchar_t* out) const;
+  void FreeRow(LPARAM data);
+  void PostToParent(UINT message) const;
+  static int CALLBACK SortCallback(LPARAM first, LPARAM second, LPARAM self);
+
+  LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  LRESULT OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+
+  CListScrollBinder m_scrollBinder;
+  CSortHeaderCtrl m_header;
+  int m_ascending = 1;
+  int m_sortColumn = kName;
+  HIMAGELIST m_icons = nullptr;
+  VepObj m_verticalBar = nullptr;
+  VepObj m_horizontalBar = nullptr;
+  BackupDriveSetting m_drives{};
+  std::vector<std::unique_ptr<ProjectListRow>> m_rows;
+};

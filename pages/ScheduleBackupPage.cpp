@@ -1,0 +1,330 @@
+#include "ScheduleBackupPage.h"
+
+#include <dbt.h>
+#include <shellapi.h>
+
+#include "BackupApp.h"
+#include "BackupJob.h"
+#include "BackupProject.h"
+#include "GeneralDialog.h"
+#include "MainFrame.h"
+#include "ScheduleFile.h"
+#include "ScheduleFiles.h"
+#include "ScheduleTarget.h"
+#include "Settings.h"
+#include "UiText.h"
+
+int g_newAdvancedSchedule = 0;
+
+namespace {
+
+const char* const kElementNames[CScheduleBackupPage::kElementCount] = {
+    "displaylayer", "preview",        "vscrl",           "hscrl",        "butn_back", "butn_remove",
+    "butn_edit",    "butn_backupnow", "butn_viewreport", "butn_disable", "butn_stop",
+};
+
+constexpr UINT kRemoveQuestion = 110;
+constexpr UINT kStopQuestion = 126;
+constexpr UINT kEnableText = 160;
+constexpr UINT kDisableText = 161;
+
+bool CanOpenForReading(const std::wstring& path)
+{
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  CloseHandle(file);
+  return true;
+}
+
+}  // namespace
+
+CWizardPage* CreateScheduleBackupPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
+{
+  return new CScheduleBackupPage(frame, pageHost, pageRoot, homePanel);
+}
+
+CScheduleBackupPage::CScheduleBackupPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
+    : CWizardPage(frame, pageHost, pageRoot, homePanel)
+{
+  RegisterControls();
+  AttachWindow();
+}
+
+CScheduleBackupPage::~CScheduleBackupPage()
+{
+  // The list window goes first, while its rows can still be freed.
+  UnhookWindow();
+}
+
+HWND CScheduleBackupPage::MainWindow() const { return m_frame ? m_frame->GetHwnd() : nullptr; }
+
+void CScheduleBackupPage::RegisterControls()
+{
+  if (!m_pageRoot)
+    return;
+  auto click = [this](const char* name, std::function<void()> action) {
+    m_handlers.Add(name, VEP_EVENT_CLICK, [action](VepObj, intptr_t) { action(); });
+  };
+  click("butn_cancel", [this] { m_frame->ShowPage(kPageHome); });
+  click("butn_back", [this] { m_frame->ShowPage(kPageHome); });
+  click("butn_photo", [this] { StartNewSchedule(kTaskQuickSchedule, kPageQuickSelectFileType1); });
+  click("butn_personal", [this] { StartNewSchedule(kTaskPersonalSchedule, kPageSchedulePersonalDoc); });
+  click("butn_AdBackup", [this] { StartNewSchedule(kTaskAdvancedSchedule, kPageScheduleBackupSelect); });
+  click("butn_edit", [this] { OnEdit(); });
+  click("butn_backupnow", [this] { OnBackupNow(); });
+  m_handlers.Add("preview", VEP_EVENT_RELAYOUT,
+                 [this](VepObj element, intptr_t) { PlaceOverElement(m_list.m_hWnd, element); });
+  click("butn_viewreport", [this] { OnViewReport(); });
+  click("butn_disable", [this] { OnDisable(); });
+  click("butn_stop", [this] { OnStop(); });
+  click("butn_remove", [this] { OnRemove(); });
+  m_handlers.Register(m_pageRoot);
+  for (const char* name : {"butn_edit", "butn_backupnow", "butn_viewreport", "butn_disable", "butn_stop", "butn_remove"})
+    EnableIfPresent(vep::FindElement(m_pageRoot, name), 0);
+}
+
+void CScheduleBackupPage::AttachWindow()
+{
+  HookWindow(MainWindow());
+  for (int i = 0; i < kElementCount; ++i)
+    m_elements[i] = m_pageRoot ? vep::FindElement(m_pageRoot, kElementNames[i]) : nullptr;
+  if (MainWindow())
+    m_list.Create(MainWindow(), m_elements[kPreview], kProjectListId, m_elements[kHorizontalBar],
+                  m_elements[kVerticalBar]);
+}
+
+void CScheduleBackupPage::StartNewSchedule(int type, int page)
+{
+  if (CBackupApp* app = GetBackupApp()) {
+    if (CBackupJob* job = app->GetJob()) {
+      job->SetBackupType(type);
+      job->Reset();
+    }
+  }
+  const bool advanced = page == kPageScheduleBackupSelect;
+  if (advanced)
+    g_newAdvancedSchedule = 1;
+  m_frame->ShowPage(page);
+  g_newAdvancedSchedule = 0;
+}
+
+void CScheduleBackupPage::OnShow()
+{
+  m_list.RefreshDrives();
+  Reload();
+  if (m_list.m_hWnd)
+    ShowWindow(m_list.m_hWnd, SW_SHOW);
+  UpdateButtons();
+  Show();
+  if (m_list.m_hWnd)
+    PlaceOverElement(m_list.m_hWnd, m_elements[kPreview]);
+}
+
+void CScheduleBackupPage::OnHide()
+{
+  if (m_list.m_hWnd)
+    ShowWindow(m_list.m_hWnd, SW_HIDE);
+  Hide();
+}
+
+void CScheduleBackupPage::Reload()
+{
+  HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  m_list.StopPolling();
+  {
+    CScheduleFile file;
+    if (file.Open()) {
+      const int count = file.LoadRecords(nullptr, 0);
+      if (count <= 0) {
+        // Every schedule is gone: so are their rows.
+        m_list.DeleteAllRows();
+      } else {
+        std::vector<ScheduleRecord> records(count);
+        const int loaded = file.LoadRecords(records.data(), count);
+        m_list.RemoveMissingRows(records.data(), loaded);
+        for (int i = 0; i < loaded; ++i) {
+          CBackupProject project;
+          CProjectReader reader;
+          if (!reader.LoadFile(records[i].projectPath, project, nullptr))
+            continue;
+          const int index = m_list.FindRowByKey(records[i].key);
+          if (index < 0)
+            m_list.AddRow(records[i].projectPath, project, records[i]);
+          else
+            m_list.UpdateRow(index, project, records[i]);
+        }
+        m_list.SortRows();
+        m_list.OpenRunEvents();
+      }
+    }
+  }
+  m_list.StartPolling();
+  SetCursor(previous);
+}
+
+void CScheduleBackupPage::SetButtonEnabled(int index, int enable)
+{
+  if (index >= kRemove && index < kElementCount)
+    EnableIfPresent(m_elements[index], enable);
+}
+
+void CScheduleBackupPage::UpdateButtons()
+{
+  const int selected = m_list.GetSelectedRow();
+  const int running = selected >= 0 ? m_list.IsRowRunning(selected) : 0;
+  const int usable = selected >= 0 && !running ? 1 : 0;
+  SetButtonEnabled(kRemove, usable);
+  SetButtonEnabled(kEdit, usable);
+  SetButtonEnabled(kBackupNow, usable);
+  SetButtonEnabled(kViewReport, usable && HasReport() ? 1 : 0);
+  SetButtonEnabled(kDisable, usable);
+  if (usable && m_elements[kDisable])
+    vep::SetElementText(m_elements[kDisable],
+                        LoadUiText(m_list.IsRowEnabled(selected) ? kDisableText : kEnableText).c_str());
+  SetButtonEnabled(kStop, selected >= 0 && running ? 1 : 0);
+}
+
+int CScheduleBackupPage::HasReport() const
+{
+  std::wstring path, key, report;
+  if (!m_list.GetSelectedSchedule(path, key) || !MakeScheduleReportPath(key.c_str(), report))
+    return 0;
+  return CanOpenForReading(report) ? 1 : 0;
+}
+
+void CScheduleBackupPage::OnEdit()
+{
+  std::wstring path, key;
+  if (!m_list.GetSelectedSchedule(path, key) || m_list.IsRowRunning(m_list.GetSelectedRow()))
+    return;
+  m_frame->ShowPage(kPageReschedule);
+  CWizardPage* page = m_frame->GetPage(kPageReschedule);
+  if (!page)
+    return;
+  if (auto* reschedule = dynamic_cast<IScheduleTarget*>(page))
+    reschedule->SetSchedule(path, key);
+  page->OnShow();
+}
+
+void CScheduleBackupPage::OnBackupNow()
+{
+  std::wstring path, key;
+  if (!m_list.GetSelectedSchedule(path, key) || m_list.IsRowRunning(m_list.GetSelectedRow()))
+    return;
+  m_frame->ShowPage(kPageScheduleAdBackupSettings);
+  CWizardPage* page = m_frame->GetPage(kPageScheduleAdBackupSettings);
+  if (!page)
+    return;
+  if (auto* runNow = dynamic_cast<IScheduleTarget*>(page))
+    runNow->SetSchedule(path, key);
+  page->OnShow();
+}
+
+void CScheduleBackupPage::OnViewReport()
+{
+  std::wstring path, key, report;
+  if (!m_list.GetSelectedSchedule(path, key) || !MakeScheduleReportPath(key.c_str(), report))
+    return;
+  if (CanOpenForReading(report))
+    ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CScheduleBackupPage::OnDisable()
+{
+  const int selected = m_list.GetSelectedRow();
+  if (selected >= 0 && !m_list.IsRowRunning(selected))
+    m_list.ToggleSelectedEnabled();
+  UpdateButtons();
+}
+
+void CScheduleBackupPage::OnStop()
+{
+  const int selected = m_list.GetSelectedRow();
+  if (selected < 0 || !m_list.IsRowRunning(selected))
+    return;
+  if (ShowMessageById(kStopQuestion, MainWindow(), kMsgStyleQuestion) == 1)
+    return;
+  m_list.StopSelectedRun();
+}
+
+void CScheduleBackupPage::DeleteOwnedFiles(const ProjectListRow& row) const
+{
+  if (!GetProductSettingBool(L"User", L"AutoDeleteProject", 0))
+    return;
+  // The list is shared with other programs: only files of our own project
+  // folder, and the report of a well-formed key, are ever deleted.
+  DeleteUserProjectFile(row.project.categoryName);
+  std::wstring report;
+  if (MakeScheduleReportPath(row.schedule.key, report))
+    DeleteFileW(report.c_str());
+  DeleteUserProjectFile(row.projectPath);
+}
+
+void CScheduleBackupPage::OnRemove()
+{
+  int selected = m_list.GetSelectedRow();
+  if (selected < 0 || m_list.IsRowRunning(selected))
+    return;
+  if (ShowMessageById(kRemoveQuestion, MainWindow(), kMsgStyleQuestion) != 0)
+    return;
+  selected = m_list.GetSelectedRow();
+  const ProjectListRow* row = m_list.GetRow(selected);
+  if (!row || m_list.IsRowRunning(selected))
+    return;
+  bool removed = false;
+  {
+    CScheduleFile file;
+    if (file.Open() && file.DeleteSchedule(row->schedule) && file.Save()) {
+      removed = true;
+      DeleteOwnedFiles(*row);
+    }
+  }
+  if (removed)
+    m_list.DeleteRow(selected);
+  else
+    ShowMessageById(kScheduleNotRemovedText, MainWindow(), kMsgStyleError);
+  UpdateButtons();
+}
+
+bool CScheduleBackupPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+  result = 0;
+  switch (message) {
+    case WM_SCHEDULE_LIST_CHANGED:
+      Reload();
+      UpdateButtons();
+      return true;
+    case WM_APP + 19:
+      UpdateButtons();
+      return true;
+    case WM_TIMECHANGE:
+      Reload();
+      UpdateButtons();
+      return false;
+    case WM_SCHEDULE_LIST_DELETE_KEY:
+      OnRemove();
+      return true;
+    case WM_DEVICECHANGE:
+      if ((wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVNODES_CHANGED) &&
+          GetProductSettingBool(L"User", L"AutoRefreshPath", 0)) {
+        m_list.RefreshDrives();
+        Reload();
+        UpdateButtons();
+      }
+      return false;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (!header || !m_list.m_hWnd || header->hwndFrom != m_list.m_hWnd || header->idFrom != kProjectListId)
+        return false;
+      if (header->code == LVN_ITEMCHANGED || header->code == NM_CLICK || header->code == NM_RCLICK) {
+        UpdateButtons();
+        return true;
+      }
+      return m_list.OnParentNotify(header, result) != FALSE;
+    }
+    default:
+      return false;
+  }
+}

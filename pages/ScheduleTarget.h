@@ -1,0 +1,12 @@
+// The pages the schedule list opens for one stored schedule (reschedule, back
+// up now): the list hands them the schedule's project file and key after it
+// has shown them, then shows them again.
+#pragma once
+
+#include <string>
+
+class IScheduleTarget {
+ public:
+  virtual ~IScheduleTarget() = default;
+  virtual void SetSchedule(const std::wstring& projectPath, const std::wstring& key) = 0;
+};

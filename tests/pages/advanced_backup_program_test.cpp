@@ -1,0 +1,337 @@
+// The advanced backup inside the running program: folders and single files
+// of a fixture folder on D: checked in the file list beside the tree, the
+// counters, full or incremental, the run and what it leaves in the target.
+// The program is a copy with the test's own settings (ProgramTestSupport.h).
+#include "ProgramTestSupport.h"
+
+#include "BackupProject.h"
+#include "BackupSetFile.h"
+
+#include <functional>
+
+using namespace pages_program;
+using testkit::Exists;
+using testkit::ReadBytes;
+using testkit::WriteBytes;
+using vepremote::RemoteProgram;
+using vepremote::RowPart;
+using vepremote::Window;
+
+namespace {
+
+constexpr int kFileListId = 1003;
+
+class AdvancedBackupInTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    EndMonitors();
+    m_source = testkit::FreshFolder(L'D');
+    m_folderName = m_source.substr(3, m_source.size() - 4);
+    WriteBytes(m_source + L"keep\\a.txt", testkit::Pattern(3000));
+    WriteBytes(m_source + L"keep\\sub\\b.txt", testkit::Pattern(5000));
+    WriteBytes(m_source + L"pick.txt", testkit::Pattern(700));
+    WriteBytes(m_source + L"skip.txt", "not checked");
+    // Backed up before: an incremental backup leaves it out.
+    SetFileAttributesW((m_source + L"keep\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    m_destination = testkit::FreshFolder(L'D', L".dest");
+    m_copy.Make({{L"USER/DeleteTempFile", L"1"}});
+    vepremote::LaunchOptions options(m_copy.Program());
+    m_log = BinFolder() + L"\\pages-advanced-monitor.log";
+    DeleteFileW(m_log.c_str());
+    options.environment.push_back({L"UV_MONITOR_LOG", m_log});
+    if (const char* debug = getenv("PAGES_PROGRAM_WINEDEBUG"))
+      options.environment.push_back({L"WINEDEBUG", std::wstring(debug, debug + strlen(debug))});
+    m_app.Start(options);
+    m_main = m_app.WaitSkinWindow(kMainSkin);
+    ASSERT_TRUE(m_main);
+  }
+  void TearDown() override
+  {
+    m_app.Stop();
+    EndMonitors();
+    // The program opens the backup report with the shell's viewer.
+    EndProcessesNamed(L"notepad.exe");
+  }
+
+  // The row whose name matches, or -1; also -1 while the list is being
+  // filled again under the reading (a row gone between two reads).
+  int FindFileRow(const std::function<bool(const std::wstring&)>& matches)
+  {
+    try {
+      for (int i = 0, count = m_app.ListCount(m_main, kFileListId); i < count; ++i)
+        if (matches(m_app.ListItemText(m_main, kFileListId, i, 0)))
+          return i;
+    } catch (const vepremote::RemoteError& error) {
+      if (error.Status() != vepremote::kRefused)
+        throw;
+    }
+    return -1;
+  }
+  int FileRow(const std::wstring& name)
+  {
+    return FindFileRow([&](const std::wstring& text) { return text == name; });
+  }
+  int FileRowContaining(const std::wstring& part)
+  {
+    return FindFileRow([&](const std::wstring& text) { return text.find(part) != std::wstring::npos; });
+  }
+  // Opens a folder row of the file list as a double click does.
+  void Open(int row)
+  {
+    ASSERT_GE(row, 0);
+    const std::wstring before = m_app.ListItemText(m_main, kFileListId, 0, 0);
+    m_app.ListClickRow(m_main, kFileListId, row, RowPart::DoubleClickLabel);
+  }
+  void OpenFixtureFolder()
+  {
+    ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return FileRowContaining(L"Computer") >= 0; }, 10000));
+    Open(FileRowContaining(L"Computer"));
+    ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return FileRowContaining(L"D:") >= 0; }, 10000));
+    Open(FileRowContaining(L"D:"));
+    ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return FileRow(m_folderName) >= 0; }, 10000));
+    Open(FileRow(m_folderName));
+    ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return FileRow(L"pick.txt") >= 0; }, 10000));
+  }
+  // Waits until the element of the next page shows: Next waits for a count
+  // in progress while it dispatches messages (and this test's commands).
+  bool Shows(const char* element)
+  {
+    return RemoteProgram::WaitUntil(
+        [&] {
+          try {
+            return m_app.IsVisible(m_main, element);
+          } catch (const vepremote::RemoteError&) {
+            return false;
+          }
+        },
+        30000);
+  }
+  bool CountsAre(const std::wstring& files)
+  {
+    return m_app.WaitForText(m_main, "view_filenum", files, 10000);
+  }
+
+  schedtest::ScopedCom m_com;  // the project reader's XML documents
+  CProgramCopy m_copy;
+  RemoteProgram m_app;
+  Window m_main;
+  std::wstring m_source, m_folderName, m_destination, m_log;
+};
+
+TEST_F(AdvancedBackupInTheProgram, CopiesExactlyTheCheckedFoldersAndFiles)
+{
+  m_app.Click(m_main, "chck_AdBackup");
+  ASSERT_TRUE(Shows("butn_next"));
+  OpenFixtureFolder();
+  m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
+  m_app.ListClickRow(m_main, kFileListId, FileRow(L"pick.txt"), RowPart::CheckBox);
+  EXPECT_TRUE(CountsAre(L"3")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+  EXPECT_NE(m_app.GetText(m_main, "view_filesize"), L"0 KB");
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  m_app.RenderWindow(m_main, L"P:\\artefacts\\page5-backup-select.bmp");
+
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_backup"));
+  EXPECT_TRUE(CountsAre(L"3"));
+  // Back keeps the checks.
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(Shows("butn_next"));
+  EXPECT_TRUE(CountsAre(L"3"));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_backup"));
+
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Advanced");
+  m_app.SetEditText(m_main, "edit_comment", L"checked by hand");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+  m_app.RenderWindow(m_main, L"P:\\artefacts\\page6-backup-settings.bmp");
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+
+  const std::wstring target = m_destination + L"Advanced\\";
+  const std::wstring mirror = target + L"D\\" + m_folderName + L"\\";
+  EXPECT_EQ(schedtest::FilesBelow(target + L"D"),
+            (std::vector<std::wstring>{m_folderName + L"\\keep\\a.txt", m_folderName + L"\\keep\\sub\\b.txt",
+                                       m_folderName + L"\\pick.txt"}));
+  for (const wchar_t* file : {L"keep\\a.txt", L"keep\\sub\\b.txt", L"pick.txt"})
+    EXPECT_EQ(ReadBytes(mirror + file), ReadBytes(m_source + file)) << Narrow(file);
+  // The backup-set file is written once the done message is closed.
+  std::wstring setFile;
+  RemoteProgram::WaitUntil(
+      [&] {
+        for (const std::wstring& file : schedtest::FilesBelow(target))
+          if (file.size() > 4 && _wcsicmp(file.c_str() + file.size() - 4, L".DUD") == 0)
+            setFile = target + file;
+        return !setFile.empty() && !ReadBytes(setFile).empty();
+      },
+      10000);
+  ASSERT_FALSE(setFile.empty()) << "the backup-set file is in the target";
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_back") &&
+                                                      m_app.IsEnabled(m_main, "butn_back"); }, 10000))
+      << "the page is idle again";
+  auto record = std::make_unique<BackupSetRecord>();
+  CBackupSetFile reader;
+  ASSERT_TRUE(reader.Read(setFile.c_str(), *record));
+  EXPECT_EQ(record->backupProject, 2);
+  EXPECT_EQ(record->backupType, 0);
+  EXPECT_STREQ(record->projectName, L"Advanced");
+
+  // Incremental counts only the files whose archive attribute is set: the
+  // run has cleared it on every file it copied. A drive that keeps no
+  // attributes (a host folder without extended attributes) shows every file
+  // with it.
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(Shows("butn_next"));
+  const bool keepsAttributes = !(GetFileAttributesW((m_source + L"pick.txt").c_str()) & FILE_ATTRIBUTE_ARCHIVE);
+  m_app.Click(m_main, "rado_incrementalbackup");
+  EXPECT_EQ(m_app.GetCheck(m_main, "rado_incrementalbackup"), 1);
+  EXPECT_TRUE(CountsAre(keepsAttributes ? L"0" : L"3"));
+  m_app.Click(m_main, "rado_fullbackup");
+  EXPECT_TRUE(CountsAre(L"3"));
+
+  // Cancel drops the checks.
+  m_app.Click(m_main, "butn_cancel");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "displaylayer"));
+  m_app.Click(m_main, "chck_AdBackup");
+  ASSERT_TRUE(Shows("butn_next"));
+  EXPECT_TRUE(CountsAre(L"0")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return FileRow(L"pick.txt") < 0 && FileRowContaining(L"Computer") >= 0; },
+                                       10000))
+      << "the list shows the tree's root again";
+}
+
+}  // namespace
+
+namespace {
+
+std::string NarrowFileText(const std::wstring& path)
+{
+  const std::string bytes = ReadBytes(path);
+  std::string text;
+  // UTF-16 little-endian text of ASCII names: every other byte.
+  const bool wide = bytes.size() > 1 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                    static_cast<unsigned char>(bytes[1]) == 0xFE;
+  for (size_t i = wide ? 2 : 0; i < bytes.size(); i += wide ? 2 : 1)
+    text += bytes[i];
+  return text;
+}
+
+TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndItsSchedule)
+{
+  const bool hadList = Exists(ScheduleListPath());
+  const std::string savedList = ReadBytes(ScheduleListPath());
+  schedtest::RemoveScheduleList();
+  struct Restore {
+    bool had;
+    std::string bytes;
+    std::wstring project;
+    ~Restore()
+    {
+      if (!project.empty())
+        DeleteFileW(project.c_str());
+      schedtest::RemoveScheduleList();
+      if (had)
+        WriteBytes(ScheduleListPath(), bytes);
+    }
+  } restore{hadList, savedList, L""};
+
+  m_app.Click(m_main, "chck_schedule");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
+  m_app.Click(m_main, "butn_AdBackup");
+  ASSERT_TRUE(Shows("butn_next"));
+  EXPECT_TRUE(CountsAre(L"0")) << "a new schedule starts with nothing checked";
+  OpenFixtureFolder();
+  m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
+  m_app.ListClickRow(m_main, kFileListId, FileRow(L"pick.txt"), RowPart::CheckBox);
+  EXPECT_TRUE(CountsAre(L"3"));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_scheduleit"));
+  EXPECT_FALSE(m_app.IsVisible(m_main, "butn_backup")) << "a schedule page runs nothing";
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Nightly");
+  m_app.ChooseRow(m_main, "comb_whattime", 1);
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  m_app.RenderWindow(m_main, L"P:\\artefacts\\page13-advanced-schedule.bmp");
+  m_app.Click(m_main, "butn_scheduleit");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup")) << "the schedule list again";
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return ReadBytes(m_log).find("notice") != std::string::npos; }, 10000))
+      << "the monitor hears of the new schedule";
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 1; }, 10000));
+  EXPECT_EQ(m_app.ListItemText(m_main, kListId, 0, 0), L"Nightly");
+
+  const std::vector<std::wstring> keys = schedtest::ScheduleKeys();
+  ASSERT_EQ(keys.size(), 1u);
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadStored(keys[0], record));
+  restore.project = record.projectPath;
+  EXPECT_EQ(record.kind, 1);
+  EXPECT_EQ(record.enabled, 1);
+  EXPECT_EQ(record.lastResult, 0);
+  EXPECT_EQ(record.lastRun.wYear, 0) << "it never ran";
+  EXPECT_EQ(wcslen(record.key), 38u);
+  std::wstring projects;
+  GetUserDataFolder(projects, L"BackupProject");
+  EXPECT_EQ(_wcsnicmp(record.projectPath, projects.c_str(), projects.size()), 0) << Narrow(record.projectPath);
+
+  CBackupProject project;
+  CProjectReader reader;
+  ASSERT_TRUE(reader.LoadFile(record.projectPath, project, nullptr));
+  EXPECT_EQ(project.projectName, L"Nightly");
+  EXPECT_EQ(project.path, m_destination);
+  EXPECT_EQ(project.destType, 1);
+  EXPECT_EQ(project.backupProject, 2);
+  EXPECT_EQ(project.backupType, 0);
+  EXPECT_EQ(project.prjId.size(), 38u);
+  EXPECT_EQ(project.stopId.size(), 38u);
+  EXPECT_NE(project.prjId, project.stopId);
+  const std::string xml = NarrowFileText(record.projectPath);
+  EXPECT_NE(xml.find("\"keep\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("\"pick.txt\""), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("skip.txt"), std::string::npos) << xml;
+
+  // Another new advanced schedule starts empty again.
+  m_app.Click(m_main, "butn_AdBackup");
+  ASSERT_TRUE(Shows("butn_next"));
+  EXPECT_TRUE(CountsAre(L"0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdvancedBackupInTheProgram, StopDeletesOnlyTheRunsOwnFolder)
+{
+  WriteBytes(m_destination + L"Advanced\\old.txt", "an earlier backup");
+  m_app.Click(m_main, "chck_AdBackup");
+  ASSERT_TRUE(Shows("butn_next"));
+  OpenFixtureFolder();
+  m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
+  EXPECT_TRUE(CountsAre(L"2"));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_backup"));
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Advanced");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+
+  // The engine takes the backup mutex before it copies: while the test holds
+  // it, the run is under way and copies nothing.
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}");
+  ASSERT_EQ(WaitForSingleObject(mutex, 10000), WAIT_OBJECT_0);
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Advanced0"), std::wstring::npos)
+      << "the earlier backup's folder is not the run's";
+  ASSERT_TRUE(Shows("butn_unBurn"));
+  EXPECT_TRUE(Exists(m_destination + L"Advanced0"));
+  m_app.Click(m_main, "butn_unBurn");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  ASSERT_TRUE(Shows("butn_backup")) << "the page is idle again";
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return !Exists(m_destination + L"Advanced0"); }, 10000))
+      << "the stopped run's own folder goes";
+  EXPECT_EQ(ReadBytes(m_destination + L"Advanced\\old.txt"), "an earlier backup");
+  EXPECT_TRUE(m_app.FindSkinWindow(kMessageSkin).handle == 0) << "a stopped run shows no message";
+}
+
+}  // namespace

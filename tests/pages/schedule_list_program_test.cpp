@@ -1,0 +1,547 @@
+// The schedule list and the pages it opens, inside the running program:
+// uVelmora.exe started as a process of its own (a copy with the test's
+// product settings) and driven by element name through the framework's
+// remote test mode. Wine's default user locale is English (United States).
+#include "ProgramTestSupport.h"
+
+#include "NextRun.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+using namespace pages_program;
+using testkit::Exists;
+using testkit::ReadBytes;
+using testkit::WriteBytes;
+using vepremote::RemoteProgram;
+using vepremote::Window;
+
+namespace {
+
+std::wstring Formatted(const SYSTEMTIME& time)
+{
+  wchar_t date[64] = L"", clock[64] = L"";
+  GetDateFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, date, 64);
+  GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, nullptr, clock, 64);
+  return std::wstring(date) + L" " + clock;
+}
+
+std::wstring NextRunText(const ScheduleRecord& record)
+{
+  SYSTEMTIME now, next{};
+  GetLocalTime(&now);
+  ComputeNextRun(now, record.start, next, record.kind, record.weekday);
+  return Formatted(next);
+}
+
+class ScheduleListInTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    m_hadList = Exists(ScheduleListPath());
+    m_savedList = ReadBytes(ScheduleListPath());
+    schedtest::RemoveScheduleList();
+    EndMonitors();
+    m_log = BinFolder() + L"\\pages-program-monitor.log";
+    DeleteFileW(m_log.c_str());
+  }
+  void TearDown() override
+  {
+    m_app.Stop();
+    EndMonitors();
+    for (const std::wstring& file : m_written)
+      DeleteFileW(file.c_str());
+    schedtest::RemoveScheduleList();
+    if (m_hadList)
+      WriteBytes(ScheduleListPath(), m_savedList);
+  }
+
+  Schedule& Add(Schedule schedule)
+  {
+    m_written.push_back(schedule.projectFile);
+    if (!schedule.categoryFile.empty())
+      m_written.push_back(schedule.categoryFile);
+    m_schedules.push_back(std::make_unique<Schedule>(std::move(schedule)));
+    return *m_schedules.back();
+  }
+  void Start(const Settings& settings = {}, bool withScheduleRunner = true)
+  {
+    m_copy.Make(settings, withScheduleRunner);
+    vepremote::LaunchOptions options(m_copy.Program());
+    options.environment.push_back({L"UV_MONITOR_LOG", m_log});
+    m_app.Start(options);
+    m_main = m_app.WaitSkinWindow(kMainSkin);
+    ASSERT_TRUE(m_main);
+  }
+  void Restart(const Settings& settings = {}, bool withScheduleRunner = true)
+  {
+    m_app.Stop();
+    EndMonitors();
+    Start(settings, withScheduleRunner);
+  }
+  void OpenList(int rows)
+  {
+    m_app.Click(m_main, "chck_schedule");
+    ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
+    ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == rows; }, 10000))
+        << m_app.ListCount(m_main, kListId);
+  }
+  void Select(const std::wstring& name)
+  {
+    const int row = RowOf(m_app, m_main, name);
+    ASSERT_GE(row, 0) << Narrow(name);
+    m_app.ListSelectRow(m_main, kListId, row);
+  }
+  // The notices the monitor stand-in has written so far.
+  int Notices()
+  {
+    std::istringstream lines(ReadBytes(m_log));
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line))
+      count += line.rfind("notice", 0) == 0 ? 1 : 0;
+    return count;
+  }
+  bool NoticesReach(int expected)
+  {
+    return RemoteProgram::WaitUntil([&] { return Notices() >= expected; }, 10000);
+  }
+  void Screenshot(const wchar_t* name)
+  {
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    m_app.RenderWindow(m_main, std::wstring(L"P:\\artefacts\\") + name + L".bmp");
+  }
+  std::wstring Destination(const wchar_t* name) { return testkit::FreshFolder(L'D', name); }
+
+  schedtest::ScopedCom m_com;
+  RemoteProgram m_app;
+  Window m_main;
+  CProgramCopy m_copy;
+  std::wstring m_log;
+  bool m_hadList = false;
+  std::string m_savedList;
+  std::vector<std::wstring> m_written;
+  std::vector<std::unique_ptr<Schedule>> m_schedules;
+};
+
+TEST_F(ScheduleListInTheProgram, ListsEveryStoredScheduleAndSortsByAnyColumn)
+{
+  const std::wstring dest = L"D:\\pages-list-dest";
+  Schedule& alpha = Add(WriteProject(L"Alpha", 0, dest + L"A"));
+  alpha.record.kind = 0;
+  alpha.record.start = At(2031, 6, 1, 10, 0);
+  Schedule& bravo = Add(WriteProject(L"Bravo", 1, dest + L"B"));
+  bravo.record.kind = 1;
+  bravo.record.start = At(2026, 1, 1, 5, 0);
+  bravo.record.lastRun = At(2026, 12, 1, 5, 0);
+  bravo.record.lastResult = 1;
+  Schedule& charlie = Add(WriteProject(L"Charlie", 2, dest + L"C"));
+  charlie.record.kind = 2;
+  charlie.record.weekday = 1;
+  charlie.record.start = At(2026, 1, 1, 6, 30);
+  charlie.record.enabled = 0;
+  Schedule& delta = Add(WriteProject(L"Delta", 2, dest + L"D"));
+  delta.record.kind = 3;
+  delta.record.weekday = 14;
+  delta.record.start = At(2026, 1, 15, 7, 0);
+  delta.record.lastRun = At(2026, 11, 15, 7, 0);
+  delta.record.lastResult = 0;
+  Schedule& echo = Add(WriteProject(L"Echo", 0, dest + L"E"));
+  echo.record.kind = 1;
+  DeleteFileW(echo.projectFile.c_str());  // its project file is gone: no row
+  StoreSchedules({&delta, &bravo, &echo, &charlie, &alpha});
+
+  Start();
+  OpenList(4);
+  EXPECT_EQ(Column(m_app, m_main, 0), (std::vector<std::wstring>{L"Alpha", L"Bravo", L"Charlie", L"Delta"}));
+  EXPECT_EQ(Column(m_app, m_main, 2),
+            (std::vector<std::wstring>{L"Once, 6/1/2031 10:00 AM", L"Daily, 5:00 AM", L"Weekly, Every Monday 6:30 AM",
+                                       L"Monthly, On the 15th of every month 7:00 AM"}));
+  EXPECT_EQ(Column(m_app, m_main, 3), (std::vector<std::wstring>{L"-", L"12/1/2026 5:00 AM (Failed)", L"-",
+                                                                 L"11/15/2026 7:00 AM (Succeeded)"}));
+  EXPECT_EQ(Column(m_app, m_main, 4),
+            (std::vector<std::wstring>{L"Enabled", L"Enabled", L"Disabled", L"Enabled"}));
+  EXPECT_EQ(Column(m_app, m_main, 5), (std::vector<std::wstring>{dest + L"A", dest + L"B", dest + L"C", dest + L"D"}));
+  std::vector<std::wstring> nextRuns;
+  for (Schedule* s : {&alpha, &bravo, &charlie, &delta})
+    nextRuns.push_back(NextRunText(s->record));
+  EXPECT_EQ(Column(m_app, m_main, 1), nextRuns);
+  EXPECT_EQ(nextRuns[0], L"6/1/2031 10:00 AM");
+
+  // Nothing selected: only the new-schedule buttons and Back act.
+  for (const char* button : {"butn_edit", "butn_backupnow", "butn_viewreport", "butn_disable", "butn_stop",
+                             "butn_remove"})
+    EXPECT_FALSE(m_app.IsEnabled(m_main, button)) << button;
+  Select(L"Charlie");
+  EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_edit"));
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_stop"));
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_viewreport")) << "it never ran: no report";
+  EXPECT_EQ(m_app.GetText(m_main, "butn_disable"), L"Enable");
+  Screenshot(L"page7-schedule-list");
+
+  // The name column again: descending. Another column keeps the direction.
+  const std::vector<std::wstring> descending = {L"Delta", L"Charlie", L"Bravo", L"Alpha"};
+  ClickColumn(m_main, 0);
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return Column(m_app, m_main, 0) == descending; }, 5000));
+  std::vector<std::pair<std::wstring, std::wstring>> byNext;
+  for (Schedule* s : {&alpha, &bravo, &charlie, &delta}) {
+    SYSTEMTIME now, next{};
+    GetLocalTime(&now);
+    ComputeNextRun(now, s->record.start, next, s->record.kind, s->record.weekday);
+    wchar_t key[32];
+    swprintf(key, 32, L"%04u%02u%02u%02u%02u", next.wYear, next.wMonth, next.wDay, next.wHour, next.wMinute);
+    byNext.push_back({key, s->name});
+  }
+  std::sort(byNext.begin(), byNext.end());
+  std::vector<std::wstring> soonestLast;
+  for (auto it = byNext.rbegin(); it != byNext.rend(); ++it)
+    soonestLast.push_back(it->second);
+  ClickColumn(m_main, 1);
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return Column(m_app, m_main, 0) == soonestLast; }, 5000));
+  ClickColumn(m_main, 1);
+  std::reverse(soonestLast.begin(), soonestLast.end());
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return Column(m_app, m_main, 0) == soonestLast; }, 5000));
+}
+
+TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStoresNothing)
+{
+  Schedule& bravo = Add(WriteProject(L"Bravo", 1, L"D:\\pages-edit"));
+  bravo.record.kind = 1;
+  bravo.record.start = At(2026, 1, 1, 5, 0);
+  bravo.record.lastRun = At(2026, 12, 1, 5, 0);
+  bravo.record.lastResult = 1;
+  Schedule& alpha = Add(WriteProject(L"Alpha", 0, L"D:\\pages-edit"));
+  alpha.record.kind = 1;
+  StoreSchedules({&bravo, &alpha});
+  const std::string stored = ReadBytes(ScheduleListPath());
+
+  Start();
+  OpenList(2);
+  Select(L"Bravo");
+  m_app.Click(m_main, "butn_edit");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
+  EXPECT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
+  Screenshot(L"page14-reschedule");
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
+  EXPECT_EQ(ReadBytes(ScheduleListPath()), stored) << "Back stores nothing";
+
+  const int before = Notices();
+  Select(L"Bravo");
+  m_app.Click(m_main, "butn_edit");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
+  m_app.ChooseRow(m_main, "comb_whattime", 2);
+  m_app.ChooseRow(m_main, "comb_date", 3);
+  m_app.Click(m_main, "butn_backup1");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup")) << "Save goes back to the list";
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadStored(bravo.record.key, record));
+  EXPECT_EQ(record.kind, 2);
+  EXPECT_EQ(record.weekday, 3);
+  EXPECT_EQ(record.start.wHour, 5);
+  EXPECT_EQ(record.enabled, 1);
+  EXPECT_EQ(record.lastResult, 1);
+  EXPECT_TRUE(SameTime(record.lastRun, bravo.record.lastRun));
+  EXPECT_STREQ(record.projectPath, bravo.record.projectPath);
+  EXPECT_EQ(schedtest::ScheduleKeys(), (std::vector<std::wstring>{alpha.record.key, bravo.record.key}))
+      << "the changed schedule moves to the end";
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.ListItemText(m_main, kListId, RowOf(m_app, m_main, L"Bravo"), 2) ==
+                   L"Weekly, Every Wednesday 5:00 AM"; },
+      5000));
+  EXPECT_TRUE(NoticesReach(before + 1)) << "the monitor hears of the save";
+}
+
+TEST_F(ScheduleListInTheProgram, DisableFlipsOnlyTheFlagAndKeepsALastRunWrittenMeanwhile)
+{
+  Schedule& delta = Add(WriteProject(L"Delta", 2, L"D:\\pages-disable"));
+  delta.record.kind = 1;
+  StoreSchedules({&delta});
+  Start();
+  OpenList(1);
+  Select(L"Delta");
+  EXPECT_EQ(m_app.GetText(m_main, "butn_disable"), L"Disable");
+
+  // A run elsewhere records its end; the program has not heard of it.
+  {
+    CScheduleFile list;
+    ASSERT_TRUE(list.Open());
+    xmlNodePtr node = nullptr;
+    ScheduleRecord record;
+    ASSERT_TRUE(list.FindNode(delta.record.key, node));
+    ASSERT_TRUE(list.ReadNode(node, record));
+    record.lastRun = At(2026, 10, 3, 4, 5);
+    record.lastResult = 2;
+    ASSERT_TRUE(list.UpdateNode(node, record));
+    ASSERT_TRUE(list.Save());
+  }
+  const int before = Notices();
+  m_app.Click(m_main, "butn_disable");
+  ASSERT_TRUE(m_app.WaitForText(m_main, "butn_disable", L"Enable"));
+  EXPECT_EQ(m_app.ListItemText(m_main, kListId, 0, 4), L"Disabled");
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadStored(delta.record.key, record));
+  EXPECT_EQ(record.enabled, 0);
+  EXPECT_TRUE(SameTime(record.lastRun, At(2026, 10, 3, 4, 5)));
+  EXPECT_EQ(record.lastResult, 2);
+  EXPECT_TRUE(NoticesReach(before + 1));
+
+  m_app.Click(m_main, "butn_disable");
+  ASSERT_TRUE(m_app.WaitForText(m_main, "butn_disable", L"Disable"));
+  ASSERT_TRUE(ReadStored(delta.record.key, record));
+  EXPECT_EQ(record.enabled, 1);
+  EXPECT_EQ(record.lastResult, 2);
+  EXPECT_TRUE(NoticesReach(before + 2));
+}
+
+TEST_F(ScheduleListInTheProgram, RemoveDeletesOwnedFilesOnlyWhenAskedAndNeverOutsideTheProjectFolder)
+{
+  std::wstring projects;
+  GetUserDataFolder(projects, L"BackupProject");
+  const std::wstring outside = Destination(L".victims");
+  Schedule& kept = Add(WriteProject(L"Kept", 0, L"D:\\pages-remove", "", L"",
+                                    projects + L"\\pages-test-kept-categories.xml"));
+  Schedule& gone = Add(WriteProject(L"Gone", 0, L"D:\\pages-remove", "", L"",
+                                    projects + L"\\pages-test-gone-categories.xml"));
+  Schedule& hostile = Add(WriteProject(L"Hostile", 0, L"D:\\pages-remove", "", outside + L"project.xml",
+                                       outside + L"categories.xml"));
+  wcscpy(hostile.record.key, L"..\\..\\pages-victim");
+  wchar_t logFolder[MAX_PATH] = L"";
+  ASSERT_TRUE(GetScheduleLogFolder(logFolder));
+  CreateDirectoryW(logFolder, nullptr);
+  const std::wstring hostileReport = std::wstring(logFolder) + L"\\..\\..\\pages-victim.txt";
+  std::vector<std::wstring> reports;
+  for (Schedule* s : {&kept, &gone}) {
+    WriteBytes(s->categoryFile, "categories");
+    reports.push_back(std::wstring(logFolder) + L"\\" + s->record.key + L".txt");
+    WriteBytes(reports.back(), "report");
+    m_written.push_back(reports.back());
+  }
+  WriteBytes(hostile.categoryFile, "victim");
+  WriteBytes(hostileReport, "victim");
+  m_written.push_back(hostileReport);
+  StoreSchedules({&kept, &gone, &hostile});
+
+  // AutoDeleteProject 0: the schedule goes, its files stay.
+  Start();
+  OpenList(3);
+  Select(L"Kept");
+  EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_viewreport"));
+  const int before = Notices();
+  m_app.Click(m_main, "butn_remove");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to delete the selected schedule?");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 2; }, 5000));
+  EXPECT_TRUE(NoticesReach(before + 1)) << "the monitor hears of the removal";
+  ScheduleRecord record;
+  EXPECT_FALSE(ReadStored(kept.record.key, record));
+  EXPECT_TRUE(Exists(kept.projectFile));
+  EXPECT_TRUE(Exists(kept.categoryFile));
+  EXPECT_TRUE(Exists(reports[0]));
+
+  // No answers No: nothing changes.
+  Select(L"Gone");
+  m_app.Click(m_main, "butn_remove");
+  AnswerMessage(m_app, "butn_no");
+  EXPECT_TRUE(ReadStored(gone.record.key, record));
+
+  // AutoDeleteProject 1: the project file, the category copy and the report
+  // go, but only where the program keeps its own.
+  Restart({{L"User/AutoDeleteProject", L"1"}});
+  OpenList(2);
+  Select(L"Gone");
+  m_app.Click(m_main, "butn_remove");
+  AnswerMessage(m_app, "butn_yes");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 1; }, 5000));
+  EXPECT_FALSE(ReadStored(gone.record.key, record));
+  EXPECT_FALSE(Exists(gone.projectFile));
+  EXPECT_FALSE(Exists(gone.categoryFile));
+  EXPECT_FALSE(Exists(reports[1]));
+
+  Select(L"Hostile");
+  m_app.Click(m_main, "butn_remove");
+  AnswerMessage(m_app, "butn_yes");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 0; }, 5000));
+  EXPECT_TRUE(schedtest::ScheduleKeys().empty());
+  EXPECT_TRUE(Exists(hostile.projectFile));
+  EXPECT_TRUE(Exists(hostile.categoryFile));
+  EXPECT_TRUE(Exists(hostileReport));
+}
+
+TEST_F(ScheduleListInTheProgram, ANoticeReloadsTheRowsAlsoWhenNoScheduleIsLeft)
+{
+  Schedule& delta = Add(WriteProject(L"Delta", 2, L"D:\\pages-reload"));
+  delta.record.kind = 1;
+  StoreSchedules({&delta});
+  Start();
+  OpenList(1);
+  HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(m_main.handle));
+
+  // Another program empties the list and says so, as the monitor does.
+  schedtest::RemoveScheduleList();
+  PostMessageW(window, WM_APP + 0x32, 1, 0);
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 0; }, 5000))
+      << "the rows of vanished schedules go";
+
+  // The list is watched again: a schedule stored later shows, and its run shows.
+  StoreSchedules({&delta});
+  PostMessageW(window, WM_APP + 0x32, 1, 0);
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 1; }, 5000));
+  schedtest::NamedEvent running(delta.prjId);
+  SetEvent(running.Get());
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"Running..."; }, 3000));
+  ResetEvent(running.Get());
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"-"; }, 3000))
+      << "the end of the run reloads the row";
+}
+
+// What a schedule's run copies: two files of a folder on D:.
+struct RunFixture {
+  std::wstring source, relative, destination;
+  std::string content;
+};
+
+RunFixture MakeRunFixture(int files)
+{
+  RunFixture fixture;
+  fixture.source = testkit::FreshFolder(L'D');
+  fixture.relative = fixture.source.substr(3, fixture.source.size() - 4);
+  for (int i = 0; i < files; ++i)
+    WriteBytes(fixture.source + L"file" + std::to_wstring(i) + L".dat", testkit::Pattern(4096 + i * 97));
+  fixture.destination = testkit::FreshFolder(L'D', L".dest");
+  fixture.content = "<Folder Name=\"D:\" State=\"3\"><Folder Name=\"" + Narrow(fixture.relative) +
+                    "\" State=\"2\"/></Folder>";
+  return fixture;
+}
+
+TEST_F(ScheduleListInTheProgram, StopEndsTheRunOfTheScheduleOnlyModeAndLeavesEarlierBackups)
+{
+  RunFixture fixture = MakeRunFixture(3);
+  Schedule& nightly = Add(WriteProject(L"Nightly", 2, fixture.destination, fixture.content));
+  nightly.record.kind = 1;
+  StoreSchedules({&nightly});
+  WriteBytes(fixture.destination + L"Earlier\\old.txt", "an earlier backup");
+  Start();
+  OpenList(1);
+
+  // The run waits for the backup mutex before it copies: while the test holds
+  // it, the run is in progress and goes no further.
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}");
+  ASSERT_EQ(WaitForSingleObject(mutex, 10000), WAIT_OBJECT_0);
+  schedtest::NamedEvent running(nightly.prjId);
+  const std::wstring target = fixture.destination + L"Nightly";
+  std::wstring line = L"\"" + m_copy.Program() + L"\"" +
+                      schedtest::CommandLineFor({nightly.projectFile, L"", nightly.prjId, nightly.stopId,
+                                                 nightly.record.key},
+                                                target);
+  STARTUPINFOW startup{sizeof startup};
+  PROCESS_INFORMATION run{};
+  ASSERT_TRUE(CreateProcessW(m_copy.Program().c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &run));
+  CloseHandle(run.hThread);
+  ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0);
+  EXPECT_TRUE(m_app.WaitForText(m_main, "butn_AdBackup", m_app.GetText(m_main, "butn_AdBackup")));
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"Running..."; }, 3000))
+      << "the row shows the run within about a second";
+  Select(L"Nightly");
+  EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_stop"));
+  for (const char* button : {"butn_edit", "butn_backupnow", "butn_disable", "butn_remove"})
+    EXPECT_FALSE(m_app.IsEnabled(m_main, button)) << button;
+
+  m_app.Click(m_main, "butn_stop");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  EXPECT_EQ(WaitForSingleObject(run.hProcess, 120000), WAIT_OBJECT_0);
+  CloseHandle(run.hProcess);
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadStored(nightly.record.key, record));
+  EXPECT_EQ(record.lastResult, 2);
+  EXPECT_FALSE(Exists(target)) << "the stopped run's own folder goes";
+  EXPECT_EQ(ReadBytes(fixture.destination + L"Earlier\\old.txt"), "an earlier backup");
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        const std::wstring text = m_app.ListItemText(m_main, kListId, 0, 3);
+        return text.size() > 9 && text.compare(text.size() - 9, 9, L"(Stopped)") == 0;
+      },
+      5000))
+      << "the end of the run reloads the row";
+}
+
+TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResult)
+{
+  RunFixture fixture = MakeRunFixture(3);
+  Schedule& nightly = Add(WriteProject(L"Nightly", 2, L"D:\\pages-not-used", fixture.content));
+  nightly.record.kind = 1;
+  Schedule& lost = Add(WriteProject(L"Lost", 2, L"D:\\pages-not-used", fixture.content));
+  lost.record.kind = 1;
+  StoreSchedules({&nightly, &lost});
+  Start();
+  OpenList(2);
+
+  Select(L"Nightly");
+  m_app.Click(m_main, "butn_backupnow");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  EXPECT_EQ(m_app.GetText(m_main, "view_Backup_Name1"), L"Nightly");
+  EXPECT_EQ(m_app.NativeText(m_main, "edit_harddisc_folder"), L"D:\\pages-not-used");
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", fixture.destination);
+  m_app.Click(m_main, "butn_backup");
+  // The closing message shows over the finished run's progress.
+  m_app.WaitSkinWindow(kMessageSkin, 30000);
+  EXPECT_EQ(m_app.GetText(m_main, "view_percent"), L"100%");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  const std::wstring mirror = fixture.destination + L"Nightly\\D\\" + fixture.relative + L"\\";
+  for (int i = 0; i < 3; ++i) {
+    const std::wstring name = L"file" + std::to_wstring(i) + L".dat";
+    EXPECT_EQ(ReadBytes(mirror + name), ReadBytes(fixture.source + name)) << i;
+  }
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadStored(nightly.record.key, record));
+  EXPECT_EQ(record.lastResult, 0);
+  EXPECT_TRUE(schedtest::FilesBelow(fixture.destination + L"Nightly").size() >= 3);
+  // The closing message shows before the page takes its marker away.
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return !Exists(fixture.destination + L"Nightly\\~TovTFR.~$TovelinBackupTFR$"); }, 5000))
+      << "the marker goes";
+  Screenshot(L"page15-run-now");
+
+  // A file the run cannot read: the run fails, and says so.
+  HANDLE locked = CreateFileW((fixture.source + L"file1.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Nightly0"), std::wstring::npos) << "a new folder is offered";
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup could not be completed.");
+  CloseHandle(locked);
+  ASSERT_TRUE(ReadStored(nightly.record.key, record));
+  EXPECT_EQ(record.lastResult, 1);
+
+  // A project that can no longer be read leaves nothing to run.
+  m_app.Click(m_main, "butn_back");
+  DeleteFileW(lost.projectFile.c_str());
+  Select(L"Lost");
+  m_app.Click(m_main, "butn_backupnow");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"),
+            L"The backup settings of this schedule could not be read. Please remove the schedule and make it again.");
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_backup"));
+  EXPECT_EQ(m_app.GetText(m_main, "view_Backup_Name1"), L"");
+
+  // Without the schedule-runner library nothing is copied, and the page says so.
+  Restart({}, false);
+  OpenList(1);
+  Select(L"Nightly");
+  m_app.Click(m_main, "butn_backupnow");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  const std::wstring empty = Destination(L".empty");
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", empty);
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"),
+            L"The backup could not be started, because a part of the program is missing. Please install the program "
+            L"again.");
+  EXPECT_TRUE(schedtest::FilesBelow(empty).empty());
+  EXPECT_FALSE(Exists(empty + L"Nightly")) << "the run's empty folder goes";
+}
+
+}  // namespace
