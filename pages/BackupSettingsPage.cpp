@@ -283,9 +283,15 @@ void CBackupSettingsPage::OnBackup()
   const int archiveMode = static_cast<int>(tree.archiveMode.load());
   if (m_engineAnswer == kEngineSucceeded && !m_engineCancelled) {
     backup_steps::FinishSuccessfulRun(MainWindow(), m_target, m_result, m_block, archiveMode == 0, 2);
-  } else if (!stopped) {
-    // A run that failed by itself is never passed over in silence.
-    ShowMessageById(kFailedText, MainWindow(), kMsgStyleWarning);
+  } else {
+    // The engine took back what it made; the folder made for this run goes
+    // with it when nothing else is in it (RemoveDirectoryW keeps a folder
+    // that is not empty).
+    RemoveDirectoryW(m_target.c_str());
+    if (!stopped) {
+      // A run that failed by itself is never passed over in silence.
+      ShowMessageById(kFailedText, MainWindow(), kMsgStyleWarning);
+    }
   }
   if (!m_engineCancelled && archiveMode != 0)
     tree.NotifySelectionChanged(1);

@@ -78,8 +78,10 @@ LRESULT CScheduleRunWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   // as at the end of the session.
   if (!m_libraryReturned.load()) {
     if (HANDLE stop = m_stopEvent.load()) {
-      SetEvent(stop);
+      // Marked first, so that whoever sees the event set also gets the
+      // stop answered.
       m_stopWatcher.MarkStopped();
+      SetEvent(stop);
     }
   }
   // The window goes only after the run: the library still calls back into
@@ -101,8 +103,8 @@ LRESULT CScheduleRunWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
 LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&) {
   // The session may end; the run is asked to stop through its stop event.
   if (HANDLE stop = m_stopEvent.load()) {
-    SetEvent(stop);
     m_stopWatcher.MarkStopped();
+    SetEvent(stop);
   }
   return 1;
 }
