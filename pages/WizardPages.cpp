@@ -1,9 +1,26 @@
 #include "WizardPages.h"
 
+#include "QuickBackupPage.h"
+#include "QuickSelectFileTypePage.h"
 #include "WizardPage.h"
+
+namespace {
+
+template <class Page>
+CWizardPage* MakePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
+{
+  return new Page(frame, pageHost, pageRoot, homePanel);
+}
+
+}  // namespace
 
 void RegisterWizardPages()
 {
   // Each page family adds its pages here (SetWizardPageFactory with its
   // page number and factory).
+
+  // Quick and personal-documents backups and their schedules.
+  SetWizardPageFactory(kPageQuickSelectFileType, &MakePage<CQuickSelectFileTypePage>);
+  SetWizardPageFactory(kPageQuickBackup, &MakePage<CQuickBackupPage>);
+  SetWizardPageFactory(kPageQuickSelectFileType1, &MakePage<CQuickSelectFileType1Page>);
 }

@@ -1,0 +1,181 @@
+// The quick backup from the main window, end to end: uVelmora.exe started as
+// a process of its own and driven by element name from the home panel, over
+// a fixture of photos, music, video and documents on D:, backing up to E:.
+#include "BackupProgramTestSupport.h"
+
+#include "Reports.h"
+
+using namespace backup_program_test;
+
+namespace {
+
+class QuickBackupProgram : public BackupProgramTest {
+ protected:
+  // The fixture: photos and music to back up, video and a document to leave.
+  void MakeFixture(int photos)
+  {
+    for (int i = 0; i < photos; ++i)
+      AddFixtureFile(L"Pictures\\holiday" + std::to_wstring(i) + L".jpg", 2000 + i, 'p');
+    AddFixtureFile(L"Pictures\\Scans\\page.png", 3000, 'n');
+    AddFixtureFile(L"Music\\song.mp3", 5000, 'm');
+    AddFixtureFile(L"Music\\Live\\concert.wav", 4000, 'w');
+    m_left["Video"] = AddFixtureFile(L"Video\\party.avi", 6000, 'v');
+    m_left["Documents"] = AddFixtureFile(L"Documents\\letter.txt", 100, 't');
+  }
+  // The fixture's files that a photo and music backup holds, as the mirror
+  // places them below the target: the drive letter becomes a folder.
+  std::map<std::wstring, std::string> ExpectedMirror() const
+  {
+    std::map<std::wstring, std::string> expected;
+    const std::wstring base = m_fixture.substr(3);  // without "D:\"
+    for (const auto& file : m_fixtureFiles)
+      if (file.first.rfind(L"Pictures\\", 0) == 0 || file.first.rfind(L"Music\\", 0) == 0)
+        expected[base + L"\\" + file.first] = file.second;
+    return expected;
+  }
+
+  // Home panel → page 1 with photos and music ticked → page 2, scanned.
+  void OpenScannedQuickPage()
+  {
+    m_app.Click(m_main, "chck_photosvideos");
+    ASSERT_TRUE(m_app.IsVisible(m_main, "chck_photo")) << "the home panel's choice opens page 1";
+    SetCheck("chck_photo", 1);
+    SetCheck("chck_video", 0);
+    SetCheck("chck_music", 1);
+    EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_video")) << "an unticked category's file types are not offered";
+    m_app.Click(m_main, "butn_next");
+    ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+    ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000))
+        << "the scan ends and finds bytes to back up";
+  }
+
+  void FillInputs(const std::wstring& name, const std::wstring& comment)
+  {
+    m_app.SetEditText(m_main, "edit_harddisc_folder", m_destination);
+    m_app.SetEditText(m_main, "edit_backup_name", name);
+    m_app.SetEditText(m_main, "edit_comment", comment);
+  }
+
+  std::map<std::string, std::wstring> m_left;
+};
+
+TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIncrementally)
+{
+  MakeFixture(400);
+  StartProgram();
+  OpenScannedQuickPage();
+  // One row per ticked category, in the set's order, with the counts found.
+  m_app.ChooseRow(m_main, "comb_popup_list1", 0);
+  EXPECT_EQ(m_app.GetText(m_main, "comb_popup_list1").rfind(L"Photos : 401 (", 0), 0u)
+      << Narrow(m_app.GetText(m_main, "comb_popup_list1"));
+  m_app.ChooseRow(m_main, "comb_popup_list1", 1);
+  EXPECT_EQ(m_app.GetText(m_main, "comb_popup_list1").rfind(L"Music : 2 (", 0), 0u)
+      << Narrow(m_app.GetText(m_main, "comb_popup_list1"));
+  SaveScreenshot(L"page-2-scanned");
+
+  FillInputs(L"Holiday", L"Summer\r\npictures");
+  const std::wstring target = m_destination + L"\\Holiday";
+  const std::wstring report = GetReportFolder() + L"\\BackupReport.txt";
+  DeleteFileW(report.c_str());
+
+  // The run waits at its start for the backup mutex: the page shows the run
+  // and answers while it waits; then the percent rises to 100.
+  HoldBackupMutex();
+  m_app.Click(m_main, "butn_backup");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000));
+  EXPECT_FALSE(m_app.IsVisible(m_main, "butn_backup"));
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_Home")) << "navigation is locked during the run";
+  EXPECT_EQ(m_app.GetText(m_main, "view_percent"), L"0%");
+  SaveScreenshot(L"page-2-running");
+  ReleaseBackupMutex();
+  int last = 0;
+  Window done;
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        done = m_app.FindSkinWindow(kMessageSkin);
+        if (done)
+          return true;
+        const std::wstring text = m_app.GetText(m_main, "view_percent");
+        const int percent = _wtoi(text.c_str());
+        EXPECT_GE(percent, last) << "the percent never goes back";
+        last = percent;
+        return false;
+      },
+      60000));
+  done = m_app.WaitSkinWindow(kMessageSkin);
+  EXPECT_EQ(m_app.GetText(done, "view_text"), L"The backup is complete.");
+  EXPECT_TRUE(m_app.IsVisible(done, "butn_viewreport"));
+  m_app.Click(done, "butn_ok");
+  m_app.WaitWindowGone(done);
+  EXPECT_EQ(m_app.GetText(m_main, "view_percent"), L"100%");
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_Home"); }, 10000));
+
+  // The mirror: exactly the fixture's photos and music, byte for byte.
+  EXPECT_EQ(CompareTrees(FilesBelow(target + L"\\D"), ExpectedMirror()), "");
+  EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag"));
+  // The report was written and opened.
+  EXPECT_NE(ReadBytes(report).size(), 0u);
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return OpenedReports().find(L"BackupReport.txt") != std::wstring::npos; },
+                                       20000))
+      << "the report is opened";
+
+  // The backup-set file in the target and its copy in the history.
+  const std::vector<std::wstring> inTarget = NamesIn(target, L"*.DUD");
+  ASSERT_EQ(inTarget.size(), 1u);
+  const std::vector<std::wstring> inHistory = NewHistoryFiles();
+  ASSERT_EQ(inHistory.size(), 1u);
+  EXPECT_EQ(ReadBytes(target + L"\\" + inTarget[0]), ReadBytes(m_history + L"\\" + inHistory[0]));
+  {
+    auto record = std::make_unique<BackupSetRecord>();
+    CBackupSetFile file;
+    ASSERT_TRUE(file.Read((target + L"\\" + inTarget[0]).c_str(), *record));
+    EXPECT_STREQ(record->projectName, L"Holiday");
+    EXPECT_STREQ(record->saveTo, target.c_str());
+    EXPECT_STREQ(record->comment, L"Summer\r\npictures");
+    EXPECT_EQ(record->totalFileCount, 403);
+    EXPECT_EQ(record->backupType, 0) << "full";
+    EXPECT_EQ(record->backupProject, 0) << "quick";
+    EXPECT_GT(record->backupTime, 0);
+    EXPECT_NE(record->guidText[0], L'\0');
+  }
+
+  // The history dialog lists it.
+  m_app.Click(m_main, "butn_Home");
+  EXPECT_NE(m_app.GetText(m_main, "view_data"), L"No backup yet");
+  m_app.Click(m_main, "butn_details");
+  Window history = m_app.WaitSkinWindow(L"backuphistory.aui");
+  bool listed = false;
+  RemoteProgram::WaitUntil(
+      [&] {
+        for (int i = 0, n = m_app.ListCount(history, "folder_source"); i < n; ++i)
+          listed = listed || m_app.ListItemText(history, "folder_source", i, 0) == L"Holiday";
+        return listed;
+      },
+      10000);
+  EXPECT_TRUE(listed) << "the history lists the backup";
+  m_app.CloseWindow(history);
+  m_app.WaitWindowGone(history);
+
+  // The same choice again, incremental. Wine keeps every file's archive bit
+  // set, so here the incremental run copies the whole selection again.
+  AddFixtureFile(L"Pictures\\new.jpg", 1234, 'q');
+  m_app.Click(m_main, "chck_photosvideos");
+  m_app.Click(m_main, "rado_incrementalbackup");
+  EXPECT_EQ(m_app.GetCheck(m_main, "rado_incrementalbackup"), 1);
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000));
+  FillInputs(L"Later", L"");
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
+  const std::wstring later = m_destination + L"\\Later";
+  EXPECT_EQ(CompareTrees(FilesBelow(later + L"\\D"), ExpectedMirror()), "");
+  const std::vector<std::wstring> laterSet = NamesIn(later, L"*.DUD");
+  ASSERT_EQ(laterSet.size(), 1u);
+  auto record = std::make_unique<BackupSetRecord>();
+  CBackupSetFile file;
+  ASSERT_TRUE(file.Read((later + L"\\" + laterSet[0]).c_str(), *record));
+  EXPECT_EQ(record->backupType, 2) << "incremental";
+  EXPECT_EQ(NewHistoryFiles().size(), 2u);
+}
+
+}  // namespace
