@@ -22,6 +22,7 @@ WORD CBackupRunWorker::RunAndWait(const BackupRunInputs& inputs, BackupResultRec
   m_result = kEngineFailed;
   m_block = {};
   m_stopped = false;
+  m_postedPercent = -1;
   m_stop.store(0);
   m_running.store(1);
   if (!Start()) {
@@ -47,8 +48,13 @@ DWORD CBackupRunWorker::Run()
 
 void CBackupRunWorker::PostProgress(int percent)
 {
-  if (m_progressWindow)
-    PostMessageW(m_progressWindow, WM_BACKUP_PROGRESS, static_cast<WPARAM>(ClampPercent(percent)), 0);
+  // The engine reports every chunk of a file with the same percent: only a
+  // change is posted, so the window's queue never fills with progress.
+  percent = ClampPercent(percent);
+  if (!m_progressWindow || percent == m_postedPercent)
+    return;
+  m_postedPercent = percent;
+  PostMessageW(m_progressWindow, WM_BACKUP_PROGRESS, static_cast<WPARAM>(percent), 0);
 }
 
 short CBackupRunWorker::OnEngineEvent(int event, LPARAM parameter, void* user)

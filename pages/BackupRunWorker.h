@@ -54,6 +54,7 @@ class CBackupRunWorker : public CWorkerThread {
   void PostProgress(int percent);
 
   HWND m_progressWindow = nullptr;
+  int m_postedPercent = -1;  // worker thread
   std::atomic<int> m_stop{0};
   std::atomic<int> m_running{0};
   bool m_stopped = false;

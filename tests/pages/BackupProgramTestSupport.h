@@ -75,6 +75,9 @@ inline bool WriteBytes(const std::wstring& path, const std::string& bytes)
 }
 
 // Every file below folder by its path relative to it ("a\b.jpg") with its bytes.
+// Files above this size are told by their size only.
+constexpr ULONGLONG kLargestComparedFile = 16u << 20;
+
 inline void CollectFiles(const std::wstring& folder, const std::wstring& relative,
                          std::map<std::wstring, std::string>& files)
 {
@@ -89,6 +92,8 @@ inline void CollectFiles(const std::wstring& folder, const std::wstring& relativ
     const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
       CollectFiles(folder + L"\\" + name, path, files);
+    else if ((static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow) > kLargestComparedFile)
+      files[path] = "<size " + std::to_string(static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow) + ">";
     else
       files[path] = ReadBytes(folder + L"\\" + name);
   } while (FindNextFileW(search, &entry));
@@ -266,6 +271,19 @@ class BackupProgramTest : public ::testing::Test {
     ASSERT_TRUE(m_main);
   }
 
+  // A sparse file of the size: nothing is read or written for its bytes.
+  void AddSparseFixtureFile(const std::wstring& relative, LONGLONG bytes)
+  {
+    HANDLE file = CreateFileW((m_fixture + L"\\" + relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                              nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = bytes;
+    const BOOL sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    ASSERT_TRUE(sized);
+  }
+
   std::wstring AddFixtureFile(const std::wstring& relative, size_t size, char fill)
   {
     const std::wstring path = m_fixture + L"\\" + relative;
@@ -296,8 +314,13 @@ class BackupProgramTest : public ::testing::Test {
     const std::wstring text = m_app.GetText(box, "view_text");
     m_app.Click(box, button);
     m_app.WaitWindowGone(box);
+    Sync();
     return text;
   }
+
+  // Returns once the program's UI thread has finished what it was doing when
+  // the call was made (the remote commands are handled on that thread).
+  void Sync() { m_app.IsVisible(m_main, "Panel3"); }
 
   void SetCheck(const char* element, int state)
   {

@@ -178,4 +178,122 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
   EXPECT_EQ(NewHistoryFiles().size(), 2u);
 }
 
+TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetReportOrBackupSet)
+{
+  MakeFixture(20);
+  StartProgram();
+  OpenScannedQuickPage();
+  const std::wstring report = GetReportFolder() + L"\\BackupReport.txt";
+
+  // No: the run goes on to its end.
+  FillInputs(L"Finished", L"");
+  HoldBackupMutex();
+  m_app.Click(m_main, "butn_backup");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000));
+  m_app.Click(m_main, "butn_unBurn");
+  EXPECT_EQ(AnswerMessage("butn_no"), L"Do you want to stop the backup?");
+  EXPECT_TRUE(m_app.IsVisible(m_main, "butn_unBurn")) << "the run goes on";
+  ReleaseBackupMutex();
+  EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
+  EXPECT_EQ(NamesIn(m_destination + L"\\Finished", L"*.DUD").size(), 1u);
+  ASSERT_EQ(NewHistoryFiles().size(), 1u);
+
+  // Yes in the middle of the copy: nothing of the run stays. A large photo
+  // keeps the copy busy; the stop is asked once its mirror file is being
+  // written.
+  AddSparseFixtureFile(L"Pictures\\large.jpg", 768LL << 20);
+  const std::map<std::wstring, std::string> sources = FilesBelow(m_fixture);
+  m_app.Click(m_main, "butn_rescan");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000));
+  DeleteFileW(report.c_str());
+  FillInputs(L"Halted", L"");
+  const std::wstring partial = m_destination + L"\\Halted\\D\\" + m_fixture.substr(3) + L"\\Pictures\\large.jpg";
+  m_app.Click(m_main, "butn_backup");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return Exists(partial); }, 60000));
+  m_app.Click(m_main, "butn_unBurn");
+  Window question = m_app.WaitSkinWindow(kMessageSkin);
+  EXPECT_GT(_wtoi(m_app.GetText(m_main, "view_percent").c_str()), 0) << "the window shows the copy's progress";
+  m_app.Click(question, "butn_yes");
+  m_app.WaitWindowGone(question);
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_backup"); }, 30000))
+      << "the page is idle again";
+  EXPECT_FALSE(m_app.FindSkinWindow(kMessageSkin)) << "a stopped run shows no message";
+  EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_Home"));
+  EXPECT_FALSE(Exists(m_destination + L"\\Halted")) << "no target";
+  EXPECT_TRUE(Exists(m_destination + L"\\Finished")) << "the folder that was there before stays";
+  EXPECT_FALSE(Exists(report)) << "no report";
+  EXPECT_EQ(NewHistoryFiles().size(), 1u) << "no backup-set file";
+  EXPECT_EQ(CompareTrees(FilesBelow(m_fixture), sources), "") << "the sources are unchanged";
+  SaveScreenshot(L"page-2-stopped");
+}
+
+TEST_F(QuickBackupProgram, RefusalsStartNothingAndLeaveNothingBehind)
+{
+  MakeFixture(3);
+  StartProgram();
+
+  // Nothing ticked.
+  m_app.Click(m_main, "chck_photosvideos");
+  SetCheck("chck_photo", 0);
+  SetCheck("chck_video", 0);
+  SetCheck("chck_music", 0);
+  m_app.Click(m_main, "butn_next");
+  EXPECT_EQ(AnswerMessage("butn_ok"), L"Please select at least one category to back up.");
+  EXPECT_TRUE(m_app.IsVisible(m_main, "chck_photo")) << "page 1 stays";
+  m_app.Click(m_main, "butn_cancel");
+  OpenScannedQuickPage();
+
+  const struct {
+    const char* what;
+    std::wstring destination, name, message;
+  } refused[] = {
+      {"an empty name", m_destination, L"   ", L"Please enter a name for the backup."},
+      {"a relative destination", L"backups", L"Rel", L"Please enter the full path of the destination folder, such as E:\\Backups."},
+      {"a drive-relative destination", L"E:backups", L"Rel", L"Please enter the full path of the destination folder, such as E:\\Backups."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    FillInputs(c.name, L"");
+    m_app.SetEditText(m_main, "edit_harddisc_folder", c.destination);
+    m_app.Click(m_main, "butn_backup");
+    EXPECT_EQ(AnswerMessage("butn_ok"), c.message);
+    EXPECT_TRUE(m_app.IsVisible(m_main, "butn_backup")) << "no run starts";
+    if (c.name == L"   ") {
+      EXPECT_EQ(m_app.GetText(m_main, "edit_backup_name"), L"") << "the trimmed name is written back";
+    }
+  }
+  EXPECT_FALSE(Exists(m_destination));
+  EXPECT_FALSE(Exists(BinFolder() + L"\\backups"));
+  EXPECT_FALSE(Exists(L"E:\\backups"));
+
+  // A name already used: No starts nothing, Yes backs up under the numbered name.
+  CreateDirectoryW(m_destination.c_str(), nullptr);
+  CreateDirectoryW((m_destination + L"\\Used").c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(m_destination + L"\\Used\\earlier.txt", "earlier"));
+  FillInputs(L"Used", L"");
+  m_app.Click(m_main, "butn_backup");
+  const std::wstring asked = AnswerMessage("butn_no");
+  EXPECT_NE(asked.find(m_destination + L"\\Used"), std::wstring::npos) << Narrow(asked);
+  EXPECT_NE(asked.find(L"Used0"), std::wstring::npos) << Narrow(asked);
+  EXPECT_FALSE(Exists(m_destination + L"\\Used0"));
+  EXPECT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  m_app.Click(m_main, "butn_backup");
+  AnswerMessage("butn_yes");
+  EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
+  EXPECT_EQ(NamesIn(m_destination + L"\\Used0", L"*.DUD").size(), 1u);
+  EXPECT_EQ(ReadBytes(m_destination + L"\\Used\\earlier.txt"), "earlier");
+
+  // Not enough free space: a photo larger than any free space (a sparse file
+  // that is never read).
+  AddSparseFixtureFile(L"Pictures\\huge.jpg", 8LL << 40);
+  m_app.Click(m_main, "butn_rescan");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000));
+  const std::wstring spaceless = m_destination + L"\\more\\levels";
+  m_app.SetEditText(m_main, "edit_harddisc_folder", spaceless);
+  m_app.SetEditText(m_main, "edit_backup_name", L"Huge");
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage("butn_ok"), L"There is not enough free space at the destination for this backup.");
+  EXPECT_FALSE(Exists(m_destination + L"\\more")) << "nothing is made before the space is known";
+}
+
 }  // namespace
