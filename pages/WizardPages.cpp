@@ -2,6 +2,7 @@
 
 #include "QuickBackupPage.h"
 #include "QuickSelectFileTypePage.h"
+#include "SimpleBackupSelectPage.h"
 #include "WizardPage.h"
 
 namespace {
@@ -22,5 +23,7 @@ void RegisterWizardPages()
   // Quick and personal-documents backups and their schedules.
   SetWizardPageFactory(kPageQuickSelectFileType, &MakePage<CQuickSelectFileTypePage>);
   SetWizardPageFactory(kPageQuickBackup, &MakePage<CQuickBackupPage>);
+  SetWizardPageFactory(kPageSimpleBackupSelect, &MakePage<CSimpleBackupSelectPage>);
+  SetWizardPageFactory(kPagePersonalBackup, &MakePage<CPersonalBackupPage>);
   SetWizardPageFactory(kPageQuickSelectFileType1, &MakePage<CQuickSelectFileType1Page>);
 }

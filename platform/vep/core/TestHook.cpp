@@ -45,8 +45,7 @@ Element* Find(HWND window, const char* name) {
   if (!name) return nullptr;
   Surface* s = SurfaceOfWindow(window);
   if (!s) return nullptr;
-  if (s->root->name == name) return s->root;
-  return s->root->Find(name, true);
+  return s->root->FindPath(name);
 }
 
 void PostWork(HWND window, std::function<void()> work) {
