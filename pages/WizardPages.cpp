@@ -26,4 +26,7 @@ void RegisterWizardPages()
   SetWizardPageFactory(kPageSimpleBackupSelect, &MakePage<CSimpleBackupSelectPage>);
   SetWizardPageFactory(kPagePersonalBackup, &MakePage<CPersonalBackupPage>);
   SetWizardPageFactory(kPageQuickSelectFileType1, &MakePage<CQuickSelectFileType1Page>);
+  SetWizardPageFactory(kPageQuickScheduleSettings, &MakePage<CQuickScheduleSettingsPage>);
+  SetWizardPageFactory(kPageSchedulePersonalDoc, &MakePage<CSchedulePersonalDocPage>);
+  SetWizardPageFactory(kPagePersonalScheduleSettings, &MakePage<CPersonalScheduleSettingsPage>);
 }
