@@ -50,8 +50,13 @@ void CQuickBackupPage::OnScheduleIt()
   const CBackupProject project = MakeScheduleProject(
       name, GetPageElementText(m_pageRoot, "edit_comment", 1026), incremental, destination, kind);
 
+  // The copy must hold the set as it is now, with its disks: a file seeded
+  // from the predefined categories and never changed names none.
+  CBackupApp* app = GetBackupApp();
+  CategorySet* set = app ? app->GetCurrentCategorySet() : nullptr;
   std::wstring categories;
-  if (!GetCategoriesXmlPath(categories, m_personal) || GetFileAttributesW(categories.c_str()) == INVALID_FILE_ATTRIBUTES) {
+  if (!set || !WriteCategoriesXml(*set, m_personal) || !GetCategoriesXmlPath(categories, m_personal) ||
+      GetFileAttributesW(categories.c_str()) == INVALID_FILE_ATTRIBUTES) {
     ShowPageMessage(kScheduleNotSavedText, kMsgStyleError);
     return;
   }
