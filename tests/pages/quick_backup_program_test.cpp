@@ -43,6 +43,7 @@ class QuickBackupProgram : public BackupProgramTest {
     SetCheck("chck_video", 0);
     SetCheck("chck_music", 1);
     EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_video")) << "an unticked category's file types are not offered";
+    SaveScreenshot(L"page-1");
     m_app.Click(m_main, "butn_next");
     ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
     ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000))

@@ -158,10 +158,16 @@ class SchedulePagesTest : public ::testing::Test {
     ASSERT_EQ(VepTestSetEditText(m_window, element, text.c_str()), 1) << element;
     VepTestPump(20);
   }
+  // The window is drawn on the screen for its picture (these cases hold the
+  // screen's lock), then goes back off it.
   void Render(const std::wstring& name)
   {
     CreateDirectoryW(L"P:\\artefacts", nullptr);
+    SetWindowPos(m_window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    VepTestPump(50);
     VepTestRenderWindow(m_window, (L"P:\\artefacts\\" + name + L".bmp").c_str());
+    SetWindowPos(m_window, nullptr, -3000, -3000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    VepTestPump(20);
   }
 
   std::unique_ptr<CBackupApp> m_app;
@@ -208,6 +214,8 @@ TEST_F(SchedulePagesTest, EachKindIsStoredAsProjectCategoryCopyAndScheduleRecord
     const size_t projectsBefore = NewProjectFiles().size();
     const size_t schedulesBefore = NewSchedules().size();
     OpenSelectionPage(c.personal);
+    if (&c == &cases[0] || &c == &cases[4])
+      Render(c.personal ? L"page-10" : L"page-8");
     if (c.personal) {
       ASSERT_TRUE(Visible("cata_14")) << "page 10";
       Click("rado_incrementalbackup");
@@ -326,6 +334,26 @@ TEST_F(SchedulePagesTest, TheScheduleOnlyModeRunsWhatTheQuickAndPersonalPagesSto
   }
   DeleteTree(fixture);
   DeleteTree(destination);
+}
+
+TEST_F(SchedulePagesTest, TabMovesTheFocusThroughThePagesFieldsInOrder)
+{
+  OpenSelectionPage(false);
+  Click("butn_next");
+  SetPanel(false, kScheduleOnce, 0, Tomorrow(8, 0));
+  auto native = [&](const char* name) { return vep::GetNativeWindow(VepTestFindElement(m_window, name)); };
+  const char* const order[] = {"edit_harddisc_folder", "edit_backup_name", "edit_comment", "edit_time_H1",
+                               "edit_time_M1",         "edit_time_S1",     "edit_time_H",  "edit_time_M",
+                               "edit_time_S"};
+  SetFocus(native(order[0]));
+  for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i) {
+    SCOPED_TRACE(order[i]);
+    SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(GetFocus(), WM_CHAR, L'\t', 0);
+    VepTestPump(10);
+    EXPECT_EQ(GetFocus(), native(order[i]));
+  }
+  EXPECT_EQ(VepTestGetText(m_window, "edit_comment", nullptr, 0), 0) << "no tab character was typed";
 }
 
 TEST_F(SchedulePagesTest, ScheduleItTwiceInOneSecondGivesDistinctProjectFiles)
