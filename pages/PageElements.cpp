@@ -1,7 +1,9 @@
 #include "PageElements.h"
 
+#include "BackupApp.h"
 #include "GeneralDialog.h"
 
+#include <cwctype>
 #include <vector>
 
 VepObj FindPageElement(VepObj root, const char* name)
@@ -45,4 +47,28 @@ int ShowPageMessage(UINT textId, DWORD style)
 int ShowPageMessageText(const std::wstring& text, DWORD style)
 {
   return ShowMessageText(text.c_str(), nullptr, style);
+}
+
+std::wstring TrimBlanks(const std::wstring& text)
+{
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && std::iswspace(text[first]))
+    ++first;
+  while (last > first && std::iswspace(text[last - 1]))
+    --last;
+  return text.substr(first, last - first);
+}
+
+void SetPageFullBackup(VepObj root, int full)
+{
+  VepObj fullRadio = FindPageElement(root, "rado_fullbackup");
+  VepObj incrementalRadio = FindPageElement(root, "rado_incrementalbackup");
+  if (!fullRadio || !incrementalRadio)
+    return;
+  vep::SetRadio(fullRadio, full ? 1 : 0);
+  vep::SetRadio(incrementalRadio, full ? 0 : 1);
+  CBackupApp* app = GetBackupApp();
+  if (CBackupJob* job = app ? app->GetJob() : nullptr)
+    job->SetFullBackup(full != 0);
 }

@@ -32,16 +32,6 @@ CBackupJob* Job()
   return app ? app->GetJob() : nullptr;
 }
 
-std::wstring Trimmed(const std::wstring& text)
-{
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && std::iswspace(text[first]))
-    ++first;
-  while (last > first && std::iswspace(text[last - 1]))
-    --last;
-  return text.substr(first, last - first);
-}
 
 std::wstring ByteSizeText(ULONGLONG bytes)
 {
@@ -256,7 +246,7 @@ int CQuickBackupPage::StoreInputsInJob()
   CBackupJob* job = Job();
   if (!job)
     return 0;
-  const std::wstring name = Trimmed(GetPageElementText(m_pageRoot, "edit_backup_name", MAX_PATH));
+  const std::wstring name = TrimBlanks(GetPageElementText(m_pageRoot, "edit_backup_name", MAX_PATH));
   SetBackupName(name.c_str());
   job->BackupName() = name;
   std::wstring folder = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);

@@ -11,28 +11,11 @@
 #include "ScheduleSaving.h"
 #include "SchedulePanel.h"
 
-#include <cwctype>
-
-namespace {
-
-std::wstring TrimmedText(const std::wstring& text)
-{
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && std::iswspace(text[first]))
-    ++first;
-  while (last > first && std::iswspace(text[last - 1]))
-    --last;
-  return text.substr(first, last - first);
-}
-
-}  // namespace
-
 void CQuickBackupPage::OnScheduleIt()
 {
   if (!m_panel || !m_frame || !m_panel->Validate())
     return;
-  const std::wstring name = TrimmedText(GetPageElementText(m_pageRoot, "edit_backup_name", MAX_PATH));
+  const std::wstring name = TrimBlanks(GetPageElementText(m_pageRoot, "edit_backup_name", MAX_PATH));
   SetBackupName(name.c_str());
   if (name.empty()) {
     ShowPageMessage(kEmptyNameText, kMsgStyleError);

@@ -130,14 +130,7 @@ void CQuickSelectFileTypePage::OnShow()
 
 void CQuickSelectFileTypePage::SetFullBackup(int full)
 {
-  VepObj fullRadio = FindPageElement(m_pageRoot, "rado_fullbackup");
-  VepObj incrementalRadio = FindPageElement(m_pageRoot, "rado_incrementalbackup");
-  if (!fullRadio || !incrementalRadio)
-    return;
-  vep::SetRadio(fullRadio, full ? 1 : 0);
-  vep::SetRadio(incrementalRadio, full ? 0 : 1);
-  if (CBackupJob* job = Job())
-    job->SetFullBackup(full != 0);
+  SetPageFullBackup(m_pageRoot, full);
 }
 
 int CQuickSelectFileTypePage::IsIncremental(VepObj pageRoot)

@@ -82,7 +82,7 @@ void CSimpleBackupSelectPage::InitControls()
   };
   vep::RegisterHandlers(m_pageRoot, entries, static_cast<int>(sizeof entries / sizeof entries[0]));
   if (CBackupJob* job = Job())
-    SetFullBackup(job->IsFullBackup() ? 1 : 0);
+    SetPageFullBackup(m_pageRoot, job->IsFullBackup() ? 1 : 0);
   m_handCursor = LoadCursorW(nullptr, IDC_HAND);
   m_listArea = FindPageElement(m_pageRoot, "cata_14");
   for (int c = 0; c < kColumnCount; ++c) {
@@ -94,23 +94,11 @@ void CSimpleBackupSelectPage::InitControls()
     vep::SetEventCallback(m_scrollBar, &OnScroll, this);
 }
 
-void CSimpleBackupSelectPage::SetFullBackup(int full)
-{
-  VepObj fullRadio = FindPageElement(m_pageRoot, "rado_fullbackup");
-  VepObj incrementalRadio = FindPageElement(m_pageRoot, "rado_incrementalbackup");
-  if (!fullRadio || !incrementalRadio)
-    return;
-  vep::SetRadio(fullRadio, full ? 1 : 0);
-  vep::SetRadio(incrementalRadio, full ? 0 : 1);
-  if (CBackupJob* job = Job())
-    job->SetFullBackup(full != 0);
-}
-
 void CSimpleBackupSelectPage::OnShow()
 {
   Show();
   if (CBackupJob* job = Job())
-    SetFullBackup(job->IsFullBackup() ? 1 : 0);
+    SetPageFullBackup(m_pageRoot, job->IsFullBackup() ? 1 : 0);
   Relayout(1);
 }
 

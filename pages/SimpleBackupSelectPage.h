@@ -46,7 +46,6 @@ class CSimpleBackupSelectPage : public CWizardPage {
   enum Column { kCheckColumn, kNameColumn, kDeleteColumn, kColumnCount };
 
   void InitControls();
-  void SetFullBackup(int full);
   void SetUpScrollBar(int visibleRows, int count);
   void EnsureRowCopies(int rows);
   void ScrollToEnd();

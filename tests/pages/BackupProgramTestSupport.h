@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/ScratchFolder.h"
+#include "../mainwnd/HistoryTestSupport.h"
 #include "BackupSetFile.h"
 #include "CategorySet.h"
 #include "DriveSettings.h"
@@ -25,6 +27,10 @@ namespace backup_program_test {
 
 using vepremote::RemoteProgram;
 using vepremote::Window;
+using history_test::ReadBytes;
+using history_test::WriteBytes;
+
+inline void DeleteTree(const std::wstring& folder) { CScratchFolder::RemoveTree(folder); }
 
 constexpr const wchar_t kMainSkin[] = L"HVMainFrame.aui";
 constexpr const wchar_t kMessageSkin[] = L"CheckGeneralDialog.aui";
@@ -40,41 +46,6 @@ inline std::wstring BinFolder()
 }
 
 
-inline std::string Narrow(const std::wstring& text)
-{
-  std::string out;
-  for (wchar_t c : text)
-    out += c < 128 ? static_cast<char>(c) : '?';
-  return out;
-}
-
-inline std::string ReadBytes(const std::wstring& path)
-{
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return std::string();
-  std::string bytes;
-  char chunk[65536];
-  DWORD read = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0)
-    bytes.append(chunk, read);
-  CloseHandle(file);
-  return bytes;
-}
-
-inline bool WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  return ok && written == bytes.size();
-}
-
-// Every file below folder by its path relative to it ("a\b.jpg") with its bytes.
 // Files above this size are told by their size only.
 constexpr ULONGLONG kLargestComparedFile = 16u << 20;
 
@@ -138,33 +109,6 @@ inline std::vector<std::wstring> NamesIn(const std::wstring& folder, const std::
   } while (FindNextFileW(search, &entry));
   FindClose(search);
   return names;
-}
-
-inline void DeleteTree(const std::wstring& folder)
-{
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..")
-        continue;
-      const std::wstring path = folder + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        DeleteTree(path);
-      } else {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
-
-inline bool Exists(const std::wstring& path)
-{
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 inline std::vector<DWORD> ProcessesNamed(const wchar_t* name)

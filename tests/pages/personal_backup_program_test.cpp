@@ -148,11 +148,11 @@ TEST_F(PersonalBackupProgram, CategoriesAreTickedAddedEditedAndDeletedThenThePer
   EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
 
   const std::wstring target = m_destination + L"\\Papers";
-  const std::wstring base = m_fixture.substr(3) + L"\\";
-  EXPECT_EQ(CompareTrees(FilesBelow(target + L"\\D"),
-                         {{base + L"Letters\\letter.txt", m_fixtureFiles[L"Letters\\letter.txt"]},
-                          {base + L"Letters\\report.doc", m_fixtureFiles[L"Letters\\report.doc"]},
-                          {base + L"Notes\\idea.note", m_fixtureFiles[L"Notes\\idea.note"]}}),
+  // The fixture's mirror (other tests' files elsewhere on D: may be backed up too).
+  EXPECT_EQ(CompareTrees(FilesBelow(target + L"\\D\\" + m_fixture.substr(3)),
+                         {{L"Letters\\letter.txt", m_fixtureFiles[L"Letters\\letter.txt"]},
+                          {L"Letters\\report.doc", m_fixtureFiles[L"Letters\\report.doc"]},
+                          {L"Notes\\idea.note", m_fixtureFiles[L"Notes\\idea.note"]}}),
             "");
   std::wstring stored;
   GetCategoriesXmlPath(stored, 1);
@@ -163,7 +163,7 @@ TEST_F(PersonalBackupProgram, CategoriesAreTickedAddedEditedAndDeletedThenThePer
   CBackupSetFile file;
   ASSERT_TRUE(file.Read((target + L"\\" + sets[0]).c_str(), *record));
   EXPECT_EQ(record->backupProject, 1) << "personal documents";
-  EXPECT_EQ(record->totalFileCount, 3);
+  EXPECT_EQ(record->totalFileCount, static_cast<LONGLONG>(FilesBelow(target + L"\\D").size()));
   EXPECT_EQ(NewHistoryFiles().size(), 1u);
 }
 

@@ -22,17 +22,18 @@ class QuickBackupProgram : public BackupProgramTest {
     m_left["Video"] = AddFixtureFile(L"Video\\party.avi", 6000, 'v');
     m_left["Documents"] = AddFixtureFile(L"Documents\\letter.txt", 100, 't');
   }
-  // The fixture's files that a photo and music backup holds, as the mirror
-  // places them below the target: the drive letter becomes a folder.
+  // The fixture's files that a photo and music backup holds.
   std::map<std::wstring, std::string> ExpectedMirror() const
   {
     std::map<std::wstring, std::string> expected;
-    const std::wstring base = m_fixture.substr(3);  // without "D:\"
     for (const auto& file : m_fixtureFiles)
       if (file.first.rfind(L"Pictures\\", 0) == 0 || file.first.rfind(L"Music\\", 0) == 0)
-        expected[base + L"\\" + file.first] = file.second;
+        expected[file.first] = file.second;
     return expected;
   }
+  // Where the mirror below a target holds the fixture: the drive letter
+  // becomes a folder. (Other tests' files elsewhere on D: may be backed up too.)
+  std::wstring MirrorOfFixture(const std::wstring& target) const { return target + L"\\D\\" + m_fixture.substr(3); }
 
   // Home panel → page 1 with photos and music ticked → page 2, scanned.
   void OpenScannedQuickPage()
@@ -65,13 +66,18 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
   MakeFixture(400);
   StartProgram();
   OpenScannedQuickPage();
-  // One row per ticked category, in the set's order, with the counts found.
-  m_app.ChooseRow(m_main, "comb_popup_list1", 0);
-  EXPECT_EQ(m_app.GetText(m_main, "comb_popup_list1").rfind(L"Photos : 401 (", 0), 0u)
-      << Narrow(m_app.GetText(m_main, "comb_popup_list1"));
-  m_app.ChooseRow(m_main, "comb_popup_list1", 1);
-  EXPECT_EQ(m_app.GetText(m_main, "comb_popup_list1").rfind(L"Music : 2 (", 0), 0u)
-      << Narrow(m_app.GetText(m_main, "comb_popup_list1"));
+  // One row per ticked category, in the set's order, with the counts found
+  // (at least the fixture's: the scan covers all of D:).
+  const struct {
+    const wchar_t* name;
+    int atLeast;
+  } rows[] = {{L"Photos : ", 401}, {L"Music : ", 2}};
+  for (int row = 0; row < 2; ++row) {
+    m_app.ChooseRow(m_main, "comb_popup_list1", row);
+    const std::wstring text = m_app.GetText(m_main, "comb_popup_list1");
+    EXPECT_EQ(text.rfind(rows[row].name, 0), 0u) << Narrow(text);
+    EXPECT_GE(_wtoi(text.c_str() + wcslen(rows[row].name)), rows[row].atLeast) << Narrow(text);
+  }
   SaveScreenshot(L"page-2-scanned");
 
   FillInputs(L"Holiday", L"Summer\r\npictures");
@@ -112,7 +118,7 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
   EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_Home"); }, 10000));
 
   // The mirror: exactly the fixture's photos and music, byte for byte.
-  EXPECT_EQ(CompareTrees(FilesBelow(target + L"\\D"), ExpectedMirror()), "");
+  EXPECT_EQ(CompareTrees(FilesBelow(MirrorOfFixture(target)), ExpectedMirror()), "");
   EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag"));
   // The report was written and opened.
   EXPECT_NE(ReadBytes(report).size(), 0u);
@@ -133,7 +139,7 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
     EXPECT_STREQ(record->projectName, L"Holiday");
     EXPECT_STREQ(record->saveTo, target.c_str());
     EXPECT_STREQ(record->comment, L"Summer\r\npictures");
-    EXPECT_EQ(record->totalFileCount, 403);
+    EXPECT_EQ(record->totalFileCount, static_cast<LONGLONG>(FilesBelow(target + L"\\D").size()));
     EXPECT_EQ(record->backupType, 0) << "full";
     EXPECT_EQ(record->backupProject, 0) << "quick";
     EXPECT_GT(record->backupTime, 0);
@@ -169,7 +175,7 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
   m_app.Click(m_main, "butn_backup");
   EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
   const std::wstring later = m_destination + L"\\Later";
-  EXPECT_EQ(CompareTrees(FilesBelow(later + L"\\D"), ExpectedMirror()), "");
+  EXPECT_EQ(CompareTrees(FilesBelow(MirrorOfFixture(later)), ExpectedMirror()), "");
   const std::vector<std::wstring> laterSet = NamesIn(later, L"*.DUD");
   ASSERT_EQ(laterSet.size(), 1u);
   auto record = std::make_unique<BackupSetRecord>();

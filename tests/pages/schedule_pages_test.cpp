@@ -22,7 +22,6 @@ using backup_program_test::BinFolder;
 using backup_program_test::CompareTrees;
 using backup_program_test::DeleteTree;
 using backup_program_test::FilesBelow;
-using backup_program_test::Narrow;
 using backup_program_test::NamesIn;
 using backup_program_test::ReadBytes;
 using backup_program_test::WriteBytes;
