@@ -159,6 +159,9 @@ void CSchedulePanel::Show()
             vep::ShowElement(Find(kDayList), byDay ? 1 : 0);
     }
     m_timePicker.Show(TRUE);
+    // The time picker only holds the value; the fields over it show it.
+    if (m_timePicker.m_hWnd)
+        ShowWindow(m_timePicker.m_hWnd, SW_HIDE);
     EnableAmPmField();
 }
 

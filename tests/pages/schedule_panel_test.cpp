@@ -684,6 +684,7 @@ TEST_F(SchedulePanelTest, ShowFollowsTheKindTheListShows)
     EXPECT_FALSE(Visible("cata_Date"));
     EXPECT_TRUE(Visible("comb_date"));
     EXPECT_TRUE(Visible("cata_time"));
+    EXPECT_FALSE(IsWindowVisible(panel->GetTimePickerWindow())) << "the time fields, not the picker, show the time";
 }
 
 TEST_F(SchedulePanelTest, LayoutPutsATinyDatePickerAtTheCalendarButtonAndHidesTheTimePicker)
