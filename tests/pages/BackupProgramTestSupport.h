@@ -111,6 +111,13 @@ inline std::vector<std::wstring> NamesIn(const std::wstring& folder, const std::
   return names;
 }
 
+// The one backup-set file in a target, read; null when there is not exactly one.
+inline std::unique_ptr<BackupSetRecord> TheBackupSet(const std::wstring& target)
+{
+  const std::vector<std::wstring> sets = NamesIn(target, L"*.DUD");
+  return sets.size() == 1 ? history_test::ReadSet(target + L"\\" + sets[0]) : nullptr;
+}
+
 inline std::vector<DWORD> ProcessesNamed(const wchar_t* name)
 {
   std::vector<DWORD> found;

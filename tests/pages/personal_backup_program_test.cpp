@@ -157,11 +157,8 @@ TEST_F(PersonalBackupProgram, CategoriesAreTickedAddedEditedAndDeletedThenThePer
   std::wstring stored;
   GetCategoriesXmlPath(stored, 1);
   EXPECT_EQ(ReadBytes(target + L"\\TovBackup.diz"), ReadBytes(stored)) << "the target holds the personal set";
-  const std::vector<std::wstring> sets = NamesIn(target, L"*.DUD");
-  ASSERT_EQ(sets.size(), 1u);
-  auto record = std::make_unique<BackupSetRecord>();
-  CBackupSetFile file;
-  ASSERT_TRUE(file.Read((target + L"\\" + sets[0]).c_str(), *record));
+  const auto record = TheBackupSet(target);
+  ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->backupProject, 1) << "personal documents";
   EXPECT_EQ(record->totalFileCount, static_cast<LONGLONG>(FilesBelow(target + L"\\D").size()));
   EXPECT_EQ(NewHistoryFiles().size(), 1u);

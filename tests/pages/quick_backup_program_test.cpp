@@ -133,9 +133,8 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
   ASSERT_EQ(inHistory.size(), 1u);
   EXPECT_EQ(ReadBytes(target + L"\\" + inTarget[0]), ReadBytes(m_history + L"\\" + inHistory[0]));
   {
-    auto record = std::make_unique<BackupSetRecord>();
-    CBackupSetFile file;
-    ASSERT_TRUE(file.Read((target + L"\\" + inTarget[0]).c_str(), *record));
+    const auto record = TheBackupSet(target);
+    ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->projectName, L"Holiday");
     EXPECT_STREQ(record->saveTo, target.c_str());
     EXPECT_STREQ(record->comment, L"Summer\r\npictures");
@@ -176,11 +175,8 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
   EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
   const std::wstring later = m_destination + L"\\Later";
   EXPECT_EQ(CompareTrees(FilesBelow(MirrorOfFixture(later)), ExpectedMirror()), "");
-  const std::vector<std::wstring> laterSet = NamesIn(later, L"*.DUD");
-  ASSERT_EQ(laterSet.size(), 1u);
-  auto record = std::make_unique<BackupSetRecord>();
-  CBackupSetFile file;
-  ASSERT_TRUE(file.Read((later + L"\\" + laterSet[0]).c_str(), *record));
+  const auto record = TheBackupSet(later);
+  ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->backupType, 2) << "incremental";
   EXPECT_EQ(NewHistoryFiles().size(), 2u);
 }

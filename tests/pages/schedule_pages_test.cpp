@@ -67,21 +67,15 @@ void DeleteStoredSchedule(const std::wstring& key)
 
 // The program's application object and main window in the test process,
 // over the program's own skins, with the program's pages.
-class SchedulePagesTest : public ::testing::Test {
+class SchedulePagesTest : public MainFrameTest {
  protected:
+  void RegisterPages() override { RegisterWizardPages(); }
+  const wchar_t* SkinFolder() const override { return L"UI"; }
   void SetUp() override
   {
     // The categories seeded afresh and both sets searching only D:.
     backup_program_test::ResetUserState();
-    ClearPageFactories();
-    RegisterWizardPages();
-    m_app = std::make_unique<CBackupApp>(MainFrameTestStartup(L"UI"));
-    ASSERT_EQ(m_app->InitInstance(), 1);
-    m_frame = m_app->GetMainFrame();
-    ASSERT_NE(m_frame, nullptr);
-    m_window = m_frame->GetHwnd();
-    SetWindowPos(m_window, nullptr, -3000, -3000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    VepTestPump(50);
+    MainFrameTest::SetUp();
     ASSERT_TRUE(GetUserDataFolder(m_projects, kDefaultUserDataSubfolder));
     CreateDirectoryW(m_projects.c_str(), nullptr);
     m_projectsBefore = NamesIn(m_projects, L"*.xml");
@@ -95,20 +89,7 @@ class SchedulePagesTest : public ::testing::Test {
         DeleteStoredSchedule(record.key);
     for (const std::wstring& name : NewProjectFiles())
       DeleteFileW((m_projects + L"\\" + name).c_str());
-    if (m_app)
-      m_app->ExitInstance();
-    m_app.reset();
-    ClearPageFactories();
-    MSG quit;
-    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-  }
-
-  bool Visible(const char* name) { return VepTestIsVisible(m_window, name) == 1; }
-  void Click(const char* name)
-  {
-    ASSERT_EQ(VepTestClick(m_window, name), 1) << name;
-    VepTestPump(60);
+    MainFrameTest::TearDown();
   }
 
   std::vector<std::wstring> NewProjectFiles() const
@@ -169,9 +150,6 @@ class SchedulePagesTest : public ::testing::Test {
     VepTestPump(20);
   }
 
-  std::unique_ptr<CBackupApp> m_app;
-  CMainFrame* m_frame = nullptr;
-  HWND m_window = nullptr;
   std::wstring m_projects;
   std::vector<std::wstring> m_projectsBefore;
   std::vector<std::wstring> m_keysBefore;
