@@ -435,9 +435,10 @@ bool CQuickBackupPage::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_SEARCH_PROGRESS:
       if (!m_shown || m_scheduleMode)
         return false;
-      if (lParam)
-        m_currentFolder.clear();
-      RefreshScanView(m_currentFolder, static_cast<int>(wParam));
+      // Posted by the search thread as it starts (lParam 1: no folder yet),
+      // while it may already be writing the folder text; else sent by the
+      // sink, which waits meanwhile.
+      RefreshScanView(lParam ? std::wstring() : m_currentFolder, static_cast<int>(wParam));
       return true;
     case WM_START_SEARCH:
       if (!m_shown || m_scheduleMode)
