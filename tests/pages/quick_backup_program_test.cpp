@@ -209,9 +209,13 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   m_app.Click(m_main, "butn_rescan");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000));
   DeleteFileW(report.c_str());
+  // An empty folder of the name was there before: the run takes the numbered
+  // name, and its stop never touches the folder that was there.
+  ASSERT_TRUE(CreateDirectoryW((m_destination + L"\\Halted").c_str(), nullptr));
   FillInputs(L"Halted", L"");
-  const std::wstring partial = m_destination + L"\\Halted\\D\\" + m_fixture.substr(3) + L"\\Pictures\\large.jpg";
+  const std::wstring partial = m_destination + L"\\Halted0\\D\\" + m_fixture.substr(3) + L"\\Pictures\\large.jpg";
   m_app.Click(m_main, "butn_backup");
+  AnswerMessage("butn_yes");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return Exists(partial); }, 60000));
   m_app.Click(m_main, "butn_unBurn");
   Window question = m_app.WaitSkinWindow(kMessageSkin);
@@ -222,7 +226,8 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
       << "the page is idle again";
   EXPECT_FALSE(m_app.FindSkinWindow(kMessageSkin)) << "a stopped run shows no message";
   EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_Home"));
-  EXPECT_FALSE(Exists(m_destination + L"\\Halted")) << "no target";
+  EXPECT_FALSE(Exists(m_destination + L"\\Halted0")) << "no target";
+  EXPECT_TRUE(Exists(m_destination + L"\\Halted")) << "the empty folder that was there before stays";
   EXPECT_TRUE(Exists(m_destination + L"\\Finished")) << "the folder that was there before stays";
   EXPECT_FALSE(Exists(report)) << "no report";
   EXPECT_EQ(NewHistoryFiles().size(), 1u) << "no backup-set file";
