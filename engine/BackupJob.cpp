@@ -90,6 +90,23 @@ void CBackupJob::AddCategoryCounter() {
   categoryByteCounts_.emplace_back(0);
 }
 
+namespace {
+
+// Atomics cannot move: the later counters take the places one down.
+template <class Counters>
+void RemoveCounterAt(Counters& counters, size_t index) {
+  if (index >= counters.size()) return;
+  for (size_t i = index; i + 1 < counters.size(); ++i) counters[i].store(counters[i + 1].load());
+  counters.pop_back();
+}
+
+}  // namespace
+
+void CBackupJob::RemoveCategoryCounter(size_t index) {
+  RemoveCounterAt(categoryFiles_, index);
+  RemoveCounterAt(categoryByteCounts_, index);
+}
+
 int CBackupJob::CategoryFileCount(size_t index) const {
   return index < categoryFiles_.size() ? categoryFiles_[index].load() : 0;
 }

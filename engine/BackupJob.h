@@ -74,6 +74,9 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
   // CategoryCounterSink: the category-set reader keeps one counter pair per category.
   void ResetCategoryCounters() override;
   void AddCategoryCounter() override;
+  // UI thread, while no search runs: drops the counters of a deleted
+  // category, so that the others stay at their categories' places.
+  void RemoveCategoryCounter(size_t index);
 
   FoundFileLists& FoundLists() { return foundLists_; }
   std::wstring& BackupName() { return backupName_; }

@@ -414,5 +414,8 @@ CAdvancedScheduleSettingsPage::CAdvancedScheduleSettingsPage(CMainFrame* frame, 
   ShowNamed(m_pageRoot, "hcata_setpsd", 0);
   ShowNamed(m_pageRoot, "view_process_name3", 0);
   ShowNamed(m_pageRoot, "view_process_name6", 1);
+  // The settings skin is shared with the category schedules: the counters
+  // and full or incremental are the advanced schedule's.
+  ShowNamed(m_pageRoot, "cata_advanced", 1);
   SetScheduleMode();
 }

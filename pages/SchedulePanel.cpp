@@ -43,6 +43,30 @@ int DaysInMonth(int year, int month)
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
+}  // namespace
+
+SYSTEMTIME FirstMonthWithDay(const SYSTEMTIME &from, int day)
+{
+    SYSTEMTIME date = from;
+    if (day < 1 || day > 31)
+        return date;
+    while (DaysInMonth(date.wYear, date.wMonth) < day) {
+        if (++date.wMonth > 12) {
+            date.wMonth = 1;
+            ++date.wYear;
+        }
+    }
+    date.wDay = static_cast<WORD>(day);
+    // The weekday of the date, as a real date has one.
+    FILETIME asFile;
+    SYSTEMTIME checked;
+    if (SystemTimeToFileTime(&date, &asFile) && FileTimeToSystemTime(&asFile, &checked))
+        date.wDayOfWeek = checked.wDayOfWeek;
+    return date;
+}
+
+namespace {
+
 // The warning text with the day in place of its "%d"; the text comes from the
 // string package, so it is never handed to a formatting function as a format.
 std::wstring WithDayNumber(const std::wstring &text, int day)
@@ -76,6 +100,9 @@ CSchedulePanel::CSchedulePanel()
     m_startTime.wMinute = static_cast<WORD>(GetProductSettingInt(L"Schedule", L"ScheduleMinute", 0));
     m_startTime.wSecond = 0;
     m_startTime.wMilliseconds = 0;
+    // The settings' day is a weekday; a monthly default runs on today's day.
+    if (m_kind == kScheduleMonthly)
+        m_day = m_startTime.wDay - 1;
 }
 
 CSchedulePanel::~CSchedulePanel()
@@ -147,6 +174,9 @@ void CSchedulePanel::Show()
             vep::ShowElement(Find(kDayList), byDay ? 1 : 0);
     }
     m_timePicker.Show(TRUE);
+    // The time picker only holds the value; the fields over it show it.
+    if (m_timePicker.m_hWnd)
+        ShowWindow(m_timePicker.m_hWnd, SW_HIDE);
     EnableAmPmField();
 }
 
@@ -172,10 +202,8 @@ void CSchedulePanel::SyncData(int toControls)
         m_dayIndex = days ? vep::ComboGetSelection(days) : -1;
         m_day = m_dayIndex;
         m_startTime = ReadStartTime();
-        if (m_kind == kScheduleMonthly) {
-            const int day = m_dayIndex + 1;
-            m_startTime.wDay = static_cast<WORD>(day > 31 ? 31 : day);
-        }
+        if (m_kind == kScheduleMonthly)
+            m_startTime = FirstMonthWithDay(m_startTime, m_dayIndex + 1);
         return;
     }
     if (!kinds)
@@ -206,7 +234,9 @@ void CSchedulePanel::SyncData(int toControls)
     if (m_kind == kScheduleWeekly) {
         vep::ComboSetSelection(days, m_day);
     } else if (m_kind == kScheduleMonthly) {
-        m_dayIndex = m_startTime.wDay > 0 ? m_startTime.wDay - 1 : 0;
+        // The chosen day is kept apart from the start date, which is always
+        // a real date; a record without one takes its date's day.
+        m_dayIndex = m_day >= 0 && m_day <= 30 ? m_day : (m_startTime.wDay > 0 ? m_startTime.wDay - 1 : 0);
         vep::ComboSetSelection(days, m_dayIndex);
     }
 }

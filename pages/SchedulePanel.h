@@ -24,6 +24,11 @@ constexpr UINT WM_SCHEDULE_DAY_WARNING = WM_APP + 18;
 constexpr UINT kScheduleDatePickerId = 104;
 constexpr UINT kScheduleTimePickerId = 103;
 
+// The start of a monthly schedule on day 1 to 31: that day in the month of
+// `from`, or in the first later month that has it (the 31st chosen in April
+// starts on 31 May), so that the stored start is always a real date.
+SYSTEMTIME FirstMonthWithDay(const SYSTEMTIME &from, int day);
+
 enum ScheduleKind { kScheduleOnce = 0, kScheduleDaily = 1, kScheduleWeekly = 2, kScheduleMonthly = 3 };
 
 // The clock the panel reads the current local time from (tests give a fixed

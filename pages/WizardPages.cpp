@@ -5,7 +5,20 @@
 #include "BackupSettingsPage.h"
 #include "ReschedulePage.h"
 #include "ScheduleBackupPage.h"
+#include "QuickBackupPage.h"
+#include "QuickSelectFileTypePage.h"
+#include "SimpleBackupSelectPage.h"
 #include "WizardPage.h"
+
+namespace {
+
+template <class Page>
+CWizardPage* MakePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
+{
+  return new Page(frame, pageHost, pageRoot, homePanel);
+}
+
+}  // namespace
 
 void RegisterWizardPages()
 {
@@ -21,4 +34,13 @@ void RegisterWizardPages()
   SetWizardPageFactory(kPageBackupSettings, &CreateBackupSettingsPage);
   SetWizardPageFactory(kPageScheduleBackupSelect, &CreateScheduleBackupSelectPage);
   SetWizardPageFactory(kPageAdvancedScheduleSettings, &CreateAdvancedScheduleSettingsPage);
+  // Quick and personal-documents backups and their schedules.
+  SetWizardPageFactory(kPageQuickSelectFileType, &MakePage<CQuickSelectFileTypePage>);
+  SetWizardPageFactory(kPageQuickBackup, &MakePage<CQuickBackupPage>);
+  SetWizardPageFactory(kPageSimpleBackupSelect, &MakePage<CSimpleBackupSelectPage>);
+  SetWizardPageFactory(kPagePersonalBackup, &MakePage<CPersonalBackupPage>);
+  SetWizardPageFactory(kPageQuickSelectFileType1, &MakePage<CQuickSelectFileType1Page>);
+  SetWizardPageFactory(kPageQuickScheduleSettings, &MakePage<CQuickScheduleSettingsPage>);
+  SetWizardPageFactory(kPageSchedulePersonalDoc, &MakePage<CSchedulePersonalDocPage>);
+  SetWizardPageFactory(kPagePersonalScheduleSettings, &MakePage<CPersonalScheduleSettingsPage>);
 }

@@ -115,7 +115,7 @@ class MainFrameTest : public ::testing::Test {
   {
     ClearPageFactories();
     RegisterPages();
-    m_app = std::make_unique<CBackupApp>(MainFrameTestStartup());
+    m_app = std::make_unique<CBackupApp>(MainFrameTestStartup(SkinFolder()));
     ASSERT_EQ(m_app->InitInstance(), 1);
     m_frame = m_app->GetMainFrame();
     ASSERT_NE(m_frame, nullptr);
@@ -137,6 +137,8 @@ class MainFrameTest : public ::testing::Test {
   }
   // The pages the test gives the program; none by default.
   virtual void RegisterPages() {}
+  // Where the program's skins come from: the tests' own by default.
+  virtual const wchar_t* SkinFolder() const { return kMainFrameTestSkins; }
 
   bool Visible(const char* name) { return VepTestIsVisible(m_window, name) == 1; }
   int Check(const char* name) { return VepTestGetCheck(m_window, name); }

@@ -590,7 +590,8 @@ struct RoundTripCase {
     const char *name;
     int kind, day;
     SYSTEMTIME start;
-    int readDay;  // what SyncData(0) reads back
+    int readDay;           // what SyncData(0) reads back
+    SYSTEMTIME readStart;  // and the start it reads back
 };
 
 class SchedulePanelRoundTrip : public SchedulePanelTest, public ::testing::WithParamInterface<RoundTripCase> {};
@@ -608,24 +609,36 @@ TEST_P(SchedulePanelRoundTrip, WritesTheValuesIntoTheControlsAndReadsThemBack)
     EXPECT_EQ(panel->GetDay(), c.readDay);
     SYSTEMTIME back{};
     panel->GetStartTime(&back);
-    EXPECT_EQ(back.wYear, c.start.wYear);
-    EXPECT_EQ(back.wMonth, c.start.wMonth);
-    EXPECT_EQ(back.wDay, c.start.wDay);
-    EXPECT_EQ(back.wHour, c.start.wHour);
-    EXPECT_EQ(back.wMinute, c.start.wMinute);
+    EXPECT_EQ(back.wYear, c.readStart.wYear);
+    EXPECT_EQ(back.wMonth, c.readStart.wMonth);
+    EXPECT_EQ(back.wDay, c.readStart.wDay);
+    EXPECT_EQ(back.wHour, c.readStart.wHour);
+    EXPECT_EQ(back.wMinute, c.readStart.wMinute);
     EXPECT_EQ(back.wSecond, 0);
+    FILETIME real;
+    EXPECT_TRUE(SystemTimeToFileTime(&back, &real)) << "the start read back is a real date";
 }
 
+// A monthly schedule keeps its day apart from its start, which is the first
+// real date on that day from the date shown on.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SchedulePanelRoundTrip,
-    ::testing::Values(RoundTripCase{"Once", kScheduleOnce, 0, Time(2027, 3, 9, 14, 7), -1},
-                      RoundTripCase{"Daily", kScheduleDaily, 3, Time(2026, 12, 31, 23, 59), -1},
-                      RoundTripCase{"WeeklyOnThursday", kScheduleWeekly, 4, Time(2027, 1, 1, 0, 0), 4},
-                      RoundTripCase{"MonthlyOnThe15th", kScheduleMonthly, 0, Time(2027, 2, 15, 6, 30), 14},
-                      // Stored while the 31st was chosen in a shorter month.
-                      RoundTripCase{"MonthlyOnThe31stDatedInApril", kScheduleMonthly, 0, Time(2027, 4, 31, 8, 0), 30},
-                      RoundTripCase{"MonthlyOnThe29thDatedInFebruary", kScheduleMonthly, 0, Time(2027, 2, 29, 8, 0),
-                                    28}),
+    ::testing::Values(
+        RoundTripCase{"Once", kScheduleOnce, 0, Time(2027, 3, 9, 14, 7), -1, Time(2027, 3, 9, 14, 7)},
+        RoundTripCase{"Daily", kScheduleDaily, 3, Time(2026, 12, 31, 23, 59), -1, Time(2026, 12, 31, 23, 59)},
+        RoundTripCase{"WeeklyOnThursday", kScheduleWeekly, 4, Time(2027, 1, 1, 0, 0), 4, Time(2027, 1, 1, 0, 0)},
+        RoundTripCase{"MonthlyOnThe15th", kScheduleMonthly, 14, Time(2027, 2, 15, 6, 30), 14, Time(2027, 2, 15, 6, 30)},
+        RoundTripCase{"MonthlyOnThe31stFromApril", kScheduleMonthly, 30, Time(2027, 4, 30, 8, 0), 30,
+                      Time(2027, 5, 31, 8, 0)},
+        RoundTripCase{"MonthlyOnThe30thFromFebruary", kScheduleMonthly, 29, Time(2027, 2, 1, 8, 0), 29,
+                      Time(2027, 3, 30, 8, 0)},
+        RoundTripCase{"MonthlyOnThe29thInALeapFebruary", kScheduleMonthly, 28, Time(2028, 2, 3, 8, 0), 28,
+                      Time(2028, 2, 29, 8, 0)},
+        RoundTripCase{"MonthlyOnThe31stFromDecember", kScheduleMonthly, 30, Time(2027, 12, 2, 8, 0), 30,
+                      Time(2027, 12, 31, 8, 0)},
+        // Stored by an earlier build as the impossible 31 April.
+        RoundTripCase{"MonthlyStoredAsThe31stOfApril", kScheduleMonthly, 30, Time(2027, 4, 31, 8, 0), 30,
+                      Time(2027, 5, 31, 8, 0)}),
     [](const ::testing::TestParamInfo<RoundTripCase> &info) { return std::string(info.param.name); });
 
 TEST_F(SchedulePanelTest, AnInvalidStartTimeLeavesTheControlsAsTheyAre)
@@ -672,6 +685,7 @@ TEST_F(SchedulePanelTest, ShowFollowsTheKindTheListShows)
     EXPECT_FALSE(Visible("cata_Date"));
     EXPECT_TRUE(Visible("comb_date"));
     EXPECT_TRUE(Visible("cata_time"));
+    EXPECT_FALSE(IsWindowVisible(panel->GetTimePickerWindow())) << "the time fields, not the picker, show the time";
 }
 
 TEST_F(SchedulePanelTest, LayoutPutsATinyDatePickerAtTheCalendarButtonAndHidesTheTimePicker)

@@ -135,11 +135,20 @@ Element* HitTest(Surface* s, POINT p) {
   return TakesMouse(s->root) ? s->root : nullptr;
 }
 
+int DropDownRows(const Element* combo) {
+  return std::max<int>(1, std::min<int>(kDropDownRows, static_cast<int>(combo->rows.size())));
+}
+
+void ScrollDropDownTo(Element* combo, int firstRow) {
+  const int last = std::max(0, static_cast<int>(combo->rows.size()) - DropDownRows(combo));
+  combo->firstRow = std::max(0, std::min(last, firstRow));
+}
+
 RECT DropDownRect(Element* combo) {
   RECT r{0, 0, 0, 0};
   if (combo->kind != Kind::Combo || !combo->dropped) return r;
   RECT box = WindowRect(combo);
-  const int rows = std::max<int>(1, std::min<int>(8, static_cast<int>(combo->rows.size())));
+  const int rows = DropDownRows(combo);
   r = {box.left, box.bottom, box.right, box.bottom + rows * combo->rowHeight + 2};
   return r;
 }
@@ -282,6 +291,11 @@ void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right) 
         ChooseRow(e, row);
       } else {
         e->dropped = !e->dropped;
+        // A list longer than the drop-down opens scrolled to its selection.
+        if (e->dropped)
+          ScrollDropDownTo(e, e->selection >= e->firstRow && e->selection < e->firstRow + DropDownRows(e)
+                                  ? e->firstRow
+                                  : e->selection);
         RequestLayout(e);
         FirePointEvent(e, VEP_EVENT_CLICK, p);
       }
@@ -304,6 +318,11 @@ bool WheelBehaviour(Surface* s, Element* e, int delta) {
     if (e->kind == Kind::VScroll) {
       SetScroll(e, e->scrollPos - delta / WHEEL_DELTA, true);
       FireValueEvent(e, VEP_EVENT_SCROLL_END, e->scrollPos);
+      return true;
+    }
+    if (e->kind == Kind::Combo && e->dropped) {
+      ScrollDropDownTo(e, e->firstRow - delta / WHEEL_DELTA);
+      InvalidateAll();
       return true;
     }
     if (e->kind == Kind::List) {

@@ -11,6 +11,13 @@ namespace vepcore {
 // The topmost element at the point that takes the mouse, or null.
 Element* HitTest(Surface* s, POINT p);
 // The rectangle of a drop-down list's open rows (window coordinates), empty when closed.
+// An open drop-down list shows at most this many rows; a longer one scrolls
+// (its first shown row is the element's first row).
+constexpr int kDropDownRows = 8;
+int DropDownRows(const Element* combo);
+// Scrolls an open drop-down so that the row is its first shown one, as far as
+// its rows go.
+void ScrollDropDownTo(Element* combo, int firstRow);
 RECT DropDownRect(Element* combo);
 bool IsDropDownPoint(Element* e, POINT p);
 int ListRowAt(Element* list, POINT p);

@@ -192,6 +192,27 @@ Element* Element::Find(const std::string& wanted, bool recursive) {
   return nullptr;
 }
 
+Element* Element::FindPath(const std::string& path) {
+  Element* e = this;
+  size_t start = 0;
+  bool first = true;
+  while (e && start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const bool number = !first && !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+    if (number) {
+      const size_t index = static_cast<size_t>(std::stoul(part));
+      e = index < e->children.size() ? e->children[index] : nullptr;
+    } else if (!(first && e->name == part)) {
+      e = e->Find(part, true);
+    }
+    first = false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return e;
+}
+
 bool Element::IsShown() const {
   for (const Element* e = this; e; e = e->parent) {
     if (!e->visible) return false;

@@ -97,6 +97,11 @@ class Element : public Object {
   Element* Root();
   // Pre-order search of the subtree below this element (this element not included).
   Element* Find(const std::string& elementName, bool recursive);
+  // Tests only: this element when it has the name, else Find; a path
+  // "name/2/other" takes the element of the first name, then its child at
+  // index 2, then "other" anywhere below that, so that copies of one template
+  // (rows that share a name) are reached by their container and place.
+  Element* FindPath(const std::string& path);
   bool IsShown() const;    // this element and all ancestors visible
   bool IsUsable() const;   // this element and all ancestors enabled
 

@@ -5,6 +5,7 @@
 #include "Strings.h"
 
 #include <map>
+#include <vector>
 #include <tuple>
 
 namespace vepcore {
@@ -46,6 +47,54 @@ LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The edit elements of a window's element tree, in the order they appear in its
+// skin (pre-order), that can take the focus now.
+void CollectFocusableEdits(Element* e, std::vector<Element*>& edits) {
+  if (e->kind == Kind::Edit && e->native && e->IsShown() && e->IsUsable() && IsWindowVisible(e->native))
+    edits.push_back(e);
+  for (Element* c : e->children) CollectFocusableEdits(c, edits);
+}
+
+// Tab and Shift+Tab move the focus to the next or previous field of the
+// window, as in a dialog: the fields are its edits in their skin's order.
+bool MoveFocus(HWND edit, bool backwards) {
+  HWND next = nullptr;
+  {
+    FrameworkGuard guard(FrameworkLock());
+    auto it = Windows().find(edit);
+    if (it == Windows().end()) return false;
+    Element* root = it->second;
+    while (root->parent) root = root->parent;
+    std::vector<Element*> edits;
+    CollectFocusableEdits(root, edits);
+    for (size_t i = 0; i < edits.size(); ++i) {
+      if (edits[i] != it->second) continue;
+      const size_t step = backwards ? edits.size() - 1 : 1;
+      next = edits[(i + step) % edits.size()]->native;
+      break;
+    }
+  }
+  if (!next || next == edit) return false;
+  SetFocus(next);
+  SendMessageW(next, EM_SETSEL, 0, -1);
+  return true;
+}
+
+const wchar_t kTabPreviousProc[] = L"VepNativeEditTabProc";
+
+LRESULT CALLBACK TabProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kTabPreviousProc));
+  if (message == WM_KEYDOWN && wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+    if (MoveFocus(edit, (GetKeyState(VK_SHIFT) & 0x8000) != 0)) return 0;
+  } else if (message == WM_CHAR && wParam == L'\t') {
+    return 0;  // a field takes no tab character; Tab moves on
+  }
+  const LRESULT result = previous ? CallWindowProcW(previous, edit, message, wParam, lParam)
+                                  : DefWindowProcW(edit, message, wParam, lParam);
+  if (message == WM_NCDESTROY) RemovePropW(edit, kTabPreviousProc);
+  return result;
 }
 
 // One parking window per thread that makes edits: a window holds only children of
@@ -126,6 +175,8 @@ void Create(Element* e) {
   HWND edit = CreateWindowExW(0, L"EDIT", e->editText.c_str(), StyleFor(e), 0, 0, 10, 10, parking,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!edit) return;
+  SetPropW(edit, kTabPreviousProc, reinterpret_cast<HANDLE>(GetWindowLongPtrW(edit, GWLP_WNDPROC)));
+  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabProc));
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(e)), 0);
   FrameworkGuard guard(FrameworkLock());
   e->native = edit;

@@ -63,7 +63,7 @@ bool CheckElement(HWND window, const std::string& skin, const std::string& name,
   ApiScope scope;
   Surface* s = SurfaceOfWindow(window);
   Element* e = nullptr;
-  if (s) e = s->root->name == name ? s->root : s->root->Find(name, true);
+  if (s) e = s->root->FindPath(name);
   if (!e) {
     reply.status = kNoElement;
     reply.text = "no element " + Quoted(name) + " on " + skin;

@@ -45,8 +45,7 @@ Element* Find(HWND window, const char* name) {
   if (!name) return nullptr;
   Surface* s = SurfaceOfWindow(window);
   if (!s) return nullptr;
-  if (s->root->name == name) return s->root;
-  return s->root->Find(name, true);
+  return s->root->FindPath(name);
 }
 
 void PostWork(HWND window, std::function<void()> work) {
@@ -180,6 +179,7 @@ int VepTestSetEditText(HWND window, const char* name, const wchar_t* text) {
 int VepTestChooseRow(HWND window, const char* name, int row) {
   RECT box;
   int rowHeight, first;
+  int shown = 0, opened = 0;
   bool combo;
   {
     ApiScope scope;
@@ -193,15 +193,31 @@ int VepTestChooseRow(HWND window, const char* name, int row) {
       e->firstRow = row;  // scrolled into view first, as the user would
       Invalidate(e);
     }
-    first = e->firstRow;
     if (combo && e->dropped) {
       e->dropped = false;
       InvalidateAll();
+    }
+    first = e->firstRow;
+    if (combo) {
+      // Where the drop-down opens: scrolled to its selection unless that shows.
+      shown = DropDownRows(e);
+      const int last = std::max(0, static_cast<int>(e->rows.size()) - shown);
+      const int sel = e->selection;
+      if (!(sel >= first && sel < first + shown)) first = std::max(0, std::min(sel, last));
+      // A row it does not show is reached with the wheel, as the user would.
+      opened = first;
+      if (row < first || row >= first + shown) first = std::max(0, std::min(row, last));
     }
   }
   if (combo) {
     PostClick(window, Centre(box), false);
     POINT p{(box.left + box.right) / 2, box.bottom + 1 + (row - first) * rowHeight + rowHeight / 2};
+    if (first != opened) {
+      POINT screen = p;
+      ClientToScreen(window, &screen);
+      PostMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<short>((opened - first) * WHEEL_DELTA)),
+                   MAKELPARAM(screen.x, screen.y));
+    }
     PostClick(window, p, false);
   } else {
     POINT p{(box.left + box.right) / 2, box.top + (row - first) * rowHeight + rowHeight / 2};

@@ -166,6 +166,39 @@ TEST_F(SampleWindowTest, ListAndDropDownSelection) {
   EXPECT_STREQ(text, L"Monthly");
 }
 
+TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel) {
+  VepObj combo = Bind("comb_kind");
+  for (int day = 4; day <= 31; ++day) vep::ComboAddItem(combo, (L"Day " + std::to_wstring(day)).c_str());
+  // Row 30 lies below the eight rows an open list shows: it is scrolled to.
+  ASSERT_EQ(VepTestChooseRow(hwnd_, "comb_kind", 30), 1);
+  std::vector<LoggedEvent> events = Drive();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().code, VEP_EVENT_COMBO_CHANGED);
+  EXPECT_EQ(events.back().value, 30);
+
+  // Opened again it shows its selection: the last eight rows, 23 to 30. Three
+  // wheel notches up show rows 20 to 27; a click on the top row takes 20.
+  const RECT box = RectOf("comb_kind");
+  const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  const LPARAM at = MAKELPARAM(centre.x, centre.y);
+  PostMessageW(hwnd_, WM_MOUSEMOVE, 0, at);
+  PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(hwnd_, WM_LBUTTONUP, 0, at);
+  Drive();
+  POINT top{centre.x, box.bottom + 1 + 18 / 2};
+  POINT screen = top;
+  ClientToScreen(hwnd_, &screen);
+  PostMessageW(hwnd_, WM_MOUSEWHEEL, MAKEWPARAM(0, 3 * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+  const LPARAM row = MAKELPARAM(top.x, top.y);
+  PostMessageW(hwnd_, WM_MOUSEMOVE, 0, row);
+  PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, row);
+  PostMessageW(hwnd_, WM_LBUTTONUP, 0, row);
+  events = Drive();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().code, VEP_EVENT_COMBO_CHANGED);
+  EXPECT_EQ(vep::ComboGetSelection(combo), 20);
+}
+
 TEST_F(SampleWindowTest, ListOperations) {
   VepObj list = window_->Find("listbox_files");
   vep::ClearList(list);

@@ -1,0 +1,382 @@
+// The schedule settings pages of the quick and personal-documents backups
+// inside the program's main window, in the test process: page 8 or 10, then
+// page 9 or 11 with the schedule panel set to each kind, and Schedule it. The
+// project file, the category copy and the schedule record are checked field
+// by field; the program's schedule-only mode then runs a stored record and
+// makes the backup. A failing step of Schedule it leaves nothing behind.
+#include "../mainwnd/MainFrameTestSupport.h"
+
+#include "BackupProgramTestSupport.h"
+#include "BackupProject.h"
+#include "CategorySet.h"
+#include "../mainwnd/DialogTestSupport.h"
+#include "QuickBackupPage.h"
+#include "ScheduleFile.h"
+#include "ScheduleSaving.h"
+#include "SchedulePanel.h"
+#include "WizardPages.h"
+
+#include <VepTestHook.h>
+
+using backup_program_test::BinFolder;
+using backup_program_test::CompareTrees;
+using backup_program_test::DeleteTree;
+using backup_program_test::FilesBelow;
+using backup_program_test::NamesIn;
+using backup_program_test::ReadBytes;
+using backup_program_test::WriteBytes;
+
+namespace {
+
+SYSTEMTIME Tomorrow(WORD hour, WORD minute)
+{
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  FILETIME file;
+  SystemTimeToFileTime(&now, &file);
+  ULARGE_INTEGER value{{file.dwLowDateTime, file.dwHighDateTime}};
+  value.QuadPart += 24ULL * 3600 * 10000000;
+  file = {value.LowPart, value.HighPart};
+  SYSTEMTIME day;
+  FileTimeToSystemTime(&file, &day);
+  day.wHour = hour;
+  day.wMinute = minute;
+  day.wSecond = 0;
+  day.wMilliseconds = 0;
+  return day;
+}
+
+std::vector<ScheduleRecord> StoredSchedules()
+{
+  CScheduleFile list;
+  std::vector<ScheduleRecord> records;
+  if (!list.Open())
+    return records;
+  records.resize(static_cast<size_t>(list.LoadRecords(nullptr, 0)));
+  list.LoadRecords(records.data(), static_cast<int>(records.size()));
+  return records;
+}
+
+void DeleteStoredSchedule(const std::wstring& key)
+{
+  CScheduleFile list;
+  ScheduleRecord record;
+  if (list.Open() && list.GetScheduleByName(key.c_str(), record) && list.DeleteSchedule(record))
+    list.Save();
+}
+
+// The program's application object and main window in the test process,
+// over the program's own skins, with the program's pages.
+class SchedulePagesTest : public MainFrameTest {
+ protected:
+  void RegisterPages() override { RegisterWizardPages(); }
+  const wchar_t* SkinFolder() const override { return L"UI"; }
+  void SetUp() override
+  {
+    // The categories seeded afresh and both sets searching only D:.
+    backup_program_test::ResetUserState();
+    MainFrameTest::SetUp();
+    ASSERT_TRUE(GetUserDataFolder(m_projects, kDefaultUserDataSubfolder));
+    CreateDirectoryW(m_projects.c_str(), nullptr);
+    m_projectsBefore = NamesIn(m_projects, L"*.xml");
+    for (const ScheduleRecord& record : StoredSchedules())
+      m_keysBefore.push_back(record.key);
+  }
+  void TearDown() override
+  {
+    for (const ScheduleRecord& record : StoredSchedules())
+      if (std::find(m_keysBefore.begin(), m_keysBefore.end(), record.key) == m_keysBefore.end())
+        DeleteStoredSchedule(record.key);
+    for (const std::wstring& name : NewProjectFiles())
+      DeleteFileW((m_projects + L"\\" + name).c_str());
+    MainFrameTest::TearDown();
+  }
+
+  std::vector<std::wstring> NewProjectFiles() const
+  {
+    std::vector<std::wstring> fresh;
+    for (const std::wstring& name : NamesIn(m_projects, L"*.xml"))
+      if (std::find(m_projectsBefore.begin(), m_projectsBefore.end(), name) == m_projectsBefore.end())
+        fresh.push_back(name);
+    return fresh;
+  }
+  std::vector<ScheduleRecord> NewSchedules() const
+  {
+    std::vector<ScheduleRecord> fresh;
+    for (const ScheduleRecord& record : StoredSchedules())
+      if (std::find(m_keysBefore.begin(), m_keysBefore.end(), record.key) == m_keysBefore.end())
+        fresh.push_back(record);
+    return fresh;
+  }
+
+  // Page 8 or 10 as the schedule list's buttons open them: the job's type,
+  // then the page.
+  void OpenSelectionPage(bool personal)
+  {
+    m_app->GetJob()->SetBackupType(personal ? 6 : 3);
+    m_app->GetJob()->Reset();
+    m_frame->ShowPage(personal ? kPageSchedulePersonalDoc : kPageQuickSelectFileType1);
+    VepTestPump(50);
+  }
+  CQuickBackupPage* SettingsPage(bool personal)
+  {
+    return dynamic_cast<CQuickBackupPage*>(
+        m_frame->GetPage(personal ? kPagePersonalScheduleSettings : kPageQuickScheduleSettings));
+  }
+  void SetPanel(bool personal, int kind, int day, const SYSTEMTIME& start)
+  {
+    CSchedulePanel* panel = SettingsPage(personal)->GetSchedulePanel();
+    ASSERT_NE(panel, nullptr);
+    panel->SetKind(kind);
+    panel->SetDay(day);
+    panel->SetStartTime(start);
+    panel->SyncData(1);
+    VepTestPump(20);
+  }
+  void Type(const char* element, const std::wstring& text)
+  {
+    ASSERT_EQ(VepTestSetEditText(m_window, element, text.c_str()), 1) << element;
+    VepTestPump(20);
+  }
+  // The window is drawn on the screen for its picture (these cases hold the
+  // screen's lock), then goes back off it.
+  void Render(const std::wstring& name)
+  {
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    SetWindowPos(m_window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    VepTestPump(50);
+    VepTestRenderWindow(m_window, (L"P:\\artefacts\\" + name + L".bmp").c_str());
+    SetWindowPos(m_window, nullptr, -3000, -3000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    VepTestPump(20);
+  }
+
+  std::wstring m_projects;
+  std::vector<std::wstring> m_projectsBefore;
+  std::vector<std::wstring> m_keysBefore;
+};
+
+struct KindCase {
+  const char* name;
+  bool personal;
+  int kind;
+  int day;
+  SYSTEMTIME start;      // set in the panel
+  SYSTEMTIME stored;     // the record's start
+};
+
+TEST_F(SchedulePagesTest, EachKindIsStoredAsProjectCategoryCopyAndScheduleRecord)
+{
+  const SYSTEMTIME once = Tomorrow(10, 30);
+  const SYSTEMTIME daily = Tomorrow(21, 15);
+  SYSTEMTIME april = Tomorrow(6, 0);
+  april.wYear = static_cast<WORD>(april.wYear + 1);
+  april.wMonth = 4;
+  april.wDay = 2;
+  SYSTEMTIME mayThe31st = april;
+  mayThe31st.wMonth = 5;
+  mayThe31st.wDay = 31;
+  const KindCase cases[] = {
+      {"quick once", false, kScheduleOnce, 0, once, once},
+      {"quick daily", false, kScheduleDaily, 0, daily, daily},
+      {"quick weekly on Thursday", false, kScheduleWeekly, 4, daily, daily},
+      {"quick monthly on the 31st from April", false, kScheduleMonthly, 30, april, mayThe31st},
+      {"personal once", true, kScheduleOnce, 0, once, once},
+      {"personal daily", true, kScheduleDaily, 0, daily, daily},
+      {"personal weekly on Sunday", true, kScheduleWeekly, 0, daily, daily},
+      {"personal monthly on the 15th", true, kScheduleMonthly, 14, daily,
+       SYSTEMTIME{daily.wYear, daily.wMonth, 0, 15, daily.wHour, daily.wMinute, 0, 0}},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t projectsBefore = NewProjectFiles().size();
+    const size_t schedulesBefore = NewSchedules().size();
+    OpenSelectionPage(c.personal);
+    if (&c == &cases[0] || &c == &cases[4])
+      Render(c.personal ? L"page-10" : L"page-8");
+    if (c.personal) {
+      ASSERT_TRUE(Visible("cata_14")) << "page 10";
+      Click("rado_incrementalbackup");
+    } else {
+      ASSERT_TRUE(Visible("chck_photo")) << "page 8";
+      Click("rado_fullbackup");
+    }
+    Click("butn_next");
+    ASSERT_EQ(m_frame->GetCurrentPageId(), c.personal ? kPagePersonalScheduleSettings : kPageQuickScheduleSettings);
+    EXPECT_TRUE(Visible("butn_scheduleit"));
+    EXPECT_FALSE(Visible("hcata_setpsd"));
+    EXPECT_EQ(Visible("view_process_name4"), c.personal);
+    SetPanel(c.personal, c.kind, c.day, c.start);
+    Type("edit_backup_name", c.personal ? L"Papers" : L"Pictures");
+    Type("edit_harddisc_folder", L"E:\\Scheduled");
+    Type("edit_comment", L"Every time");
+    Render(std::wstring(L"page-") + (c.personal ? L"11" : L"9") + L"-kind-" + std::to_wstring(c.kind));
+    Click("butn_scheduleit");
+    // Schedule it leads to the schedule list (the home panel while the program has none).
+    EXPECT_EQ(m_frame->GetCurrentPageId(), GetWizardPageInfo(kPageScheduleBackup)->factory ? kPageScheduleBackup : kPageHome);
+
+    // Two new files: the category copy and the project naming it.
+    const std::vector<std::wstring> made = NewProjectFiles();
+    ASSERT_EQ(made.size(), projectsBefore + 2);
+    const std::vector<ScheduleRecord> schedules = NewSchedules();
+    ASSERT_EQ(schedules.size(), schedulesBefore + 1);
+    const ScheduleRecord& record = schedules.back();
+    EXPECT_EQ(record.kind, c.kind);
+    EXPECT_EQ(record.enabled, 1);
+    if (c.kind == kScheduleWeekly || c.kind == kScheduleMonthly) {
+      EXPECT_EQ(record.weekday, c.day) << "the weekday or the day of the month, kept apart from the start";
+    }
+    EXPECT_EQ(record.start.wYear, c.stored.wYear);
+    EXPECT_EQ(record.start.wMonth, c.stored.wMonth);
+    EXPECT_EQ(record.start.wDay, c.stored.wDay);
+    EXPECT_EQ(record.start.wHour, c.stored.wHour);
+    EXPECT_EQ(record.start.wMinute, c.stored.wMinute);
+    EXPECT_EQ(record.key[0], L'{');
+
+    auto project = std::make_unique<CBackupProject>();
+    CProjectReader reader;
+    ASSERT_TRUE(reader.LoadFile(record.projectPath, *project, nullptr)) << Narrow(record.projectPath);
+    EXPECT_EQ(project->projectName, c.personal ? L"Papers" : L"Pictures");
+    EXPECT_EQ(project->path, L"E:\\Scheduled");
+    EXPECT_EQ(project->comment, L"Every time");
+    EXPECT_EQ(project->backupType, c.personal ? 2 : 0) << "the selection page's full or incremental";
+    EXPECT_EQ(project->backupProject, c.personal ? kProjectPersonal : kProjectQuick);
+    EXPECT_EQ(project->destType, 1);
+    std::wstring categories;
+    GetCategoriesXmlPath(categories, c.personal ? 1 : 0);
+    EXPECT_NE(project->categoryName, std::wstring(record.projectPath));
+    EXPECT_EQ(ReadBytes(project->categoryName), ReadBytes(categories)) << "the project names a copy of the set";
+    EXPECT_NE(ReadBytes(categories).size(), 0u);
+  }
+  // Every Schedule it, within a second or not, made files of its own.
+  const std::vector<std::wstring> made = NewProjectFiles();
+  EXPECT_EQ(made.size(), 16u);
+}
+
+// Runs the program in its schedule-only mode on a stored record, as the
+// schedule runner starts it; its exit code, or -1 when it did not end in time.
+int RunScheduleOnly(const ScheduleRecord& record, const std::wstring& folder)
+{
+  std::wstring command = L"\"" + BinFolder() + L"\\uVelmora.exe\" /ScheduleOnly:\"" + record.projectPath +
+                         L"\" /PrjGUID:\"" + record.key + L"\" /Folder:\"" + folder + L"\"";
+  STARTUPINFOW startup{sizeof startup};
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(), &startup,
+                      &process))
+    return -1;
+  const DWORD waited = WaitForSingleObject(process.hProcess, 240000);
+  DWORD code = static_cast<DWORD>(-1);
+  if (waited == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &code);
+  else
+    TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return waited == WAIT_OBJECT_0 ? static_cast<int>(code) : -1;
+}
+
+TEST_F(SchedulePagesTest, TheScheduleOnlyModeRunsWhatTheQuickAndPersonalPagesStored)
+{
+  const std::wstring fixture = L"D:\\sched-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring destination = L"E:\\sched-" + std::to_wstring(GetCurrentProcessId());
+  DeleteTree(fixture);
+  DeleteTree(destination);
+  CreateDirectoryW(fixture.c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(fixture + L"\\beach.jpg", "a holiday picture"));
+  ASSERT_TRUE(WriteBytes(fixture + L"\\letter.txt", "Dear reader"));
+  ASSERT_TRUE(WriteBytes(fixture + L"\\budget.xls", "numbers"));
+
+  for (bool personal : {false, true}) {
+    SCOPED_TRACE(personal ? "personal" : "quick");
+    OpenSelectionPage(personal);
+    Click("butn_next");
+    SetPanel(personal, kScheduleDaily, 0, Tomorrow(3, 0));
+    Type("edit_backup_name", personal ? L"Papers" : L"Pictures");
+    Type("edit_harddisc_folder", destination);
+    Click("butn_scheduleit");
+    const std::vector<ScheduleRecord> schedules = NewSchedules();
+    ASSERT_FALSE(schedules.empty());
+    const std::wstring target = destination + (personal ? L"\\Papers" : L"\\Pictures");
+    EXPECT_EQ(RunScheduleOnly(schedules.back(), target), 0);
+    const std::wstring mirror = target + L"\\D\\" + fixture.substr(3);
+    if (personal) {
+      EXPECT_EQ(CompareTrees(FilesBelow(mirror), {{L"letter.txt", "Dear reader"}, {L"budget.xls", "numbers"}}), "");
+      std::wstring categories;
+      GetCategoriesXmlPath(categories, 1);
+      EXPECT_EQ(ReadBytes(target + L"\\TovBackup.diz"), ReadBytes(categories)) << "the personal set";
+    } else {
+      EXPECT_EQ(CompareTrees(FilesBelow(mirror), {{L"beach.jpg", "a holiday picture"}}), "");
+    }
+    EXPECT_NE(GetFileAttributesW((target + L"\\TovBackupedFlag").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the run finished its target";
+  }
+  DeleteTree(fixture);
+  DeleteTree(destination);
+}
+
+TEST_F(SchedulePagesTest, TabMovesTheFocusThroughThePagesFieldsInOrder)
+{
+  OpenSelectionPage(false);
+  Click("butn_next");
+  SetPanel(false, kScheduleOnce, 0, Tomorrow(8, 0));
+  auto native = [&](const char* name) { return vep::GetNativeWindow(VepTestFindElement(m_window, name)); };
+  const char* const order[] = {"edit_harddisc_folder", "edit_backup_name", "edit_comment", "edit_time_H1",
+                               "edit_time_M1",         "edit_time_S1",     "edit_time_H",  "edit_time_M",
+                               "edit_time_S"};
+  SetFocus(native(order[0]));
+  for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i) {
+    SCOPED_TRACE(order[i]);
+    SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(GetFocus(), WM_CHAR, L'\t', 0);
+    VepTestPump(10);
+    EXPECT_EQ(GetFocus(), native(order[i]));
+  }
+  EXPECT_EQ(VepTestGetText(m_window, "edit_comment", nullptr, 0), 0) << "no tab character was typed";
+}
+
+TEST_F(SchedulePagesTest, ScheduleItTwiceInOneSecondGivesDistinctProjectFiles)
+{
+  OpenSelectionPage(false);
+  Click("butn_next");
+  SetPanel(false, kScheduleDaily, 0, Tomorrow(8, 0));
+  Type("edit_harddisc_folder", L"E:\\Scheduled");
+  CWizardPage* page = m_frame->GetPage(kPageQuickScheduleSettings);
+  ASSERT_NE(page, nullptr);
+  Click("butn_scheduleit");
+  m_frame->ShowPage(kPageQuickScheduleSettings);
+  VepTestPump(20);
+  Click("butn_scheduleit");
+  const std::vector<ScheduleRecord> schedules = NewSchedules();
+  ASSERT_EQ(schedules.size(), 2u);
+  EXPECT_STRNE(schedules[0].projectPath, schedules[1].projectPath);
+  EXPECT_STRNE(schedules[0].key, schedules[1].key);
+  EXPECT_EQ(NewProjectFiles().size(), 4u);
+}
+
+TEST_F(SchedulePagesTest, AScheduleListThatCannotBeSavedLeavesNoProjectFileBehind)
+{
+  wchar_t listPath[MAX_PATH];
+  ASSERT_TRUE(GetScheduleFilePath(listPath, MAX_PATH));
+  // The list cannot be replaced while another program holds it open without sharing.
+  const std::string before = ReadBytes(listPath);
+  HANDLE held = CreateFileW(listPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  OpenSelectionPage(true);
+  Click("butn_next");
+  SetPanel(true, kScheduleWeekly, 2, Tomorrow(8, 0));
+  Type("edit_harddisc_folder", L"E:\\Scheduled");
+  std::wstring seen;
+  WhenWindowOpens(kGeneralDialogSkin, [&](HWND box) {
+    seen = ElementText(box, "view_text");
+    VepTestClick(box, "butn_ok");
+  });
+  Click("butn_scheduleit");
+  CloseHandle(held);
+  EXPECT_EQ(seen, LoadUiText(kScheduleNotSavedText));
+  EXPECT_EQ(m_frame->GetCurrentPageId(), kPagePersonalScheduleSettings) << "the page stays";
+  EXPECT_TRUE(NewProjectFiles().empty()) << "neither the project nor the category copy stays";
+  EXPECT_TRUE(NewSchedules().empty());
+  if (before.empty())
+    DeleteFileW(listPath);
+}
+
+}  // namespace
