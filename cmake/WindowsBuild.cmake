@@ -70,6 +70,19 @@ function(uv_add_test name)
     PROPERTIES ${props})
 endfunction()
 
+# uv_lock_discovered_tests(<target> <lock>...): gives every discovered case of
+# the test program all the locks; the discovery itself passes only one on
+# (it does not escape a list), so they are set once the cases are known.
+function(uv_lock_discovered_tests target)
+  list(JOIN ARGN ";" locks)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_locks.cmake)
+  file(WRITE ${script}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES RESOURCE_LOCK \"${locks}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # uv_copy_skins(<target> <folder> <file>...): a target, built by default, that
 # copies the files into <folder> below the programs' folder (skins go into
 # "UI" or a test's folder below it), each only when it changed.

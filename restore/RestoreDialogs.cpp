@@ -7,64 +7,46 @@
 
 namespace {
 
+// What one dialog shows and how it ends: every button ends it with its own
+// number, closing it with cancelAnswer.
 struct DialogText {
     std::wstring text;
     HBRUSH body;
-    std::wstring path; // the question's file
+    int textControl;
+    std::wstring path; // shown in pathControl, when that is not 0
+    int pathControl;
+    int cancelAnswer;
+    int focusControl; // 0: the dialog's own choice
 };
 
-INT_PTR CALLBACK AskProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const auto *text = reinterpret_cast<const DialogText *>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG: {
-        const auto *text = reinterpret_cast<const DialogText *>(lParam);
+        text = reinterpret_cast<const DialogText *>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        SetDlgItemTextW(dialog, IDC_ASK_TEXT, text->text.c_str());
-        SetDlgItemTextW(dialog, IDC_ASK_PATH, text->path.c_str());
-        return TRUE;
-    }
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC: {
-        const auto *text = reinterpret_cast<const DialogText *>(GetWindowLongPtrW(dialog, DWLP_USER));
-        SetBkColor(reinterpret_cast<HDC>(wParam), palette::kBody);
-        SetTextColor(reinterpret_cast<HDC>(wParam), palette::kText);
-        return reinterpret_cast<INT_PTR>(text ? text->body : nullptr);
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDYES:
-        case IDNO:
-        case IDC_ASK_YES_ALL:
-        case IDC_ASK_NO_ALL:
-            EndDialog(dialog, LOWORD(wParam));
+        SetDlgItemTextW(dialog, text->textControl, text->text.c_str());
+        if (text->pathControl)
+            SetDlgItemTextW(dialog, text->pathControl, text->path.c_str());
+        if (!text->focusControl)
             return TRUE;
-        case IDCANCEL: // closing the question keeps the file
-            EndDialog(dialog, IDNO);
-            return TRUE;
-        }
-        break;
-    }
-    return FALSE;
-}
-
-INT_PTR CALLBACK SummaryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_INITDIALOG: {
-        const auto *text = reinterpret_cast<const DialogText *>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        SetDlgItemTextW(dialog, IDC_SUMMARY_TEXT, text->text.c_str());
-        // The focus on OK, not in the text, which would show all of it selected.
-        SetFocus(GetDlgItem(dialog, IDOK));
+        SetFocus(GetDlgItem(dialog, text->focusControl));
         return FALSE;
     }
-    case WM_CTLCOLORDLG: {
-        const auto *text = reinterpret_cast<const DialogText *>(GetWindowLongPtrW(dialog, DWLP_USER));
+    case WM_CTLCOLORSTATIC:
+        // A read-only edit keeps the white of a text field.
+        if (!text || (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == text->textControl &&
+                      (SendMessageW(reinterpret_cast<HWND>(lParam), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)))
+            return FALSE;
+        SetBkColor(reinterpret_cast<HDC>(wParam), palette::kBody);
+        SetTextColor(reinterpret_cast<HDC>(wParam), palette::kText);
+        return reinterpret_cast<INT_PTR>(text->body);
+    case WM_CTLCOLORDLG:
         return reinterpret_cast<INT_PTR>(text ? text->body : nullptr);
-    }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, IDOK);
+        if (HIWORD(wParam) == BN_CLICKED && text) {
+            EndDialog(dialog, LOWORD(wParam) == IDCANCEL ? text->cancelAnswer : LOWORD(wParam));
             return TRUE;
         }
         break;
@@ -80,9 +62,10 @@ ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion &question)
                         : question.newer == NewerFile::Backup    ? IDS_ASK_BACKUP_NEWER
                                                                  : IDS_ASK_SAME_TIME;
     const std::wstring name = question.target.substr(question.target.find_last_of(L'\\') + 1);
-    DialogText text{m_texts.Format(textId, {name}), m_bodyBrush, question.target};
-    const INT_PTR choice = DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_ASK), m_window, &AskProc,
-                                           reinterpret_cast<LPARAM>(&text));
+    // Closing the question keeps the file.
+    DialogText text{m_texts.Format(textId, {name}), m_bodyBrush, IDC_ASK_TEXT, question.target, IDC_ASK_PATH, IDNO, 0};
+    const INT_PTR choice = DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_ASK), m_window,
+                                           &DialogProc, reinterpret_cast<LPARAM>(&text));
     switch (choice) {
     case IDYES:
         return ReplaceAnswer::Yes;
@@ -122,7 +105,8 @@ void CRestoreWindow::ShowSummary(const RestoreOutcome &outcome)
         text += L"\r\n" + m_texts.Get(IDS_SUMMARY_RESTORED_LIST) + L"\r\n";
     for (const std::wstring &restored : outcome.restoredFiles)
         text += L"    " + restored + L"\r\n";
-    DialogText dialog{text, m_bodyBrush, std::wstring()};
-    DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_SUMMARY), m_window, &SummaryProc,
+    // The focus on OK, not in the text, which would show all of it selected.
+    DialogText dialog{text, m_bodyBrush, IDC_SUMMARY_TEXT, std::wstring(), 0, IDOK, IDOK};
+    DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_SUMMARY), m_window, &DialogProc,
                     reinterpret_cast<LPARAM>(&dialog));
 }
