@@ -108,12 +108,20 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
           !progress(static_cast<DWORD>(copied & 0xFFFFFFFF), static_cast<DWORD>(copied >> 32), context))
         throw CopyFailed();
     }
-    if (!SetFileTime(out.Get(), &created, &accessed, &written)) throw CopyFailed();
-    out.Close();
-    in.Close();
-    // A new file already carries the archive attribute alone.
-    DWORD attributes = basic.FileAttributes & ~FILE_ATTRIBUTE_NORMAL;
-    if (attributes != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesW(target, basic.FileAttributes);
+    // The source's times and attributes in one call on the open target: a
+    // call by path would open the file once more. A new file already carries
+    // the archive attribute alone; then the times are all there is to set.
+    FILE_BASIC_INFO finished = basic;
+    finished.ChangeTime.QuadPart = 0;  // left to the file system
+    const DWORD attributes = basic.FileAttributes & ~FILE_ATTRIBUTE_NORMAL;
+    if (attributes == FILE_ATTRIBUTE_ARCHIVE) finished.FileAttributes = 0;  // 0: unchanged
+    if (!SetFileInformationByHandle(out.Get(), FileBasicInfo, &finished, sizeof(finished))) {
+      // Not every file system takes the attributes this way: times by handle,
+      // attributes by path, as before.
+      if (!SetFileTime(out.Get(), &created, &accessed, &written)) throw CopyFailed();
+      out.Close();
+      if (finished.FileAttributes) SetFileAttributesW(target, basic.FileAttributes);
+    }
     return 1;
   } catch (const CopyFailed&) {
     return 0;

@@ -8,6 +8,11 @@
 # search against a bare walk. UV_BENCH_PROGRAM picks the program run in the
 # schedule-only mode (default uVelmora.exe).
 set -euo pipefail
+# The schedule-only mode opens a (hidden) window: without a display, on a
+# virtual one.
+if [ -z "${DISPLAY:-}" ] && [ -z "${UV_BENCH_XVFB:-}" ]; then
+  UV_BENCH_XVFB=1 exec xvfb-run -a "$0" "$@"
+fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${UV_BUILD_DIR:-$root/build}
 bin="$build/win/bin"
