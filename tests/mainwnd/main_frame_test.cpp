@@ -7,14 +7,43 @@
 #include "BackupSetFile.h"
 #include "Format.h"
 #include "ProductIdentity.h"
+#include "ProjectNames.h"
 #include "Settings.h"
 #include "SysUtil.h"
 #include "UiText.h"
 
 namespace {
 
+// The user's backup history moved aside for the test's life, so that the
+// home panel starts on an empty history whatever other programs of the prefix
+// recorded before; put back afterwards.
+class ScopedEmptyHistory {
+ public:
+  ScopedEmptyHistory()
+  {
+    std::wstring folder;
+    GetUserDataFolder(folder, L"MyBackup");
+    m_folder = folder;
+    m_aside = folder + L".aside-" + std::to_wstring(GetCurrentProcessId());
+    m_moved = MoveFileW(m_folder.c_str(), m_aside.c_str()) != 0;
+  }
+  ~ScopedEmptyHistory()
+  {
+    if (!m_moved)
+      return;
+    // Whatever the test itself recorded goes; the earlier history comes back.
+    CScratchFolder::RemoveTree(m_folder);
+    MoveFileW(m_aside.c_str(), m_folder.c_str());
+  }
+
+ private:
+  std::wstring m_folder, m_aside;
+  bool m_moved = false;
+};
+
 class HomePanelTest : public MainFrameTest {
  protected:
+  ScopedEmptyHistory m_emptyHistory;
   void RegisterPages() override
   {
     SetWizardPageFactory(kPageQuickSelectFileType, &MakeTestPage<kPageQuickSelectFileType>);
