@@ -7,7 +7,9 @@
 #
 #   run.sh            the scheduled run, then the window until it is closed
 #   run.sh --check    (also when CI=true) the scheduled run, then the window is
-#                     started, photographed into build/run/mainwnd.png and closed
+#                     started, photographed into build/run/mainwnd.png and
+#                     closed, then a quick backup is made in it as a user makes
+#                     one (photographed into build/run/quick-backup.png)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${UV_BUILD_DIR:-$root/build}
@@ -100,4 +102,26 @@ if kill -0 "$program" 2>/dev/null; then
 fi
 wait "$program" || true
 echo "   the window was closed and the program ended"
-exit "$demo_status"
+
+echo "== A quick backup made in the window, as a user makes one"
+quick_status=0
+backups="$prefix/drive_c/QuickDemo"
+mkdir -p "$backups"
+# A few photos and songs of the user's own for the search to find.
+users=$(find "$prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
+mkdir -p "$users/Pictures/Holiday" "$users/Music/Favourites"
+printf 'a holiday picture\n' >"$users/Pictures/Holiday/beach.jpg"
+printf 'another picture\n' >"$users/Pictures/Holiday/hill.png"
+printf 'a favourite song\n' >"$users/Music/Favourites/song.mp3"
+wine 'P:\quick_backup_demo.exe' 'C:\QuickDemo' 'C:\QuickDemo\done.bmp' </dev/null || quick_status=$?
+if [ "$quick_status" -eq 0 ] && [ -f "$backups/done.bmp" ]; then
+  convert "$backups/done.bmp" "$build/run/quick-backup.png" && rm -f "$backups/done.bmp"
+  echo "   screenshot: $build/run/quick-backup.png"
+  latest=$(ls -td "$backups"/QuickDemo* | head -n 1)
+  echo "   the backup $(basename "$latest"): $(find "$latest" -type f | wc -l) files, among them"
+  find "$latest" -type f -path '*/users/*' | sed "s|^$latest/|     |" | head -n 8
+else
+  echo "run.sh: the quick backup in the window failed" >&2
+fi
+[ "$demo_status" -ne 0 ] && exit "$demo_status"
+exit "$quick_status"

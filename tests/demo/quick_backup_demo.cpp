@@ -1,0 +1,106 @@
+// Drives a quick backup in the running backup program as a user would: the
+// home panel's photos-video-music choice, photos and music ticked, Next, the
+// scan, a destination, a name and a comment, Back Up, and the done message.
+// The run command starts it after the main window has been shown; it prints
+// each step and ends with 0 only when the backup was made.
+//
+//   quick_backup_demo <destination folder> <picture of the done page (.bmp)>
+#include <windows.h>
+
+#include <VepRemote.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using vepremote::RemoteProgram;
+using vepremote::Window;
+
+constexpr const wchar_t kMainSkin[] = L"HVMainFrame.aui";
+constexpr const wchar_t kMessageSkin[] = L"CheckGeneralDialog.aui";
+
+std::wstring ProgramFolder()
+{
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  *wcsrchr(path, L'\\') = L'\0';
+  return path;
+}
+
+void Step(const wchar_t* text) { wprintf(L"   %ls\n", text), fflush(stdout); }
+
+void Tick(RemoteProgram& app, const Window& main, const char* element, int state)
+{
+  if (app.GetCheck(main, element) != state)
+    app.Click(main, element);
+}
+
+// Answers the program's message dialog with the button; its text.
+std::wstring Answer(RemoteProgram& app, const char* button, DWORD timeoutMs)
+{
+  Window box = app.WaitSkinWindow(kMessageSkin, timeoutMs);
+  const std::wstring text = app.GetText(box, "view_text");
+  app.Click(box, button);
+  app.WaitWindowGone(box);
+  return text;
+}
+
+int Demo(const std::wstring& destination, const std::wstring& picture)
+{
+  RemoteProgram app;
+  app.Start(vepremote::LaunchOptions(ProgramFolder() + L"\\uVelmora.exe"));
+  app.SetCommandTimeout(60000);
+  const Window main = app.WaitSkinWindow(kMainSkin, 60000);
+
+  Step(L"home panel: Photos, video and music");
+  app.Click(main, "chck_photosvideos");
+  Tick(app, main, "chck_photo", 1);
+  Tick(app, main, "chck_video", 0);
+  Tick(app, main, "chck_music", 1);
+  Step(L"photos and music ticked, Next: the program searches the disks");
+  app.Click(main, "butn_next");
+  if (!RemoteProgram::WaitUntil([&] { return app.IsEnabled(main, "butn_backup"); }, 300000)) {
+    fwprintf(stderr, L"quick_backup_demo: the search found nothing to back up\n");
+    return 1;
+  }
+
+  Step((L"destination " + destination + L", name QuickDemo, Back Up").c_str());
+  app.SetEditText(main, "edit_harddisc_folder", destination);
+  app.SetEditText(main, "edit_backup_name", L"QuickDemo");
+  app.SetEditText(main, "edit_comment", L"Made by the run command");
+  app.Click(main, "butn_backup");
+  // A backup of this name made by an earlier run: the numbered name is offered.
+  Window box = app.WaitSkinWindow(kMessageSkin, 600000);
+  std::wstring text = app.GetText(box, "view_text");
+  if (app.IsVisible(box, "butn_yes")) {
+    Step(text.c_str());
+    app.Click(box, "butn_yes");
+    app.WaitWindowGone(box);
+    box = app.WaitSkinWindow(kMessageSkin, 600000);
+    text = app.GetText(box, "view_text");
+  }
+  Step(text.c_str());
+  app.RenderWindow(main, picture);
+  app.Click(box, "butn_ok");
+  app.WaitWindowGone(box);
+  const bool done = app.IsVisible(main, "butn_backup") && text == L"The backup is complete.";
+  app.Stop(10000);
+  return done ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+  if (argc != 3) {
+    fwprintf(stderr, L"usage: quick_backup_demo <destination folder> <picture.bmp>\n");
+    return 2;
+  }
+  try {
+    return Demo(argv[1], argv[2]);
+  } catch (const std::exception& error) {
+    fprintf(stderr, "quick_backup_demo: %s\n", error.what());
+    return 1;
+  }
+}
