@@ -183,7 +183,8 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName) {
   CloseHandle(file);
   StoredProject project = Scheduled();
   auto host = RunHost(L" " + CommandLineFor(project, target_));
-  const std::wstring temp = mirror_ + L"~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp";
+  const std::wstring temp =
+      target_ + L"\\~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp\\copy";
   // Killed while the large file is being copied: its temporary copy exists.
   bool copying = false;
   for (int i = 0; i < 6000 && !copying && WaitForSingleObject(host->Handle(), 0) == WAIT_TIMEOUT; ++i) {
