@@ -2,7 +2,6 @@
 
 #include <objbase.h>
 
-#include <algorithm>
 #include <cwchar>
 
 #include "BackupProject.h"
@@ -34,6 +33,23 @@ CBackupProject NewRecord(const std::wstring& name, int backupType) {
 }
 
 }  // namespace
+
+namespace {
+int WINAPI PlainWait(HANDLE handle, DWORD milliseconds, int) {
+  return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
+}
+int WINAPI AnswerOne(UINT, DWORD, void*) { return 1; }
+}  // namespace
+
+ScheduleRunCallbacks CallerBlock(ScheduleStatusCallback status, void* context) {
+  ScheduleRunCallbacks block = {};
+  block.size = sizeof(block);
+  block.status = status;
+  block.wait = &PlainWait;
+  block.message = &AnswerOne;
+  block.context = context;
+  return block;
+}
 
 std::wstring NewGuidText() {
   GUID guid;
@@ -127,31 +143,5 @@ NamedEvent::~NamedEvent() {
 
 ScopedCom::ScopedCom() { CoInitialize(nullptr); }
 ScopedCom::~ScopedCom() { CoUninitialize(); }
-
-namespace {
-void Collect(const std::wstring& base, const std::wstring& relative, std::vector<std::wstring>& out) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((base + relative + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      Collect(base, relative + name + L"\\", out);
-    else
-      out.push_back(relative + name);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-}
-}  // namespace
-
-std::vector<std::wstring> FilesBelow(const std::wstring& folder) {
-  std::wstring base = folder;
-  if (!base.empty() && base.back() != L'\\') base += L'\\';
-  std::vector<std::wstring> out;
-  Collect(base, L"", out);
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 }  // namespace schedtest

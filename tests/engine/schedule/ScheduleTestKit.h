@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScheduleFile.h"
+#include "uPlenwick.h"
 
 namespace schedtest {
 
@@ -26,6 +27,10 @@ StoredProject WriteCategoryProject(const std::wstring& folder, const std::wstrin
                                    const std::vector<std::wstring>& extensions, int backupType = 0);
 // An advanced project whose Content element is `contentXml`.
 StoredProject WriteContentProject(const std::wstring& folder, const std::wstring& name, const std::string& contentXml);
+
+// The block a test hands the library: its status callback and context, a
+// plain wait and a message callback that answers 1.
+ScheduleRunCallbacks CallerBlock(ScheduleStatusCallback status, void* context);
 
 // A new braced GUID text.
 std::wstring NewGuidText();
@@ -60,8 +65,5 @@ class ScopedCom {
   ScopedCom();
   ~ScopedCom();
 };
-
-// The files below folder (relative paths, sorted), folders left out.
-std::vector<std::wstring> FilesBelow(const std::wstring& folder);
 
 }  // namespace schedtest

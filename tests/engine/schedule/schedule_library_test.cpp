@@ -62,20 +62,8 @@ struct Caller {
     if (phase == 3 && text) self->copied.push_back(text);
     return self->progressZeroAt && static_cast<int>(self->phases.size()) >= self->progressZeroAt ? 0 : 1;
   }
-  static int WINAPI Wait(HANDLE handle, DWORD milliseconds, int) {
-    return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
-  }
-  static int WINAPI Message(UINT, DWORD, void*) { return 1; }
 
-  ScheduleRunCallbacks Block() {
-    ScheduleRunCallbacks block = {};
-    block.size = sizeof(block);
-    block.status = &Status;
-    block.wait = &Wait;
-    block.message = &Message;
-    block.context = this;
-    return block;
-  }
+  ScheduleRunCallbacks Block() { return CallerBlock(&Status, this); }
 };
 
 class ScheduleLibrary : public ::testing::Test {

@@ -35,19 +35,7 @@ struct Caller {
       self->act();
     return 1;
   }
-  static int WINAPI Wait(HANDLE handle, DWORD milliseconds, int) {
-    return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
-  }
-  static int WINAPI Message(UINT, DWORD, void*) { return 1; }
-  ScheduleRunCallbacks Block() {
-    ScheduleRunCallbacks block = {};
-    block.size = sizeof(block);
-    block.status = &Status;
-    block.wait = &Wait;
-    block.message = &Message;
-    block.context = this;
-    return block;
-  }
+  ScheduleRunCallbacks Block() { return CallerBlock(&Status, this); }
 };
 
 std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
