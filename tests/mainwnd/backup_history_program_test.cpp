@@ -101,6 +101,17 @@ class BackupHistoryInTheProgram : public ::testing::Test {
     RemoveDirectoryW(m_target.c_str());
   }
 
+  // Starts the program and opens its backup history by the restore choice.
+  void OpenHistory(const vepremote::LaunchOptions& options, Window& main, Window& history)
+  {
+    m_app.Start(options);
+    main = m_app.WaitSkinWindow(kMainSkin);
+    ASSERT_TRUE(main);
+    m_app.Hover(main, "chck_restore");
+    m_app.Click(main, "chck_restorefromhd");
+    history = m_app.WaitSkinWindow(kHistorySkin);
+  }
+
   // The row of the history list that shows a backup's name, or -1.
   int HistoryRow(const Window& history, const std::wstring& name)
   {
@@ -119,13 +130,8 @@ TEST_F(BackupHistoryInTheProgram, TheRestoreChoiceListsTheHistoryAndStartsTheRes
 {
   vepremote::LaunchOptions options(BinFolder() + L"\\uVelmora.exe");
   options.environment.push_back({L"UV_FALDOR_LOG", m_log});
-  m_app.Start(options);
-  Window main = m_app.WaitSkinWindow(kMainSkin);
-  ASSERT_TRUE(main);
-
-  m_app.Hover(main, "chck_restore");
-  m_app.Click(main, "chck_restorefromhd");
-  Window history = m_app.WaitSkinWindow(kHistorySkin);
+  Window main, history;
+  OpenHistory(options, main, history);
   ASSERT_TRUE(history);
   EXPECT_FALSE(m_app.WindowEnabled(main)) << "the history is modal";
   EXPECT_EQ(m_app.GetText(history, "view_title"), L"Restore a backup");
@@ -192,12 +198,8 @@ TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(ReadBytes(backup + L"\\D\\" + folder + L"\\src\\photo.txt"), "photo");
 
-  m_app.Start(vepremote::LaunchOptions(program));
-  Window main = m_app.WaitSkinWindow(kMainSkin);
-  ASSERT_TRUE(main);
-  m_app.Hover(main, "chck_restore");
-  m_app.Click(main, "chck_restorefromhd");
-  Window history = m_app.WaitSkinWindow(kHistorySkin);
+  Window main, history;
+  OpenHistory(vepremote::LaunchOptions(program), main, history);
   ASSERT_TRUE(history);
   const bool listed =
       RemoteProgram::WaitUntil([&] { return HistoryRow(history, L"Scheduled Photos") >= 0; }, 10000);

@@ -144,4 +144,21 @@ NamedEvent::~NamedEvent() {
 ScopedCom::ScopedCom() { CoInitialize(nullptr); }
 ScopedCom::~ScopedCom() { CoUninitialize(); }
 
+void LibraryCase::SetUp() {
+  library_ = LoadLibraryW(L"uPlenwick.dll");
+  ASSERT_NE(library_, nullptr);
+  run_ = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library_, "SBE_RunSchedule"));
+  ASSERT_NE(run_, nullptr);
+  RemoveScheduleList();
+  for (const std::wstring& entry : testkit::FilesBelow(L"W:\\")) DeleteFileW((L"W:\\" + entry).c_str());
+  source_ = testkit::FreshFolder(L'W');
+  stores_ = testkit::FreshFolder(L'W', L".stores");
+  destination_ = testkit::FreshFolder(L'D');
+}
+
+void LibraryCase::TearDown() {
+  RemoveScheduleList();
+  if (library_) FreeLibrary(library_);
+}
+
 }  // namespace schedtest

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,20 @@ class ScopedCom {
  public:
   ScopedCom();
   ~ScopedCom();
+};
+
+// The library loaded by name as its callers load it, an empty user schedule
+// list, and fresh folders for a case: sources on W: (searched whole, so
+// emptied first), stored projects beside them, destinations on D:.
+class LibraryCase : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ScopedCom com_;
+  HMODULE library_ = nullptr;
+  PFN_SBE_RunSchedule run_ = nullptr;
+  std::wstring source_, stores_, destination_;
 };
 
 }  // namespace schedtest

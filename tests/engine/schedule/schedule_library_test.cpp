@@ -66,26 +66,13 @@ struct Caller {
   ScheduleRunCallbacks Block() { return CallerBlock(&Status, this); }
 };
 
-class ScheduleLibrary : public ::testing::Test {
+class ScheduleLibrary : public LibraryCase {
  protected:
   void SetUp() override {
-    library_ = LoadLibraryW(L"uPlenwick.dll");
-    ASSERT_NE(library_, nullptr);
-    run_ = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library_, "SBE_RunSchedule"));
-    ASSERT_NE(run_, nullptr);
-    RemoveScheduleList();
-    // The drive is searched whole: nothing of earlier cases may be on it.
-    for (const std::wstring& entry : FilesBelow(L"W:\\")) DeleteFileW((L"W:\\" + entry).c_str());
-    source_ = FreshFolder(kDrive);
-    stores_ = FreshFolder(kDrive, L".stores");
-    destination_ = FreshFolder(L'D');
+    LibraryCase::SetUp();
     target_ = destination_ + L"Nightly";
     // The source root's mirror folder inside the target.
     mirror_ = target_ + L"\\W\\" + source_.substr(3);
-  }
-  void TearDown() override {
-    RemoveScheduleList();
-    if (library_) FreeLibrary(library_);
   }
 
   int Run(const std::wstring& line, ScheduleRunCallbacks* block) { return run_(line.c_str(), block); }
@@ -101,10 +88,7 @@ class ScheduleLibrary : public ::testing::Test {
     for (int i = 0; i < count; ++i) WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(size));
   }
 
-  ScopedCom com_;
-  HMODULE library_ = nullptr;
-  PFN_SBE_RunSchedule run_ = nullptr;
-  std::wstring source_, stores_, destination_, target_, mirror_;
+  std::wstring target_, mirror_;
 };
 
 TEST_F(ScheduleLibrary, BacksUpTheProjectsSelectionAndRecordsTheRun) {
