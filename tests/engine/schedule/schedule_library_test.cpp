@@ -324,6 +324,23 @@ TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
   EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
 }
 
+TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  // The project file keeps its GUID as its prjID.
+  std::wstring log;
+  ASSERT_TRUE(GetScheduleLogFilePath(project.prjId.c_str(), log));
+  DeleteFileW(log.c_str());
+  const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /Folder:\"" + target_ + L"\"";
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  ASSERT_EQ(Run(line, &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  const std::string bytes = ReadBytes(log);
+  EXPECT_GT(bytes.size(), 2u) << "the run leaves its log";
+  DeleteFileW(log.c_str());
+}
+
 TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun) {
   WriteBytes(source_ + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
