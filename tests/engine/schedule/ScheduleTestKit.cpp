@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+
 #include <cwchar>
 
 #include "BackupProject.h"
@@ -9,6 +11,7 @@
 #include "CategorySet.h"
 #include "EngineTestKit.h"
 #include "Format.h"
+#include "ProjectNames.h"
 
 namespace schedtest {
 
@@ -143,6 +146,17 @@ NamedEvent::~NamedEvent() {
 
 ScopedCom::ScopedCom() { CoInitialize(nullptr); }
 ScopedCom::~ScopedCom() { CoUninitialize(); }
+
+HistoryGuard::HistoryGuard() {
+  if (GetUserDataFolder(folder_, L"MyBackup")) before_ = testkit::FilesBelow(folder_);
+}
+
+HistoryGuard::~HistoryGuard() {
+  if (folder_.empty()) return;
+  for (const std::wstring& file : testkit::FilesBelow(folder_)) {
+    if (!std::binary_search(before_.begin(), before_.end(), file)) DeleteFileW((folder_ + L"\\" + file).c_str());
+  }
+}
 
 void LibraryCase::SetUp() {
   library_ = LoadLibraryW(L"uPlenwick.dll");

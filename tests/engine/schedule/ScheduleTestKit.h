@@ -68,6 +68,21 @@ class ScopedCom {
   ~ScopedCom();
 };
 
+// The user's backup history ("MyBackup"), which successful runs add to: what
+// a case added is removed when the guard goes, so that no later case (the
+// main window's "No backup yet") sees it.
+class HistoryGuard {
+ public:
+  HistoryGuard();
+  ~HistoryGuard();
+  HistoryGuard(const HistoryGuard&) = delete;
+  HistoryGuard& operator=(const HistoryGuard&) = delete;
+
+ private:
+  std::wstring folder_;
+  std::vector<std::wstring> before_;
+};
+
 // The library loaded by name as its callers load it, an empty user schedule
 // list, and fresh folders for a case: sources on W: (searched whole, so
 // emptied first), stored projects beside them, destinations on D:.
@@ -77,6 +92,7 @@ class LibraryCase : public ::testing::Test {
   void TearDown() override;
 
   ScopedCom com_;
+  HistoryGuard history_;
   HMODULE library_ = nullptr;
   PFN_SBE_RunSchedule run_ = nullptr;
   std::wstring source_, stores_, destination_;

@@ -113,6 +113,7 @@ class ScheduleProcess : public ::testing::Test {
   }
 
   ScopedCom com_;
+  HistoryGuard history_;
   std::unique_ptr<Process> monitor_;
   std::wstring source_, stores_, destination_, target_, mirror_, log_;
 };
