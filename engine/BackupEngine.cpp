@@ -38,27 +38,6 @@ void DeleteMadeFile(const std::wstring& path) {
   DeleteFileW(path.c_str());
 }
 
-// Gives a complete temporary copy the destination's name. true when the
-// destination did not exist before (the run made it).
-bool MoveIntoPlace(const std::wstring& temp, const std::wstring& destination, bool& made) {
-  made = false;
-  if (MoveFileExW(temp.c_str(), destination.c_str(), 0)) {
-    made = true;
-    return true;
-  }
-  const DWORD error = GetLastError();
-  if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
-  // A copy of an earlier run in the same place is replaced by the whole new one.
-  if (MoveFileExW(temp.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  const DWORD attributes = GetFileAttributesW(destination.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  // A read-only, hidden or system copy cannot be replaced as it is.
-  if (!SetFileAttributesW(destination.c_str(), FILE_ATTRIBUTE_NORMAL)) return false;
-  if (MoveFileExW(temp.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  SetFileAttributesW(destination.c_str(), attributes);
-  return false;
-}
-
 ULONGLONG SizeFromDirectoryEntry(const wchar_t* path) {
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW(path, &data);
@@ -78,10 +57,13 @@ CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder,
     if (*c == L'/') *c = L'\\';
   }
   CopyTextCut(comment_, kEngineCommentChars, comment);
-  tempName_ = L"~TovCopy" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  tempFolder_ = std::wstring(target_);
+  if (!tempFolder_.empty() && tempFolder_.back() != L'\\') tempFolder_ += L'\\';
+  tempFolder_ += L"~TovCopy" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
 }
 
 CBackupEngine::~CBackupEngine() {
+  RemoveCopyFolder();
   if (shadowLibrary_) FreeLibrary(shadowLibrary_);
 }
 
@@ -107,7 +89,15 @@ WORD CBackupEngine::Stop(WORD answer) {
   return answer;
 }
 
+void CBackupEngine::RemoveCopyFolder() {
+  if (!copyFolderMade_) return;
+  DeleteMadeFile(LongForm(tempFolder_ + L"\\copy"));
+  RemoveDirectoryW(LongForm(tempFolder_).c_str());
+  copyFolderMade_ = false;
+}
+
 void CBackupEngine::RemoveWhatTheRunMade() {
+  RemoveCopyFolder();
   if (GetProductSettingInt(L"USER", L"DeleteTempFile", 1) != 0) {
     for (auto file = madeFiles_.rbegin(); file != madeFiles_.rend(); ++file) DeleteMadeFile(*file);
     // RemoveDirectoryW removes a folder only when it is empty: a folder that
@@ -231,14 +221,18 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
       return std::wstring(path);
     };
   }
-  const std::wstring temp = LongForm(std::wstring(folder) + tempName_);
-  bool made = false;
+  // The copies are made in a folder of the run's own below the target: a new
+  // name in a folder of many files costs Wine a search of the folder, which
+  // the temporary name would otherwise cost once more per file.
+  if (!copyFolderMade_) copyFolderMade_ = CreateDirectoryW(LongForm(tempFolder_).c_str(), nullptr) != FALSE;
+  const std::wstring temp = LongForm(tempFolder_ + L"\\copy");
+  CopyPlacement placement;
+  placement.destination = destination;
   if (!CopyFileChunkedWith(source, shadow, temp.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr,
-                           sourceState) ||
-      !MoveIntoPlace(temp, destination, made)) {
+                           sourceState, &placement)) {
     DeleteMadeFile(temp);
     copyContinues_ = false;
-  } else if (made) {
+  } else if (placement.made) {
     madeFiles_.push_back(destination);
   }
   return copyContinues_ ? kEngineSucceeded : kEngineFailed;
@@ -312,6 +306,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record) {
     }
   }
 
+  RemoveCopyFolder();
   FinishTarget();
   FILETIME completion = LocalTimeNow();
   FillResultBlock(name.c_str(), completion);

@@ -153,6 +153,7 @@ class CBackupEngine {
   // replaced, which are whole copies) and then the folders it created, deepest
   // first. Nothing that was there before the run is touched.
   void RemoveWhatTheRunMade();
+  void RemoveCopyFolder();
   void FillResultBlock(const wchar_t* backupName, const FILETIME& completion);
 
   int total_ = 0;
@@ -179,8 +180,10 @@ class CBackupEngine {
   std::vector<std::wstring> madeFiles_;
   // Every destination written by this run, upper case.
   std::unordered_set<std::wstring> writtenDestinations_;
-  // The temporary name of this run's copies ("~TovCopy<pid>.tmp").
-  std::wstring tempName_;
+  // The folder of this run's copies under their temporary name, below the
+  // target ("~TovCopy<pid>.tmp"); made with the first copy, gone at the end.
+  std::wstring tempFolder_;
+  bool copyFolderMade_ = false;
 
   HMODULE shadowLibrary_ = nullptr;
   void* snapshotSet_ = nullptr;

@@ -1,5 +1,7 @@
 // The chunked copy of one file.
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "BackupEngine.h"
 #include "EngineInternal.h"
@@ -35,17 +37,46 @@ HANDLE OpenSource(const wchar_t* path) {
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-HANDLE CreateTarget(const wchar_t* path) {
-  HANDLE handle = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE CreateTarget(const wchar_t* path, DWORD access) {
+  HANDLE handle = CreateFileW(path, access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
     // A read-only, hidden or system copy from an earlier backup into the same
     // target cannot be replaced as it is.
     DWORD attributes = GetFileAttributesW(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
         SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL))
-      handle = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      handle = CreateFileW(path, access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   return handle;
+}
+
+bool RenameOpenFile(HANDLE file, const std::wstring& name, bool replace) {
+  std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = replace ? TRUE : FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  memcpy(info->FileName, name.c_str(), name.size() * sizeof(wchar_t));
+  return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+// Gives the complete copy, still open, the destination's name: one call on
+// the handle, where a rename by path would open the file again. `made` tells
+// whether the destination did not exist before.
+bool PlaceCopy(HANDLE file, const std::wstring& destination, bool& made) {
+  made = RenameOpenFile(file, destination, false);
+  if (made) return true;
+  const DWORD error = GetLastError();
+  if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return false;
+  // A copy of an earlier run in the same place is replaced by the whole new one.
+  if (RenameOpenFile(file, destination, true)) return true;
+  const DWORD attributes = GetFileAttributesW(destination.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // A read-only, hidden or system copy cannot be replaced as it is.
+  if (!SetFileAttributesW(destination.c_str(), FILE_ATTRIBUTE_NORMAL)) return false;
+  if (RenameOpenFile(file, destination, true)) return true;
+  SetFileAttributesW(destination.c_str(), attributes);
+  return false;
 }
 
 FILETIME ToFileTime(const LARGE_INTEGER& time) {
@@ -65,7 +96,7 @@ BYTE* ChunkBuffer() {
 
 int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate, const wchar_t* target,
                         CopyProgressFunction progress, void* context, ULONGLONG* sourceSize,
-                        CopiedSourceState* sourceState) {
+                        CopiedSourceState* sourceState, CopyPlacement* placement) {
   try {
     if (!source || !target) throw CopyFailed();
     CFileHandle in(OpenSource(source));
@@ -74,7 +105,8 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
       if (!other.empty()) in.Reset(OpenSource(other.c_str()));
     }
     if (!in.IsOpen()) throw CopyFailed();
-    CFileHandle out(CreateTarget(target));
+    // Renaming the open copy needs the right to delete its temporary name.
+    CFileHandle out(CreateTarget(target, placement ? GENERIC_WRITE | DELETE : GENERIC_WRITE));
     if (!out.IsOpen()) throw CopyFailed();
 
     // Times, attributes and size only: GetFileInformationByHandle also asks
@@ -108,20 +140,14 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
           !progress(static_cast<DWORD>(copied & 0xFFFFFFFF), static_cast<DWORD>(copied >> 32), context))
         throw CopyFailed();
     }
-    // The source's times and attributes in one call on the open target: a
-    // call by path would open the file once more. A new file already carries
-    // the archive attribute alone; then the times are all there is to set.
-    FILE_BASIC_INFO finished = basic;
-    finished.ChangeTime.QuadPart = 0;  // left to the file system
-    const DWORD attributes = basic.FileAttributes & ~FILE_ATTRIBUTE_NORMAL;
-    if (attributes == FILE_ATTRIBUTE_ARCHIVE) finished.FileAttributes = 0;  // 0: unchanged
-    if (!SetFileInformationByHandle(out.Get(), FileBasicInfo, &finished, sizeof(finished))) {
-      // Not every file system takes the attributes this way: times by handle,
-      // attributes by path, as before.
-      if (!SetFileTime(out.Get(), &created, &accessed, &written)) throw CopyFailed();
-      out.Close();
-      if (finished.FileAttributes) SetFileAttributesW(target, basic.FileAttributes);
-    }
+    if (!SetFileTime(out.Get(), &created, &accessed, &written)) throw CopyFailed();
+    if (placement && !PlaceCopy(out.Get(), placement->destination, placement->made)) throw CopyFailed();
+    out.Close();
+    in.Close();
+    // A new file already carries the archive attribute alone.
+    DWORD attributes = basic.FileAttributes & ~FILE_ATTRIBUTE_NORMAL;
+    if (attributes != FILE_ATTRIBUTE_ARCHIVE)
+      SetFileAttributesW(placement ? placement->destination.c_str() : target, basic.FileAttributes);
     return 1;
   } catch (const CopyFailed&) {
     return 0;

@@ -71,8 +71,10 @@ void AddAllDisks(CategorySet& set) {
   for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) set.disks.push_back({0, std::wstring(1, letter) + L":\\"});
 }
 
-// The project's GUID as a schedule key, for a run started without one.
+// The project's GUID as a schedule key, for a run started without one: the
+// project file keeps it as its prjID (the run-now page passes that as PrjGUID).
 std::wstring ProjectKey(const CBackupProject& project) {
+  if (IsGuidText(project.prjId.c_str())) return project.prjId;
   static const GUID kNone = {};
   return IsEqualGUID(project.projectGuid, kNone) ? std::wstring() : FormatGuidStr(project.projectGuid);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestKit.h"
 #include "FixtureTree.h"
 #include "ScheduleTestKit.h"
 #include "SearchTiming.h"
@@ -153,7 +154,7 @@ std::wstring SystemProgram(const wchar_t* name) {
   return std::wstring(system) + L"\\" + name;
 }
 
-size_t CountFiles(const std::wstring& folder) { return schedtest::FilesBelow(folder).size(); }
+size_t CountFiles(const std::wstring& folder) { return testkit::FilesBelow(folder).size(); }
 
 // One candidate on one workload; the target is made fresh before and removed after.
 void TimeCandidate(const std::wstring& root, const Workload& w, int which, const std::wstring& program) {
@@ -195,7 +196,7 @@ void ProbeCalls(const std::wstring& root) {
   wprintf(L"probe calls wait-0 %.2f\n", Seconds(start) * 1e6 / polls);
   CloseHandle(event);
   std::vector<std::wstring> files;
-  for (const std::wstring& relative : schedtest::FilesBelow(Source(root, kWorkloads[1])))
+  for (const std::wstring& relative : testkit::FilesBelow(Source(root, kWorkloads[1])))
     files.push_back(Source(root, kWorkloads[1]) + L"\\" + relative);
   if (files.empty()) return;
   start = std::chrono::steady_clock::now();

@@ -17,24 +17,9 @@ const std::vector<std::string> kPlainSettings = {"[ShadowCopy]", "SupportShadowC
                                                  "CopyRestore=0"};
 
 // Every file below a folder (relative path) with its bytes.
-void Snapshot(const std::wstring& base, const std::wstring& relative, std::map<std::wstring, std::string>& out) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((base + relative + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      Snapshot(base, relative + name + L"\\", out);
-    else
-      out[relative + name] = ReadBytes(base + relative + name);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-}
-
 std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
   std::map<std::wstring, std::string> out;
-  Snapshot(folder + L"\\", L"", out);
+  for (const std::wstring& file : FilesBelow(folder)) out[file] = ReadBytes(folder + L"\\" + file);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../common/ScratchFolder.h"
 #include "BackupSetFile.h"
 #include "ProjectNames.h"
 
@@ -68,27 +69,6 @@ void EndProcessesNamed(const wchar_t* name)
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-void RemoveTree(const std::wstring& folder)
-{
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..")
-        continue;
-      const std::wstring path = folder + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
 
 class BackupHistoryInTheProgram : public ::testing::Test {
  protected:
@@ -121,6 +101,27 @@ class BackupHistoryInTheProgram : public ::testing::Test {
     RemoveDirectoryW(m_target.c_str());
   }
 
+  // Starts the program and opens its backup history by the restore choice.
+  void OpenHistory(const vepremote::LaunchOptions& options, Window& main, Window& history)
+  {
+    m_app.Start(options);
+    main = m_app.WaitSkinWindow(kMainSkin);
+    ASSERT_TRUE(main);
+    m_app.Hover(main, "chck_restore");
+    m_app.Click(main, "chck_restorefromhd");
+    history = m_app.WaitSkinWindow(kHistorySkin);
+  }
+
+  // The row of the history list that shows a backup's name, or -1.
+  int HistoryRow(const Window& history, const std::wstring& name)
+  {
+    for (int i = 0, count = m_app.ListCount(history, "folder_source"); i < count; ++i) {
+      if (m_app.ListItemText(history, "folder_source", i, 0) == name)
+        return i;
+    }
+    return -1;
+  }
+
   RemoteProgram m_app;
   std::wstring m_history, m_target, m_log;
 };
@@ -129,23 +130,14 @@ TEST_F(BackupHistoryInTheProgram, TheRestoreChoiceListsTheHistoryAndStartsTheRes
 {
   vepremote::LaunchOptions options(BinFolder() + L"\\uVelmora.exe");
   options.environment.push_back({L"UV_FALDOR_LOG", m_log});
-  m_app.Start(options);
-  Window main = m_app.WaitSkinWindow(kMainSkin);
-  ASSERT_TRUE(main);
-
-  m_app.Hover(main, "chck_restore");
-  m_app.Click(main, "chck_restorefromhd");
-  Window history = m_app.WaitSkinWindow(kHistorySkin);
+  Window main, history;
+  OpenHistory(options, main, history);
   ASSERT_TRUE(history);
   EXPECT_FALSE(m_app.WindowEnabled(main)) << "the history is modal";
   EXPECT_EQ(m_app.GetText(history, "view_title"), L"Restore a backup");
-  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(history, "folder_source") >= 1; }, 5000));
   int row = -1;
-  for (int i = 0, count = m_app.ListCount(history, "folder_source"); i < count; ++i) {
-    if (m_app.ListItemText(history, "folder_source", i, 0) == L"Holiday pictures")
-      row = i;
-  }
-  ASSERT_GE(row, 0) << "the program lists the history file";
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return (row = HistoryRow(history, L"Holiday pictures")) >= 0; }, 5000))
+      << "the program lists the history file";
   m_app.ListSelectRow(history, "folder_source", row);
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.GetText(history, "view_backupname") == L"Holiday pictures"; },
                                        5000));
@@ -206,22 +198,11 @@ TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(ReadBytes(backup + L"\\D\\" + folder + L"\\src\\photo.txt"), "photo");
 
-  m_app.Start(vepremote::LaunchOptions(program));
-  Window main = m_app.WaitSkinWindow(kMainSkin);
-  ASSERT_TRUE(main);
-  m_app.Hover(main, "chck_restore");
-  m_app.Click(main, "chck_restorefromhd");
-  Window history = m_app.WaitSkinWindow(kHistorySkin);
+  Window main, history;
+  OpenHistory(vepremote::LaunchOptions(program), main, history);
   ASSERT_TRUE(history);
-  bool listed = RemoteProgram::WaitUntil(
-      [&] {
-        for (int i = 0, count = m_app.ListCount(history, "folder_source"); i < count; ++i) {
-          if (m_app.ListItemText(history, "folder_source", i, 0) == L"Scheduled Photos")
-            return true;
-        }
-        return false;
-      },
-      10000);
+  const bool listed =
+      RemoteProgram::WaitUntil([&] { return HistoryRow(history, L"Scheduled Photos") >= 0; }, 10000);
   EXPECT_TRUE(listed) << "the scheduled backup is in the history";
   m_app.Click(history, "butn_cancel");
   m_app.WaitWindowGone(history);
@@ -243,8 +224,8 @@ TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
     } while (FindNextFileW(search, &found));
     FindClose(search);
   }
-  RemoveTree(m_target + L"Scheduled Photos");
-  RemoveTree(source);
+  CScratchFolder::RemoveTree(m_target + L"Scheduled Photos");
+  CScratchFolder::RemoveTree(source);
   DeleteFileW(project.c_str());
 }
 

@@ -151,7 +151,7 @@ TEST_F(AdvancedBackupInTheProgram, CopiesExactlyTheCheckedFoldersAndFiles)
 
   const std::wstring target = m_destination + L"Advanced\\";
   const std::wstring mirror = target + L"D\\" + m_folderName + L"\\";
-  EXPECT_EQ(schedtest::FilesBelow(target + L"D"),
+  EXPECT_EQ(testkit::FilesBelow(target + L"D"),
             (std::vector<std::wstring>{m_folderName + L"\\keep\\a.txt", m_folderName + L"\\keep\\sub\\b.txt",
                                        m_folderName + L"\\pick.txt"}));
   for (const wchar_t* file : {L"keep\\a.txt", L"keep\\sub\\b.txt", L"pick.txt"})
@@ -160,7 +160,7 @@ TEST_F(AdvancedBackupInTheProgram, CopiesExactlyTheCheckedFoldersAndFiles)
   std::wstring setFile;
   RemoteProgram::WaitUntil(
       [&] {
-        for (const std::wstring& file : schedtest::FilesBelow(target))
+        for (const std::wstring& file : testkit::FilesBelow(target))
           if (file.size() > 4 && _wcsicmp(file.c_str() + file.size() - 4, L".DUD") == 0)
             setFile = target + file;
         return !setFile.empty() && !ReadBytes(setFile).empty();

@@ -500,7 +500,7 @@ TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResu
   ScheduleRecord record;
   ASSERT_TRUE(ReadStored(nightly.record.key, record));
   EXPECT_EQ(record.lastResult, 0);
-  EXPECT_TRUE(schedtest::FilesBelow(fixture.destination + L"Nightly").size() >= 3);
+  EXPECT_TRUE(testkit::FilesBelow(fixture.destination + L"Nightly").size() >= 3);
   // The closing message shows before the page takes its marker away.
   EXPECT_TRUE(RemoteProgram::WaitUntil(
       [&] { return !Exists(fixture.destination + L"Nightly\\~TovTFR.~$TovelinBackupTFR$"); }, 5000))
@@ -540,7 +540,7 @@ TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResu
   EXPECT_EQ(AnswerMessage(m_app, "butn_ok"),
             L"The backup could not be started, because a part of the program is missing. Please install the program "
             L"again.");
-  EXPECT_TRUE(schedtest::FilesBelow(empty).empty());
+  EXPECT_TRUE(testkit::FilesBelow(empty).empty());
   EXPECT_FALSE(Exists(empty + L"Nightly")) << "the run's empty folder goes";
 }
 

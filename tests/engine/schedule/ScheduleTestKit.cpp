@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+
 #include <cwchar>
 
 #include "BackupProject.h"
@@ -10,6 +11,7 @@
 #include "CategorySet.h"
 #include "EngineTestKit.h"
 #include "Format.h"
+#include "ProjectNames.h"
 
 namespace schedtest {
 
@@ -34,6 +36,23 @@ CBackupProject NewRecord(const std::wstring& name, int backupType) {
 }
 
 }  // namespace
+
+namespace {
+int WINAPI PlainWait(HANDLE handle, DWORD milliseconds, int) {
+  return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
+}
+int WINAPI AnswerOne(UINT, DWORD, void*) { return 1; }
+}  // namespace
+
+ScheduleRunCallbacks CallerBlock(ScheduleStatusCallback status, void* context) {
+  ScheduleRunCallbacks block = {};
+  block.size = sizeof(block);
+  block.status = status;
+  block.wait = &PlainWait;
+  block.message = &AnswerOne;
+  block.context = context;
+  return block;
+}
 
 std::wstring NewGuidText() {
   GUID guid;
@@ -128,30 +147,32 @@ NamedEvent::~NamedEvent() {
 ScopedCom::ScopedCom() { CoInitialize(nullptr); }
 ScopedCom::~ScopedCom() { CoUninitialize(); }
 
-namespace {
-void Collect(const std::wstring& base, const std::wstring& relative, std::vector<std::wstring>& out) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((base + relative + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      Collect(base, relative + name + L"\\", out);
-    else
-      out.push_back(relative + name);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+HistoryGuard::HistoryGuard() {
+  if (GetUserDataFolder(folder_, L"MyBackup")) before_ = testkit::FilesBelow(folder_);
 }
-}  // namespace
 
-std::vector<std::wstring> FilesBelow(const std::wstring& folder) {
-  std::wstring base = folder;
-  if (!base.empty() && base.back() != L'\\') base += L'\\';
-  std::vector<std::wstring> out;
-  Collect(base, L"", out);
-  std::sort(out.begin(), out.end());
-  return out;
+HistoryGuard::~HistoryGuard() {
+  if (folder_.empty()) return;
+  for (const std::wstring& file : testkit::FilesBelow(folder_)) {
+    if (!std::binary_search(before_.begin(), before_.end(), file)) DeleteFileW((folder_ + L"\\" + file).c_str());
+  }
+}
+
+void LibraryCase::SetUp() {
+  library_ = LoadLibraryW(L"uPlenwick.dll");
+  ASSERT_NE(library_, nullptr);
+  run_ = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library_, "SBE_RunSchedule"));
+  ASSERT_NE(run_, nullptr);
+  RemoveScheduleList();
+  for (const std::wstring& entry : testkit::FilesBelow(L"W:\\")) DeleteFileW((L"W:\\" + entry).c_str());
+  source_ = testkit::FreshFolder(L'W');
+  stores_ = testkit::FreshFolder(L'W', L".stores");
+  destination_ = testkit::FreshFolder(L'D');
+}
+
+void LibraryCase::TearDown() {
+  RemoveScheduleList();
+  if (library_) FreeLibrary(library_);
 }
 
 }  // namespace schedtest

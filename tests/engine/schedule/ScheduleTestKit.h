@@ -5,10 +5,13 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "ScheduleFile.h"
+#include "uPlenwick.h"
 
 namespace schedtest {
 
@@ -26,6 +29,10 @@ StoredProject WriteCategoryProject(const std::wstring& folder, const std::wstrin
                                    const std::vector<std::wstring>& extensions, int backupType = 0);
 // An advanced project whose Content element is `contentXml`.
 StoredProject WriteContentProject(const std::wstring& folder, const std::wstring& name, const std::string& contentXml);
+
+// The block a test hands the library: its status callback and context, a
+// plain wait and a message callback that answers 1.
+ScheduleRunCallbacks CallerBlock(ScheduleStatusCallback status, void* context);
 
 // A new braced GUID text.
 std::wstring NewGuidText();
@@ -61,7 +68,34 @@ class ScopedCom {
   ~ScopedCom();
 };
 
-// The files below folder (relative paths, sorted), folders left out.
-std::vector<std::wstring> FilesBelow(const std::wstring& folder);
+// The user's backup history ("MyBackup"), which successful runs add to: what
+// a case added is removed when the guard goes, so that no later case (the
+// main window's "No backup yet") sees it.
+class HistoryGuard {
+ public:
+  HistoryGuard();
+  ~HistoryGuard();
+  HistoryGuard(const HistoryGuard&) = delete;
+  HistoryGuard& operator=(const HistoryGuard&) = delete;
+
+ private:
+  std::wstring folder_;
+  std::vector<std::wstring> before_;
+};
+
+// The library loaded by name as its callers load it, an empty user schedule
+// list, and fresh folders for a case: sources on W: (searched whole, so
+// emptied first), stored projects beside them, destinations on D:.
+class LibraryCase : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ScopedCom com_;
+  HistoryGuard history_;
+  HMODULE library_ = nullptr;
+  PFN_SBE_RunSchedule run_ = nullptr;
+  std::wstring source_, stores_, destination_;
+};
 
 }  // namespace schedtest

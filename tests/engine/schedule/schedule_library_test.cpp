@@ -62,42 +62,17 @@ struct Caller {
     if (phase == 3 && text) self->copied.push_back(text);
     return self->progressZeroAt && static_cast<int>(self->phases.size()) >= self->progressZeroAt ? 0 : 1;
   }
-  static int WINAPI Wait(HANDLE handle, DWORD milliseconds, int) {
-    return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
-  }
-  static int WINAPI Message(UINT, DWORD, void*) { return 1; }
 
-  ScheduleRunCallbacks Block() {
-    ScheduleRunCallbacks block = {};
-    block.size = sizeof(block);
-    block.status = &Status;
-    block.wait = &Wait;
-    block.message = &Message;
-    block.context = this;
-    return block;
-  }
+  ScheduleRunCallbacks Block() { return CallerBlock(&Status, this); }
 };
 
-class ScheduleLibrary : public ::testing::Test {
+class ScheduleLibrary : public LibraryCase {
  protected:
   void SetUp() override {
-    library_ = LoadLibraryW(L"uPlenwick.dll");
-    ASSERT_NE(library_, nullptr);
-    run_ = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library_, "SBE_RunSchedule"));
-    ASSERT_NE(run_, nullptr);
-    RemoveScheduleList();
-    // The drive is searched whole: nothing of earlier cases may be on it.
-    for (const std::wstring& entry : FilesBelow(L"W:\\")) DeleteFileW((L"W:\\" + entry).c_str());
-    source_ = FreshFolder(kDrive);
-    stores_ = FreshFolder(kDrive, L".stores");
-    destination_ = FreshFolder(L'D');
+    LibraryCase::SetUp();
     target_ = destination_ + L"Nightly";
     // The source root's mirror folder inside the target.
     mirror_ = target_ + L"\\W\\" + source_.substr(3);
-  }
-  void TearDown() override {
-    RemoveScheduleList();
-    if (library_) FreeLibrary(library_);
   }
 
   int Run(const std::wstring& line, ScheduleRunCallbacks* block) { return run_(line.c_str(), block); }
@@ -113,10 +88,7 @@ class ScheduleLibrary : public ::testing::Test {
     for (int i = 0; i < count; ++i) WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(size));
   }
 
-  ScopedCom com_;
-  HMODULE library_ = nullptr;
-  PFN_SBE_RunSchedule run_ = nullptr;
-  std::wstring source_, stores_, destination_, target_, mirror_;
+  std::wstring target_, mirror_;
 };
 
 TEST_F(ScheduleLibrary, BacksUpTheProjectsSelectionAndRecordsTheRun) {
@@ -350,6 +322,23 @@ TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));
   EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
+}
+
+TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid) {
+  WriteBytes(source_ + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  // The project file keeps its GUID as its prjID.
+  std::wstring log;
+  ASSERT_TRUE(GetScheduleLogFilePath(project.prjId.c_str(), log));
+  DeleteFileW(log.c_str());
+  const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /Folder:\"" + target_ + L"\"";
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  ASSERT_EQ(Run(line, &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  const std::string bytes = ReadBytes(log);
+  EXPECT_GT(bytes.size(), 2u) << "the run leaves its log";
+  DeleteFileW(log.c_str());
 }
 
 TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun) {

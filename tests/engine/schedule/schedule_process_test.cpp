@@ -113,6 +113,7 @@ class ScheduleProcess : public ::testing::Test {
   }
 
   ScopedCom com_;
+  HistoryGuard history_;
   std::unique_ptr<Process> monitor_;
   std::wstring source_, stores_, destination_, target_, mirror_, log_;
 };
@@ -183,7 +184,8 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName) {
   CloseHandle(file);
   StoredProject project = Scheduled();
   auto host = RunHost(L" " + CommandLineFor(project, target_));
-  const std::wstring temp = mirror_ + L"~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp";
+  const std::wstring temp =
+      target_ + L"\\~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp\\copy";
   // Killed while the large file is being copied: its temporary copy exists.
   bool copying = false;
   for (int i = 0; i < 6000 && !copying && WaitForSingleObject(host->Handle(), 0) == WAIT_TIMEOUT; ++i) {

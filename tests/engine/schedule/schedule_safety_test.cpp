@@ -35,19 +35,7 @@ struct Caller {
       self->act();
     return 1;
   }
-  static int WINAPI Wait(HANDLE handle, DWORD milliseconds, int) {
-    return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
-  }
-  static int WINAPI Message(UINT, DWORD, void*) { return 1; }
-  ScheduleRunCallbacks Block() {
-    ScheduleRunCallbacks block = {};
-    block.size = sizeof(block);
-    block.status = &Status;
-    block.wait = &Wait;
-    block.message = &Message;
-    block.context = this;
-    return block;
-  }
+  ScheduleRunCallbacks Block() { return CallerBlock(&Status, this); }
 };
 
 std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
@@ -71,24 +59,8 @@ int HistoryCount() {
   return static_cast<int>(FilesBelow(folder).size());
 }
 
-class ScheduleSafety : public ::testing::Test {
+class ScheduleSafety : public LibraryCase {
  protected:
-  void SetUp() override {
-    library_ = LoadLibraryW(L"uPlenwick.dll");
-    ASSERT_NE(library_, nullptr);
-    run_ = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library_, "SBE_RunSchedule"));
-    ASSERT_NE(run_, nullptr);
-    RemoveScheduleList();
-    for (const std::wstring& entry : FilesBelow(L"W:\\")) DeleteFileW((L"W:\\" + entry).c_str());
-    source_ = FreshFolder(kDrive);
-    stores_ = FreshFolder(kDrive, L".stores");
-    destination_ = FreshFolder(L'D');
-  }
-  void TearDown() override {
-    RemoveScheduleList();
-    if (library_) FreeLibrary(library_);
-  }
-
   void WriteFiles(int count, size_t size) {
     for (int i = 0; i < count; ++i) WriteBytes(source_ + L"f" + std::to_wstring(i) + L".jpg", Pattern(size + i));
   }
@@ -105,10 +77,6 @@ class ScheduleSafety : public ::testing::Test {
   // The source tree's mirror inside a backup folder.
   std::wstring Mirror(const std::wstring& backup) { return backup + L"\\W\\" + source_.substr(3); }
 
-  ScopedCom com_;
-  HMODULE library_ = nullptr;
-  PFN_SBE_RunSchedule run_ = nullptr;
-  std::wstring source_, stores_, destination_;
 };
 
 enum Outcome { kComplete, kStoppedEarly, kStoppedLate };

@@ -1,5 +1,7 @@
 #include "EngineTestKit.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -118,6 +120,33 @@ void TestLists::Add(const std::vector<std::wstring>& paths) {
   FoundFileList inner;
   for (const auto& path : paths) inner.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
   lists.push_back(inner);
+}
+
+namespace {
+
+void Collect(const std::wstring& base, const std::wstring& relative, std::vector<std::wstring>& out) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((base + relative + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      Collect(base, relative + name + L"\\", out);
+    else
+      out.push_back(relative + name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+}  // namespace
+
+std::vector<std::wstring> FilesBelow(const std::wstring& folder) {
+  std::wstring base = folder;
+  if (!base.empty() && base.back() != L'\\') base += L'\\';
+  std::vector<std::wstring> out;
+  Collect(base, L"", out);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace testkit

@@ -25,6 +25,8 @@ void WriteBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadBytes(const std::wstring& path);  // empty when missing
 bool Exists(const std::wstring& path);
 FILETIME LastWriteTime(const std::wstring& path);
+// The files below folder (relative paths, sorted), folders left out.
+std::vector<std::wstring> FilesBelow(const std::wstring& folder);
 
 // Points the settings accessors at a product settings file holding `lines`
 // ("[USER]", "CopyRestore=0", ...) and a user file, both in the test's folder;

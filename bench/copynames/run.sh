@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Times, inside Wine, four copies of a tree of many small files and of one
+# large file: the engine (temporary name, renamed when whole), the copy into
+# the real name as the engine made it before, Wine's xcopy, and a bare loop
+# of 10 KiB reads and writes.
+#   bench/copynames/run.sh [small files] [large file MiB]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${UV_BUILD_DIR:-$root/build}
+bin="$build/win/bin"
+prefix="$build/win/wine/prefix"
+[ -e "$prefix/dosdevices/p:" ] || "$root/scripts/wine-prefix.sh" "$prefix" "$bin"
+"$build/win/wine-run.sh" "$bin/copynames_bench.exe" "D:\\copynames" "${1:-3000}" "${2:-256}"
