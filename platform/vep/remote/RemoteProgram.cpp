@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 namespace vepremote {
 
@@ -92,9 +93,22 @@ void RemoteProgram::Start(const LaunchOptions& options) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(options.program.c_str(), &command[0], nullptr, nullptr, FALSE,
-                      CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, block.data(),
-                      options.folder.empty() ? nullptr : options.folder.c_str(), &startup, &info)) {
+  auto create = [&] {
+    return CreateProcessW(options.program.c_str(), &command[0], nullptr, nullptr, FALSE,
+                          CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, block.data(),
+                          options.folder.empty() ? nullptr : options.folder.c_str(), &startup, &info) != FALSE;
+  };
+  bool created = create();
+  // Wine under heavy load now and then fails to make the process at all with
+  // an internal error, before any of the program runs: that start is tried
+  // once more, and said so, so that it stays visible. Any other failure is
+  // the program's or the caller's.
+  if (!created && GetLastError() == ERROR_INTERNAL_ERROR) {
+    fprintf(stderr, "vepremote: the system did not start %s (internal error); trying once more\n",
+            Narrow(options.program).c_str());
+    created = create();
+  }
+  if (!created) {
     throw RemoteError(-1, "Start: could not start " + Narrow(options.program) + " (error " +
                               std::to_string(GetLastError()) + ")");
   }
