@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -89,13 +90,62 @@ bool OkEnabled(HWND dialog)
     return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
 }
 
-// Selects the folder and lets the browser finish what the change started:
-// its notice of the new selection (which asks the picker about the folder)
-// may come later than the request, and the OK state it sets is posted.
+HWND FindTree(HWND dialog)
+{
+    HWND child = nullptr;
+    while ((child = FindWindowExW(dialog, child, nullptr, nullptr)) != nullptr) {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (wcscmp(name, WC_TREEVIEWW) == 0)
+            return child;
+        if (HWND inner = FindWindowExW(child, nullptr, WC_TREEVIEWW, nullptr))
+            return inner;
+    }
+    return nullptr;
+}
+
+std::wstring ItemText(HWND tree, HTREEITEM item)
+{
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW data{};
+    data.mask = TVIF_TEXT;
+    data.hItem = item;
+    data.pszText = text;
+    data.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    return text;
+}
+
+// The tree's item of the folder among the children of the selected item's
+// parent (where these cases' folders lie, side by side).
+HTREEITEM SiblingItem(HWND tree, const std::wstring &folder)
+{
+    const std::wstring name = folder.substr(folder.rfind(L'\\') + 1);
+    const auto next = [tree](UINT how, HTREEITEM from) {
+        return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(from)));
+    };
+    const HTREEITEM selected = next(TVGN_CARET, nullptr);
+    const HTREEITEM parent = selected ? next(TVGN_PARENT, selected) : nullptr;
+    for (HTREEITEM item = parent ? next(TVGN_CHILD, parent) : nullptr; item; item = next(TVGN_NEXT, item)) {
+        if (ItemText(tree, item) == name)
+            return item;
+    }
+    return nullptr;
+}
+
+// Selects the folder as a click in the browser's tree does, and lets the
+// browser finish what the change started: its notice of the new selection
+// (which asks the picker about the folder) and the OK state it posts. The
+// browser's own selection request is not used: under load this shell now and
+// then leaves it undone for a folder beside the selected one.
 void Select(HWND dialog, CTestPicker &picker, const std::wstring &folder)
 {
     const size_t before = picker.asked.size();
-    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+    HWND tree = FindTree(dialog);
+    ASSERT_NE(tree, nullptr);
+    const HTREEITEM item = SiblingItem(tree, folder);
+    ASSERT_NE(item, nullptr) << "the tree shows the folder beside the selected one";
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     const auto noticed = [&] {
         return std::find(picker.asked.begin() + static_cast<std::ptrdiff_t>(before), picker.asked.end(), folder) !=
                picker.asked.end();
