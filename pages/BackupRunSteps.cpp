@@ -3,7 +3,6 @@
 #include "BackupSetRecording.h"
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
-#include "PageHandlers.h"
 #include "PathUtil.h"
 #include "Reports.h"
 #include "UiText.h"

@@ -2,8 +2,6 @@
 
 #include <objbase.h>
 
-#include <cstring>
-
 #include "BackupApp.h"
 #include "BackupJob.h"
 #include "BackupProject.h"
@@ -11,16 +9,11 @@
 #include "BackupSelectPage.h"
 #include "ContentDocument.h"
 #include "DestinationPicker.h"
-#include "DriveSettings.h"
-#include "FolderBrowseDialog.h"
 #include "Format.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
-#include "PathUtil.h"
-#include "ProjectNames.h"
 #include "ScheduleSaving.h"
 #include "SelectionFilter.h"
-#include "Settings.h"
 #include "TextUtil.h"
 #include "UiText.h"
 
@@ -292,9 +285,16 @@ void CBackupSettingsPage::OnScheduleIt()
   std::wstring name;
   if (!TakeBackupName(name) || !selection)
     return;
+  const std::wstring destination = EditText(m_elements[kFolder]);
+  // The schedule runs without this window: a relative folder would be
+  // taken from wherever the runner starts.
+  if (!IsAbsoluteFolderPath(destination)) {
+    ShowMessageById(kRelativeDestinationText, MainWindow(), kMsgStyleError);
+    return;
+  }
   const int incremental = selection->GetTree().archiveMode.load() == 0 ? 0 : 1;
-  CBackupProject project = MakeScheduleProject(name, EditText(m_elements[kComment]), incremental,
-                                               EditText(m_elements[kFolder]), kProjectAdvanced);
+  CBackupProject project = MakeScheduleProject(name, EditText(m_elements[kComment]), incremental, destination,
+                                               kProjectAdvanced);
   // A run from the schedule list is stopped through these names.
   GUID id;
   CoCreateGuid(&id);

@@ -7,7 +7,6 @@
 #include "GeneralDialog.h"
 #include "MainFrame.h"
 #include "PageElements.h"
-#include "UiText.h"
 
 namespace {
 

@@ -248,9 +248,14 @@ TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndIt
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(Shows("butn_scheduleit"));
   EXPECT_FALSE(m_app.IsVisible(m_main, "butn_backup")) << "a schedule page runs nothing";
-  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
   m_app.NativeSetText(m_main, "edit_backup_name", L"Nightly");
   m_app.ChooseRow(m_main, "comb_whattime", 1);
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", L"backups");
+  m_app.Click(m_main, "butn_scheduleit");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"),
+            L"Please enter the full path of the destination folder, such as E:\\Backups.");
+  EXPECT_TRUE(m_app.IsVisible(m_main, "butn_scheduleit")) << "a relative destination stores nothing";
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
   CreateDirectoryW(L"P:\\artefacts", nullptr);
   m_app.RenderWindow(m_main, L"P:\\artefacts\\page13-advanced-schedule.bmp");
   m_app.Click(m_main, "butn_scheduleit");
