@@ -111,6 +111,28 @@ class AdvancedBackupInTheProgram : public ::testing::Test {
   {
     return m_app.WaitForText(m_main, "view_filenum", files, 10000);
   }
+  // Page 6 with the folder "keep" (two files) checked.
+  void OpenSettingsWithKeepChecked()
+  {
+    m_app.Click(m_main, "chck_AdBackup");
+    ASSERT_TRUE(Shows("butn_next"));
+    OpenFixtureFolder();
+    m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
+    EXPECT_TRUE(CountsAre(L"2"));
+    m_app.Click(m_main, "butn_next");
+    ASSERT_TRUE(Shows("butn_backup"));
+  }
+  // The engine takes the backup mutex before it copies: while the test holds
+  // it, a run is under way and copies nothing. Null when it was not taken.
+  static HANDLE HoldBackupMutex()
+  {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}");
+    if (mutex && WaitForSingleObject(mutex, 10000) != WAIT_OBJECT_0) {
+      CloseHandle(mutex);
+      return nullptr;
+    }
+    return mutex;
+  }
 
   schedtest::ScopedCom m_com;  // the project reader's XML documents
   CProgramCopy m_copy;
@@ -308,21 +330,13 @@ namespace {
 TEST_F(AdvancedBackupInTheProgram, StopDeletesOnlyTheRunsOwnFolder)
 {
   WriteBytes(m_destination + L"Advanced\\old.txt", "an earlier backup");
-  m_app.Click(m_main, "chck_AdBackup");
-  ASSERT_TRUE(Shows("butn_next"));
-  OpenFixtureFolder();
-  m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
-  EXPECT_TRUE(CountsAre(L"2"));
-  m_app.Click(m_main, "butn_next");
-  ASSERT_TRUE(Shows("butn_backup"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsWithKeepChecked());
   m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
   m_app.NativeSetText(m_main, "edit_backup_name", L"Advanced");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
 
-  // The engine takes the backup mutex before it copies: while the test holds
-  // it, the run is under way and copies nothing.
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}");
-  ASSERT_EQ(WaitForSingleObject(mutex, 10000), WAIT_OBJECT_0);
+  HANDLE mutex = HoldBackupMutex();
+  ASSERT_TRUE(mutex);
   m_app.Click(m_main, "butn_backup");
   EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Advanced0"), std::wstring::npos)
       << "the earlier backup's folder is not the run's";
@@ -351,13 +365,7 @@ TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackThe
     CloseHandle(file);
     ASSERT_TRUE(sized);
   }
-  m_app.Click(m_main, "chck_AdBackup");
-  ASSERT_TRUE(Shows("butn_next"));
-  OpenFixtureFolder();
-  m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
-  EXPECT_TRUE(CountsAre(L"2"));
-  m_app.Click(m_main, "butn_next");
-  ASSERT_TRUE(Shows("butn_backup"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsWithKeepChecked());
   m_app.NativeSetText(m_main, "edit_backup_name", L"Advanced");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
 
@@ -371,8 +379,8 @@ TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackThe
   // two missing levels of the destination and its own folder; all go.
   const std::wstring nested = m_destination + L"new\\levels";
   m_app.NativeSetText(m_main, "edit_harddisc_folder", nested);
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}");
-  ASSERT_EQ(WaitForSingleObject(mutex, 10000), WAIT_OBJECT_0);
+  HANDLE mutex = HoldBackupMutex();
+  ASSERT_TRUE(mutex);
   m_app.Click(m_main, "butn_backup");
   ASSERT_TRUE(Shows("butn_unBurn"));
   EXPECT_TRUE(Exists(nested + L"\\Advanced"));
