@@ -256,14 +256,14 @@ int CBackupRunPage::PrepareDestination()
   m_project.path = FolderText();
   if (!m_project.destType)
     return 1;
-  std::wstring target;
-  if (!backup_steps::PrepareTargetFolder(MainWindow(), m_project.path, m_project.projectName, target)) {
+  BackupTargetPlan plan;
+  if (!PrepareBackupTarget(MainWindow(), m_project.path, m_project.projectName, 0, plan)) {
     if (m_elements[kFolderEdit])
       vep::FocusElement(m_elements[kFolderEdit]);
     return 0;
   }
   // The run's own folder: the Folder value of the command line.
-  m_project.path = target;
+  m_project.path = plan.target;
   return 1;
 }
 

@@ -3,7 +3,6 @@
 #include "BackupSetRecording.h"
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
-#include "PageHandlers.h"
 #include "PathUtil.h"
 #include "Reports.h"
 #include "UiText.h"
@@ -12,11 +11,7 @@ namespace backup_steps {
 
 namespace {
 
-constexpr UINT kCannotCreateText = 35;
-constexpr UINT kNotWritableText = 38;
-constexpr UINT kNoSpaceText = 61;
 constexpr UINT kDoneText = 65;
-constexpr UINT kFolderExistsText = 122;
 
 constexpr UINT kBrowseTitle = 9;
 constexpr UINT kBrowseFlags = 0x51;
@@ -26,13 +21,6 @@ class CWritableFolderPicker : public CFolderBrowseDialog {
   using CFolderBrowseDialog::CFolderBrowseDialog;
   int IsFolderAcceptable(const wchar_t* path) override { return IsFolderReadOnly(path) ? 0 : 1; }
 };
-
-std::wstring WithoutTrailingBackslash(std::wstring path)
-{
-  while (path.size() > 3 && path.back() == L'\\')
-    path.pop_back();
-  return path;
-}
 
 }  // namespace
 
@@ -46,43 +34,6 @@ int ChooseWritableFolder(HWND owner, const std::wstring& current, std::wstring& 
   return 1;
 }
 
-int PrepareTargetFolder(HWND owner, const std::wstring& destination, const std::wstring& name, std::wstring& target)
-{
-  const std::wstring folder = WithoutTrailingBackslash(destination);
-  CreateDirectoryPath(folder.c_str());
-  if (!IsDirectory(folder.c_str())) {
-    ShowMessageByIdInfo(kCannotCreateText, owner);
-    return 0;
-  }
-  std::wstring chosen;
-  if (IsFolderReadOnly(folder.c_str()) || !MakeUniqueFolderName(folder.c_str(), name.c_str(), chosen)) {
-    ShowMessageById(kNotWritableText, owner, kMsgStyleWarning);
-    return 0;
-  }
-  std::wstring base = folder;
-  EnsureTrailingBackslash(base, 1);
-  const std::wstring plain = base + name;
-  if (_wcsicmp(chosen.c_str(), plain.c_str()) != 0) {
-    const std::wstring question = FillTextFormat(LoadUiText(kFolderExistsText), {plain, chosen});
-    if (ShowMessageText(question.c_str(), owner, kMsgStyleQuestion) != 0)
-      return 0;
-  }
-  if (CreateDirectoryPath(chosen.c_str()) != 0) {
-    ShowMessageByIdInfo(kCannotCreateText, owner);
-    return 0;
-  }
-  target = chosen;
-  return 1;
-}
-
-int CheckFreeSpace(HWND owner, const std::wstring& destination, ULONGLONG bytes)
-{
-  if (HasFreeSpace(destination.c_str(), bytes))
-    return 1;
-  ShowMessageById(kNoSpaceText, owner, kMsgStyleWarning);
-  return 0;
-}
-
 int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResultRecord& result,
                         const EngineResultBlock& block, bool fullBackup, int projectKind)
 {
@@ -92,6 +43,20 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
   if (RecordFinishedBackup(record, target.c_str()))
     return 1;
   ShowMessageById(kRecordNotSavedText, owner, kMsgStyleWarning);
+  return 0;
+}
+
+int EndRun(HWND owner, const BackupTargetPlan& plan, WORD answer, bool stopped, const BackupResultRecord& result,
+           const EngineResultBlock& block, bool fullBackup, int projectKind)
+{
+  if (answer == kEngineSucceeded && !stopped) {
+    FinishSuccessfulRun(owner, plan.target, result, block, fullBackup, projectKind);
+    return 1;
+  }
+  RemoveCreatedFolders(plan);
+  // A run that failed by itself is never passed over in silence.
+  if (!stopped)
+    ShowMessageById(kRunFailedText, owner, kMsgStyleError);
   return 0;
 }
 

@@ -36,6 +36,8 @@ WORD CBackupRunWorker::RunAndWait(const BackupRunInputs& inputs, BackupResultRec
 
 DWORD CBackupRunWorker::Run()
 {
+  if (m_inputs.collect && m_inputs.lists)
+    m_inputs.collect(*m_inputs.lists);
   CBackupEngine engine(m_inputs.lists, m_inputs.target.c_str(), m_inputs.comment.c_str(),
                        static_cast<DWORD>(m_inputs.totalBytes & 0xFFFFFFFFu),
                        static_cast<DWORD>(m_inputs.totalBytes >> 32), 0);

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 // Posted to the progress window: wParam the percent 0 to 100.
@@ -25,6 +26,9 @@ struct BackupRunInputs {
   std::wstring target;
   std::wstring comment;  // at most kEngineCommentChars - 1 characters are taken
   ULONGLONG totalBytes = 0;
+  // When set, fills lists on the worker before the engine starts (a long
+  // walk of the checked tree must not stop the window).
+  std::function<void(FoundFileLists&)> collect;
 };
 
 class CBackupRunWorker : public CWorkerThread {

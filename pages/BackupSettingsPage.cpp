@@ -2,8 +2,6 @@
 
 #include <objbase.h>
 
-#include <cstring>
-
 #include "BackupApp.h"
 #include "BackupJob.h"
 #include "BackupProject.h"
@@ -11,16 +9,11 @@
 #include "BackupSelectPage.h"
 #include "ContentDocument.h"
 #include "DestinationPicker.h"
-#include "DriveSettings.h"
-#include "FolderBrowseDialog.h"
 #include "Format.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
-#include "PathUtil.h"
-#include "ProjectNames.h"
-#include "ScheduleFile.h"
+#include "ScheduleSaving.h"
 #include "SelectionFilter.h"
-#include "Settings.h"
 #include "TextUtil.h"
 #include "UiText.h"
 
@@ -33,7 +26,6 @@ const char* const kElementNames[] = {
 };
 
 constexpr UINT kNameMissingText = 40;
-constexpr UINT kFailedText = 43;
 constexpr UINT kStopQuestion = 44;
 constexpr int kCommentChars = 1024;
 constexpr int kNameChars = 15;
@@ -66,7 +58,8 @@ CBackupSettingsPage::CBackupSettingsPage(CMainFrame* frame, VepObj pageHost, Vep
 
 CBackupSettingsPage::~CBackupSettingsPage()
 {
-  Join();
+  m_worker.RequestStop();
+  m_worker.Join();
   UnhookWindow();
 }
 
@@ -211,9 +204,7 @@ void CBackupSettingsPage::ShowCounts(bool done)
 
 void CBackupSettingsPage::ShowProgress(int percent)
 {
-  percent = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
-  if (m_lastPercent.exchange(percent) == percent)
-    return;
+  percent = CBackupRunWorker::ClampPercent(percent);
   wchar_t text[16];
   swprintf(text, 16, L"%d%%", percent);
   SetTextIfPresent(m_elements[kPercent], text);
@@ -255,73 +246,26 @@ void CBackupSettingsPage::OnBackup()
   job->Destination() = destination;
   job->Comment() = EditText(m_elements[kComment]);
   CFileSelectionTree& tree = selection->GetTree();
-  std::wstring target;
-  if (!backup_steps::PrepareTargetFolder(MainWindow(), destination, name, target))
+  BackupTargetPlan plan;
+  if (!PrepareBackupTarget(MainWindow(), destination, name, tree.selectedBytes.load(), plan))
     return;
-  if (!backup_steps::CheckFreeSpace(MainWindow(), destination, tree.selectedBytes.load())) {
-    RemoveDirectoryW(target.c_str());  // only the empty folder this run made
-    return;
-  }
-  m_target = target;
-  m_comment = job->Comment().substr(0, kCommentChars - 1);
-  m_runSelection = selection;
-  m_runLists = &job->FoundLists();
-  m_runBytes = tree.selectedBytes.load();
-  m_result = BackupResultRecord();
-  m_block = EngineResultBlock{};
-  m_engineCancelled = false;
-  m_engineAnswer = kEngineFailed;
-  m_lastPercent = -1;
-  m_cancel = 0;
+  BackupRunInputs inputs;
+  inputs.lists = &job->FoundLists();
+  inputs.target = plan.target;
+  inputs.comment = job->Comment();
+  inputs.totalBytes = tree.selectedBytes.load();
+  inputs.collect = [selection](FoundFileLists& lists) { selection->CollectFiles(lists); };
+  BackupResultRecord record;
+  m_worker.SetProgressWindow(MainWindow());
   SetRunning(1);
   ShowProgress(0);
-  if (Start())
-    Join();
-  const bool stopped = m_cancel.load() != 0 || m_engineCancelled;
-  m_cancel = 1;
+  const WORD answer = m_worker.RunAndWait(inputs, &record);
   SetRunning(0);
   const int archiveMode = static_cast<int>(tree.archiveMode.load());
-  if (m_engineAnswer == kEngineSucceeded && !m_engineCancelled) {
-    backup_steps::FinishSuccessfulRun(MainWindow(), m_target, m_result, m_block, archiveMode == 0, 2);
-  } else {
-    // The engine took back what it made; the folder made for this run goes
-    // with it when nothing else is in it (RemoveDirectoryW keeps a folder
-    // that is not empty).
-    RemoveDirectoryW(m_target.c_str());
-    if (!stopped) {
-      // A run that failed by itself is never passed over in silence.
-      ShowMessageById(kFailedText, MainWindow(), kMsgStyleWarning);
-    }
-  }
-  if (!m_engineCancelled && archiveMode != 0)
+  backup_steps::EndRun(MainWindow(), plan, answer, m_worker.WasStopped(), record, m_worker.GetResultBlock(),
+                       archiveMode == 0, 2);
+  if (!m_worker.WasStopped() && archiveMode != 0)
     tree.NotifySelectionChanged(1);
-  m_target.clear();
-}
-
-DWORD CBackupSettingsPage::Run()
-{
-  if (!m_runSelection || !m_runLists)
-    return 0;
-  m_runSelection->CollectFiles(*m_runLists);
-  CBackupEngine engine(m_runLists, m_target.c_str(), m_comment.c_str(), static_cast<DWORD>(m_runBytes & 0xFFFFFFFF),
-                       static_cast<DWORD>(m_runBytes >> 32), 0);
-  engine.SetCallback(&CBackupSettingsPage::OnEngineEvent, this);
-  m_engineAnswer = engine.Run(&m_result);
-  m_block = engine.GetResultBlock();
-  m_engineCancelled = engine.WasCancelled();
-  return 0;
-}
-
-short CBackupSettingsPage::OnEngineEvent(int event, LPARAM parameter, void* user)
-{
-  auto* page = static_cast<CBackupSettingsPage*>(user);
-  if (!page)
-    return 0;
-  if (event == kEventProgress && parameter)
-    page->ShowProgress(reinterpret_cast<const BackupProgressInfo*>(parameter)->percent);
-  else if (event == kEventEnd)
-    page->ShowProgress(100);
-  return page->m_cancel.load() ? kStopAnswer : 0;
 }
 
 void CBackupSettingsPage::OnStop()
@@ -330,7 +274,7 @@ void CBackupSettingsPage::OnStop()
     return;
   if (ShowGeneralMessage(kStopQuestion, 269, kMsgStyleQuestion) == 1)
     return;
-  m_cancel = 1;
+  m_worker.RequestStop();
 }
 
 void CBackupSettingsPage::OnScheduleIt()
@@ -341,51 +285,33 @@ void CBackupSettingsPage::OnScheduleIt()
   std::wstring name;
   if (!TakeBackupName(name) || !selection)
     return;
-  CBackupProject project;
-  project.size = kBackupProjectSizeAdvanced;
-  project.projectName = name;
-  project.comment = EditText(m_elements[kComment]);
-  project.path = EditText(m_elements[kFolder]);
-  project.destType = 1;
-  project.backupType = selection->GetTree().archiveMode.load() == 0 ? 0 : 2;
-  project.backupProject = kProjectAdvanced;
-  project.filterHiddenFile = g_bSkipHiddenSystemFiles ? 1 : 0;
-  CoCreateGuid(&project.projectGuid);
+  const std::wstring destination = EditText(m_elements[kFolder]);
+  // The schedule runs without this window: a relative folder would be
+  // taken from wherever the runner starts.
+  if (!IsAbsoluteFolderPath(destination)) {
+    ShowMessageById(kRelativeDestinationText, MainWindow(), kMsgStyleError);
+    return;
+  }
+  const int incremental = selection->GetTree().archiveMode.load() == 0 ? 0 : 1;
+  CBackupProject project = MakeScheduleProject(name, EditText(m_elements[kComment]), incremental, destination,
+                                               kProjectAdvanced);
+  // A run from the schedule list is stopped through these names.
   GUID id;
   CoCreateGuid(&id);
   project.prjId = FormatGuidStr(id);
   CoCreateGuid(&id);
   project.stopId = FormatGuidStr(id);
-  BackupDriveSetting drives{};
-  BackupDriveSetting::Init(drives);
-  memcpy(project.driveGuids, drives.driveGuids, sizeof project.driveGuids);
 
-  std::wstring path;
-  bool stored = MakeUserDataFilePath(path, nullptr, nullptr) != 0;
-  if (stored) {
+  const HWND tree = selection->GetTree().GetHwnd();
+  const auto writeProject = [&](const std::wstring& path, const std::wstring&) {
     CContentDocument document(1, 0);
-    stored = document.SaveProject(path.c_str(), selection->GetTree().GetHwnd(), project) != 0;
-  }
-  if (stored) {
-    ScheduleRecord record;
-    m_panel->SyncData(0);
-    record.kind = m_panel->GetKind();
-    record.weekday = m_panel->GetDay();
-    m_panel->GetStartTime(&record.start);
-    record.enabled = 1;
-    lstrcpynW(record.projectPath, path.c_str(), kScheduleProjectPathChars);
-    CoCreateGuid(&id);
-    lstrcpynW(record.key, FormatGuidStr(id).c_str(), kScheduleKeyChars);
-    CScheduleFile list;
-    stored = list.Open() && list.AddSchedule(record) && list.Save();
-    // A project file without its schedule would be run by nobody.
-    if (!stored)
-      DeleteFileW(path.c_str());
-  }
-  if (!stored) {
-    ShowMessageById(kScheduleNotStoredText, MainWindow(), kMsgStyleError);
+    return document.SaveProject(path.c_str(), tree, project);
+  };
+  m_panel->SyncData(0);
+  SYSTEMTIME start;
+  m_panel->GetStartTime(&start);
+  if (!SaveNewSchedule(std::wstring(), writeProject, m_panel->GetKind(), start, m_panel->GetDay(), nullptr))
     return;
-  }
   m_frame->ShowPage(kPageScheduleBackup);
 }
 
@@ -401,6 +327,11 @@ bool CBackupSettingsPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lP
           vep::IsElementEnabled(m_elements[kBackupButton]))
         vep::EnableElement(m_elements[kBackupButton], 0);
       ShowCounts(message == WM_FILESEL_SIZEDONE);
+      return true;
+    case WM_BACKUP_PROGRESS:
+      if (!IsShown() || !m_worker.IsRunning())
+        return false;
+      ShowProgress(static_cast<int>(wParam));
       return true;
     default:
       return m_panel && IsShown() && RouteSchedulePanelMessage(*m_panel, message, wParam, lParam);

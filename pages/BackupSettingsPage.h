@@ -21,13 +21,11 @@
 #include "PageHandlers.h"
 #include "SchedulePanel.h"
 #include "WizardPage.h"
-#include "WorkerThread.h"
+#include "BackupRunWorker.h"
 
 class CBackupSelectPage;
 
-constexpr UINT kScheduleNotStoredText = 4205;
-
-class CBackupSettingsPage : public CWizardPage, public CMainWindowHook, public CWorkerThread {
+class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
  public:
   CBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
   ~CBackupSettingsPage() override;
@@ -40,10 +38,9 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook, public C
   void OnScheduleIt();
   void OnBrowse();
   CBackupSelectPage* GetSelectionPage() const;
-  int IsRunning() const { return m_cancel.load() == 0; }
+  int IsRunning() const { return m_worker.IsRunning() ? 1 : 0; }
 
  protected:
-  DWORD Run() override;
   bool OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   void SetScheduleMode();
 
@@ -57,7 +54,6 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook, public C
   std::wstring EditText(VepObj element) const;
   void SetEditText(VepObj element, const std::wstring& text);
   HWND MainWindow() const;
-  static short OnEngineEvent(int event, LPARAM parameter, void* user);
 
   enum Element {
     kBack, kCancel, kFolder, kBrowse, kFileCount, kFileSize, kPercentText, kName, kComment, kCommentBar,
@@ -65,21 +61,9 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook, public C
   };
   CPageHandlers m_handlers;
   VepObj m_elements[kElementCount] = {};
-  // 1 while idle or once a stop was asked; 0 while a run goes on.
-  std::atomic<int> m_cancel{1};
-  std::atomic<int> m_lastPercent{-1};
   int m_scheduleMode = 0;
   std::unique_ptr<CSchedulePanel> m_panel;
-  // The run, read by the worker.
-  std::wstring m_target;
-  std::wstring m_comment;
-  CBackupSelectPage* m_runSelection = nullptr;
-  FoundFileLists* m_runLists = nullptr;
-  ULONGLONG m_runBytes = 0;
-  BackupResultRecord m_result;
-  EngineResultBlock m_block{};
-  WORD m_engineAnswer = 0;
-  bool m_engineCancelled = false;
+  CBackupRunWorker m_worker;
 };
 
 class CAdvancedScheduleSettingsPage : public CBackupSettingsPage {

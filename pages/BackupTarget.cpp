@@ -1,7 +1,7 @@
 #include "BackupTarget.h"
 
 #include "GeneralDialog.h"
-#include "PageElements.h"
+#include "PageHandlers.h"
 #include "PathUtil.h"
 #include "UiText.h"
 
@@ -45,23 +45,6 @@ std::wstring OutermostMissing(const std::wstring& path)
   return missing;
 }
 
-std::wstring FormatNameUsed(const std::wstring& existing, const std::wstring& proposed)
-{
-  const std::wstring format = LoadUiText(kNameUsedText);
-  std::wstring text;
-  const std::wstring* arguments[2] = {&existing, &proposed};
-  int next = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == L'%' && i + 1 < format.size() && format[i + 1] == L's' && next < 2) {
-      text += *arguments[next++];
-      ++i;
-    } else {
-      text += format[i];
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 int IsAbsoluteFolderPath(const std::wstring& folder)
@@ -89,32 +72,38 @@ int FindUnusedFolderName(const std::wstring& destination, const std::wstring& na
   return 1;
 }
 
-int PrepareBackupTarget(const std::wstring& destination, const std::wstring& name, ULONGLONG neededBytes,
-                        BackupTargetPlan& plan)
+int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name,
+                        ULONGLONG neededBytes, BackupTargetPlan& plan)
 {
   plan = BackupTargetPlan();
   if (name.empty()) {
-    ShowPageMessage(kEmptyNameText, kMsgStyleError);
+    ShowMessageById(kEmptyNameText, owner, kMsgStyleError);
     return 0;
   }
   if (!IsAbsoluteFolderPath(destination)) {
-    ShowPageMessage(kRelativeDestinationText, kMsgStyleError);
+    ShowMessageById(kRelativeDestinationText, owner, kMsgStyleError);
+    return 0;
+  }
+  if (IsDirectory(destination.c_str()) && IsFolderReadOnly(destination.c_str())) {
+    ShowMessageById(kNotWritableText, owner, kMsgStyleWarning);
     return 0;
   }
   std::wstring folder;
   if (!FindUnusedFolderName(destination, name, folder)) {
-    ShowPageMessage(kTargetNotCreatedText, kMsgStyleError);
+    ShowMessageById(kTargetNotCreatedText, owner, kMsgStyleError);
     return 0;
   }
   const std::wstring wanted = WithBackslash(destination) + name;
   if (_wcsicmp(folder.c_str(), wanted.c_str()) != 0) {
     const std::wstring proposed = folder.substr(WithBackslash(destination).size());
-    if (ShowPageMessageText(FormatNameUsed(wanted, proposed), kMsgStyleQuestion) == 1)
+    // Only Yes takes the numbered name; No or a closed message ends.
+    const std::wstring question = FillTextFormat(LoadUiText(kNameUsedText), {wanted, proposed});
+    if (ShowMessageText(question.c_str(), owner, kMsgStyleQuestion) != 0)
       return 0;
   }
   // Nothing is made before the space is known to suffice.
   if (!HasFreeSpace(destination.c_str(), neededBytes)) {
-    ShowPageMessage(kNoFreeSpaceText, kMsgStyleWarning);
+    ShowMessageById(kNoFreeSpaceText, owner, kMsgStyleWarning);
     return 0;
   }
   plan.target = folder;
@@ -122,7 +111,7 @@ int PrepareBackupTarget(const std::wstring& destination, const std::wstring& nam
   if (CreateDirectoryPath(folder.c_str()) != 0 || !IsDirectory(folder.c_str())) {
     RemoveCreatedFolders(plan);
     plan = BackupTargetPlan();
-    ShowPageMessage(kTargetNotCreatedText, kMsgStyleError);
+    ShowMessageById(kTargetNotCreatedText, owner, kMsgStyleError);
     return 0;
   }
   return 1;

@@ -17,6 +17,7 @@ constexpr UINT kTargetNotCreatedText = 35;
 constexpr UINT kNameUsedText = 122;
 constexpr UINT kNoFreeSpaceText = 61;
 constexpr UINT kRelativeDestinationText = 4120;
+constexpr UINT kNotWritableText = 38;
 
 struct BackupTargetPlan {
   std::wstring target;        // destination\name, the folder the engine fills
@@ -29,13 +30,14 @@ int IsAbsoluteFolderPath(const std::wstring& folder);
 // name0, name1, ... 0 when none is free.
 int FindUnusedFolderName(const std::wstring& destination, const std::wstring& name, std::wstring& folder);
 
-// Runs the checks in order, each refusal with its message: an empty name, a
-// relative destination, a used name (Yes takes the numbered one, No ends),
-// not more free bytes than neededBytes on the destination's drive; then makes
-// the folders. 1 with the plan filled; 0 when nothing may start (nothing is
-// left behind then).
-int PrepareBackupTarget(const std::wstring& destination, const std::wstring& name, ULONGLONG neededBytes,
-                        BackupTargetPlan& plan);
+// Runs the checks in order, each refusal with its message (owned by owner,
+// which may be null): an empty name, a relative destination, an existing
+// destination that cannot be written, a used name (only Yes takes the
+// numbered one), not more free bytes than neededBytes on the destination's
+// drive; then makes the folders and checks they are there. 1 with the plan
+// filled; 0 when nothing may start (nothing is left behind then).
+int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name,
+                        ULONGLONG neededBytes, BackupTargetPlan& plan);
 // Removes the folders that the plan made and that are empty now, innermost
 // first; a folder that was there before is never touched.
 void RemoveCreatedFolders(const BackupTargetPlan& plan);

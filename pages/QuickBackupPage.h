@@ -74,7 +74,6 @@ class CQuickBackupPage : public CWizardPage {
   void OnBackup();
   void OnStop();
   void OnScheduleIt();
-  void FinishSuccessfulRun(const BackupResultRecord& record);
   HWND FrameWindow() const;
 
   int m_scheduleMode = 0;

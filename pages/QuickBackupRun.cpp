@@ -1,22 +1,16 @@
 // The run of pages 2 and 4: the checks and the target folder, the copy on the
-// page's worker with progress and stop, and the success tail (report, done
-// message, backup-set files).
+// page's worker with progress and stop, and the end of the run.
 #include "QuickBackupPage.h"
 
 #include "BackupApp.h"
-#include "BackupSetRecording.h"
+#include "BackupRunSteps.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
 #include "PageElements.h"
-#include "ProductIdentity.h"
-#include "UiText.h"
-#include "Reports.h"
 
 namespace {
 
 constexpr UINT kStopQuestionText = 44;
-constexpr UINT kDoneText = 65;
-constexpr UINT kRunFailedText = 43;
 
 CBackupJob* Job()
 {
@@ -56,7 +50,7 @@ void CQuickBackupPage::OnBackup()
   StoreInputsInJob();
   const std::wstring destination = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
   BackupTargetPlan plan;
-  if (!PrepareBackupTarget(destination, job->BackupName(), job->CategoryByteTotal(), plan))
+  if (!PrepareBackupTarget(nullptr, destination, job->BackupName(), job->CategoryByteTotal(), plan))
     return;
   job->Destination() = plan.target;
 
@@ -71,39 +65,13 @@ void CQuickBackupPage::OnBackup()
   SetRunning(1);
   const WORD result = m_worker.RunAndWait(inputs, &record);
   SetRunning(0);
-
-  if (result == kEngineSucceeded) {
-    ShowProgress(100);
-    FinishSuccessfulRun(record);
-    return;
-  }
-  if (m_worker.WasStopped()) {
-    // The engine took back the target folder; the folders made for it go too.
-    RemoveCreatedFolders(plan);
-    ShowProgress(0);
-    return;
-  }
-  ShowPageMessage(kRunFailedText, kMsgStyleError);
-}
-
-void CQuickBackupPage::FinishSuccessfulRun(const BackupResultRecord& result)
-{
-  BackupResultRecord record = result;
   record.diskCount = SelectedDiskCount();
-  WriteBackupReportAndOpen(record);
-  {
-    COkDialog done(this);
-    if (done.Create(kMsgStyleBackupDone)) {
-      done.SetTitle(GetWindowNameStr().c_str());
-      done.SetText(LoadUiText(kDoneText).c_str());
-      done.DoModal();
-    }
-  }
-  CBackupJob* job = Job();
   const bool personal = m_frame && m_frame->GetCurrentPageId() == kPagePersonalBackup;
-  BackupSetRecord set = MakeFinishedBackupSetRecord(record, m_worker.GetResultBlock(), job && job->IsFullBackup(),
-                                                    personal ? 1 : 0);
-  RecordFinishedBackup(set, record.targetFolder);
+  if (result == kEngineSucceeded)
+    ShowProgress(100);
+  if (!backup_steps::EndRun(nullptr, plan, result, m_worker.WasStopped(), record, m_worker.GetResultBlock(),
+                            job->IsFullBackup(), personal ? 1 : 0))
+    ShowProgress(0);
 }
 
 void CQuickBackupPage::OnStop()

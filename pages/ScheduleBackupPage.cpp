@@ -194,31 +194,21 @@ int CScheduleBackupPage::HasReport() const
   return CanOpenForReading(report) ? 1 : 0;
 }
 
-void CScheduleBackupPage::OnEdit()
-{
-  std::wstring path, key;
-  if (!m_list.GetSelectedSchedule(path, key) || m_list.IsRowRunning(m_list.GetSelectedRow()))
-    return;
-  m_frame->ShowPage(kPageReschedule);
-  CWizardPage* page = m_frame->GetPage(kPageReschedule);
-  if (!page)
-    return;
-  if (auto* reschedule = dynamic_cast<IScheduleTarget*>(page))
-    reschedule->SetSchedule(path, key);
-  page->OnShow();
-}
+void CScheduleBackupPage::OnEdit() { OpenSelectedScheduleOn(kPageReschedule); }
 
-void CScheduleBackupPage::OnBackupNow()
+void CScheduleBackupPage::OnBackupNow() { OpenSelectedScheduleOn(kPageScheduleAdBackupSettings); }
+
+void CScheduleBackupPage::OpenSelectedScheduleOn(int pageId)
 {
   std::wstring path, key;
   if (!m_list.GetSelectedSchedule(path, key) || m_list.IsRowRunning(m_list.GetSelectedRow()))
     return;
-  m_frame->ShowPage(kPageScheduleAdBackupSettings);
-  CWizardPage* page = m_frame->GetPage(kPageScheduleAdBackupSettings);
+  m_frame->ShowPage(pageId);
+  CWizardPage* page = m_frame->GetPage(pageId);
   if (!page)
     return;
-  if (auto* runNow = dynamic_cast<IScheduleTarget*>(page))
-    runNow->SetSchedule(path, key);
+  if (auto* target = dynamic_cast<IScheduleTarget*>(page))
+    target->SetSchedule(path, key);
   page->OnShow();
 }
 

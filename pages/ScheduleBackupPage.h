@@ -40,6 +40,9 @@ class CScheduleBackupPage : public CWizardPage, public CMainWindowHook {
 
   void OnEdit();
   void OnBackupNow();
+  // Shows the page (rescheduling or running now) for the selected schedule,
+  // unless none is selected or it is running.
+  void OpenSelectedScheduleOn(int pageId);
   void OnViewReport();
   void OnDisable();
   void OnStop();

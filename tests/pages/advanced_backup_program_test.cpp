@@ -111,6 +111,28 @@ class AdvancedBackupInTheProgram : public ::testing::Test {
   {
     return m_app.WaitForText(m_main, "view_filenum", files, 10000);
   }
+  // Page 6 with the folder "keep" (two files) checked.
+  void OpenSettingsWithKeepChecked()
+  {
+    m_app.Click(m_main, "chck_AdBackup");
+    ASSERT_TRUE(Shows("butn_next"));
+    OpenFixtureFolder();
+    m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
+    EXPECT_TRUE(CountsAre(L"2"));
+    m_app.Click(m_main, "butn_next");
+    ASSERT_TRUE(Shows("butn_backup"));
+  }
+  // The engine takes the backup mutex before it copies: while the test holds
+  // it, a run is under way and copies nothing. Null when it was not taken.
+  static HANDLE HoldBackupMutex()
+  {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}");
+    if (mutex && WaitForSingleObject(mutex, 10000) != WAIT_OBJECT_0) {
+      CloseHandle(mutex);
+      return nullptr;
+    }
+    return mutex;
+  }
 
   schedtest::ScopedCom m_com;  // the project reader's XML documents
   CProgramCopy m_copy;
@@ -248,9 +270,14 @@ TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndIt
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(Shows("butn_scheduleit"));
   EXPECT_FALSE(m_app.IsVisible(m_main, "butn_backup")) << "a schedule page runs nothing";
-  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
   m_app.NativeSetText(m_main, "edit_backup_name", L"Nightly");
   m_app.ChooseRow(m_main, "comb_whattime", 1);
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", L"backups");
+  m_app.Click(m_main, "butn_scheduleit");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"),
+            L"Please enter the full path of the destination folder, such as E:\\Backups.");
+  EXPECT_TRUE(m_app.IsVisible(m_main, "butn_scheduleit")) << "a relative destination stores nothing";
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
   CreateDirectoryW(L"P:\\artefacts", nullptr);
   m_app.RenderWindow(m_main, L"P:\\artefacts\\page13-advanced-schedule.bmp");
   m_app.Click(m_main, "butn_scheduleit");
@@ -303,21 +330,13 @@ namespace {
 TEST_F(AdvancedBackupInTheProgram, StopDeletesOnlyTheRunsOwnFolder)
 {
   WriteBytes(m_destination + L"Advanced\\old.txt", "an earlier backup");
-  m_app.Click(m_main, "chck_AdBackup");
-  ASSERT_TRUE(Shows("butn_next"));
-  OpenFixtureFolder();
-  m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
-  EXPECT_TRUE(CountsAre(L"2"));
-  m_app.Click(m_main, "butn_next");
-  ASSERT_TRUE(Shows("butn_backup"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsWithKeepChecked());
   m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
   m_app.NativeSetText(m_main, "edit_backup_name", L"Advanced");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
 
-  // The engine takes the backup mutex before it copies: while the test holds
-  // it, the run is under way and copies nothing.
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}");
-  ASSERT_EQ(WaitForSingleObject(mutex, 10000), WAIT_OBJECT_0);
+  HANDLE mutex = HoldBackupMutex();
+  ASSERT_TRUE(mutex);
   m_app.Click(m_main, "butn_backup");
   EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Advanced0"), std::wstring::npos)
       << "the earlier backup's folder is not the run's";
@@ -332,6 +351,61 @@ TEST_F(AdvancedBackupInTheProgram, StopDeletesOnlyTheRunsOwnFolder)
       << "the stopped run's own folder goes";
   EXPECT_EQ(ReadBytes(m_destination + L"Advanced\\old.txt"), "an earlier backup");
   EXPECT_TRUE(m_app.FindSkinWindow(kMessageSkin).handle == 0) << "a stopped run shows no message";
+}
+
+TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackTheFoldersItMade)
+{
+  // Larger than any free space: a sparse file that is never read.
+  {
+    HANDLE file = CreateFileW((m_source + L"huge.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = 8LL << 40;
+    const BOOL sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    ASSERT_TRUE(sized);
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsWithKeepChecked());
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Advanced");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", L"backups");
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"),
+            L"Please enter the full path of the destination folder, such as E:\\Backups.");
+  EXPECT_TRUE(m_app.IsVisible(m_main, "butn_backup")) << "no run starts";
+
+  // Stopped while the engine waits for the backup mutex: the run made the
+  // two missing levels of the destination and its own folder; all go.
+  const std::wstring nested = m_destination + L"new\\levels";
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", nested);
+  HANDLE mutex = HoldBackupMutex();
+  ASSERT_TRUE(mutex);
+  m_app.Click(m_main, "butn_backup");
+  ASSERT_TRUE(Shows("butn_unBurn"));
+  EXPECT_TRUE(Exists(nested + L"\\Advanced"));
+  m_app.Click(m_main, "butn_unBurn");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  ASSERT_TRUE(Shows("butn_backup"));
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return !Exists(m_destination + L"new"); }, 10000))
+      << "every folder the stopped run made goes";
+  EXPECT_TRUE(Exists(m_destination)) << "the folder that was there before stays";
+
+  // Not enough free space: refused before any folder is made.
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(Shows("butn_next"));
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return FileRow(L"huge.bin") >= 0; }, 10000));
+  m_app.ListClickRow(m_main, kFileListId, FileRow(L"huge.bin"), RowPart::CheckBox);
+  EXPECT_TRUE(CountsAre(L"3"));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_backup"));
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination + L"more\\levels");
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"There is not enough free space at the destination for this backup.");
+  EXPECT_FALSE(Exists(m_destination + L"more")) << "nothing is made before the space is known";
 }
 
 }  // namespace
