@@ -68,6 +68,9 @@ class ProgramTest : public ::testing::Test {
     // Monitors of earlier starts would be counted as this start's.
     EndProcessesNamed(kMonitor);
     m_app.Start(vepremote::LaunchOptions(ProgramPath()));
+    // A page is made on its first display (the advanced page fills its tree
+    // of the computer): a loaded machine takes its time.
+    m_app.SetCommandTimeout(30000);
     m_main = m_app.WaitSkinWindow(kMainSkin);
     ASSERT_TRUE(m_main);
   }
@@ -112,7 +115,7 @@ TEST_F(ProgramTest, ASecondStartActivatesTheFirstAndStartsNoSecondMonitor)
   EXPECT_EQ(ProcessesNamed(kMonitor).size(), 1u) << "no second monitor";
 }
 
-TEST_F(ProgramTest, TheHomePanelsChoicesShowTheirPagesOrThePagesThatExist)
+TEST_F(ProgramTest, TheHomePanelsChoicesShowTheirPages)
 {
   EXPECT_TRUE(m_app.IsVisible(m_main, "displaylayer"));
   EXPECT_TRUE(m_app.IsVisible(m_main, "Ebackup"));
@@ -123,12 +126,11 @@ TEST_F(ProgramTest, TheHomePanelsChoicesShowTheirPagesOrThePagesThatExist)
     SCOPED_TRACE(choice);
     m_app.Click(m_main, choice);
     EXPECT_EQ(m_app.GetCheck(m_main, choice), 0) << "a choice does not stay ticked";
-    if (!m_app.IsVisible(m_main, "displaylayer")) {
-      // The choice's page is shown in the page host; Home brings the panel back.
-      EXPECT_TRUE(m_app.IsVisible(m_main, "Panel3"));
-      m_app.Click(m_main, "butn_Home");
-    }
-    EXPECT_TRUE(m_app.IsVisible(m_main, "displaylayer")) << "without its page the home panel stays";
+    // The choice's page is shown in the page host; Home brings the panel back.
+    EXPECT_FALSE(m_app.IsVisible(m_main, "displaylayer")) << "the choice opens its page";
+    EXPECT_TRUE(m_app.IsVisible(m_main, "Panel3"));
+    m_app.Click(m_main, "butn_Home");
+    EXPECT_TRUE(m_app.IsVisible(m_main, "displaylayer"));
     EXPECT_TRUE(m_app.IsVisible(m_main, "chck_photosvideos"));
   }
 
