@@ -45,6 +45,8 @@ class ScheduleListInTheProgram : public ::testing::Test {
     EndMonitors();
     m_log = BinFolder() + L"\\pages-program-monitor.log";
     DeleteFileW(m_log.c_str());
+    m_openedLog = BinFolder() + L"\\pages-program-opened.log";
+    DeleteFileW(m_openedLog.c_str());
   }
   void TearDown() override
   {
@@ -55,6 +57,26 @@ class ScheduleListInTheProgram : public ::testing::Test {
     schedtest::RemoveScheduleList();
     if (m_hadList)
       WriteBytes(ScheduleListPath(), m_savedList);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\UvReportProbe");
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.txt");
+    DeleteFileW(m_openedLog.c_str());
+  }
+
+  // The text files the program opens go to the report probe, which logs each
+  // path it was given (the test prefix has no viewer for ".txt").
+  void OpenTextWithProbe()
+  {
+    const std::wstring command = L"\"" + BinFolder() + L"\\pages_report_probe.exe\" \"%1\"";
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.txt", nullptr, REG_SZ, L"UvReportProbe",
+                    sizeof L"UvReportProbe");
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\UvReportProbe\\shell\\open\\command", nullptr, REG_SZ,
+                    command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  }
+  // The paths the probe was given so far, one a line.
+  std::wstring OpenedFiles()
+  {
+    const std::string bytes = ReadBytes(m_openedLog);
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
   }
 
   Schedule& Add(Schedule schedule)
@@ -70,6 +92,7 @@ class ScheduleListInTheProgram : public ::testing::Test {
     m_copy.Make(settings, withScheduleRunner);
     vepremote::LaunchOptions options(m_copy.Program());
     options.environment.push_back({L"UV_MONITOR_LOG", m_log});
+    options.environment.push_back({L"UV_REPORT_PROBE_LOG", m_openedLog});
     m_app.Start(options);
     m_main = m_app.WaitSkinWindow(kMainSkin);
     ASSERT_TRUE(m_main);
@@ -119,6 +142,7 @@ class ScheduleListInTheProgram : public ::testing::Test {
   Window m_main;
   CProgramCopy m_copy;
   std::wstring m_log;
+  std::wstring m_openedLog;
   bool m_hadList = false;
   std::string m_savedList;
   std::vector<std::wstring> m_written;
@@ -328,6 +352,12 @@ TEST_F(ScheduleListInTheProgram, RemoveDeletesOwnedFilesOnlyWhenAskedAndNeverOut
   OpenList(3);
   Select(L"Kept");
   EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_viewreport"));
+  // View report opens the selected schedule's log.
+  OpenTextWithProbe();
+  m_app.Click(m_main, "butn_viewreport");
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return OpenedFiles().find(reports[0]) != std::wstring::npos; }, 30000))
+      << "the selected schedule's log is opened";
   const int before = Notices();
   m_app.Click(m_main, "butn_remove");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to delete the selected schedule?");
