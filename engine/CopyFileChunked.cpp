@@ -79,6 +79,22 @@ bool PlaceCopy(HANDLE file, const std::wstring& destination, bool& made) {
   return false;
 }
 
+// The attributes a file's basic information can be given.
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The source's times and attributes given to the open copy in one call; a
+// call by path would open the file once more. The change time is left to
+// the file system.
+bool SetTimesAndAttributes(HANDLE file, const FILE_BASIC_INFO& source) {
+  FILE_BASIC_INFO info = source;
+  info.ChangeTime.QuadPart = 0;
+  info.FileAttributes = source.FileAttributes & kSettableAttributes;
+  if (!info.FileAttributes) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof(info)) != FALSE;
+}
+
 FILETIME ToFileTime(const LARGE_INTEGER& time) {
   FILETIME out;
   out.dwLowDateTime = time.LowPart;
@@ -140,13 +156,15 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
           !progress(static_cast<DWORD>(copied & 0xFFFFFFFF), static_cast<DWORD>(copied >> 32), context))
         throw CopyFailed();
     }
-    if (!SetFileTime(out.Get(), &created, &accessed, &written)) throw CopyFailed();
+    const bool attributesSet = SetTimesAndAttributes(out.Get(), basic);
+    if (!attributesSet && !SetFileTime(out.Get(), &created, &accessed, &written)) throw CopyFailed();
     if (placement && !PlaceCopy(out.Get(), placement->destination, placement->made)) throw CopyFailed();
     out.Close();
     in.Close();
-    // A new file already carries the archive attribute alone.
-    DWORD attributes = basic.FileAttributes & ~FILE_ATTRIBUTE_NORMAL;
-    if (attributes != FILE_ATTRIBUTE_ARCHIVE)
+    // Where the open copy took no attributes, they are set by path; a new file
+    // already carries the archive attribute alone.
+    const DWORD attributes = basic.FileAttributes & ~FILE_ATTRIBUTE_NORMAL;
+    if (!attributesSet && attributes != FILE_ATTRIBUTE_ARCHIVE)
       SetFileAttributesW(placement ? placement->destination.c_str() : target, basic.FileAttributes);
     return 1;
   } catch (const CopyFailed&) {

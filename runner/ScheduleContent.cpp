@@ -73,9 +73,11 @@ class ContentWalk {
   }
 
   // Walks the children of a Content or Folder element under the folder path.
+  // The stop is looked at once for each element's children and once for each
+  // folder listed: a stop ends the walk within one folder.
   bool Children(xmlNodePtr element, const std::wstring& folder) {
+    if (run_.StopRequested(false)) return false;
     for (xmlNodePtr node = element->children; node; node = node->next) {
-      if (run_.StopRequested(false)) return false;
       const bool isFolder = IsElement(node, "Folder");
       if (!isFolder && !IsElement(node, "File")) continue;
       std::wstring name, stateText;
@@ -108,15 +110,18 @@ class ContentWalk {
   }
 
  private:
-  void AddFile(const std::wstring& path, DWORD attributes) {
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    if (path.size() >= static_cast<size_t>(kFoundPathChars)) return;
+  // Whether a file of these attributes goes into the backup.
+  bool Keeps(const wchar_t* path, size_t length, DWORD attributes) const {
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (length >= static_cast<size_t>(kFoundPathChars)) return false;
     if (skipProtected_ && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ==
                               (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-      return;
-    if (incremental_ && IsSourceArchiveBitClear(path.c_str(), attributes)) return;
-    if (!filter_.Passes(path.c_str())) return;
-    files_.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
+      return false;
+    if (incremental_ && IsSourceArchiveBitClear(path, attributes)) return false;
+    return filter_.Passes(path);
+  }
+  void AddFile(const std::wstring& path, DWORD attributes) {
+    if (Keeps(path.c_str(), path.size(), attributes)) files_.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
   }
 
   // A backup target (an earlier run's, or this run's own) is never part of
@@ -133,19 +138,19 @@ class ContentWalk {
     run_.OnSearchFolder(folder);
     std::vector<ListedEntry> entries;
     ListDirectoryEntries(folder.c_str(), entries);
-    bool goOn = true;
+    bool goOn = !run_.StopRequested(false);
     for (const ListedEntry& entry : entries) {
-      if (goOn && run_.StopRequested(false)) goOn = false;
-      if (goOn) {
-        std::wstring path = entry.record->path;
-        if (entry.record->kind == kFoundFolder) {
-          while (!path.empty() && path.back() == L'\\') path.pop_back();
-          goOn = WholeFolder(path);
-        } else {
-          AddFile(path, entry.attributes);
-        }
+      FoundFileRecord* record = entry.record;
+      if (goOn && record->kind == kFoundFolder) {
+        std::wstring path = record->path;
+        while (!path.empty() && path.back() == L'\\') path.pop_back();
+        goOn = WholeFolder(path);
+      } else if (goOn && Keeps(record->path, wcslen(record->path), entry.attributes)) {
+        // The listing's record becomes the found file's: no second copy of its path.
+        files_.push_back(record);
+        continue;
       }
-      FreeFoundFileRecord(entry.record);
+      FreeFoundFileRecord(record);
     }
     return goOn;
   }

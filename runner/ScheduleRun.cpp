@@ -110,6 +110,7 @@ CScheduleRun::CScheduleRun(const ScheduleRunRequest& request, const CBackupProje
 }
 
 CScheduleRun::~CScheduleRun() {
+  stopWatch_.Stop();
   FreeFoundLists(contentLists_);
   ReleaseScheduleTarget(claim_, result_ == kScheduleRunSucceeded);
   if (runningEvent_) {
@@ -131,7 +132,7 @@ bool CScheduleRun::Progress(int phase, const wchar_t* text, int value1, int valu
 
 bool CScheduleRun::StopRequested(bool ask) {
   if (stopped_.load()) return true;
-  if (stopEvent_ && WaitForSingleObject(stopEvent_, 0) == WAIT_OBJECT_0) stopped_.store(true);
+  if (stopWatch_.StopAsked()) stopped_.store(true);
   if (!stopped_.load() && ask && !Report(nullptr, 0)) stopped_.store(true);
   return stopped_.load();
 }
@@ -147,20 +148,35 @@ short CScheduleRun::OnEngineEvent(int event, LPARAM parameter, void* user) {
 }
 
 short CScheduleRun::EngineEvent(int event, LPARAM parameter) {
+  bool told = false;
   if (event == kEventProgress) {
     const auto* info = reinterpret_cast<const BackupProgressInfo*>(parameter);
     const int index = info ? info->index : 0;
     const int percent = info ? info->percent : 0;
-    // The last events, after every file, are the target's finishing.
-    const bool copying = index >= 0 && static_cast<size_t>(index) < order_.size();
-    const wchar_t* shown = copying ? order_[index] : project_.projectName.c_str();
-    if (!Report(shown, percent) ||
-        (copying && !Progress(kPhaseCopying, shown, index, static_cast<int>(order_.size()), percent)))
-      stopped_.store(true);
+    if (index != shownIndex_ || percent != shownPercent_) {
+      shownIndex_ = index;
+      shownPercent_ = percent;
+      told = true;
+      // The last events, after every file, are the target's finishing.
+      const bool copying = index >= 0 && static_cast<size_t>(index) < order_.size();
+      const wchar_t* shown = copying ? order_[index] : project_.projectName.c_str();
+      if (!Report(shown, percent) ||
+          (copying && !Progress(kPhaseCopying, shown, index, static_cast<int>(order_.size()), percent)))
+        stopped_.store(true);
+    }
   } else if (event == kEventBegin) {
+    told = true;
     if (!Report(project_.projectName.c_str(), 0)) stopped_.store(true);
   }
   // A failed file (kEventError) is counted by the engine; the run goes on.
+  // Without an event of its own the caller's answer is the run's only stop:
+  // it is asked after every chunk.
+  if (!told && !stopEvent_) return StopRequested(true) ? kStopAnswer : 0;
+  // Where the callbacks were told of a new file, the event is looked at
+  // itself (once a file), so that a stop set meanwhile ends the run before
+  // the file's first chunk, whenever the watch sees it.
+  if (told && !stopped_.load() && stopEvent_ && WaitForSingleObject(stopEvent_, 0) == WAIT_OBJECT_0)
+    stopped_.store(true);
   return StopRequested(false) ? kStopAnswer : 0;
 }
 
@@ -219,6 +235,8 @@ int CScheduleRun::Execute() {
   // A stop left signalled by an earlier run would end this one at once.
   stopEvent_ = OpenProjectEvent(project_.stopId);
   if (stopEvent_) ResetEvent(stopEvent_);
+  stopWatch_.Watch(stopEvent_);
+  shownIndex_ = shownPercent_ = -1;
   runningEvent_ = OpenProjectEvent(project_.prjId);
   if (runningEvent_) SetEvent(runningEvent_);
 
@@ -292,6 +310,7 @@ int CScheduleRun::Execute() {
   // The failed files' paths belong to the found lists, which go with the job.
   record_.failedFiles.clear();
   // The stop, if any, has been answered: the next run starts clear.
+  stopWatch_.Stop();
   if (stopEvent_) ResetEvent(stopEvent_);
   if (runningEvent_) ResetEvent(runningEvent_);
   return result_;

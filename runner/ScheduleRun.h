@@ -19,6 +19,7 @@
 #include "BackupSelection.h"
 #include "CategorySelection.h"
 #include "FoundFiles.h"
+#include "StopWatcher.h"
 #include "uPlenwick.h"
 
 // What the command line asks for.
@@ -82,7 +83,8 @@ class CScheduleRun {
   int Execute();
 
   // True once a stop was asked (stop event set, or a callback answered 0);
-  // asks the callbacks at most when `ask` is set.
+  // asks the callbacks at most when `ask` is set. The event is read from the
+  // watch's flag: no call into the system while no stop is seen.
   bool StopRequested(bool ask);
   // Search side: a new folder is being searched.
   void OnSearchFolder(const std::wstring& folder);
@@ -116,7 +118,12 @@ class CScheduleRun {
   std::vector<std::wstring> missingSources_;
   HANDLE runningEvent_ = nullptr;
   HANDLE stopEvent_ = nullptr;
+  CStopWatcher stopWatch_;
   std::atomic<bool> stopped_{false};
+  // What the callbacks were last told of the copy: the chunks of one file
+  // repeat it, and are passed on only when the file or the percent changes.
+  int shownIndex_ = -1;
+  int shownPercent_ = -1;
   std::wstring lastFolder_;
   // The files in copy order, so that a progress event can name its file.
   std::vector<const wchar_t*> order_;

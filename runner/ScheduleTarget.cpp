@@ -43,33 +43,34 @@ bool HoldsEarlierFiles(const std::wstring& folder) {
 }
 
 // Takes a folder that does not exist or is empty: made (with its missing
-// parents, each remembered), or marked with the claim file.
+// parents, each remembered), and marked with the claim file. A folder made
+// just now is marked too: it stays empty until the first copy, and another
+// run would otherwise take it as an empty folder of its own.
 bool TakeFolder(const std::wstring& folder, ScheduleTargetClaim& claim) {
   claim.folder = folder;
-  if (IsDirectory(folder.c_str())) {
-    claim.claimFile = folder + L"\\" + kClaimFileName;
-    HANDLE file = CreateFileW(claim.claimFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      claim.claimFile.clear();
-      return false;
+  if (!IsDirectory(folder.c_str())) {
+    std::vector<std::wstring> missing;
+    std::wstring level = folder;
+    while (!IsDirectory(level.c_str())) {
+      missing.push_back(level);
+      const size_t slash = level.find_last_of(L'\\');
+      if (slash == std::wstring::npos || slash < 2) return false;
+      level.erase(slash);
+      if (level.size() == 2 && level[1] == L':') break;
     }
-    CloseHandle(file);
-    return true;
+    for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+      if (!CreateDirectoryW(made->c_str(), nullptr)) return false;
+      claim.madeFolders.push_back(*made);
+    }
   }
-  std::vector<std::wstring> missing;
-  std::wstring level = folder;
-  while (!IsDirectory(level.c_str())) {
-    missing.push_back(level);
-    const size_t slash = level.find_last_of(L'\\');
-    if (slash == std::wstring::npos || slash < 2) return false;
-    level.erase(slash);
-    if (level.size() == 2 && level[1] == L':') break;
+  claim.claimFile = folder + L"\\" + kClaimFileName;
+  HANDLE file = CreateFileW(claim.claimFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    claim.claimFile.clear();
+    return false;
   }
-  for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
-    if (!CreateDirectoryW(made->c_str(), nullptr)) return false;
-    claim.madeFolders.push_back(*made);
-  }
+  CloseHandle(file);
   return true;
 }
 

@@ -64,6 +64,11 @@ struct Caller {
   }
 
   ScheduleRunCallbacks Block() { return CallerBlock(&Status, this); }
+  ScheduleRunCallbacks BlockWithProgress() {
+    ScheduleRunCallbacks block = Block();
+    block.progress = &Progress;
+    return block;
+  }
 };
 
 class ScheduleLibrary : public LibraryCase {
@@ -263,13 +268,29 @@ TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun) {
   }
 }
 
+// A file of many chunks is one event for the callbacks: the chunks repeat
+// the same file and percent, and only a change is passed on.
+TEST_F(ScheduleLibrary, ChunksOfOneFileAreOneCallOfEachCallback) {
+  const size_t large = 4u << 20;  // about 400 chunks
+  WriteBytes(source_ + L"large.jpg", Pattern(large));
+  WriteBytes(source_ + L"small.jpg", "photo");
+  StoredProject project = Scheduled();
+  Caller caller;
+  ScheduleRunCallbacks block = caller.BlockWithProgress();
+  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(block.result, kScheduleRunSucceeded);
+  EXPECT_EQ(ReadBytes(mirror_ + L"large.jpg").size(), large);
+  const std::wstring name = source_ + L"large.jpg";
+  EXPECT_EQ(std::count(caller.texts.begin(), caller.texts.end(), name), 1);
+  EXPECT_EQ(std::count(caller.copied.begin(), caller.copied.end(), name), 1);
+}
+
 TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile) {
   WriteBytes(source_ + L"a.jpg", "photo a");
   WriteBytes(source_ + L"sub\\b.jpg", "photo b");
   StoredProject project = Scheduled();
   Caller caller;
-  ScheduleRunCallbacks block = caller.Block();
-  block.progress = &Caller::Progress;
+  ScheduleRunCallbacks block = caller.BlockWithProgress();
   ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunSucceeded);
   ASSERT_FALSE(caller.phases.empty());
@@ -289,8 +310,7 @@ TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile) {
   // A progress callback answering 0 stops the run as the status callback does.
   Caller stopping;
   stopping.progressZeroAt = 1;
-  ScheduleRunCallbacks stopBlock = stopping.Block();
-  stopBlock.progress = &Caller::Progress;
+  ScheduleRunCallbacks stopBlock = stopping.BlockWithProgress();
   const std::wstring second = destination_ + L"Second";
   ASSERT_EQ(Run(CommandLineFor(project, second), &stopBlock), 1);
   EXPECT_EQ(stopBlock.result, kScheduleRunStopped);
