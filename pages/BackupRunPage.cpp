@@ -521,12 +521,6 @@ bool CBackupRunPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam,
   }
 }
 
-CWizardPage* CreateScheduleAdBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot,
-                                                VepObj homePanel)
-{
-  return new CScheduleAdBackupSettingsPage(frame, pageHost, pageRoot, homePanel);
-}
-
 CScheduleAdBackupSettingsPage::CScheduleAdBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot,
                                                              VepObj homePanel)
     : CBackupRunPage(frame, pageHost, pageRoot, homePanel)

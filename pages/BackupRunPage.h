@@ -127,5 +127,3 @@ class CScheduleAdBackupSettingsPage : public CBackupRunPage, public IScheduleTar
   CPageHandlers m_buttons;
 };
 
-CWizardPage* CreateScheduleAdBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot,
-                                                VepObj homePanel);

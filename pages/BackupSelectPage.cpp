@@ -33,16 +33,6 @@ RECT ElementRect(VepObj element)
 
 }  // namespace
 
-CWizardPage* CreateBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
-{
-  return new CBackupSelectPage(frame, pageHost, pageRoot, homePanel);
-}
-
-CWizardPage* CreateScheduleBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
-{
-  return new CScheduleBackupSelectPage(frame, pageHost, pageRoot, homePanel);
-}
-
 CBackupSelectPage::CBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
     : CWizardPage(frame, pageHost, pageRoot, homePanel)
 {

@@ -74,5 +74,3 @@ class CScheduleBackupSelectPage : public CBackupSelectPage {
   CScheduleBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
 };
 
-CWizardPage* CreateBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
-CWizardPage* CreateScheduleBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);

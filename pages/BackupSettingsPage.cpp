@@ -39,17 +39,6 @@ CBackupJob* CurrentJob()
 
 }  // namespace
 
-CWizardPage* CreateBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
-{
-  return new CBackupSettingsPage(frame, pageHost, pageRoot, homePanel);
-}
-
-CWizardPage* CreateAdvancedScheduleSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot,
-                                                VepObj homePanel)
-{
-  return new CAdvancedScheduleSettingsPage(frame, pageHost, pageRoot, homePanel);
-}
-
 CBackupSettingsPage::CBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
     : CWizardPage(frame, pageHost, pageRoot, homePanel)
 {

@@ -71,6 +71,3 @@ class CAdvancedScheduleSettingsPage : public CBackupSettingsPage {
   CAdvancedScheduleSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
 };
 
-CWizardPage* CreateBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
-CWizardPage* CreateAdvancedScheduleSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot,
-                                                VepObj homePanel);

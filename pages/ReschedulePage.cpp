@@ -6,11 +6,6 @@
 #include "MainFrame.h"
 #include "ScheduleFile.h"
 
-CWizardPage* CreateReschedulePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
-{
-  return new CReschedulePage(frame, pageHost, pageRoot, homePanel);
-}
-
 CReschedulePage::CReschedulePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
     : CWizardPage(frame, pageHost, pageRoot, homePanel)
 {

@@ -47,4 +47,3 @@ class CReschedulePage : public CWizardPage, public CMainWindowHook, public ISche
   std::wstring m_projectPath;
 };
 
-CWizardPage* CreateReschedulePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);

@@ -40,11 +40,6 @@ bool CanOpenForReading(const std::wstring& path)
 
 }  // namespace
 
-CWizardPage* CreateScheduleBackupPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
-{
-  return new CScheduleBackupPage(frame, pageHost, pageRoot, homePanel);
-}
-
 CScheduleBackupPage::CScheduleBackupPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
     : CWizardPage(frame, pageHost, pageRoot, homePanel)
 {

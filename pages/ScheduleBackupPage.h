@@ -66,4 +66,3 @@ class CScheduleBackupPage : public CWizardPage, public CMainWindowHook {
   CProjectListView m_list;
 };
 
-CWizardPage* CreateScheduleBackupPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);

@@ -22,18 +22,15 @@ CWizardPage* MakePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepOb
 
 void RegisterWizardPages()
 {
-  // Each page family adds its pages here (SetWizardPageFactory with its
-  // page number and factory).
-
   // The schedule list and the pages it opens for one schedule.
-  SetWizardPageFactory(kPageScheduleBackup, &CreateScheduleBackupPage);
-  SetWizardPageFactory(kPageReschedule, &CreateReschedulePage);
-  SetWizardPageFactory(kPageScheduleAdBackupSettings, &CreateScheduleAdBackupSettingsPage);
+  SetWizardPageFactory(kPageScheduleBackup, &MakePage<CScheduleBackupPage>);
+  SetWizardPageFactory(kPageReschedule, &MakePage<CReschedulePage>);
+  SetWizardPageFactory(kPageScheduleAdBackupSettings, &MakePage<CScheduleAdBackupSettingsPage>);
   // The advanced backup and the advanced schedule.
-  SetWizardPageFactory(kPageBackupSelect, &CreateBackupSelectPage);
-  SetWizardPageFactory(kPageBackupSettings, &CreateBackupSettingsPage);
-  SetWizardPageFactory(kPageScheduleBackupSelect, &CreateScheduleBackupSelectPage);
-  SetWizardPageFactory(kPageAdvancedScheduleSettings, &CreateAdvancedScheduleSettingsPage);
+  SetWizardPageFactory(kPageBackupSelect, &MakePage<CBackupSelectPage>);
+  SetWizardPageFactory(kPageBackupSettings, &MakePage<CBackupSettingsPage>);
+  SetWizardPageFactory(kPageScheduleBackupSelect, &MakePage<CScheduleBackupSelectPage>);
+  SetWizardPageFactory(kPageAdvancedScheduleSettings, &MakePage<CAdvancedScheduleSettingsPage>);
   // Quick and personal-documents backups and their schedules.
   SetWizardPageFactory(kPageQuickSelectFileType, &MakePage<CQuickSelectFileTypePage>);
   SetWizardPageFactory(kPageQuickBackup, &MakePage<CQuickBackupPage>);

@@ -36,16 +36,6 @@ void Tick(RemoteProgram& app, const Window& main, const char* element, int state
     app.Click(main, element);
 }
 
-// Answers the program's message dialog with the button; its text.
-std::wstring Answer(RemoteProgram& app, const char* button, DWORD timeoutMs)
-{
-  Window box = app.WaitSkinWindow(kMessageSkin, timeoutMs);
-  const std::wstring text = app.GetText(box, "view_text");
-  app.Click(box, button);
-  app.WaitWindowGone(box);
-  return text;
-}
-
 int Demo(const std::wstring& destination, const std::wstring& picture)
 {
   RemoteProgram app;
