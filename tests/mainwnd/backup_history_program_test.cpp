@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../common/TestProcesses.h"
 #include "../common/ScratchFolder.h"
 #include "BackupSetFile.h"
 #include "ProjectNames.h"
@@ -48,27 +49,7 @@ std::string ReadBytes(const std::wstring& path)
   return bytes;
 }
 
-// The monitor program the backup program starts outlives it.
-void EndProcessesNamed(const wchar_t* name)
-{
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE)
-    return;
-  PROCESSENTRY32W entry{sizeof entry};
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, name) != 0)
-      continue;
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 5000);
-      CloseHandle(process);
-    }
-  }
-  CloseHandle(snapshot);
-}
-
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 
 class BackupHistoryInTheProgram : public ::testing::Test {
  protected:

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/TestProcesses.h"
+
 using vepremote::RemoteProgram;
 using vepremote::Window;
 
@@ -33,32 +35,6 @@ std::wstring BinFolder()
 std::wstring ProgramPath()
 {
   return BinFolder() + L"\\uVelmora.exe";
-}
-
-std::vector<DWORD> ProcessesNamed(const wchar_t* name)
-{
-  std::vector<DWORD> found;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE)
-    return found;
-  PROCESSENTRY32W entry{sizeof entry};
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, name) == 0)
-      found.push_back(entry.th32ProcessID);
-  }
-  CloseHandle(snapshot);
-  return found;
-}
-
-void EndProcessesNamed(const wchar_t* name)
-{
-  for (DWORD id : ProcessesNamed(name)) {
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 5000);
-      CloseHandle(process);
-    }
-  }
 }
 
 class ProgramTest : public ::testing::Test {

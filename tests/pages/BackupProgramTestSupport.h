@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/TestProcesses.h"
 #include "../common/ScratchFolder.h"
 #include "../mainwnd/HistoryTestSupport.h"
 #include "BackupSetFile.h"
@@ -44,7 +45,6 @@ inline std::wstring BinFolder()
   *wcsrchr(path, L'\\') = L'\0';
   return path;
 }
-
 
 // Files above this size are told by their size only.
 constexpr ULONGLONG kLargestComparedFile = 16u << 20;
@@ -116,31 +116,6 @@ inline std::unique_ptr<BackupSetRecord> TheBackupSet(const std::wstring& target)
 {
   const std::vector<std::wstring> sets = NamesIn(target, L"*.DUD");
   return sets.size() == 1 ? history_test::ReadSet(target + L"\\" + sets[0]) : nullptr;
-}
-
-inline std::vector<DWORD> ProcessesNamed(const wchar_t* name)
-{
-  std::vector<DWORD> found;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE)
-    return found;
-  PROCESSENTRY32W entry{sizeof entry};
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-    if (_wcsicmp(entry.szExeFile, name) == 0)
-      found.push_back(entry.th32ProcessID);
-  CloseHandle(snapshot);
-  return found;
-}
-
-inline void EndProcessesNamed(const wchar_t* name)
-{
-  for (DWORD id : ProcessesNamed(name)) {
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 5000);
-      CloseHandle(process);
-    }
-  }
 }
 
 // The program's state that these tests set up: the categories seeded afresh

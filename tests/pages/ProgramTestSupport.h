@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "../common/TestProcesses.h"
 #include "EngineTestKit.h"
 #include "Format.h"
 #include "ProjectNames.h"
@@ -92,25 +93,6 @@ class CProgramCopy {
  private:
   std::wstring m_folder;
 };
-
-// Programs the copy starts (the monitor stand-in, the report viewer) outlive it.
-inline void EndProcessesNamed(const wchar_t* name)
-{
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE)
-    return;
-  PROCESSENTRY32W entry{sizeof entry};
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, name) != 0)
-      continue;
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 5000);
-      CloseHandle(process);
-    }
-  }
-  CloseHandle(snapshot);
-}
 
 inline void EndMonitors() { EndProcessesNamed(L"dURIrizuva.exe"); }
 
