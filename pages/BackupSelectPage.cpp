@@ -138,21 +138,26 @@ void CBackupSelectPage::SetArchiveMode(int mode)
   m_tree.NotifySelectionChanged(1);
 }
 
-void ShowSelectionCounts(const CFileSelectionTree& tree, VepObj files, VepObj bytes, bool done)
+bool ShowSelectionCounts(const CFileSelectionTree& tree, VepObj files, VepObj bytes)
 {
+  // The count's end message may come after a page was shown with a count in
+  // progress, or a page may post one of its own: the tree says whether the
+  // sums are final.
+  const bool done = tree.countRunning.load() == 0;
   std::wstring count;
   FormatNumberGrouped(static_cast<LONGLONG>(tree.selectedFiles.load()), count);
   SetTextIfPresent(files, count.c_str());
   wchar_t size[kFormatBufferChars] = L"";
   FormatByteSize(static_cast<LONGLONG>(done ? tree.selectedBytes.load() : tree.largestPartialSum.load()), size);
   SetTextIfPresent(bytes, size);
+  return done;
 }
 
 int ArchiveModeOfRadio(const char* name) { return name && std::strcmp(name, "rado_fullbackup") == 0 ? 0 : 2; }
 
-void CBackupSelectPage::ShowCounts(bool done)
+void CBackupSelectPage::ShowCounts()
 {
-  ShowSelectionCounts(m_tree, m_elements[kFileCount], m_elements[kFileSize], done);
+  ShowSelectionCounts(m_tree, m_elements[kFileCount], m_elements[kFileSize]);
 }
 
 void CBackupSelectPage::OnNext()
@@ -219,7 +224,7 @@ bool CBackupSelectPage::OnHookedMessage(UINT message, WPARAM, LPARAM lParam, LRE
     case WM_FILESEL_SIZEPROGRESS:
       if (!IsShown())
         return false;
-      ShowCounts(message == WM_FILESEL_SIZEDONE);
+      ShowCounts();
       return true;
     case WM_FILESEL_CHECKCHANGING:
       return true;

@@ -23,7 +23,7 @@ constexpr UINT kNoFilesToBackUpText = 138;
 
 // The tree's counters in the two elements: the checked files, and their bytes
 // (while a count runs, the largest partial sum).
-void ShowSelectionCounts(const CFileSelectionTree& tree, VepObj files, VepObj bytes, bool done);
+bool ShowSelectionCounts(const CFileSelectionTree& tree, VepObj files, VepObj bytes);
 // The archive mode a radio of "radg_type" stands for: 0 full, 2 incremental.
 int ArchiveModeOfRadio(const char* name);
 
@@ -53,7 +53,7 @@ class CBackupSelectPage : public CWizardPage, public CMainWindowHook {
 
  private:
   void SetUpControls();
-  void ShowCounts(bool done);
+  void ShowCounts();
   // Selects the root and lists its files when nothing is selected.
   void ShowRootWhenNothingSelected();
   HWND MainWindow() const;

@@ -180,13 +180,13 @@ bool CBackupSettingsPage::TakeBackupName(std::wstring& name)
   return false;
 }
 
-void CBackupSettingsPage::ShowCounts(bool done)
+void CBackupSettingsPage::ShowCounts()
 {
   CBackupSelectPage* selection = GetSelectionPage();
   if (!selection)
     return;
   CFileSelectionTree& tree = selection->GetTree();
-  ShowSelectionCounts(tree, m_elements[kFileCount], m_elements[kFileSize], done);
+  const bool done = ShowSelectionCounts(tree, m_elements[kFileCount], m_elements[kFileSize]);
   if (!IsRunning())
     EnableIfPresent(m_elements[kBackupButton], done && tree.selectedBytes.load() != 0 ? 1 : 0);
 }
@@ -226,6 +226,14 @@ void CBackupSettingsPage::OnBackup()
   CBackupSelectPage* selection = GetSelectionPage();
   if (!job || !selection || IsRunning())
     return;
+  // The free-space check needs the final sum: a click that came while a
+  // count ran (the button is disabled then) waits for its end.
+  CFileSelectionTree& counted = selection->GetTree();
+  if (counted.countRunning.load()) {
+    WaitPumpingMessages(counted.ThreadHandle(), 30000);
+    if (counted.countRunning.load() || !IsShown() || IsRunning())
+      return;
+  }
   job->Reset();
   std::wstring name;
   if (!TakeBackupName(name))
@@ -315,7 +323,7 @@ bool CBackupSettingsPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lP
       if (message == WM_FILESEL_SIZEPROGRESS && m_elements[kBackupButton] &&
           vep::IsElementEnabled(m_elements[kBackupButton]))
         vep::EnableElement(m_elements[kBackupButton], 0);
-      ShowCounts(message == WM_FILESEL_SIZEDONE);
+      ShowCounts();
       return true;
     case WM_BACKUP_PROGRESS:
       if (!IsShown() || !m_worker.IsRunning())

@@ -48,7 +48,7 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
   void SetUpControls();
   void ShowProgress(int percent);
   void SetRunning(int running);
-  void ShowCounts(bool done);
+  void ShowCounts();
   // The trimmed name, written back; false after telling the user it is empty.
   bool TakeBackupName(std::wstring& name);
   std::wstring EditText(VepObj element) const;

@@ -23,6 +23,9 @@ wineboot -i >/dev/null 2>&1
 # No window manager runs on a test display: a window that Wine's X11 driver
 # manages waits 2 s for one each time it is hidden or destroyed.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# A program that crashes gets its backtrace written to the test's log rather
+# than a crash dialog that keeps it alive until the test gives up on it.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 # The test user's shell folders (Desktop, Documents, ...) are made as links to
 # the host's home, and the shell namespace has a folder for the host's root:
 # both would let a walk of the namespace reach the host. Plain folders of the

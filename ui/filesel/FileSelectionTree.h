@@ -105,6 +105,9 @@ public:
   std::atomic<uint64_t> selectedFiles{0};
   std::atomic<uint64_t> largestPartialSum{0};
   std::atomic<uint32_t> anyFilePassed{0};
+  // 1 from the moment a count is asked for until its sums are final; the
+  // sizes above are partial meanwhile (selectedBytes may still read 0).
+  std::atomic<uint32_t> countRunning{0};
 
   LRESULT ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
 

@@ -41,6 +41,7 @@ DWORD CFileSelectionTree::Run()
   uint64_t total = 0;
   SumCheckedSizes(GetRoot(), total);
   selectedBytes = total;
+  countRunning = 0;
   PostToParent(WM_FILESEL_SIZEDONE);
   return 0;
 }
@@ -160,7 +161,9 @@ LRESULT CFileSelectionTree::OnRecount(WPARAM restart)
   if (restart) {
     StopSizeWorker();
     LoadFilterLists(filterLists);
-    Start();
+    countRunning = 1;
+    if (!Start())
+      countRunning = 0;
   }
   return 0;
 }
