@@ -7,6 +7,8 @@
 # wineserver kept alive for the run (a process then starts in a fraction of a
 # second) and an Xvfb display when there is none; both are stopped at the end.
 set -euo pipefail
+# A step that fails ends the script: say which, since most steps run quiet.
+trap 'echo "test.sh: the command on line $LINENO failed (exit $?)" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${UV_BUILD_DIR:-$root/build}
 jobs=${UV_JOBS:-$(nproc)}

@@ -5,6 +5,8 @@
 # folder is a drive path, as on Windows); d: and e: map empty folders beside
 # the prefix for tests that need more than one drive.
 set -euo pipefail
+# A step that fails ends the script: say which, since most steps run quiet.
+trap 'echo "wine-prefix.sh: the command on line $LINENO failed (exit $?)" >&2' ERR
 
 mkdir -p "$(dirname "$1")" "$2"
 prefix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -31,13 +33,25 @@ bool WriteFrame(HANDLE pipe, const std::string& payload) {
          written == frame.size();
 }
 
+// A client that goes ends its connection with a broken pipe; any other end
+// is said on the program's error stream, where the test's log shows it.
+void SayConnectionEnd(const char* doing) {
+  const DWORD error = GetLastError();
+  if (error != ERROR_BROKEN_PIPE && error != ERROR_PIPE_NOT_CONNECTED)
+    fprintf(stderr, "vep remote: %s the test pipe failed (error %lu)\n", doing, error);
+}
+
 // Answers the requests of one connected client until it goes or breaks the framing.
 void ServeClient(HANDLE pipe) {
   for (;;) {
     uint32_t size = 0;
-    if (!ReadExactly(pipe, &size, sizeof size) || size > kMaxFrame) return;
+    if (!ReadExactly(pipe, &size, sizeof size)) return SayConnectionEnd("reading");
+    if (size > kMaxFrame) {
+      fprintf(stderr, "vep remote: a request of %u bytes is too large\n", size);
+      return;
+    }
     std::string payload(size, '\0');
-    if (size > 0 && !ReadExactly(pipe, &payload[0], size)) return;
+    if (size > 0 && !ReadExactly(pipe, &payload[0], size)) return SayConnectionEnd("reading");
     Request request;
     Reply reply;
     if (!Decode(payload, &request)) {
@@ -47,7 +61,7 @@ void ServeClient(HANDLE pipe) {
       reply = vepcore::ExecuteRemote(request);
       reply.seq = request.seq;
     }
-    if (!WriteFrame(pipe, Encode(reply))) return;
+    if (!WriteFrame(pipe, Encode(reply))) return SayConnectionEnd("writing");
   }
 }
 

@@ -103,13 +103,14 @@ void RemoteProgram::Disconnect() {
   received_.clear();
 }
 
-void RemoteProgram::ThrowEnded(const std::string& doing) {
+void RemoteProgram::ThrowEnded(const std::string& doing, DWORD error) {
   WaitForSingleObject(process_, 2000);  // the pipe breaks a little before the process is gone
   if (!IsRunning()) {
     throw RemoteError(-1, doing + ": " + ToUtf8(programName_) + " ended (exit code " + std::to_string(ExitCode()) +
                               ")");
   }
-  throw RemoteError(-1, doing + ": the test pipe broke");
+  throw RemoteError(-1, doing + ": the test pipe broke" +
+                            (error ? " (error " + std::to_string(error) + ")" : std::string()));
 }
 
 bool RemoteProgram::ReadSome(DWORD timeoutMs) {
@@ -150,7 +151,8 @@ RemoteProgram::Answer RemoteProgram::Send(Call& call) {
   ResetEvent(ioEvent_);
   DWORD written = 0, error = 0;
   if (!WriteFile(pipe_, frame.data(), static_cast<DWORD>(frame.size()), &written, &o)) {
-    if (GetLastError() != ERROR_IO_PENDING || !Finish(pipe_, &o, 5000, &written, &error)) ThrowEnded(doing);
+    if (GetLastError() != ERROR_IO_PENDING) ThrowEnded(doing, GetLastError());
+    if (!Finish(pipe_, &o, 5000, &written, &error)) ThrowEnded(doing, error);
   }
 
   // The server gives up on the window's thread after the request's time-out; the
@@ -182,10 +184,11 @@ RemoteProgram::Answer RemoteProgram::Send(Call& call) {
       throw RemoteError(kTimeout, doing + ": no answer within " + std::to_string(limit) + " ms");
     }
     if (!ReadSome(limit - spent)) {
-      if (GetLastError() == ERROR_TIMEOUT) continue;
+      const DWORD error = GetLastError();
+      if (error == ERROR_TIMEOUT) continue;
       Disconnect();
       if (call.mayEndProgram && WaitForSingleObject(process_, 2000) == WAIT_OBJECT_0) return {0, std::string()};
-      ThrowEnded(doing);
+      ThrowEnded(doing, error);
     }
   }
 }

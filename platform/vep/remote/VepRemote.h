@@ -193,7 +193,7 @@ class RemoteProgram {
   void Connect(DWORD timeoutMs);
   bool ReadSome(DWORD timeoutMs);
   void Disconnect();
-  [[noreturn]] void ThrowEnded(const std::string& doing);
+  [[noreturn]] void ThrowEnded(const std::string& doing, DWORD error = 0);
 
   HANDLE process_ = nullptr;
   DWORD processId_ = 0;
