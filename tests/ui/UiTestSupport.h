@@ -5,6 +5,7 @@
 
 #include "SkinApp.h"
 #include "SkinWnd.h"
+#include "../common/TestStartup.h"
 
 #include <VepTestHelpers.h>
 
@@ -16,13 +17,7 @@ constexpr const wchar_t kTestSkinFolder[] = L"uishell-tests\\";
 
 inline StartupRecord TestStartup(const wchar_t *pluginFolder = L"uishell-no-plugins")
 {
-    StartupRecord startup;
-    startup.instance = GetModuleHandleW(nullptr);
-    startup.commandLine = L"";
-    startup.showCommand = SW_SHOWNORMAL;
-    wcscpy_s(startup.skinFolderName, L"UI");
-    wcscpy_s(startup.pluginFolderName, pluginFolder);
-    return startup;
+    return TestStartupRecord(L"UI", pluginFolder);
 }
 
 class CTestSkinApp : public CSkinApp {

@@ -1,5 +1,6 @@
 #include "ScrollEdit.h"
 #include "UiTestSupport.h"
+#include "../common/OffScreenWindow.h"
 
 #include <atl/MessageMap.h>
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kOffScreen = -4000;
 
 // The skinned window that holds the edit, recording the commands that reach
 // its own message map.
@@ -49,7 +48,7 @@ protected:
     {
         ASSERT_EQ(app.InitInstance(), 1);
         ASSERT_TRUE(window.CreateFromSkin(TestSkin(L"controls.aui").c_str(),
-                                          RECT{kOffScreen, kOffScreen, kOffScreen + 600, kOffScreen + 400}, nullptr));
+                                          OffScreenRect(600, 400), nullptr));
         window.Show(SW_SHOWNOACTIVATE);
         element = window.FindElement("edit_comment");
         bar = window.FindElement("vscrl_comment");

@@ -1,5 +1,6 @@
 #include "ScrollBinder.h"
 #include "UiTestSupport.h"
+#include "../common/OffScreenWindow.h"
 
 #include <atl/Window.h>
 
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kOffScreen = -4000;
 
 // The tree's own view: passes its messages through the binder first, as the
 // file-selection tree does.
@@ -32,7 +31,7 @@ protected:
     {
         ASSERT_EQ(app.InitInstance(), 1);
         ASSERT_TRUE(window.CreateFromSkin(TestSkin(L"controls.aui").c_str(),
-                                          RECT{kOffScreen, kOffScreen, kOffScreen + 600, kOffScreen + 400}, nullptr));
+                                          OffScreenRect(600, 400), nullptr));
         window.Show(SW_SHOWNOACTIVATE);
         tree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS, 10, 50,
                                260, 200, window.GetHwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
