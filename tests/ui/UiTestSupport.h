@@ -5,6 +5,7 @@
 
 #include "SkinApp.h"
 #include "SkinWnd.h"
+#include "../common/OffScreenWindow.h"
 #include "../common/TestStartup.h"
 
 #include <VepTestHelpers.h>
@@ -30,5 +31,15 @@ public:
 inline std::wstring TestSkin(const wchar_t *name)
 {
     return std::wstring(kTestSkinFolder) + name;
+}
+
+// The window of the controls test skin, off the display and shown without
+// taking the activation; false when the skin did not load.
+inline bool ShowControlsOffScreen(CSkinWnd &window)
+{
+    if (!window.CreateFromSkin(TestSkin(L"controls.aui").c_str(), OffScreenRect(600, 400), nullptr))
+        return false;
+    window.Show(SW_SHOWNOACTIVATE);
+    return true;
 }
 

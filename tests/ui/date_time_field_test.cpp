@@ -16,9 +16,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(app.InitInstance(), 1);
-        ASSERT_TRUE(host.CreateFromSkin(TestSkin(L"controls.aui").c_str(),
-                                        OffScreenRect(600, 400), nullptr));
-        host.Show(SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(ShowControlsOffScreen(host));
         VepTestPump(20);
         area = host.FindElement("cata_Date");
         ASSERT_NE(area, nullptr);

@@ -1,6 +1,5 @@
 #include "ScrollEdit.h"
 #include "UiTestSupport.h"
-#include "../common/OffScreenWindow.h"
 
 #include <atl/MessageMap.h>
 
@@ -47,9 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(app.InitInstance(), 1);
-        ASSERT_TRUE(window.CreateFromSkin(TestSkin(L"controls.aui").c_str(),
-                                          OffScreenRect(600, 400), nullptr));
-        window.Show(SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(ShowControlsOffScreen(window));
         element = window.FindElement("edit_comment");
         bar = window.FindElement("vscrl_comment");
         ASSERT_NE(element, nullptr);

@@ -1,6 +1,5 @@
 #include "ScrollBinder.h"
 #include "UiTestSupport.h"
-#include "../common/OffScreenWindow.h"
 
 #include <atl/Window.h>
 
@@ -30,9 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(app.InitInstance(), 1);
-        ASSERT_TRUE(window.CreateFromSkin(TestSkin(L"controls.aui").c_str(),
-                                          OffScreenRect(600, 400), nullptr));
-        window.Show(SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(ShowControlsOffScreen(window));
         tree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS, 10, 50,
                                260, 200, window.GetHwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(tree, nullptr);
