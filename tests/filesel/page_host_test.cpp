@@ -14,6 +14,7 @@
 #include "SkinApp.h"
 #include "SkinWnd.h"
 #include "UiText.h"
+#include "../common/TestStartup.h"
 
 using namespace filesel_test;
 
@@ -21,13 +22,7 @@ namespace {
 
 StartupRecord PageStartup()
 {
-  StartupRecord startup;
-  startup.instance = GetModuleHandleW(nullptr);
-  startup.commandLine = L"";
-  startup.showCommand = SW_SHOWNORMAL;
-  wcscpy_s(startup.skinFolderName, L"UI");
-  wcscpy_s(startup.pluginFolderName, L"filesel-no-plugins");
-  return startup;
+  return TestStartupRecord(L"UI", L"filesel-no-plugins");
 }
 
 // B\{small.txt 100, big.txt 5000, mid.dat 1000, Sub1\, Sub2\}, and a folder

@@ -26,18 +26,13 @@
 #include "SysUtil.h"
 #include "UiText.h"
 #include "VepTestHelpers.h"
+#include "../common/TestStartup.h"
 
 namespace dialogtest {
 
 inline StartupRecord DialogTestStartup()
 {
-  StartupRecord startup;
-  startup.instance = GetModuleHandleW(nullptr);
-  startup.commandLine = L"";
-  startup.showCommand = SW_SHOWNOACTIVATE;
-  wcscpy_s(startup.skinFolderName, L"UI\\mainwnd-tests");
-  wcscpy_s(startup.pluginFolderName, L"mainwnd-no-plugins");
-  return startup;
+  return TestStartupRecord(L"UI\\mainwnd-tests", L"mainwnd-no-plugins", SW_SHOWNOACTIVATE);
 }
 
 // The program's application object with its main window off the display.

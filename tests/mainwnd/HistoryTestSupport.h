@@ -19,18 +19,13 @@
 #include "ProjectNames.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
+#include "../common/TestStartup.h"
 
 namespace history_test {
 
 inline StartupRecord TestStartup()
 {
-  StartupRecord startup;
-  startup.instance = GetModuleHandleW(nullptr);
-  startup.commandLine = L"";
-  startup.showCommand = SW_SHOWNORMAL;
-  wcscpy_s(startup.skinFolderName, L"UI");
-  wcscpy_s(startup.pluginFolderName, L"history-no-plugins");
-  return startup;
+  return TestStartupRecord(L"UI", L"history-no-plugins");
 }
 
 // The framework with the program's string package registered, as the

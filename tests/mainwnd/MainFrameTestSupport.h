@@ -19,6 +19,7 @@
 #include "SearchFilter.h"
 #include "Startup.h"
 #include "WizardPage.h"
+#include "../common/TestStartup.h"
 
 constexpr const wchar_t kMainFrameTestSkins[] = L"UI\\mainwnd-tests";
 // The test windows' class: no start of the program takes one of them for its
@@ -28,13 +29,7 @@ constexpr const wchar_t kMainFrameTestClass[] = L"UvMainwndTestFrame";
 inline StartupRecord MainFrameTestStartup(const wchar_t* skinFolder = kMainFrameTestSkins)
 {
   wcscpy_s(g_mainWindowClassName, kMainFrameTestClass);
-  StartupRecord startup;
-  startup.instance = GetModuleHandleW(nullptr);
-  startup.commandLine = L"";
-  startup.showCommand = SW_SHOWNOACTIVATE;
-  wcscpy_s(startup.skinFolderName, skinFolder);
-  wcscpy_s(startup.pluginFolderName, L"mainwnd-no-plugins");
-  return startup;
+  return TestStartupRecord(skinFolder, L"mainwnd-no-plugins", SW_SHOWNOACTIVATE);
 }
 
 // A page that records its life and the notices it gets.

@@ -7,14 +7,11 @@
 
 #include "BackupFileListView.h"
 #include "HistoryTestSupport.h"
+#include "../common/OffScreenWindow.h"
 
 using namespace history_test;
 
 namespace {
-
-// Off the screen, so that no window of these tests takes a click meant for
-// another test's window on the shared display.
-constexpr int kOffScreen = -4000;
 
 CBackupFileListView* g_view = nullptr;
 bool g_forwardNotices = true;
@@ -36,15 +33,7 @@ class BackupFileListViewTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = ParentProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"UvBackupListParent";
-    RegisterClassW(&windowClass);
-    m_parent = CreateWindowExW(0, L"UvBackupListParent", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kOffScreen,
-                               kOffScreen, 500, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+    m_parent = CreateOffScreenParent(L"UvBackupListParent", ParentProc, 500, 300);
     ASSERT_NE(m_parent, nullptr);
     m_folder = ScratchFolder(L"list");
     g_posted.clear();

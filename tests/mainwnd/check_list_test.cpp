@@ -3,12 +3,9 @@
 #include <vector>
 
 #include "CheckListView.h"
+#include "../common/OffScreenWindow.h"
 
 namespace {
-
-// Off the screen, so that no window of these tests takes a click meant for
-// another test's window on the shared display.
-constexpr int kOffScreen = -4000;
 
 std::vector<UINT> g_parentNotices;
 
@@ -24,15 +21,7 @@ class CheckListTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = ParentProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"UvCheckListParent";
-    RegisterClassW(&windowClass);
-    m_parent = CreateWindowExW(0, L"UvCheckListParent", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kOffScreen, kOffScreen, 400, 300,
-                               nullptr, nullptr, windowClass.hInstance, nullptr);
+    m_parent = CreateOffScreenParent(L"UvCheckListParent", ParentProc, 400, 300);
     ASSERT_NE(m_parent, nullptr);
     g_parentNotices.clear();
   }

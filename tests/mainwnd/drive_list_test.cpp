@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "DriveListView.h"
+#include "../common/OffScreenWindow.h"
 
 namespace {
-
-// Off the screen, so that no window of these tests takes a click meant for
-// another test's window on the shared display.
-constexpr int kOffScreen = -4000;
 
 // The list whose notifications the parent hands on, as the options dialog does.
 CDriveListView* g_notified = nullptr;
@@ -33,15 +30,7 @@ class DriveListTest : public ::testing::Test {
   void SetUp() override
   {
     CoInitialize(nullptr);
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = ParentProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"UvDriveListParent";
-    RegisterClassW(&windowClass);
-    m_parent = CreateWindowExW(0, L"UvDriveListParent", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kOffScreen, kOffScreen, 400, 300,
-                               nullptr, nullptr, windowClass.hInstance, nullptr);
+    m_parent = CreateOffScreenParent(L"UvDriveListParent", ParentProc, 400, 300);
     ASSERT_NE(m_parent, nullptr);
     ASSERT_NE(m_view.Create(m_parent, nullptr, nullptr, 101), nullptr);
     m_view.FillDrives();

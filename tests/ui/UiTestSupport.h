@@ -5,6 +5,8 @@
 
 #include "SkinApp.h"
 #include "SkinWnd.h"
+#include "../common/OffScreenWindow.h"
+#include "../common/TestStartup.h"
 
 #include <VepTestHelpers.h>
 
@@ -16,13 +18,7 @@ constexpr const wchar_t kTestSkinFolder[] = L"uishell-tests\\";
 
 inline StartupRecord TestStartup(const wchar_t *pluginFolder = L"uishell-no-plugins")
 {
-    StartupRecord startup;
-    startup.instance = GetModuleHandleW(nullptr);
-    startup.commandLine = L"";
-    startup.showCommand = SW_SHOWNORMAL;
-    wcscpy_s(startup.skinFolderName, L"UI");
-    wcscpy_s(startup.pluginFolderName, pluginFolder);
-    return startup;
+    return TestStartupRecord(L"UI", pluginFolder);
 }
 
 class CTestSkinApp : public CSkinApp {
@@ -35,5 +31,15 @@ public:
 inline std::wstring TestSkin(const wchar_t *name)
 {
     return std::wstring(kTestSkinFolder) + name;
+}
+
+// The window of the controls test skin, off the display and shown without
+// taking the activation; false when the skin did not load.
+inline bool ShowControlsOffScreen(CSkinWnd &window)
+{
+    if (!window.CreateFromSkin(TestSkin(L"controls.aui").c_str(), OffScreenRect(600, 400), nullptr))
+        return false;
+    window.Show(SW_SHOWNOACTIVATE);
+    return true;
 }
 

@@ -1,5 +1,6 @@
 #include "DoubleBufferedCtrl.h"
 #include "UiTestSupport.h"
+#include "../common/OffScreenWindow.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -10,18 +11,12 @@
 
 namespace {
 
-// Off the screen, so that no window of these tests takes a click meant for
-// another test's window on the shared display.
-constexpr int kOffScreen = -4000;
-
 class DateTimeFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(app.InitInstance(), 1);
-        ASSERT_TRUE(host.CreateFromSkin(TestSkin(L"controls.aui").c_str(),
-                                        RECT{kOffScreen, kOffScreen, kOffScreen + 600, kOffScreen + 400}, nullptr));
-        host.Show(SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(ShowControlsOffScreen(host));
         VepTestPump(20);
         area = host.FindElement("cata_Date");
         ASSERT_NE(area, nullptr);
@@ -178,13 +173,8 @@ LRESULT CALLBACK NotifyRecorder(HWND window, UINT message, WPARAM wParam, LPARAM
 
 TEST_F(DateTimeFieldTest, DropDownOpensTheCalendarOfATinyPicker)
 {
-    WNDCLASSW recorder{};
-    recorder.lpfnWndProc = NotifyRecorder;
-    recorder.hInstance = GetModuleHandleW(nullptr);
-    recorder.lpszClassName = L"UvDateFieldParent";
-    RegisterClassW(&recorder);
-    const HWND parent = CreateWindowExW(0, L"UvDateFieldParent", L"", WS_POPUP | WS_VISIBLE, kOffScreen, kOffScreen,
-                                        300, 200, nullptr, nullptr, recorder.hInstance, nullptr);
+    const HWND parent =
+        CreateOffScreenParent(L"UvDateFieldParent", NotifyRecorder, 300, 200, WS_POPUP | WS_VISIBLE, 0);
     g_notifications.clear();
     CDateTimeField field;
     ASSERT_EQ(field.Create(parent, area, L"", nullptr, WS_CHILD | WS_VISIBLE | DTS_RIGHTALIGN, 0, 104, nullptr), 1);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kOffScreen = -4000;
-
 // The skinned window that holds the edit, recording the commands that reach
 // its own message map.
 class CCommandWnd : public CSkinWnd {
@@ -48,9 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(app.InitInstance(), 1);
-        ASSERT_TRUE(window.CreateFromSkin(TestSkin(L"controls.aui").c_str(),
-                                          RECT{kOffScreen, kOffScreen, kOffScreen + 600, kOffScreen + 400}, nullptr));
-        window.Show(SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(ShowControlsOffScreen(window));
         element = window.FindElement("edit_comment");
         bar = window.FindElement("vscrl_comment");
         ASSERT_NE(element, nullptr);

@@ -1,5 +1,6 @@
 #include "SkinCtrl.h"
 #include "SkinPictureSupport.h"
+#include "../common/OffScreenWindow.h"
 
 #include <PathUtil.h>
 
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Off the screen, so that no window of these tests takes a click meant for
-// another test's window on the shared display.
-constexpr int kOffScreen = -4000;
 
 const COLORREF kNormal = RGB(230, 230, 230);
 const COLORREF kPushed = RGB(180, 190, 200);

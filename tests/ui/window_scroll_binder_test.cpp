@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kOffScreen = -4000;
-
 // The tree's own view: passes its messages through the binder first, as the
 // file-selection tree does.
 class CBoundTree : public atl::CWindowImplRoot {
@@ -31,9 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(app.InitInstance(), 1);
-        ASSERT_TRUE(window.CreateFromSkin(TestSkin(L"controls.aui").c_str(),
-                                          RECT{kOffScreen, kOffScreen, kOffScreen + 600, kOffScreen + 400}, nullptr));
-        window.Show(SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(ShowControlsOffScreen(window));
         tree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS, 10, 50,
                                260, 200, window.GetHwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(tree, nullptr);

@@ -85,60 +85,10 @@ Element::~Element() {
   for (Part* p : parts) p->Release();
 }
 
-void Element::CopyStateFrom(const Element& o) {
-  tag = o.tag;
-  hasTag = o.hasTag;
-  stringId = o.stringId;
-  design = o.design;
-  hasDesign = o.hasDesign;
-  anchors = o.anchors;
-  defaultSize = o.defaultSize;
-  current = o.current;
-  visible = o.visible;
-  enabled = o.enabled;
-  mode = o.mode;
-  stack = o.stack;
-  checkStates = o.checkStates;
-  text = o.text;
-  textId = o.textId;
-  tooltip = o.tooltip;
-  tooltipId = o.tooltipId;
-  font = o.font;
-  colour = o.colour;
-  background = o.background;
-  border = o.border;
-  hoverBackground = o.hoverBackground;
-  pressBackground = o.pressBackground;
-  disabledColour = o.disabledColour;
-  disabledBackground = o.disabledBackground;
-  align = o.align;
-  valign = o.valign;
-  wrap = o.wrap;
-  check = o.check;
-  selected = o.selected;
-  cursorName = o.cursorName;
-  image = o.image;
-  rows = o.rows;
-  selection = o.selection;
-  rowHeight = o.rowHeight;
-  listOption = o.listOption;
-  scrollMin = o.scrollMin;
-  scrollMax = o.scrollMax;
-  scrollPos = o.scrollPos;
-  scrollPage = o.scrollPage;
-  splitOffset = o.splitOffset;
-  editText = o.editText;
-  editLimit = o.editLimit;
-  multiline = o.multiline;
-  password = o.password;
-  readOnly = o.readOnly;
-  numbersOnly = o.numbersOnly;
-}
-
 Object* Element::Copy() const {
   FrameworkGuard guard(FrameworkLock());
   Element* e = new Element(name, kind);
-  e->CopyStateFrom(*this);
+  static_cast<ElementState&>(*e) = *this;
   for (Part* p : parts) e->parts.push_back(p->Clone());
   for (Element* c : children) e->AppendChild(static_cast<Element*>(c->Copy()));
   if (kind == Kind::Edit) NativeEdit::Create(e);

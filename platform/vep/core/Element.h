@@ -81,7 +81,70 @@ class Layer : public Object {
   Image* content;  // owned reference, never null
 };
 
-class Element : public Object {
+// The state a copy of an element takes over, copied whole. Outside it: the element's
+// place in the tree, its name and kind (the copy's constructor takes them), its
+// parts (cloned one by one), its native window, its callback, the timer running on
+// a window, and where the last layout put it in a window.
+struct ElementState {
+  // Identity.
+  std::string tag;  // set by SetElementTag; GetElementName answers it once set
+  bool hasTag = false;
+  int stringId = 0;  // String elements
+
+  // Geometry: the design rectangle relative to the parent and the parent size it was
+  // designed in; the current rectangle is computed by layout.
+  RECT design{0, 0, 0, 0};
+  bool hasDesign = false;
+  unsigned anchors = ANCHOR_LEFT | ANCHOR_TOP;
+  SIZE defaultSize{0, 0};
+  RECT current{0, 0, 0, 0};  // relative to the parent
+
+  // State.
+  bool visible = true;
+  bool enabled = true;
+  int mode = 0;  // 1: mouse events go to the element below
+  bool stack = false;  // children are placed one below the other, in order
+  std::wstring text;
+  int textId = 0;
+  std::wstring tooltip;
+  int tooltipId = 0;  // a UI text by number, when tooltip is empty
+  FontSpec font;
+  OptionalColour colour, background, border, hoverBackground, pressBackground, disabledColour;
+  OptionalColour disabledBackground;
+  int align = 0;   // 0 left, 1 centre, 2 right
+  int valign = 1;  // 0 top, 1 centre, 2 bottom
+  bool wrap = false;
+  int check = 0;
+  int checkStates = 2;  // a click steps through 0 .. checkStates - 1
+  bool selected = false;  // radio buttons
+  std::wstring cursorName;
+  StateImage image;
+
+  // Lists and drop-down lists.
+  std::vector<ListRow> rows;
+  int selection = -1;
+  int rowHeight = 18;
+  int firstRow = 0;
+  bool dropped = false;  // a drop-down list that shows its rows
+  int listOption = 0;
+
+  // Scroll bars.
+  int scrollMin = 0, scrollMax = 100, scrollPos = 0, scrollPage = 10;
+
+  // Splitters: the offset the user dragged to.
+  int splitOffset = 0;
+
+  // Edits.
+  std::wstring editText;  // the last text known from any thread
+  int editLimit = 0;
+  bool multiline = false, password = false, readOnly = false, numbersOnly = false;
+
+  // Timers: the period, kept while the element is off a window and started again
+  // when it is laid out on one.
+  int timerMs = 0;
+};
+
+class Element : public Object, public ElementState {
  public:
   Element(const std::string& name, Kind kind);
   ~Element() override;
@@ -105,77 +168,26 @@ class Element : public Object {
   bool IsShown() const;    // this element and all ancestors visible
   bool IsUsable() const;   // this element and all ancestors enabled
 
-  // Identity.
   std::string name;
-  std::string tag;  // set by SetElementTag; GetElementName answers it once set
-  bool hasTag = false;
   Kind kind;
-  int stringId = 0;  // String elements
 
-  // Geometry: the design rectangle relative to the parent and the parent size it was
-  // designed in; the current rectangle is computed by layout.
-  RECT design{0, 0, 0, 0};
-  bool hasDesign = false;
-  unsigned anchors = ANCHOR_LEFT | ANCHOR_TOP;
-  SIZE defaultSize{0, 0};
-  RECT current{0, 0, 0, 0};       // relative to the parent
+  // Layout in the window the element is on.
   RECT lastWindowRect{0, 0, 0, 0};  // in window coordinates at the last layout
   bool laidOut = false;
 
-  // State.
-  bool visible = true;
-  bool enabled = true;
-  int mode = 0;  // 1: mouse events go to the element below
-  bool stack = false;  // children are placed one below the other, in order
-  std::wstring text;
-  int textId = 0;
-  std::wstring tooltip;
-  int tooltipId = 0;  // a UI text by number, when tooltip is empty
-  FontSpec font;
-  OptionalColour colour, background, border, hoverBackground, pressBackground, disabledColour;
-  OptionalColour disabledBackground;
-  int align = 0;   // 0 left, 1 centre, 2 right
-  int valign = 1;  // 0 top, 1 centre, 2 bottom
-  bool wrap = false;
-  int check = 0;
-  int checkStates = 2;  // a click steps through 0 .. checkStates - 1
-  bool selected = false;  // radio buttons
-  std::wstring cursorName;
-  StateImage image;
   std::vector<Part*> parts;  // owned references
-
-  // Lists and drop-down lists.
-  std::vector<ListRow> rows;
-  int selection = -1;
-  int rowHeight = 18;
-  int firstRow = 0;
-  bool dropped = false;  // a drop-down list that shows its rows
-  int listOption = 0;
-
-  // Scroll bars.
-  int scrollMin = 0, scrollMax = 100, scrollPos = 0, scrollPage = 10;
-
-  // Splitters: the offset the user dragged to.
-  int splitOffset = 0;
 
   // Edits: the native window exists from loading until the element goes.
   HWND native = nullptr;
-  std::wstring editText;  // the last text known from any thread
-  int editLimit = 0;
-  bool multiline = false, password = false, readOnly = false, numbersOnly = false;
 
   // Events.
   VepEventCallback callback = nullptr;
   void* context = nullptr;
-  int timerMs = 0;
   UINT_PTR timerId = 0;
 
   // The text shown or read: literal text, else the UI text of its number.
   std::wstring DisplayText() const;
   std::wstring DisplayTooltip() const;
-
- private:
-  void CopyStateFrom(const Element& other);
 };
 
 Element* AsElement(VepObj handle);

@@ -11,34 +11,12 @@
 
 #include <windowsx.h>
 
+#include <functional>
+#include <map>
+
 using namespace vepcore;
 
 namespace {
-
-bool IsEngineMessage(UINT m) {
-  switch (m) {
-    case WM_PAINT:
-    case WM_ERASEBKGND:
-    case WM_PRINTCLIENT:
-    case WM_MOUSEMOVE:
-    case WM_MOUSELEAVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MOUSEWHEEL:
-    case WM_SETCURSOR:
-    case WM_TIMER:
-    case WM_SIZE:
-    case WM_COMMAND:
-    case WM_CAPTURECHANGED:
-    case WM_CANCELMODE:
-      return true;
-  }
-  return m == kVepLayoutMessage || m == kVepTimerMessage || m == kVepKillTimerMessage ||
-         m == kVepTooltipMessage || m == kVepTestMessage;
-}
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
@@ -125,6 +103,134 @@ bool OnSetCursor(Surface* s, VepEventRecord* ev) {
   return true;
 }
 
+// Handlers of the messages the engine claims. Each sets ev->result and ev->passOn
+// (cleared before the call) as the window procedure must answer.
+using MessageHandler = void (*)(Surface* s, VepEventRecord* ev);
+
+void OnPaint(Surface* s, VepEventRecord*) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(s->window, &ps);
+  PaintSurface(s, dc, ps.rcPaint);
+  EndPaint(s->window, &ps);
+}
+
+void OnPrintClient(Surface* s, VepEventRecord* ev) {
+  RECT client;
+  GetClientRect(s->window, &client);
+  PaintSurface(s, reinterpret_cast<HDC>(ev->message.wParam), client);
+}
+
+void OnEraseBackground(Surface*, VepEventRecord* ev) {
+  ev->result = 1;  // the whole client area is painted on WM_PAINT
+}
+
+void OnMouseMoveMessage(Surface* s, VepEventRecord* ev) { OnMouseMove(s, PointOf(ev->message.lParam)); }
+
+void OnMouseLeave(Surface* s, VepEventRecord*) {
+  s->tracking = false;
+  if (s->hover) Invalidate(s->hover);
+  s->hover = nullptr;
+  ShowTooltipFor(s, nullptr);
+}
+
+void OnLeftDown(Surface* s, VepEventRecord* ev) { OnPress(s, PointOf(ev->message.lParam), false); }
+void OnRightDown(Surface* s, VepEventRecord* ev) { OnPress(s, PointOf(ev->message.lParam), true); }
+void OnLeftUp(Surface* s, VepEventRecord* ev) { OnRelease(s, PointOf(ev->message.lParam), false); }
+void OnRightUp(Surface* s, VepEventRecord* ev) { OnRelease(s, PointOf(ev->message.lParam), true); }
+
+void OnMouseWheel(Surface* s, VepEventRecord* ev) {
+  POINT p = PointOf(ev->message.lParam);
+  ScreenToClient(s->window, &p);
+  if (!WheelBehaviour(s, HitTest(s, p), GET_WHEEL_DELTA_WPARAM(ev->message.wParam))) ev->passOn = 1;
+}
+
+void OnSetCursorMessage(Surface* s, VepEventRecord* ev) {
+  if (OnSetCursor(s, ev)) ev->result = 1;
+  else ev->passOn = 1;
+}
+
+void OnTimer(Surface* s, VepEventRecord* ev) {
+  Element* e = TimerElement(s, ev->message.wParam);
+  if (e) {
+    FireEvent(e, VEP_EVENT_TIMER, e->timerMs);
+  } else {
+    ev->passOn = 1;
+  }
+}
+
+void OnSize(Surface* s, VepEventRecord* ev) {
+  s->root->current = {0, 0, LOWORD(ev->message.lParam), HIWORD(ev->message.lParam)};
+  s->root->laidOut = true;
+  Relayout(s);
+  ev->passOn = 1;
+}
+
+void OnCommand(Surface*, VepEventRecord* ev) {
+  const MSG& m = ev->message;
+  if (HIWORD(m.wParam) == EN_CHANGE) NativeEdit::OnChanged(reinterpret_cast<HWND>(m.lParam));
+  ev->passOn = 1;
+}
+
+void OnCaptureLost(Surface* s, VepEventRecord* ev) {
+  if (s->pressed && reinterpret_cast<HWND>(ev->message.lParam) != s->window) {
+    Invalidate(s->pressed);
+    CancelBehaviour(s, s->pressed);
+    s->pressed = nullptr;
+  }
+  ev->passOn = 1;
+}
+
+void OnLayoutMessage(Surface* s, VepEventRecord*) { Relayout(s); }
+
+void OnTimerMessage(Surface*, VepEventRecord* ev) {
+  Element* e = reinterpret_cast<Element*>(ev->message.lParam);
+  if (e->timerMs > 0) StartTimer(e, e->timerMs);
+  e->Release();
+}
+
+void OnKillTimerMessage(Surface* s, VepEventRecord* ev) { KillTimer(s->window, ev->message.wParam); }
+
+void OnTooltipMessage(Surface* s, VepEventRecord*) { ShowTooltipFor(s, s->hover); }
+
+void OnTestMessage(Surface*, VepEventRecord* ev) {
+  auto* work = reinterpret_cast<std::function<void()>*>(ev->message.lParam);
+  Defer([work]() {
+    (*work)();
+    delete work;
+  });
+}
+
+// The messages the engine claims, with the framework's registered ones, whose
+// numbers are known only at run time; built on first use.
+MessageHandler HandlerOf(UINT message) {
+  static const std::map<UINT, MessageHandler> handlers = {
+      {WM_PAINT, OnPaint},
+      {WM_PRINTCLIENT, OnPrintClient},
+      {WM_ERASEBKGND, OnEraseBackground},
+      {WM_MOUSEMOVE, OnMouseMoveMessage},
+      {WM_MOUSELEAVE, OnMouseLeave},
+      {WM_LBUTTONDOWN, OnLeftDown},
+      {WM_LBUTTONDBLCLK, OnLeftDown},
+      {WM_RBUTTONDOWN, OnRightDown},
+      {WM_LBUTTONUP, OnLeftUp},
+      {WM_RBUTTONUP, OnRightUp},
+      {WM_MOUSEWHEEL, OnMouseWheel},
+      {WM_SETCURSOR, OnSetCursorMessage},
+      {WM_TIMER, OnTimer},
+      {WM_SIZE, OnSize},
+      {WM_COMMAND, OnCommand},
+      {WM_CAPTURECHANGED, OnCaptureLost},
+      {WM_CANCELMODE, OnCaptureLost},
+      {kVepLayoutMessage, OnLayoutMessage},
+      {kVepTimerMessage, OnTimerMessage},
+      {kVepKillTimerMessage, OnKillTimerMessage},
+      {kVepTooltipMessage, OnTooltipMessage},
+      {kVepTestMessage, OnTestMessage},
+  };
+  auto found = handlers.find(message);
+  return found == handlers.end() ? nullptr : found->second;
+}
+
 }  // namespace
 
 extern "C" {
@@ -134,7 +240,7 @@ int VepCoreEventKind(const MSG* message, VepEventRecord* ev) {
   ev->kind = 0;
   ev->message = *message;
   ev->result = 0;
-  if (!IsEngineMessage(message->message)) return 0;
+  if (!HandlerOf(message->message)) return 0;
   ApiScope scope;
   if (!SurfaceOfWindow(message->hwnd)) return 0;
   ev->kind = message->message == 0 ? 0xFFFF : message->message;
@@ -150,106 +256,12 @@ int VepCoreDispatchEvent(VepEventRecord* ev) {
     return 0;
   }
   s->Retain();
-  const MSG& m = ev->message;
   ev->passOn = 0;
   ev->result = 0;
-  switch (m.message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(s->window, &ps);
-      PaintSurface(s, dc, ps.rcPaint);
-      EndPaint(s->window, &ps);
-      break;
-    }
-    case WM_PRINTCLIENT: {
-      RECT client;
-      GetClientRect(s->window, &client);
-      PaintSurface(s, reinterpret_cast<HDC>(m.wParam), client);
-      break;
-    }
-    case WM_ERASEBKGND:
-      ev->result = 1;  // the whole client area is painted on WM_PAINT
-      break;
-    case WM_MOUSEMOVE:
-      OnMouseMove(s, PointOf(m.lParam));
-      break;
-    case WM_MOUSELEAVE:
-      s->tracking = false;
-      if (s->hover) Invalidate(s->hover);
-      s->hover = nullptr;
-      ShowTooltipFor(s, nullptr);
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      OnPress(s, PointOf(m.lParam), false);
-      break;
-    case WM_RBUTTONDOWN:
-      OnPress(s, PointOf(m.lParam), true);
-      break;
-    case WM_LBUTTONUP:
-      OnRelease(s, PointOf(m.lParam), false);
-      break;
-    case WM_RBUTTONUP:
-      OnRelease(s, PointOf(m.lParam), true);
-      break;
-    case WM_MOUSEWHEEL: {
-      POINT p = PointOf(m.lParam);
-      ScreenToClient(s->window, &p);
-      if (!WheelBehaviour(s, HitTest(s, p), GET_WHEEL_DELTA_WPARAM(m.wParam))) ev->passOn = 1;
-      break;
-    }
-    case WM_SETCURSOR:
-      if (OnSetCursor(s, ev)) ev->result = 1;
-      else ev->passOn = 1;
-      break;
-    case WM_TIMER: {
-      Element* e = TimerElement(s, m.wParam);
-      if (e) {
-        FireEvent(e, VEP_EVENT_TIMER, e->timerMs);
-      } else {
-        ev->passOn = 1;
-      }
-      break;
-    }
-    case WM_SIZE:
-      s->root->current = {0, 0, LOWORD(m.lParam), HIWORD(m.lParam)};
-      s->root->laidOut = true;
-      Relayout(s);
-      ev->passOn = 1;
-      break;
-    case WM_COMMAND:
-      if (HIWORD(m.wParam) == EN_CHANGE) NativeEdit::OnChanged(reinterpret_cast<HWND>(m.lParam));
-      ev->passOn = 1;
-      break;
-    case WM_CAPTURECHANGED:
-    case WM_CANCELMODE:
-      if (s->pressed && reinterpret_cast<HWND>(m.lParam) != s->window) {
-        Invalidate(s->pressed);
-        CancelBehaviour(s, s->pressed);
-        s->pressed = nullptr;
-      }
-      ev->passOn = 1;
-      break;
-    default:
-      if (m.message == kVepLayoutMessage) {
-        Relayout(s);
-      } else if (m.message == kVepTimerMessage) {
-        Element* e = reinterpret_cast<Element*>(m.lParam);
-        if (e->timerMs > 0) StartTimer(e, e->timerMs);
-        e->Release();
-      } else if (m.message == kVepKillTimerMessage) {
-        KillTimer(s->window, m.wParam);
-      } else if (m.message == kVepTooltipMessage) {
-        ShowTooltipFor(s, s->hover);
-      } else if (m.message == kVepTestMessage) {
-        auto* work = reinterpret_cast<std::function<void()>*>(m.lParam);
-        Defer([work]() {
-          (*work)();
-          delete work;
-        });
-      } else {
-        ev->passOn = 1;
-      }
+  if (MessageHandler handler = HandlerOf(ev->message.message)) {
+    handler(s, ev);
+  } else {
+    ev->passOn = 1;
   }
   Defer([s]() { s->Release(); });
   return 1;

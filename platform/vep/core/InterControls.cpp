@@ -4,6 +4,7 @@
 #include "Inter.h"
 
 #include "NativeEdit.h"
+#include "OpTable.h"
 #include "Strings.h"
 #include "Surface.h"
 
@@ -83,69 +84,81 @@ void KeepRowsInView(Element* list) {
   if (list->firstRow > std::max(0, rows - 1)) list->firstRow = std::max(0, rows - 1);
 }
 
-intptr_t RowOps(Element* e, int op, intptr_t a, intptr_t b) {
-  switch (op) {
-    case VEP_OP_REMOVE_LIST_ITEM:
-      if (!ValidRow(e, a)) return 0;
-      e->rows.erase(e->rows.begin() + a);
-      if (e->selection == a) e->selection = -1;
-      else if (e->selection > a) --e->selection;
-      KeepRowsInView(e);
-      break;
-    case VEP_OP_CLEAR_LIST:
-      e->rows.clear();
-      e->selection = -1;
-      e->firstRow = 0;
-      break;
-    case VEP_OP_GET_LIST_SELECTION:
-      return e->selection;
-    case VEP_OP_SET_LIST_SELECTION:
-      if (a != -1 && !ValidRow(e, a)) return 0;
-      e->selection = static_cast<int>(a);
-      break;
-    case VEP_OP_GET_LIST_COUNT:
-      return static_cast<intptr_t>(e->rows.size());
-    case VEP_OP_SET_LIST_OPTION:
-      e->listOption = static_cast<int>(b ? (e->listOption | a) : (e->listOption & ~a));
-      return 1;
-    case VEP_OP_ADD_LIST_ITEM: {
-      ListRow row;
-      row.text = TextArgument(reinterpret_cast<const wchar_t*>(a));
-      e->rows.push_back(row);
-      Invalidate(e);
-      return static_cast<intptr_t>(e->rows.size() - 1);
-    }
-    case VEP_OP_GET_LIST_ITEM_TEXT: {
-      VepTextBuffer* out = reinterpret_cast<VepTextBuffer*>(b);
-      if (!out || !ValidRow(e, a)) {
-        if (out && out->text && out->capacity > 0) out->text[0] = L'\0';
-        return 0;
-      }
-      return CopyText(e->rows[a].text, out->capacity, out->text);
-    }
-    case VEP_OP_SET_LIST_ITEM_TEXT:
-      if (!ValidRow(e, a)) return 0;
-      e->rows[a].text = TextArgument(reinterpret_cast<const wchar_t*>(b));
-      break;
-    case VEP_OP_SET_LIST_ITEM_TIP:
-      if (!ValidRow(e, a)) return 0;
-      e->rows[a].tip = TextArgument(reinterpret_cast<const wchar_t*>(b));
-      return 1;
-    default:
-      return 0;
-  }
+// Row changes that show: the list is drawn again and the call answers 1.
+intptr_t Redrawn(Element* e) {
   Invalidate(e);
   return 1;
 }
 
-intptr_t ComboOps(Element* e, int op, intptr_t a, intptr_t b) {
-  switch (op) {
-    case VEP_OP_COMBO_CLEAR: return RowOps(e, VEP_OP_CLEAR_LIST, 0, 0);
-    case VEP_OP_COMBO_GET_SELECTION: return RowOps(e, VEP_OP_GET_LIST_SELECTION, 0, 0);
-    case VEP_OP_COMBO_SET_SELECTION: return RowOps(e, VEP_OP_SET_LIST_SELECTION, a, 0);
-    case VEP_OP_COMBO_ADD_ITEM: return RowOps(e, VEP_OP_ADD_LIST_ITEM, a, 0);
+intptr_t RemoveListItem(Element* e, intptr_t a, intptr_t) {
+  if (!ValidRow(e, a)) return 0;
+  e->rows.erase(e->rows.begin() + a);
+  if (e->selection == a) e->selection = -1;
+  else if (e->selection > a) --e->selection;
+  KeepRowsInView(e);
+  return Redrawn(e);
+}
+
+intptr_t ClearList(Element* e, intptr_t, intptr_t) {
+  e->rows.clear();
+  e->selection = -1;
+  e->firstRow = 0;
+  return Redrawn(e);
+}
+
+intptr_t GetListSelection(Element* e, intptr_t, intptr_t) { return e->selection; }
+
+intptr_t SetListSelection(Element* e, intptr_t a, intptr_t) {
+  if (a != -1 && !ValidRow(e, a)) return 0;
+  e->selection = static_cast<int>(a);
+  return Redrawn(e);
+}
+
+intptr_t GetListCount(Element* e, intptr_t, intptr_t) { return static_cast<intptr_t>(e->rows.size()); }
+
+intptr_t SetListOption(Element* e, intptr_t a, intptr_t b) {
+  e->listOption = static_cast<int>(b ? (e->listOption | a) : (e->listOption & ~a));
+  return 1;
+}
+
+intptr_t AddListItem(Element* e, intptr_t a, intptr_t) {
+  ListRow row;
+  row.text = TextArgument(reinterpret_cast<const wchar_t*>(a));
+  e->rows.push_back(row);
+  Invalidate(e);
+  return static_cast<intptr_t>(e->rows.size() - 1);
+}
+
+intptr_t GetListItemText(Element* e, intptr_t a, intptr_t b) {
+  VepTextBuffer* out = reinterpret_cast<VepTextBuffer*>(b);
+  if (!out || !ValidRow(e, a)) {
+    if (out && out->text && out->capacity > 0) out->text[0] = L'\0';
+    return 0;
   }
-  return 0;
+  return CopyText(e->rows[a].text, out->capacity, out->text);
+}
+
+intptr_t SetListItemText(Element* e, intptr_t a, intptr_t b) {
+  if (!ValidRow(e, a)) return 0;
+  e->rows[a].text = TextArgument(reinterpret_cast<const wchar_t*>(b));
+  return Redrawn(e);
+}
+
+intptr_t SetListItemTip(Element* e, intptr_t a, intptr_t b) {
+  if (!ValidRow(e, a)) return 0;
+  e->rows[a].tip = TextArgument(reinterpret_cast<const wchar_t*>(b));
+  return 1;
+}
+
+// A drop-down list's own operations take only the row (or the text) argument.
+intptr_t ComboClear(Element* e, intptr_t, intptr_t) { return ClearList(e, 0, 0); }
+intptr_t ComboGetSelection(Element* e, intptr_t, intptr_t) { return GetListSelection(e, 0, 0); }
+intptr_t ComboSetSelection(Element* e, intptr_t a, intptr_t) { return SetListSelection(e, a, 0); }
+intptr_t ComboAddItem(Element* e, intptr_t a, intptr_t) { return AddListItem(e, a, 0); }
+
+intptr_t SetComboOption(Element* e, intptr_t a, intptr_t) {
+  e->listOption |= static_cast<int>(a);
+  return 1;
 }
 
 void FillFont(const Element* e, VepFontRecord* f) {
@@ -161,162 +174,183 @@ void FillFont(const Element* e, VepFontRecord* f) {
   std::strncpy(f->faceName, face.c_str(), sizeof f->faceName - 1);
 }
 
+intptr_t GetCheck(Element* e, intptr_t, intptr_t) { return e->check; }
+
+intptr_t SetCheck(Element* e, intptr_t a, intptr_t) {
+  e->check = static_cast<int>(a);
+  return Redrawn(e);
+}
+
+intptr_t GetRadio(Element* e, intptr_t, intptr_t) { return e->selected ? 1 : 0; }
+
+intptr_t SetRadio(Element* e, intptr_t a, intptr_t) {
+  if (a) {
+    SelectRadio(e);
+  } else {
+    e->selected = false;
+    Invalidate(e);
+  }
+  return 1;
+}
+
+intptr_t GetElementFont(Element* e, intptr_t a, intptr_t) {
+  VepFontRecord* f = reinterpret_cast<VepFontRecord*>(a);
+  if (!f) return 0;
+  FillFont(e, f);
+  return 1;
+}
+
+intptr_t GetElementText(Element* e, intptr_t a, intptr_t b) {
+  return CopyText(ElementText(e), a, reinterpret_cast<wchar_t*>(b));
+}
+
+intptr_t SetElementText(Element* e, intptr_t a, intptr_t) {
+  std::wstring text = TextArgument(reinterpret_cast<const wchar_t*>(a));
+  if (e->kind == Kind::Edit) {
+    NativeEdit::SetText(e, text);
+  } else {
+    e->text = text;
+    e->textId = 0;
+    Invalidate(e);
+  }
+  return 1;
+}
+
+intptr_t GetSelectedRadio(Element* e, intptr_t, intptr_t) {
+  Element* s = SelectedRadioBelow(e);
+  return s ? reinterpret_cast<intptr_t>(s->Handle()) : 0;
+}
+
+// Every change of a scroll bar is clamped to its range and drawn.
+void ScrollChanged(Element* bar) {
+  ClampScroll(bar);
+  Invalidate(bar);
+}
+
+intptr_t SetScrollPos(Element* e, intptr_t a, intptr_t) {
+  e->scrollPos = static_cast<int>(a);
+  ScrollChanged(e);
+  return e->scrollPos;
+}
+
+intptr_t GetScrollInfo(Element* e, intptr_t a, intptr_t) {
+  VepScrollRecord* s = reinterpret_cast<VepScrollRecord*>(a);
+  if (!s || s->size < sizeof(VepScrollRecord)) return 0;
+  if (s->mask & VEP_SCROLL_RANGE) {
+    s->minimum = e->scrollMin;
+    s->maximum = e->scrollMax;
+  }
+  if (s->mask & VEP_SCROLL_POS) s->position = e->scrollPos;
+  if (s->mask & VEP_SCROLL_PAGE) {
+    s->page = e->scrollPage;
+    s->page2 = e->scrollPage;
+  }
+  s->step = 1;
+  return 1;
+}
+
+intptr_t SetScrollInfo(Element* e, intptr_t a, intptr_t) {
+  const VepScrollRecord* s = reinterpret_cast<const VepScrollRecord*>(a);
+  if (!s || s->size < sizeof(VepScrollRecord)) return 0;
+  if (s->mask & VEP_SCROLL_RANGE) {
+    e->scrollMin = s->minimum;
+    e->scrollMax = s->maximum;
+  }
+  if (s->mask & VEP_SCROLL_PAGE) e->scrollPage = s->page;
+  if (s->mask & VEP_SCROLL_POS) e->scrollPos = s->position;
+  ScrollChanged(e);
+  return 1;
+}
+
+intptr_t SetScrollMax(Element* e, intptr_t a, intptr_t) {
+  e->scrollMax = static_cast<int>(a);
+  ScrollChanged(e);
+  return 1;
+}
+
+intptr_t SetScrollPage(Element* e, intptr_t a, intptr_t) {
+  e->scrollPage = static_cast<int>(a);
+  ScrollChanged(e);
+  return 1;
+}
+
+intptr_t SetEditOption(Element* e, intptr_t a, intptr_t b) {
+  if (a == VEP_EDIT_READONLY) e->readOnly = b != 0;
+  else if (a == VEP_EDIT_PASSWORD) e->password = b != 0;
+  else if (a == VEP_EDIT_NUMBER) e->numbersOnly = b != 0;
+  else return 0;
+  NativeEdit::ApplyOptions(e);
+  return 1;
+}
+
+intptr_t SetEditLimit(Element* e, intptr_t a, intptr_t) {
+  if (a < 0) return 0;
+  e->editLimit = static_cast<int>(a);
+  NativeEdit::ApplyLimit(e);
+  return 1;
+}
+
+intptr_t GetNativeWindow(Element* e, intptr_t, intptr_t) { return reinterpret_cast<intptr_t>(e->native); }
+
+intptr_t StartElementTimer(Element* e, intptr_t a, intptr_t) {
+  return a > 0 && StartTimer(e, static_cast<int>(a));
+}
+
+intptr_t StopElementTimer(Element* e, intptr_t, intptr_t) { return StopTimer(e); }
+
+intptr_t FindMenuItem(Element* e, intptr_t a, intptr_t) {
+  if (!a) return 0;
+  Element* item = FindMenuItemBelow(e, reinterpret_cast<const char*>(a));
+  return item ? reinterpret_cast<intptr_t>(item->Handle()) : 0;
+}
+
+intptr_t GetRowLimit(Element* e, intptr_t, intptr_t) { return RowLimit(e); }
+
+const OpEntry kControlOps[] = {
+    {VEP_IF_CHECK, VEP_OP_GET_CHECK, GetCheck},
+    {VEP_IF_CHECK, VEP_OP_SET_CHECK, SetCheck},
+    {VEP_IF_RADIO, VEP_OP_GET_RADIO, GetRadio},
+    {VEP_IF_RADIO, VEP_OP_SET_RADIO, SetRadio},
+    {VEP_IF_TEXT, VEP_OP_GET_ELEMENT_FONT, GetElementFont},
+    {VEP_IF_TEXT, VEP_OP_GET_ELEMENT_TEXT, GetElementText},
+    {VEP_IF_TEXT, VEP_OP_SET_ELEMENT_TEXT, SetElementText},
+    {VEP_IF_RADIO_GROUP, VEP_OP_GET_SELECTED_RADIO, GetSelectedRadio},
+    {VEP_IF_SCROLL, VEP_OP_SET_SCROLL_POS, SetScrollPos},
+    {VEP_IF_SCROLL, VEP_OP_GET_SCROLL_INFO, GetScrollInfo},
+    {VEP_IF_SCROLL, VEP_OP_SET_SCROLL_INFO, SetScrollInfo},
+    {VEP_IF_SCROLL, VEP_OP_SET_SCROLL_MAX, SetScrollMax},
+    {VEP_IF_SCROLL, VEP_OP_SET_SCROLL_PAGE, SetScrollPage},
+    {VEP_IF_EDIT, VEP_OP_SET_EDIT_OPTION, SetEditOption},
+    {VEP_IF_EDIT, VEP_OP_SET_EDIT_LIMIT, SetEditLimit},
+    {VEP_IF_EDIT, VEP_OP_GET_NATIVE_WINDOW, GetNativeWindow},
+    {VEP_IF_LIST, VEP_OP_REMOVE_LIST_ITEM, RemoveListItem},
+    {VEP_IF_LIST, VEP_OP_CLEAR_LIST, ClearList},
+    {VEP_IF_LIST, VEP_OP_GET_LIST_SELECTION, GetListSelection},
+    {VEP_IF_LIST, VEP_OP_SET_LIST_SELECTION, SetListSelection},
+    {VEP_IF_LIST, VEP_OP_GET_LIST_COUNT, GetListCount},
+    {VEP_IF_LIST, VEP_OP_SET_LIST_OPTION, SetListOption},
+    {VEP_IF_LIST, VEP_OP_ADD_LIST_ITEM, AddListItem},
+    {VEP_IF_LIST, VEP_OP_GET_LIST_ITEM_TEXT, GetListItemText},
+    {VEP_IF_LIST, VEP_OP_SET_LIST_ITEM_TEXT, SetListItemText},
+    {VEP_IF_LIST, VEP_OP_SET_LIST_ITEM_TIP, SetListItemTip},
+    {VEP_IF_COMBO, VEP_OP_COMBO_CLEAR, ComboClear},
+    {VEP_IF_COMBO, VEP_OP_COMBO_GET_SELECTION, ComboGetSelection},
+    {VEP_IF_COMBO, VEP_OP_COMBO_SET_SELECTION, ComboSetSelection},
+    {VEP_IF_COMBO, VEP_OP_COMBO_ADD_ITEM, ComboAddItem},
+    {VEP_IF_COMBO_OPTIONS, VEP_OP_SET_COMBO_OPTION, SetComboOption},
+    {VEP_IF_TIMER, VEP_OP_START_ELEMENT_TIMER, StartElementTimer},
+    {VEP_IF_TIMER, VEP_OP_STOP_ELEMENT_TIMER, StopElementTimer},
+    {VEP_IF_MENU, VEP_OP_FIND_MENU_ITEM, FindMenuItem},
+    {VEP_IF_ROWS, VEP_OP_GET_ROW_LIMIT, GetRowLimit},
+};
+
 }  // namespace
 
 bool DispatchControlInterfaces(Object* o, int iface, int op, intptr_t a, intptr_t b,
                                intptr_t* result) {
   if (o->Type() != VEP_TYPE_ELEMENT) return false;
-  Element* e = static_cast<Element*>(o);
-  intptr_t& r = *result;
-  r = 0;
-  switch (iface) {
-    case VEP_IF_CHECK:
-      if (op == VEP_OP_GET_CHECK) r = e->check;
-      if (op == VEP_OP_SET_CHECK) {
-        e->check = static_cast<int>(a);
-        Invalidate(e);
-        r = 1;
-      }
-      return true;
-    case VEP_IF_RADIO:
-      if (op == VEP_OP_GET_RADIO) r = e->selected ? 1 : 0;
-      if (op == VEP_OP_SET_RADIO) {
-        if (a) {
-          SelectRadio(e);
-        } else {
-          e->selected = false;
-          Invalidate(e);
-        }
-        r = 1;
-      }
-      return true;
-    case VEP_IF_TEXT:
-      if (op == VEP_OP_GET_ELEMENT_FONT) {
-        VepFontRecord* f = reinterpret_cast<VepFontRecord*>(a);
-        if (f) {
-          FillFont(e, f);
-          r = 1;
-        }
-      } else if (op == VEP_OP_GET_ELEMENT_TEXT) {
-        r = CopyText(ElementText(e), a, reinterpret_cast<wchar_t*>(b));
-      } else if (op == VEP_OP_SET_ELEMENT_TEXT) {
-        std::wstring text = TextArgument(reinterpret_cast<const wchar_t*>(a));
-        if (e->kind == Kind::Edit) {
-          NativeEdit::SetText(e, text);
-        } else {
-          e->text = text;
-          e->textId = 0;
-          Invalidate(e);
-        }
-        r = 1;
-      }
-      return true;
-    case VEP_IF_RADIO_GROUP:
-      if (op == VEP_OP_GET_SELECTED_RADIO) {
-        Element* s = SelectedRadioBelow(e);
-        r = s ? reinterpret_cast<intptr_t>(s->Handle()) : 0;
-      }
-      return true;
-    case VEP_IF_SCROLL:
-      switch (op) {
-        case VEP_OP_SET_SCROLL_POS:
-          e->scrollPos = static_cast<int>(a);
-          ClampScroll(e);
-          Invalidate(e);
-          r = e->scrollPos;
-          break;
-        case VEP_OP_GET_SCROLL_INFO: {
-          VepScrollRecord* s = reinterpret_cast<VepScrollRecord*>(a);
-          if (!s || s->size < sizeof(VepScrollRecord)) break;
-          if (s->mask & VEP_SCROLL_RANGE) {
-            s->minimum = e->scrollMin;
-            s->maximum = e->scrollMax;
-          }
-          if (s->mask & VEP_SCROLL_POS) s->position = e->scrollPos;
-          if (s->mask & VEP_SCROLL_PAGE) {
-            s->page = e->scrollPage;
-            s->page2 = e->scrollPage;
-          }
-          s->step = 1;
-          r = 1;
-          break;
-        }
-        case VEP_OP_SET_SCROLL_INFO: {
-          const VepScrollRecord* s = reinterpret_cast<const VepScrollRecord*>(a);
-          if (!s || s->size < sizeof(VepScrollRecord)) break;
-          if (s->mask & VEP_SCROLL_RANGE) {
-            e->scrollMin = s->minimum;
-            e->scrollMax = s->maximum;
-          }
-          if (s->mask & VEP_SCROLL_PAGE) e->scrollPage = s->page;
-          if (s->mask & VEP_SCROLL_POS) e->scrollPos = s->position;
-          ClampScroll(e);
-          Invalidate(e);
-          r = 1;
-          break;
-        }
-        case VEP_OP_SET_SCROLL_MAX:
-          e->scrollMax = static_cast<int>(a);
-          ClampScroll(e);
-          Invalidate(e);
-          r = 1;
-          break;
-        case VEP_OP_SET_SCROLL_PAGE:
-          e->scrollPage = static_cast<int>(a);
-          ClampScroll(e);
-          Invalidate(e);
-          r = 1;
-          break;
-      }
-      return true;
-    case VEP_IF_EDIT:
-      switch (op) {
-        case VEP_OP_SET_EDIT_OPTION:
-          if (a == VEP_EDIT_READONLY) e->readOnly = b != 0;
-          else if (a == VEP_EDIT_PASSWORD) e->password = b != 0;
-          else if (a == VEP_EDIT_NUMBER) e->numbersOnly = b != 0;
-          else break;
-          NativeEdit::ApplyOptions(e);
-          r = 1;
-          break;
-        case VEP_OP_SET_EDIT_LIMIT:
-          if (a < 0) break;
-          e->editLimit = static_cast<int>(a);
-          NativeEdit::ApplyLimit(e);
-          r = 1;
-          break;
-        case VEP_OP_GET_NATIVE_WINDOW:
-          r = reinterpret_cast<intptr_t>(e->native);
-          break;
-      }
-      return true;
-    case VEP_IF_LIST:
-      r = RowOps(e, op, a, b);
-      return true;
-    case VEP_IF_COMBO:
-      r = ComboOps(e, op, a, b);
-      return true;
-    case VEP_IF_COMBO_OPTIONS:
-      if (op == VEP_OP_SET_COMBO_OPTION) {
-        e->listOption |= static_cast<int>(a);
-        r = 1;
-      }
-      return true;
-    case VEP_IF_TIMER:
-      if (op == VEP_OP_START_ELEMENT_TIMER) r = a > 0 && StartTimer(e, static_cast<int>(a));
-      if (op == VEP_OP_STOP_ELEMENT_TIMER) r = StopTimer(e);
-      return true;
-    case VEP_IF_MENU:
-      if (op == VEP_OP_FIND_MENU_ITEM && a) {
-        Element* item = FindMenuItemBelow(e, reinterpret_cast<const char*>(a));
-        r = item ? reinterpret_cast<intptr_t>(item->Handle()) : 0;
-      }
-      return true;
-    case VEP_IF_ROWS:
-      if (op == VEP_OP_GET_ROW_LIMIT) r = RowLimit(e);
-      return true;
-  }
-  return false;
+  static const OpTable table(kControlOps);
+  return table.Run(static_cast<Element*>(o), iface, op, a, b, result);
 }
 
 }  // namespace vepcore

@@ -85,25 +85,6 @@ bool CheckElement(HWND window, const std::string& skin, const std::string& name,
 
 // ---------------------------------------------------------------------------------
 
-bool IsNativeCommand(Command c) {
-  switch (c) {
-    case Command::NativeText:
-    case Command::ListCount:
-    case Command::ListItemText:
-    case Command::ListSelectRow:
-    case Command::ListSetCheck:
-    case Command::ListGetCheck:
-    case Command::ListSelection:
-    case Command::ListClickRow:
-    case Command::NativeChildren:
-    case Command::NativeClick:
-    case Command::NativeSetText:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Commands whose window may be a native top-level one (a message box, a common dialog).
 bool TakesNativeWindow(Command c) {
   return IsNativeCommand(c) || c == Command::CloseWindow || c == Command::RenderWindow;

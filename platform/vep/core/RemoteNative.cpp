@@ -146,130 +146,174 @@ bool HasCheckBoxes(HWND list) {
   return (extended & LVS_EX_CHECKBOXES) || SendMessageW(list, LVM_GETIMAGELIST, LVSIL_STATE, 0) != 0;
 }
 
+// One native command on the control it names; what describes the control in replies.
+struct NativeCall {
+  HWND window;
+  HWND control;
+  const std::string& what;
+  const Request& request;
+  Reply& reply;
+};
+
+void ReadText(const NativeCall& c) { c.reply.text = TextOf(c.control); }
+
+void ListChildren(const NativeCall& c) {
+  EnumChildWindows(c.window, &ListChild, reinterpret_cast<LPARAM>(&c.reply.text));
+}
+
+void SetText(const NativeCall& c) {
+  SendMessageW(c.control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FromUtf8(c.request.text[1]).c_str()));
+}
+
+void ClickButton(const NativeCall& c) {
+  if (lstrcmpiA(ClassOf(c.control).c_str(), "Button") != 0) {
+    Refused(c.reply, c.what + " is a " + ClassOf(c.control) + ", not a button");
+  } else if (!IsWindowVisible(c.control) || !IsWindowEnabled(c.control)) {
+    Refused(c.reply, c.what + " is hidden or disabled");
+  } else {
+    SendMessageW(c.control, BM_CLICK, 0, 0);
+  }
+}
+
+void CountRows(const NativeCall& c) { c.reply.value = SendMessageW(c.control, LVM_GETITEMCOUNT, 0, 0); }
+
+void ReadRowText(const NativeCall& c) {
+  const int row = c.request.number[1];
+  if (!RowInRange(c.control, row, c.what, c.reply)) return;
+  const int column = c.request.number[2];
+  HWND header = reinterpret_cast<HWND>(SendMessageW(c.control, LVM_GETHEADER, 0, 0));
+  const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+  if (column < 0 || column >= (columns > 0 ? columns : 1)) {
+    Refused(c.reply, c.what + " has " + std::to_string(columns) + " columns, no column " + std::to_string(column));
+    return;
+  }
+  std::wstring text(1024, L'\0');
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = &text[0];
+  item.cchTextMax = static_cast<int>(text.size());
+  const int got = static_cast<int>(SendMessageW(c.control, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)));
+  text.resize(got);
+  c.reply.text = ToUtf8(text);
+}
+
+// As a click on the row does: only that row selected, and focused; -1 selects none.
+void SelectRow(const NativeCall& c) {
+  const int row = c.request.number[1];
+  if (!RowInRange(c.control, row, c.what, c.reply, true)) return;
+  LVITEMW clear{};
+  clear.stateMask = LVIS_SELECTED;
+  SendMessageW(c.control, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+  if (row >= 0) {
+    LVITEMW select{};
+    select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    select.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(c.control, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&select));
+    SendMessageW(c.control, LVM_ENSUREVISIBLE, row, FALSE);
+  }
+}
+
+bool CheckableRow(const NativeCall& c) {
+  if (!RowInRange(c.control, c.request.number[1], c.what, c.reply)) return false;
+  if (HasCheckBoxes(c.control)) return true;
+  Refused(c.reply, c.what + " has no check boxes");
+  return false;
+}
+
+void SetRowCheck(const NativeCall& c) {
+  if (!CheckableRow(c)) return;
+  LVITEMW item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(c.request.number[2] ? 2 : 1);
+  SendMessageW(c.control, LVM_SETITEMSTATE, c.request.number[1], reinterpret_cast<LPARAM>(&item));
+}
+
+void ReadRowCheck(const NativeCall& c) {
+  if (!CheckableRow(c)) return;
+  const UINT state =
+      static_cast<UINT>(SendMessageW(c.control, LVM_GETITEMSTATE, c.request.number[1], LVIS_STATEIMAGEMASK));
+  const int image = static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12);
+  c.reply.value = image == 0 ? -1 : image - 1;
+}
+
+// Part 0 clicks the label, 1 the check box, 2 double-clicks the label.
+void ClickRow(const NativeCall& c) {
+  const int row = c.request.number[1];
+  if (!RowInRange(c.control, row, c.what, c.reply)) return;
+  SendMessageW(c.control, LVM_ENSUREVISIBLE, row, FALSE);
+  const int part = c.request.number[2];
+  const RECT bounds = ItemRect(c.control, row, LVIR_BOUNDS);
+  const RECT label = ItemRect(c.control, row, LVIR_LABEL);
+  const int y = (bounds.top + bounds.bottom) / 2;
+  POINT p{label.left + std::min<int>(8, (label.right - label.left) / 2), y};
+  if (part == 1) {
+    const RECT icon = ItemRect(c.control, row, LVIR_ICON);
+    p = {(bounds.left + icon.left) / 2, y};
+  }
+  LVHITTESTINFO hit{};
+  hit.pt = p;
+  SendMessageW(c.control, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  const UINT wanted = part == 1 ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
+  if (hit.iItem != row || !(hit.flags & wanted)) {
+    Refused(c.reply, c.what + " shows no " + (part == 1 ? "check box" : "label") + " of row " + std::to_string(row));
+    return;
+  }
+  PostChildClick(c.control, p, part == 2);
+}
+
+void ReadSelection(const NativeCall& c) {
+  std::string rows;
+  int at = -1;
+  while ((at = static_cast<int>(SendMessageW(c.control, LVM_GETNEXTITEM, at, LVNI_SELECTED))) >= 0) {
+    if (!rows.empty()) rows += ",";
+    rows += std::to_string(at);
+  }
+  c.reply.text = rows;
+}
+
+struct NativeEntry {
+  Command command;
+  bool listView;  // the control must be a list view
+  void (*handler)(const NativeCall& call);
+};
+
+const NativeEntry kNativeCommands[] = {
+    {Command::NativeText, false, ReadText},
+    {Command::NativeChildren, false, ListChildren},
+    {Command::NativeSetText, false, SetText},
+    {Command::NativeClick, false, ClickButton},
+    {Command::ListCount, true, CountRows},
+    {Command::ListItemText, true, ReadRowText},
+    {Command::ListSelectRow, true, SelectRow},
+    {Command::ListSetCheck, true, SetRowCheck},
+    {Command::ListGetCheck, true, ReadRowCheck},
+    {Command::ListClickRow, true, ClickRow},
+    {Command::ListSelection, true, ReadSelection},
+};
+
+const NativeEntry* NativeEntryOf(Command command) {
+  for (const NativeEntry& entry : kNativeCommands) {
+    if (entry.command == command) return &entry;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+bool IsNativeCommand(Command command) { return NativeEntryOf(command) != nullptr; }
+
 void NativeCommand(HWND window, const std::string& skin, const Request& request, Reply& reply) {
+  const NativeEntry* entry = NativeEntryOf(request.command);
+  if (!entry) {
+    reply.status = kBadRequest;
+    reply.text = "not a native command";
+    return;
+  }
   HWND control = FindNative(window, skin, request, reply);
   if (!control) return;
   const std::string what = NativeName(request) + " on " + skin;
-  const int row = request.number[1];
-  switch (request.command) {
-    case Command::NativeText:
-      reply.text = TextOf(control);
-      return;
-    case Command::NativeChildren:
-      EnumChildWindows(window, &ListChild, reinterpret_cast<LPARAM>(&reply.text));
-      return;
-    case Command::NativeSetText:
-      SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FromUtf8(request.text[1]).c_str()));
-      return;
-    case Command::NativeClick:
-      if (lstrcmpiA(ClassOf(control).c_str(), "Button") != 0) {
-        Refused(reply, what + " is a " + ClassOf(control) + ", not a button");
-      } else if (!IsWindowVisible(control) || !IsWindowEnabled(control)) {
-        Refused(reply, what + " is hidden or disabled");
-      } else {
-        SendMessageW(control, BM_CLICK, 0, 0);
-      }
-      return;
-    default:
-      break;
-  }
-  if (!IsListView(control, what, reply)) return;
-  switch (request.command) {
-    case Command::ListCount:
-      reply.value = SendMessageW(control, LVM_GETITEMCOUNT, 0, 0);
-      return;
-    case Command::ListItemText: {
-      if (!RowInRange(control, row, what, reply)) return;
-      const int column = request.number[2];
-      HWND header = reinterpret_cast<HWND>(SendMessageW(control, LVM_GETHEADER, 0, 0));
-      const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
-      if (column < 0 || column >= (columns > 0 ? columns : 1)) {
-        Refused(reply, what + " has " + std::to_string(columns) + " columns, no column " + std::to_string(column));
-        return;
-      }
-      std::wstring text(1024, L'\0');
-      LVITEMW item{};
-      item.iSubItem = column;
-      item.pszText = &text[0];
-      item.cchTextMax = static_cast<int>(text.size());
-      const int got = static_cast<int>(SendMessageW(control, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)));
-      text.resize(got);
-      reply.text = ToUtf8(text);
-      return;
-    }
-    case Command::ListSelectRow: {
-      if (!RowInRange(control, row, what, reply, true)) return;
-      // As a click on the row does: only that row selected, and focused.
-      LVITEMW clear{};
-      clear.stateMask = LVIS_SELECTED;
-      SendMessageW(control, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
-      if (row >= 0) {
-        LVITEMW select{};
-        select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        select.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(control, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&select));
-        SendMessageW(control, LVM_ENSUREVISIBLE, row, FALSE);
-      }
-      return;
-    }
-    case Command::ListSetCheck:
-    case Command::ListGetCheck: {
-      if (!RowInRange(control, row, what, reply)) return;
-      if (!HasCheckBoxes(control)) {
-        Refused(reply, what + " has no check boxes");
-        return;
-      }
-      if (request.command == Command::ListSetCheck) {
-        LVITEMW item{};
-        item.stateMask = LVIS_STATEIMAGEMASK;
-        item.state = INDEXTOSTATEIMAGEMASK(request.number[2] ? 2 : 1);
-        SendMessageW(control, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-      } else {
-        const UINT state = static_cast<UINT>(SendMessageW(control, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
-        const int image = static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12);
-        reply.value = image == 0 ? -1 : image - 1;
-      }
-      return;
-    }
-    case Command::ListClickRow: {
-      if (!RowInRange(control, row, what, reply)) return;
-      SendMessageW(control, LVM_ENSUREVISIBLE, row, FALSE);
-      const int part = request.number[2];
-      const RECT bounds = ItemRect(control, row, LVIR_BOUNDS);
-      const RECT label = ItemRect(control, row, LVIR_LABEL);
-      const int y = (bounds.top + bounds.bottom) / 2;
-      POINT p{label.left + std::min<int>(8, (label.right - label.left) / 2), y};
-      if (part == 1) {
-        const RECT icon = ItemRect(control, row, LVIR_ICON);
-        p = {(bounds.left + icon.left) / 2, y};
-      }
-      LVHITTESTINFO hit{};
-      hit.pt = p;
-      SendMessageW(control, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-      const UINT wanted = part == 1 ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
-      if (hit.iItem != row || !(hit.flags & wanted)) {
-        Refused(reply, what + " shows no " + (part == 1 ? "check box" : "label") + " of row " + std::to_string(row));
-        return;
-      }
-      PostChildClick(control, p, part == 2);
-      return;
-    }
-    case Command::ListSelection: {
-      std::string rows;
-      int at = -1;
-      while ((at = static_cast<int>(SendMessageW(control, LVM_GETNEXTITEM, at, LVNI_SELECTED))) >= 0) {
-        if (!rows.empty()) rows += ",";
-        rows += std::to_string(at);
-      }
-      reply.text = rows;
-      return;
-    }
-    default:
-      reply.status = kBadRequest;
-      reply.text = "not a list command";
-  }
+  if (entry->listView && !IsListView(control, what, reply)) return;
+  entry->handler({window, control, what, request, reply});
 }
 
 std::string ClassOf(HWND window) {

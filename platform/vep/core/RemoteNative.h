@@ -24,6 +24,9 @@ inline void Refused(vepremote::Reply& reply, const std::string& what) {
   reply.text = what;
 }
 
+// The commands NativeCommand serves.
+bool IsNativeCommand(vepremote::Command command);
+
 // Window thread: a command on a native child of the window, found by control id or
 // by the element it lies over, or on the window itself. name describes the window.
 void NativeCommand(HWND window, const std::string& name, const vepremote::Request& request,

@@ -7,7 +7,7 @@ namespace vepremote {
 
 // One request in the making, with what the error message says about it.
 struct RemoteProgram::Call {
-  Call(const char* name, Command command) : name(name) {
+  Call(const char* callName, Command command) : name(callName) {
     request.command = command;
     switch (command) {
       case Command::Click:

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OutputFullMidText", "UTF-8", "UTF-16LE", U16({'a', 0x20AC}), "a", E2BIG, 2, 3},
         Case{"PairNeedsFourBytes", "UTF-16LE", "UTF-8", kClef, "", E2BIG, 4, 3},
         Case{"EmptyInput", "UTF-8", "UTF-16LE", "", "", 0, 0, 256}),
-    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case> &shown) { return std::string(shown.param.name); });
 
 TEST(Iconv, OpenAcceptsNameSpellingsAndRefusesOthers)
 {

@@ -1,20 +1,15 @@
 #include "SkinWindow.h"
 
+#include "FrameworkRoute.h"
+
 #include <cstring>
 
 namespace {
 
 LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG m{window, message, wParam, lParam, 0, {0, 0}};
-  VepEventRecord event{};
-  if (Vep0EventKind(&m, &event)) {
-    Vep0DispatchEvent(&event);
-  } else {
-    event.passOn = 1;
-  }
-  Vep0EndUseEvent(&event);
+  const bool passOn = RouteToFramework(window, message, wParam, lParam);
   if (message == WM_DESTROY) CSurfaceManage::DetachSurface(window);
-  if (!event.passOn) return 0;
+  if (!passOn) return 0;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 

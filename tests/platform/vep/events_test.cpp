@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "SkinWindow.h"
+#include "VepTestHelpers.h"
 
 namespace {
 
@@ -436,6 +437,53 @@ TEST_F(SampleWindowTest, RowCopiesStackInTheirContainer) {
   // Detaching gives the container's reference back.
   EXPECT_EQ(vep::DetachElement(third), 1);
   EXPECT_EQ(Vep0GetType(third), VEP_TYPE_NONE);
+}
+
+TEST_F(SampleWindowTest, ACopiedRowKeepsTheTimerOfItsTemplate) {
+  VepObj rows = window_->Find("cata_rows");
+  VepObj tmpl = window_->Find("butn_Category");
+  ASSERT_EQ(vep::StartElementTimer(tmpl, 20), 1);
+  VepObj copy = Vep0CopyObject(tmpl);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(vep::StopElementTimer(tmpl), 1);
+  ASSERT_EQ(vep::AttachElement(copy, rows, -1), 1);
+  Vep0Release(copy);  // the container keeps it
+  vep::SetEventCallback(copy, &EventLog::Callback, &log_);
+  // Only the copy has a callback: a tick in the log is the copy's own timer.
+  ASSERT_TRUE(PumpUntil([&] { return !log_.Peek().empty(); }));
+  const LoggedEvent tick = log_.Take().front();
+  EXPECT_EQ(tick.code, VEP_EVENT_TIMER);
+  EXPECT_EQ(tick.value, 20);
+  EXPECT_EQ(vep::StopElementTimer(copy), 1);
+}
+
+TEST_F(SampleWindowTest, ACopiedListShowsTheRowsItsOriginalWasScrolledTo) {
+  VepObj root = window_->Root();
+  VepObj list = window_->Find("listbox_files");
+  const RECT box = RectOf("listbox_files");
+  POINT screen{box.left + 10, box.top + 10};
+  ClientToScreen(hwnd_, &screen);
+  // Two notches down: the list shows from its third row.
+  SendMessageW(hwnd_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), MAKELPARAM(screen.x, screen.y));
+  VepObj copy = Vep0CopyObject(list);
+  ASSERT_NE(copy, nullptr);
+  vep::ShowElement(list, 0);
+  ASSERT_EQ(vep::AttachElement(copy, root, -1), 1);
+  Vep0Release(copy);
+  vep::SetEventCallback(copy, &EventLog::Callback, &log_);
+  // The copy in the original's place, reached by its place below the root; a click
+  // at its centre is on the fourth row it shows: row 5.
+  const std::string path =
+      std::string(vep::GetElementName(root)) + "/" + std::to_string(vep::GetItemCount(root) - 1);
+  ASSERT_TRUE(PumpUntil([&] { return VepTestClick(hwnd_, path.c_str()) == 1; }));
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const LoggedEvent& e : log_.Peek()) {
+      if (e.code == VEP_EVENT_LIST_CHANGED) return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(vep::GetListSelection(copy), 5);
+  EXPECT_EQ(vep::GetListSelection(list), -1);
 }
 
 TEST_F(SampleWindowTest, WorkersChangeElementsWhileTheWindowWaitsForThem) {

@@ -216,6 +216,49 @@ TEST_F(PackageTest, FindElementSearchesInPreOrder) {
   Vep0Release(skin);
 }
 
+// Interfaces reuse operation numbers: a call reaches the operation of its own
+// interface, and an operation or interface the element lacks answers 0.
+TEST_F(PackageTest, EachCallReachesTheOperationOfItsOwnInterface) {
+  VepObj skin = Load(
+      "root size=100,100\n"
+      "  chck_a rect=0,0,50,20\n"
+      "  listbox_l rect=0,20,100,60\n"
+      "    item text=\"one\"\n");
+  ASSERT_NE(skin, nullptr) << LastError();
+  VepObj root = vep::GetPackageRoot(skin);
+  VepObj check = vep::FindElement(root, "chck_a");
+  VepObj list = vep::FindElement(root, "listbox_l");
+  ASSERT_NE(check, nullptr);
+  ASSERT_NE(list, nullptr);
+
+  // Operation 2: set check, set radio, set layout rectangle.
+  EXPECT_EQ(vep::SetCheck(check, 1), 1);
+  EXPECT_EQ(vep::GetCheck(check), 1);
+  EXPECT_EQ(vep::GetRadio(check), 0);
+  RECT r{};
+  ASSERT_EQ(vep::GetLayoutRect(check, &r), 1);
+  EXPECT_EQ(r.right - r.left, 50);
+  // Operation 5: item count, position, size.
+  EXPECT_EQ(vep::GetItemCount(root), 2);
+  SIZE size{};
+  ASSERT_EQ(vep::GetElementSize(list, &size), 1);
+  EXPECT_EQ(size.cx, 100);
+  EXPECT_EQ(size.cy, 60);
+  // A drop-down list's operation hands its text to the rows.
+  EXPECT_EQ(vep::ComboAddItem(list, L"two"), 1);
+  EXPECT_EQ(vep::GetListCount(list), 2);
+  wchar_t text[16] = L"";
+  VepTextBuffer out{text, 16};
+  EXPECT_EQ(Vep0Inter(list, VEP_IF_LIST, VEP_OP_GET_LIST_ITEM_TEXT, 1, reinterpret_cast<intptr_t>(&out)), 3);
+  EXPECT_STREQ(text, L"two");
+
+  EXPECT_EQ(Vep0Inter(list, VEP_IF_LIST, 12345, 0, 0), 0);
+  EXPECT_EQ(Vep0Inter(list, 200, VEP_OP_GET_LIST_COUNT, 0, 0), 0);
+  EXPECT_EQ(Vep0Inter(check, VEP_IF_PACKAGE, VEP_OP_GET_PACKAGE_ROOT, 0, 0), 0);
+  EXPECT_EQ(vep::GetListCount(list), 2);
+  Vep0Release(skin);
+}
+
 TEST_F(PackageTest, ReferencesKeepTheRootAliveAfterThePackage) {
   VepObj skin = Load("page size=50,50\n  butn_ok text=OK\n");
   ASSERT_NE(skin, nullptr) << LastError();

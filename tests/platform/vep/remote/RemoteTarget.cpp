@@ -6,6 +6,8 @@
 #include <Vep.h>
 #include <VepTestHook.h>
 
+#include "../FrameworkRoute.h"
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -151,14 +153,7 @@ int OnDialogEvent(VepObj element, int code, intptr_t, void*) {
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG m{window, message, wParam, lParam, 0, {0, 0}};
-  VepEventRecord event{};
-  if (Vep0EventKind(&m, &event)) {
-    Vep0DispatchEvent(&event);
-  } else {
-    event.passOn = 1;
-  }
-  Vep0EndUseEvent(&event);
+  const bool passOn = RouteToFramework(window, message, wParam, lParam);
   switch (message) {
     case WM_NOTIFY: {
       const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -190,7 +185,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (window == g_main) PostQuitMessage(g_exitCode);
       break;
   }
-  if (!event.passOn) return 0;
+  if (!passOn) return 0;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
