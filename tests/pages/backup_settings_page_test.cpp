@@ -16,6 +16,37 @@
 
 namespace {
 
+// Passes the search's notices on to the program's host, but holds the search
+// thread at its first notice until the test opens the gate.
+class CGatedSearchHost : public ISearchHost {
+ public:
+  explicit CGatedSearchHost(ISearchHost* inner)
+      : m_inner(inner), m_reached(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_open(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+  {
+  }
+  ~CGatedSearchHost() override
+  {
+    CloseHandle(m_reached);
+    CloseHandle(m_open);
+  }
+  HWND GetMainWindow() override { return m_inner->GetMainWindow(); }
+  void OnEntryFound(SearchNotice* notice, int flags) override
+  {
+    SetEvent(m_reached);
+    WaitForSingleObject(m_open, 60000);
+    m_inner->OnEntryFound(notice, flags);
+  }
+  void OnSearchFinished() override { m_inner->OnSearchFinished(); }
+
+  bool WaitReached() { return WaitForSingleObject(m_reached, 30000) == WAIT_OBJECT_0; }
+  void Open() { SetEvent(m_open); }
+
+ private:
+  ISearchHost* m_inner;
+  HANDLE m_reached, m_open;
+};
+
 class BackupSettingsPageTest : public MainFrameTest {
  protected:
   void RegisterPages() override { RegisterWizardPages(); }
@@ -168,6 +199,45 @@ TEST_F(BackupSettingsPageTest, TheEndOfAJobSearchGivesBackupBackOnlyWhenFilesAre
   EXPECT_FALSE(BackupEnabled());
   std::thread(&CBackupJob::SearchSources, job).join();
   EXPECT_TRUE(PumpUntil([&] { return BackupEnabled(); })) << "the search's end gives Backup back";
+}
+
+TEST_F(BackupSettingsPageTest, WhileAJobSearchRunsBackupStaysDisabledAlsoWithFilesChecked)
+{
+  CScratchFolder folder;
+  folder.Write(L"a.txt", std::string(3000, 'a'));
+  m_frame->ShowPage(kPageBackupSelect);
+  ASSERT_NO_FATAL_FAILURE(CheckInTree(folder.Path(), 3000));
+
+  // A category search, held at its first notice: it runs while page 6 shows.
+  CBackupJob* job = m_app->GetJob();
+  job->SetBackupType(kTaskQuick);
+  const EngineAppContext* program = GetEngineAppContext();
+  ASSERT_NE(program, nullptr);
+  CGatedSearchHost gate(program->host);
+  EngineAppContext gated = *program;
+  gated.host = &gate;
+  SetEngineAppContext(&gated);
+  struct Restore {
+    const EngineAppContext* program;
+    CGatedSearchHost& gate;
+    CBackupJob* job;
+    ~Restore()
+    {
+      gate.Open();
+      job->Join();
+      SetEngineAppContext(program);
+    }
+  } restore{program, gate, job};
+  m_frame->ShowPage(kPageHome);
+  ASSERT_EQ(job->StartSearch(), 1);
+  ASSERT_TRUE(gate.WaitReached());
+  m_frame->ShowPage(kPageBackupSettings);
+  ASSERT_TRUE(Drained());
+  EXPECT_FALSE(BackupEnabled()) << "the count of the checked files is done, but the search still runs";
+
+  gate.Open();
+  EXPECT_TRUE(PumpUntil([&] { return BackupEnabled(); }, 60000)) << "the search's end gives Backup back";
+  EXPECT_TRUE(job->IsStopped());
 }
 
 }  // namespace
