@@ -1,7 +1,7 @@
 // Page 6 inside the program's main window, in the test process: what its name
 // and comment edits do with typing, the comment's skin scroll bar, and what
-// the job's search thread makes the page show (the job's totals, Backup given
-// back when the search ends).
+// the job's search thread makes the page show (the job's totals, Backup kept
+// disabled while the search runs and given back when it ends).
 #include "../mainwnd/MainFrameTestSupport.h"
 
 #include "../common/ScratchFolder.h"
