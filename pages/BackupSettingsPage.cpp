@@ -37,6 +37,13 @@ CBackupJob* CurrentJob()
   return app ? app->GetJob() : nullptr;
 }
 
+// A job search clears the stop flag while it runs.
+bool JobSearchRuns()
+{
+  CBackupJob* job = CurrentJob();
+  return job && !job->IsStopped();
+}
+
 }  // namespace
 
 CBackupSettingsPage::CBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
@@ -49,6 +56,10 @@ CBackupSettingsPage::~CBackupSettingsPage()
 {
   m_worker.RequestStop();
   m_worker.Join();
+  if (m_comment.m_hWnd)
+    m_comment.UnsubclassWindow();
+  if (m_name.m_hWnd)
+    m_name.UnsubclassWindow();
   UnhookWindow();
 }
 
@@ -104,24 +115,52 @@ void CBackupSettingsPage::SetUpControls()
       selection->SetArchiveMode(ArchiveModeOfRadio(reinterpret_cast<const char*>(argument)));
   });
   m_handlers.Add("butn_scheduleit", VEP_EVENT_CLICK, [this](VepObj, intptr_t) { OnScheduleIt(); });
+  m_handlers.Add("edit_comment", VEP_EVENT_RELAYOUT, [this](VepObj element, intptr_t) {
+    if (!m_comment.m_hWnd)
+      return;
+    vep::SyncNativeWindow(element);
+    SyncCommentBar();
+  });
   m_handlers.Register(m_pageRoot);
   ShowNamed(m_pageRoot, "comb_destination", 0);
   ShowNamed(m_pageRoot, "cata_113", 0);
   for (int i = 0; i < kElementCount; ++i)
     m_elements[i] = vep::FindElement(m_pageRoot, kElementNames[i]);
   HookWindow(MainWindow());
-  if (m_elements[kComment])
-    vep::SetEditLimit(m_elements[kComment], kCommentChars);
-  if (m_elements[kName]) {
-    vep::SetEditLimit(m_elements[kName], kNameChars);
-    SetEditText(m_elements[kName], MakeDefaultBackupName());
-  }
+  SetUpEdits();
   if (m_elements[kFolder]) {
     vep::SetEditLimit(m_elements[kFolder], kFolderChars);
     CDestinationPicker picker;
     SetEditText(m_elements[kFolder], picker.SelectDefault());
   }
   SetRunning(0);
+}
+
+void CBackupSettingsPage::SetUpEdits()
+{
+  // The comment scrolls with the skin's bar, not its own; the name is a
+  // folder name, so the characters a file name cannot hold are refused.
+  if (VepObj comment = m_elements[kComment]) {
+    vep::SetEditLimit(comment, kCommentChars);
+    if (HWND native = vep::GetNativeWindow(comment)) {
+      m_charCell = MeasureElementCharacter(comment, MainWindow());
+      m_comment.SetElement(comment);
+      m_comment.SetHwnd(native);
+      m_comment.AttachScrollBars(nullptr, m_elements[kCommentBar], native, MainWindow());
+    }
+  }
+  if (VepObj name = m_elements[kName]) {
+    vep::SetEditLimit(name, kNameChars);
+    if (HWND native = vep::GetNativeWindow(name))
+      m_name.SetHwnd(native);
+    SetEditText(name, MakeDefaultBackupName());
+  }
+}
+
+void CBackupSettingsPage::SyncCommentBar()
+{
+  if (m_comment.m_hWnd)
+    m_comment.SyncScrollBar(m_charCell.cx, m_charCell.cy);
 }
 
 void CBackupSettingsPage::SetScheduleMode()
@@ -151,6 +190,43 @@ void CBackupSettingsPage::OnShow()
     if (VepObj radio = vep::FindElement(m_pageRoot, "rado_incrementalbackup"))
       vep::SetRadio(radio, selection->GetTree().archiveMode.load() == 0 ? 0 : 1);
   }
+  if (CurrentJob())
+    ShowTotals(0);
+  if (JobSearchRuns())
+    DisableBackupButton(1);
+  // The counters and Backup follow the selection at once.
+  PostMessageW(MainWindow(), WM_FILESEL_SIZEDONE, 0, 0);
+  SyncCommentBar();
+}
+
+void CBackupSettingsPage::OnEntryFound(SearchNotice*, int)
+{
+  if (!m_totalsPosted.exchange(1))
+    PostMessageW(MainWindow(), WM_JOB_TOTALS, 0, 0);
+}
+
+void CBackupSettingsPage::OnSearchFinished() { PostMessageW(MainWindow(), WM_JOB_SEARCH_ENDED, 0, 0); }
+
+void CBackupSettingsPage::ShowTotals(int reset)
+{
+  CBackupJob* job = CurrentJob();
+  wchar_t size[kFormatBufferChars] = L"";
+  FormatByteSize(reset || !job ? 0 : static_cast<LONGLONG>(job->FilterByteTotal()), size);
+  SetTextIfPresent(m_elements[kFileSize], size);
+  if (reset || !job)
+    return;
+  wchar_t count[16];
+  swprintf(count, 16, L"%d", job->FileCount());
+  SetTextIfPresent(m_elements[kFileCount], count);
+}
+
+void CBackupSettingsPage::DisableBackupButton(int disable)
+{
+  if (disable) {
+    EnableIfPresent(m_elements[kBackupButton], 0);
+    return;
+  }
+  // Nothing checked is nothing to back up: the count of the selection decides.
   PostMessageW(MainWindow(), WM_FILESEL_SIZEDONE, 0, 0);
 }
 
@@ -324,7 +400,23 @@ bool CBackupSettingsPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lP
           vep::IsElementEnabled(m_elements[kBackupButton]))
         vep::EnableElement(m_elements[kBackupButton], 0);
       ShowCounts();
+      if (JobSearchRuns())
+        EnableIfPresent(m_elements[kBackupButton], 0);
       return true;
+    case WM_JOB_TOTALS:
+      m_totalsPosted = 0;
+      if (IsShown())
+        ShowTotals(0);
+      return true;
+    case WM_JOB_SEARCH_ENDED:
+      if (IsShown())
+        DisableBackupButton(0);
+      return true;
+    case WM_COMMAND:
+      if (lParam && reinterpret_cast<HWND>(lParam) == m_comment.m_hWnd &&
+          (HIWORD(wParam) == EN_UPDATE || HIWORD(wParam) == EN_VSCROLL))
+        SyncCommentBar();
+      return m_panel && IsShown() && RouteSchedulePanelMessage(*m_panel, message, wParam, lParam);
     case WM_BACKUP_PROGRESS:
       if (!IsShown() || !m_worker.IsRunning())
         return false;

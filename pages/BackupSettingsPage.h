@@ -8,7 +8,9 @@
 // Threads: the UI thread prepares the run, starts the worker and waits for it
 // while dispatching messages (the tree answers the collector's sent
 // messages); the engine's callback runs on the worker and sets the progress
-// elements; the stop flag is shared atomically.
+// elements; the stop flag is shared atomically. OnEntryFound and
+// OnSearchFinished come from the job's search thread: they only post to the
+// main window, whose thread then shows the totals or gives Backup back.
 #pragma once
 
 #include <atomic>
@@ -19,11 +21,16 @@
 #include "FoundFiles.h"
 #include "MainWindowHook.h"
 #include "PageHandlers.h"
+#include "ScrollEdit.h"
 #include "SchedulePanel.h"
 #include "WizardPage.h"
 #include "BackupRunWorker.h"
 
 class CBackupSelectPage;
+
+// Posted to the main window from the job's search thread.
+constexpr UINT WM_JOB_TOTALS = WM_APP + 24;
+constexpr UINT WM_JOB_SEARCH_ENDED = WM_APP + 25;
 
 class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
  public:
@@ -32,6 +39,16 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
 
   void OnShow() override;
   void OnHide() override;
+  // Search thread: the job's totals and the end of its search.
+  void OnEntryFound(SearchNotice* notice, int flags) override;
+  void OnSearchFinished() override;
+
+  // The job's found files and their bytes in the counters; with reset only
+  // the byte counter, at 0.
+  void ShowTotals(int reset);
+  // 1 disables Backup while a job search runs; 0 gives it back to the
+  // selection's count (Backup then follows the checked files).
+  void DisableBackupButton(int disable);
 
   void OnBackup();
   void OnStop();
@@ -46,6 +63,8 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
 
  private:
   void SetUpControls();
+  void SetUpEdits();
+  void SyncCommentBar();
   void ShowProgress(int percent);
   void SetRunning(int running);
   void ShowCounts();
@@ -64,6 +83,12 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
   int m_scheduleMode = 0;
   std::unique_ptr<CSchedulePanel> m_panel;
   CBackupRunWorker m_worker;
+  CScrollEdit m_comment;
+  CNameEdit m_name;
+  SIZE m_charCell = {0, 0};
+  // Set by the search thread when it has posted the totals, cleared by the UI
+  // thread as it shows them: one message at a time, however fast files come.
+  std::atomic<int> m_totalsPosted{0};
 };
 
 class CAdvancedScheduleSettingsPage : public CBackupSettingsPage {

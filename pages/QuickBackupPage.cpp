@@ -119,31 +119,9 @@ void CQuickBackupPage::SetUpCommentEdit()
   HWND native = edit ? vep::GetNativeWindow(edit) : nullptr;
   if (!native)
     return;
-  VepFontRecord font = {};
-  if (vep::GetElementFont(edit, &font)) {
-    wchar_t face[LF_FACESIZE] = {};
-    char narrow[sizeof font.faceName + 1] = {};
-    std::memcpy(narrow, font.faceName, sizeof font.faceName);
-    MultiByteToWideChar(CP_ACP, 0, narrow, -1, face, LF_FACESIZE);
-    face[LF_FACESIZE - 1] = L'\0';
-    HFONT logical = CreateFontW(-font.size, 0, 0, 0, font.bold ? 700 : 400, font.italic, font.underline,
-                                font.strikeOut, font.charSet, 0, 0, PROOF_QUALITY, 0, face);
-    HWND window = FrameWindow();
-    HDC dc = GetDC(window);
-    if (dc && logical) {
-      HGDIOBJ previous = SelectObject(dc, logical);
-      SIZE extent = {};
-      if (GetTextExtentPoint32W(dc, L"A", 1, &extent)) {
-        m_charWidth = extent.cx;
-        m_charHeight = extent.cy;
-      }
-      SelectObject(dc, previous);
-    }
-    if (dc)
-      ReleaseDC(window, dc);
-    if (logical)
-      DeleteObject(logical);
-  }
+  const SIZE cell = MeasureElementCharacter(edit, FrameWindow());
+  m_charWidth = cell.cx;
+  m_charHeight = cell.cy;
   m_comment.SetElement(edit);
   m_comment.SetHwnd(native);
   m_comment.AttachScrollBars(nullptr, FindPageElement(m_pageRoot, "vscrl_Comments"), native, FrameWindow());

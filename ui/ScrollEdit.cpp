@@ -1,8 +1,37 @@
 #include "ScrollEdit.h"
 
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <string>
+
+SIZE MeasureElementCharacter(VepObj element, HWND window)
+{
+    SIZE cell = {0, 0};
+    VepFontRecord font = {};
+    if (!element || !vep::GetElementFont(element, &font))
+        return cell;
+    wchar_t face[LF_FACESIZE] = {};
+    char narrow[sizeof font.faceName + 1] = {};
+    memcpy(narrow, font.faceName, sizeof font.faceName);
+    MultiByteToWideChar(CP_ACP, 0, narrow, -1, face, LF_FACESIZE);
+    face[LF_FACESIZE - 1] = L'\0';
+    HFONT logical = CreateFontW(-font.size, 0, 0, 0, font.bold ? 700 : 400, font.italic, font.underline,
+                                font.strikeOut, font.charSet, 0, 0, PROOF_QUALITY, 0, face);
+    HDC dc = GetDC(window);
+    if (dc && logical) {
+        HGDIOBJ previous = SelectObject(dc, logical);
+        SIZE extent = {};
+        if (GetTextExtentPoint32W(dc, L"A", 1, &extent))
+            cell = extent;
+        SelectObject(dc, previous);
+    }
+    if (dc)
+        ReleaseDC(window, dc);
+    if (logical)
+        DeleteObject(logical);
+    return cell;
+}
 
 BOOL CScrollEdit::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result,
                                        DWORD mapId)

@@ -69,6 +69,11 @@ protected:
     CParentSubclass m_parent;
 };
 
+// The size of "A" in the element's font, measured on the window's device
+// context: the character cell a scroll edit's bar is synchronised with.
+// 0 by 0 when the element has no font or cannot be measured.
+SIZE MeasureElementCharacter(VepObj element, HWND window);
+
 // A file name: no \ / : * ? " < > |, at most 15 characters from a paste.
 class CNameEdit : public CScrollEdit {
 public:

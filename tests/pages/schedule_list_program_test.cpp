@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace pages_program;
 using testkit::Exists;
@@ -498,6 +499,116 @@ TEST_F(ScheduleListInTheProgram, StopEndsTheRunOfTheScheduleOnlyModeAndLeavesEar
       },
       5000))
       << "the end of the run reloads the row";
+}
+
+// Holds the backup mutex from the moment it is next released: its wait is
+// queued while the owner still holds it, so it gets the mutex before any
+// thread that comes later.
+class CQueuedMutexHolder {
+ public:
+  CQueuedMutexHolder()
+      : m_mutex(CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}")),
+        m_queued(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_owned(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_release(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+  {
+  }
+  ~CQueuedMutexHolder()
+  {
+    Release();
+    for (HANDLE handle : {m_mutex, m_queued, m_owned, m_release})
+      CloseHandle(handle);
+  }
+  // Starts the holding thread; true once its wait for the mutex is queued.
+  bool Queue()
+  {
+    m_thread = std::thread([this] {
+      // Signalling and waiting are one step: the wait is queued before the
+      // caller can go on.
+      const DWORD waited = SignalObjectAndWait(m_queued, m_mutex, 120000, FALSE);
+      if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
+        return;
+      SetEvent(m_owned);
+      WaitForSingleObject(m_release, INFINITE);
+      ReleaseMutex(m_mutex);
+    });
+    return WaitForSingleObject(m_queued, 30000) == WAIT_OBJECT_0;
+  }
+  bool WaitOwned() { return WaitForSingleObject(m_owned, 60000) == WAIT_OBJECT_0; }
+  void Release()
+  {
+    SetEvent(m_release);
+    if (m_thread.joinable())
+      m_thread.join();
+  }
+
+ private:
+  HANDLE m_mutex, m_queued, m_owned, m_release;
+  std::thread m_thread;
+};
+
+TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyItsOwnFolder)
+{
+  RunFixture fixture = MakeRunFixture(3);
+  Schedule& nightly = Add(WriteProject(L"Nightly", 2, fixture.destination, fixture.content));
+  nightly.record.kind = 1;
+  StoreSchedules({&nightly});
+  const std::wstring earlier = fixture.destination + L"Nightly\\old.txt";
+  WriteBytes(earlier, "an earlier backup");
+  Start();
+  OpenList(1);
+  Select(L"Nightly");
+  m_app.Click(m_main, "butn_backupnow");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  schedtest::NamedEvent running(nightly.prjId);
+
+  // The page asks for a new folder while it holds the backup mutex; the test
+  // takes the mutex when the page lets it go, so the library's run waits for
+  // it before it copies anything.
+  m_app.Click(m_main, "butn_backup");
+  vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
+  EXPECT_NE(m_app.GetText(question, "view_text").find(L"Nightly0"), std::wstring::npos);
+  CQueuedMutexHolder mutex;
+  ASSERT_TRUE(mutex.Queue());
+  m_app.Click(question, "butn_yes");
+  m_app.WaitWindowGone(question);
+  ASSERT_TRUE(mutex.WaitOwned());
+  ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << "the library's run has begun";
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 10000));
+  EXPECT_FALSE(m_app.IsVisible(m_main, "butn_backup"));
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_back"));
+  const std::wstring own = fixture.destination + L"Nightly0";
+  EXPECT_TRUE(Exists(own + L"\\~TovTFR.~$TovelinBackupTFR$")) << "the run's folder holds its marker";
+
+  m_app.Click(m_main, "butn_unBurn");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop acts once";
+  EXPECT_EQ(m_app.GetText(m_main, "view_progress"), L"Stopping the backup...");
+  mutex.Release();
+
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.IsVisible(m_main, "butn_backup") && m_app.IsEnabled(m_main, "butn_backup"); }, 60000))
+      << "the page is idle again";
+  EXPECT_FALSE(m_app.IsVisible(m_main, "butn_unBurn"));
+  EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_back"));
+  EXPECT_EQ(m_app.GetText(m_main, "view_percent"), L"0%");
+  EXPECT_TRUE(m_app.FindSkinWindow(kMessageSkin).handle == 0) << "a stopped run shows no message";
+  EXPECT_FALSE(Exists(own)) << "the stopped run's folder and marker go";
+  EXPECT_EQ(ReadBytes(earlier), "an earlier backup");
+  EXPECT_EQ(testkit::FilesBelow(fixture.destination + L"Nightly"), (std::vector<std::wstring>{L"old.txt"}));
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadStored(nightly.record.key, record));
+  EXPECT_EQ(record.lastResult, 2);
+
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        const std::wstring text = m_app.ListItemText(m_main, kListId, 0, 3);
+        return text.size() > 9 && text.compare(text.size() - 9, 9, L"(Stopped)") == 0;
+      },
+      5000))
+      << Narrow(m_app.ListItemText(m_main, kListId, 0, 3));
 }
 
 TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResult)

@@ -109,32 +109,9 @@ LRESULT CBackupHistoryDlg::OnControlColour(UINT, WPARAM wParam, LPARAM lParam, B
 
 void CBackupHistoryDlg::MeasureCharacter()
 {
-  m_charWidth = 0;
-  m_charHeight = 0;
-  VepFontRecord font = {};
-  if (m_elements[kComment] == nullptr || !vep::GetElementFont(m_elements[kComment], &font))
-    return;
-  wchar_t face[LF_FACESIZE] = {};
-  char narrow[sizeof font.faceName + 1] = {};
-  memcpy(narrow, font.faceName, sizeof font.faceName);
-  MultiByteToWideChar(CP_ACP, 0, narrow, -1, face, LF_FACESIZE);
-  face[LF_FACESIZE - 1] = L'\0';
-  HFONT logical = CreateFontW(-font.size, 0, 0, 0, font.bold ? 700 : 400, font.italic, font.underline,
-                              font.strikeOut, font.charSet, 0, 0, PROOF_QUALITY, 0, face);
-  HDC dc = GetDC(m_hWindow);
-  if (dc != nullptr && logical != nullptr) {
-    HGDIOBJ previous = SelectObject(dc, logical);
-    SIZE extent = {};
-    if (GetTextExtentPoint32W(dc, L"A", 1, &extent)) {
-      m_charWidth = extent.cx;
-      m_charHeight = extent.cy;
-    }
-    SelectObject(dc, previous);
-  }
-  if (dc != nullptr)
-    ReleaseDC(m_hWindow, dc);
-  if (logical != nullptr)
-    DeleteObject(logical);
+  const SIZE cell = MeasureElementCharacter(m_elements[kComment], m_hWindow);
+  m_charWidth = cell.cx;
+  m_charHeight = cell.cy;
 }
 
 void CBackupHistoryDlg::PlaceList()
