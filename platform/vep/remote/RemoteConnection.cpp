@@ -184,11 +184,11 @@ RemoteProgram::Answer RemoteProgram::Send(Call& call) {
       throw RemoteError(kTimeout, doing + ": no answer within " + std::to_string(limit) + " ms");
     }
     if (!ReadSome(limit - spent)) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_TIMEOUT) continue;
+      const DWORD readError = GetLastError();
+      if (readError == ERROR_TIMEOUT) continue;
       Disconnect();
       if (call.mayEndProgram && WaitForSingleObject(process_, 2000) == WAIT_OBJECT_0) return {0, std::string()};
-      ThrowEnded(doing, error);
+      ThrowEnded(doing, readError);
     }
   }
 }
