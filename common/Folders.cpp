@@ -1,3 +1,4 @@
+#include "Owners.h"
 #include "PathUtil.h"
 
 #include "Settings.h"
@@ -89,12 +90,10 @@ int IsFolderReadOnly(const wchar_t* folderOrNumber)
     std::wstring probe = base;
     if (attempt > 0)
       probe += L"-" + std::to_wstring(attempt);
-    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    CFileHandle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (file.IsOpen())
       return 0;
-    }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
       return 1;

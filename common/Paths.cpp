@@ -1,3 +1,4 @@
+#include "Owners.h"
 #include "PathUtil.h"
 
 #include "Settings.h"
@@ -62,11 +63,8 @@ void SplitPathUnc(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* na
 
 int FileExists(const wchar_t* path)
 {
-  HANDLE file = OpenFileForRead(path);
-  if (file == INVALID_HANDLE_VALUE)
-    return 0;
-  CloseHandle(file);
-  return 1;
+  CFileHandle file(OpenFileForRead(path));
+  return file.IsOpen() ? 1 : 0;
 }
 
 int IsExistingFile(const wchar_t* path)

@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include <cwchar>
+#include "Owners.h"
 
 namespace {
 
@@ -127,13 +128,11 @@ bool ScheduleFolder(std::wstring &folder)
 // Whether the process of that id has ended (or never was).
 bool HasProcessEnded(DWORD id)
 {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (process == nullptr)
+    CHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (!process)
         return GetLastError() == ERROR_INVALID_PARAMETER;
     DWORD code = STILL_ACTIVE;
-    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
-    CloseHandle(process);
-    return ended;
+    return GetExitCodeProcess(process.Get(), &code) && code != STILL_ACTIVE;
 }
 
 // A save writes "<list>.<pid>-<tid>.tmp" beside the list and renames it; a

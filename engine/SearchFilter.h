@@ -78,5 +78,4 @@ wchar_t* MakeExtensionKey(const wchar_t* path);
 constexpr size_t kExtensionKeyChars = MAX_PATH + 1;
 // The same into the caller's buffer of kExtensionKeyChars; returns the key's length.
 size_t WriteExtensionKey(const wchar_t* path, wchar_t* key);
-ULONGLONG GetFileSize64(const wchar_t* path);
 short OnSearchFileFound(SearchNotice* notice);

@@ -171,14 +171,6 @@ wchar_t* MakeExtensionKey(const wchar_t* path) {
   return key;
 }
 
-ULONGLONG GetFileSize64(const wchar_t* path) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(path, &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  FindClose(find);
-  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 namespace {
 
 // One folder's listing without a record per entry: the names side by side in
@@ -226,9 +218,9 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
   base_ = path;
   if (!base_.empty() && base_.back() != L'\\') base_ += L'\\';
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW((base_ + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                 FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return true;
+  CFindHandle find(FindFirstFileExW((base_ + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                    nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!find.IsOpen()) return true;
   do {
     const wchar_t* name = data.cFileName;
     if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0) continue;
@@ -236,7 +228,6 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
       // A backup target: what was listed of it is of no use.
       entries_.clear();
       names_.clear();
-      FindClose(find);
       return false;
     }
     const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -252,8 +243,7 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
     names_.insert(names_.end(), name, name + nameLength + 1);
     const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     entries_.push_back({offset, nameLength, data.dwFileAttributes, size});
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &data));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DibPicture.h"
 #include "GlobalLock.h"
+#include "Owners.h"
 
 #include <PathUtil.h>
 #include <VersionBlock.h>
@@ -49,9 +50,7 @@ void CAboutWnd::OnCreated()
     m_flags &= ~static_cast<DWORD>(kFlagDoubleClickMaximizes);
     if (VepObj root = GetRootElement()) {
         const std::wstring splash = MakeProgramFilePath(kSplashPicture);
-        const HANDLE file = OpenFileForRead(splash.c_str());
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
+        if (CFileHandle(OpenFileForRead(splash.c_str())).IsOpen()) {
             LoadPicture(root, splash.c_str());
             SIZE size{};
             if (vep::GetDefaultSize(root, &size) && size.cx > 0 && size.cy > 0)

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "DriveSettings.h"
+#include "Owners.h"
 
 namespace {
 
@@ -100,18 +101,16 @@ void CDriveListView::FillDrives()
   LPITEMIDLIST drives = nullptr;
   if (desktop == nullptr || FAILED(SHGetSpecialFolderLocation(m_hWnd, CSIDL_DRIVES, &drives)) || drives == nullptr)
     return;
-  IShellFolder* folder = nullptr;
-  if (SUCCEEDED(desktop->BindToObject(drives, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder)))) {
-    AddDriveItems(folder, drives);
-    folder->Release();
-  }
+  CComPointer<IShellFolder> folder;
+  if (SUCCEEDED(desktop->BindToObject(drives, nullptr, IID_IShellFolder, folder.PutVoid())))
+    AddDriveItems(folder.Get(), drives);
   m_shell.FreePidl(drives);
 }
 
 void CDriveListView::AddDriveItems(IShellFolder* folder, LPCITEMIDLIST folderList)
 {
-  IEnumIDList* items = nullptr;
-  if (folder->EnumObjects(m_hWnd, SHCONTF_FOLDERS, &items) != S_OK || items == nullptr)
+  CComPointer<IEnumIDList> items;
+  if (folder->EnumObjects(m_hWnd, SHCONTF_FOLDERS, items.Put()) != S_OK || !items)
     return;
   LPITEMIDLIST relative = nullptr;
   ULONG fetched = 0;
@@ -152,7 +151,6 @@ void CDriveListView::AddDriveItems(IShellFolder* folder, LPCITEMIDLIST folderLis
     if (SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0)
       FreeItem(record);
   }
-  items->Release();
 }
 
 int CDriveListView::ItemCount() const

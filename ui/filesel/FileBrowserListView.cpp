@@ -8,6 +8,7 @@
 #include "FileSelectionResources.h"
 #include "FileSelectionTree.h"
 #include "Format.h"
+#include "Owners.h"
 #include "UiText.h"
 
 namespace {
@@ -146,28 +147,25 @@ HRESULT CFileBrowserListView::Fill(HTREEITEM treeItem)
   ListView_DeleteAllItems(m_hWnd);
   HRESULT result = E_FAIL;
   if (record) {
-    IShellFolder* folder = nullptr;
+    CComPointer<IShellFolder> folder;
     if (record->parentFolder) {
-      result = record->parentFolder->BindToObject(record->relativePidl, nullptr, IID_IShellFolder,
-                                                  reinterpret_cast<void**>(&folder));
+      result = record->parentFolder->BindToObject(record->relativePidl, nullptr, IID_IShellFolder, folder.PutVoid());
     } else {
-      folder = GetDesktopFolder();
+      folder.Reset(GetDesktopFolder());
       if (folder) {
         folder->AddRef();
         result = S_OK;
       }
     }
     if (FAILED(result))
-      folder = nullptr;
+      folder.Detach();
     for (HTREEITEM child = tree->GetChild(treeItem); child; child = tree->GetNextSiblingItem(child)) {
       if (FileSelectionItem* childRecord = tree->GetRecord(child))
-        AddRow(childRecord, folder);
+        AddRow(childRecord, folder.Get());
     }
     for (FileSelectionItem* file : record->files)
-      AddRow(file, folder);
+      AddRow(file, folder.Get());
     SortRows();
-    if (folder)
-      folder->Release();
   }
   SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
   return result;

@@ -1,19 +1,12 @@
 #pragma once
 
-// Small helpers over raw COM interface pointers, shared by the DOM and shell code.
+// Walks over the children and attributes of a DOM node, shared by the DOM and
+// shell code.
 
 #include <windows.h>
 #include <msxml.h>
 
-// Releases an interface pointer, if any, and leaves it null.
-template <typename T>
-void ReleaseAndClear(T *&p)
-{
-    if (p != nullptr) {
-        p->Release();
-        p = nullptr;
-    }
-}
+#include "Owners.h"
 
 // Calls visit(child) for every child node of node, in order; stops at the
 // first failure and returns it.
@@ -40,20 +33,18 @@ HRESULT ForEachChildNode(IXMLDOMNode *node, Visit visit)
 template <typename Visit>
 HRESULT ForEachAttribute(IXMLDOMNode *node, Visit visit)
 {
-    IXMLDOMNamedNodeMap *attributes = nullptr;
-    HRESULT hr = node->get_attributes(&attributes);
-    if (FAILED(hr) || attributes == nullptr)
+    CComPointer<IXMLDOMNamedNodeMap> attributes;
+    HRESULT hr = node->get_attributes(attributes.Put());
+    if (FAILED(hr) || !attributes)
         return hr;
     long count = 0;
     hr = attributes->get_length(&count);
     for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
-        IXMLDOMNode *attribute = nullptr;
-        hr = attributes->get_item(i, &attribute);
-        if (FAILED(hr) || attribute == nullptr)
+        CComPointer<IXMLDOMNode> attribute;
+        hr = attributes->get_item(i, attribute.Put());
+        if (FAILED(hr) || !attribute)
             break;
-        hr = visit(attribute);
-        attribute->Release();
+        hr = visit(attribute.Get());
     }
-    attributes->Release();
     return FAILED(hr) ? hr : S_OK;
 }
