@@ -74,8 +74,7 @@ constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 }  // namespace
 
-CSearchFilter::CSearchFilter() : foundCallback(&OnSearchFileFound) {
-  const EngineAppContext* app = GetEngineAppContext();
+CSearchFilter::CSearchFilter(const EngineAppContext* context) : app(context), foundCallback(&OnSearchFileFound) {
   if (!app || !app->job) return;
   skipBackupTargets = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) != 0;
   if (IsCategoryTask(app->job->GetBackupType())) {
@@ -86,7 +85,7 @@ CSearchFilter::CSearchFilter() : foundCallback(&OnSearchFileFound) {
   }
   std::wstring joined = L":";
   if (mode == 0) {
-    set = app->categories ? app->categories->GetCurrentCategorySet() : nullptr;
+    set = app->categories ? app->categories->GetCategorySetOf(app->job->GetBackupType()) : nullptr;
     if (!set || set->categories.empty()) return;
     for (const CategoryTree& tree : set->categories) {
       const CategoryNode* top = tree.Top();
@@ -124,8 +123,7 @@ short PathHasPrefix(const wchar_t* path, const wchar_t* folder) {
   return IsRecycleBinPath(path) ? 0 : -1;
 }
 
-int IsFolderSearchable(const wchar_t* path) {
-  const EngineAppContext* app = GetEngineAppContext();
+int IsFolderSearchable(const EngineAppContext* app, const wchar_t* path) {
   size_t length = wcslen(path);
   if (app && app->selection) {
     for (const std::wstring& root : app->selection->excludedRoots) {
@@ -294,7 +292,7 @@ namespace {
 // The marker is looked for in the folder's own listing, which has to be read
 // anyway: a folder costs the file system one enumeration.
 int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attributes, FoundFileLists& lists) {
-  const EngineAppContext* app = GetEngineAppContext();
+  const EngineAppContext* app = filter.app;
   if (!app || !app->job || !folder || app->job->IsStopped()) return 0;
   CBackupJob& job = *app->job;
   bool incremental = !job.IsFullBackup();
@@ -319,7 +317,7 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
             skip = skip || PathHasPrefix(path, library.c_str()) == 0;
         }
       }
-      if (!skip && IsFolderSearchable(path)) SearchFolderListed(filter, path, entry.attributes, lists);
+      if (!skip && IsFolderSearchable(app, path)) SearchFolderListed(filter, path, entry.attributes, lists);
       continue;
     }
     wchar_t key[kExtensionKeyChars];
@@ -359,7 +357,7 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
 int SearchFiles(CSearchFilter& filter, const CategoryDiskEntry& disk, FoundFileLists& lists) {
   fputs("\nBegin searching\n", stdout);
   int result = SearchFolder(filter, disk.root.c_str(), lists);
-  const EngineAppContext* app = GetEngineAppContext();
+  const EngineAppContext* app = filter.app;
   fputs(app && app->job && app->job->IsStopped() ? "\nStop searching\n" : "\nEnd searching\n", stdout);
   return result;
 }

@@ -255,7 +255,7 @@ int CScheduleRun::Execute() {
   job.Reset();
   job.SetBackupType(TaskTypeOf(project_.backupProject));
   job.SetFullBackup(project_.backupType != 2);
-  SetEngineAppContext(&context);
+  CEngineAppScope published(&context);
 
   result_ = kScheduleRunSucceeded;
   outcome_.clear();
@@ -302,7 +302,6 @@ int CScheduleRun::Execute() {
   // A run that kept nothing gives its folder back.
   ReleaseScheduleTarget(claim_, result_ != kScheduleRunStopped && lists != nullptr);
 
-  SetEngineAppContext(nullptr);
   g_categoryFile.clear();
   order_.clear();
   if (!key_.empty() && RecordScheduleRun(key_.c_str(), result_) < 0) outcome_.push_back(Text(kRunListBusyText));
