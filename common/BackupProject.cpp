@@ -67,16 +67,7 @@ HRESULT ForEachElement(IXMLDOMDocument *document, const wchar_t *tag, Visit visi
     SysFreeString(name);
     if (FAILED(hr) || !list)
         return FAILED(hr) ? hr : S_OK;
-    long count = 0;
-    hr = list->get_length(&count);
-    for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
-        CComPointer<IXMLDOMNode> node;
-        hr = list->get_item(i, node.Put());
-        if (FAILED(hr) || !node)
-            break;
-        hr = visit(node.Get());
-    }
-    return hr;
+    return ForEachListItem(list.Get(), visit);
 }
 
 

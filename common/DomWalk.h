@@ -28,6 +28,24 @@ HRESULT ForEachChildNode(IXMLDOMNode *node, Visit visit)
     return FAILED(hr) ? hr : S_OK;
 }
 
+// Calls visit(item) for every item of a node list or attribute map, in
+// order; stops at the first failure, or at a missing item, and returns the
+// last result.
+template <typename List, typename Visit>
+HRESULT ForEachListItem(List *list, Visit visit)
+{
+    long count = 0;
+    HRESULT hr = list->get_length(&count);
+    for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
+        CComPointer<IXMLDOMNode> item;
+        hr = list->get_item(i, item.Put());
+        if (FAILED(hr) || !item)
+            break;
+        hr = visit(item.Get());
+    }
+    return hr;
+}
+
 // Calls visit(attribute) for every attribute of node, in order; stops at the
 // first failure and returns it. A node without attributes visits nothing.
 template <typename Visit>
@@ -37,14 +55,6 @@ HRESULT ForEachAttribute(IXMLDOMNode *node, Visit visit)
     HRESULT hr = node->get_attributes(attributes.Put());
     if (FAILED(hr) || !attributes)
         return hr;
-    long count = 0;
-    hr = attributes->get_length(&count);
-    for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
-        CComPointer<IXMLDOMNode> attribute;
-        hr = attributes->get_item(i, attribute.Put());
-        if (FAILED(hr) || !attribute)
-            break;
-        hr = visit(attribute.Get());
-    }
+    hr = ForEachListItem(attributes.Get(), visit);
     return FAILED(hr) ? hr : S_OK;
 }

@@ -209,7 +209,8 @@ GUID ReadOrCreateDriveIdentityAt(UINT driveType, const wchar_t *root)
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND)
         return zero;
-    CFileHandle created(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CFileHandle created(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!created.IsOpen())
         return zero;
     DriveIdentityRecord record = {sizeof(DriveIdentityRecord), {}};

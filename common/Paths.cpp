@@ -206,14 +206,13 @@ void GetProgramFilesFolder(wchar_t* buffer)
   if (SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_PROGRAM_FILES, FALSE) && buffer[0] != L'\0')
     return;
   buffer[0] = L'\0';
-  HMODULE library = LoadLibraryW(L"shfolder.dll");
-  if (library == nullptr)
+  CModule library(LoadLibraryW(L"shfolder.dll"));
+  if (!library)
     return;
   using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
-  auto getFolderPath = reinterpret_cast<GetFolderPath>(GetProcAddress(library, "SHGetFolderPathW"));
+  auto getFolderPath = reinterpret_cast<GetFolderPath>(GetProcAddress(library.Get(), "SHGetFolderPathW"));
   if (getFolderPath == nullptr || FAILED(getFolderPath(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, buffer)))
     buffer[0] = L'\0';
-  FreeLibrary(library);
 }
 
 std::wstring GetUiFolder()

@@ -140,8 +140,8 @@ bool HasProcessEnded(DWORD id)
 void RemoveStaleSaveFiles(const std::wstring &listPath)
 {
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((listPath + L".*-*.tmp").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
+    CFindHandle search(FindFirstFileW((listPath + L".*-*.tmp").c_str(), &entry));
+    if (!search.IsOpen())
         return;
     const size_t slash = listPath.find_last_of(L'\\');
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : listPath.substr(0, slash + 1);
@@ -159,8 +159,7 @@ void RemoveStaleSaveFiles(const std::wstring &listPath)
             continue;
         if (HasProcessEnded(static_cast<DWORD>(process)))
             DeleteFileW((folder + name).c_str());
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+    } while (FindNextFileW(search.Get(), &entry));
 }
 
 } // namespace

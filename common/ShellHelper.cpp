@@ -1,6 +1,7 @@
 #include "ShellHelper.h"
 
 #include "Owners.h"
+#include "SysUtil.h"
 
 #include <intshcut.h>
 #include <shlwapi.h>
@@ -357,9 +358,8 @@ BOOL CShellHelper::GetItemSize(LPCITEMIDLIST list, BOOL *isFolder, ULONGLONG *si
         return FALSE;
     *isFolder = TRUE;
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(name.c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-        FindClose(find);
+    CFindHandle find(FindFirstFileW(name.c_str(), &entry));
+    if (find.IsOpen()) {
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             *isFolder = FALSE;
             *size = (static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
@@ -373,10 +373,9 @@ BOOL CShellHelper::FindItemFile(LPCITEMIDLIST list, WIN32_FIND_DATAW *entry)
     std::wstring name;
     if (FAILED(GetDisplayName(list, name, nullptr, SHGDN_FORPARSING)))
         return FALSE;
-    HANDLE find = FindFirstFileW(name.c_str(), entry);
-    if (find == INVALID_HANDLE_VALUE)
+    CFindHandle find(FindFirstFileW(name.c_str(), entry));
+    if (!find.IsOpen())
         return FALSE;
-    FindClose(find);
     return TRUE;
 }
 
@@ -409,9 +408,8 @@ int CShellSettings::Read()
         }
     }
 
-    OSVERSIONINFOW version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExW(&version);
+    OSVERSIONINFOW version;
+    QuerySystemVersion(version);
     const bool meOr2000Later =
         version.dwMajorVersion > 4 || (version.dwMajorVersion == 4 && version.dwMinorVersion >= 90);
     if (!meOr2000Later)

@@ -258,9 +258,10 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries,
   if (holdsMarker) *holdsMarker = !listed;
   for (size_t i = 0; i < listing.Count(); ++i) {
     const FolderListing::Entry& entry = listing.At(i);
-    FoundFileRecord* record = NewFoundFileRecord(nullptr, entry.IsFolder() ? kFoundFolder : kFoundFile);
-    listing.WritePath(i, record->path);
-    entries.push_back({record, entry.attributes, entry.size});
+    CFoundFileRecord record(NewFoundFileRecord(nullptr, entry.IsFolder() ? kFoundFolder : kFoundFile));
+    listing.WritePath(i, record.Get()->path);
+    entries.push_back({record.Get(), entry.attributes, entry.size});
+    record.Detach();  // the caller's now
   }
   return static_cast<int>(listing.Count());
 }

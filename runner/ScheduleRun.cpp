@@ -182,7 +182,7 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter) {
 
 int CScheduleRun::CollectSources(FoundFileLists*& lists) {
   lists = &contentLists_;
-  const bool incremental = project_.backupType == 2;
+  const bool incremental = project_.backupType == kBackupIncremental;
   contentLists_.emplace_back();
   ContentFindings findings;
   findings.skipFolder = claim_.folder;
@@ -254,7 +254,7 @@ int CScheduleRun::Execute() {
   g_categoryFile.clear();
   job.Reset();
   job.SetBackupType(TaskTypeOf(project_.backupProject));
-  job.SetFullBackup(project_.backupType != 2);
+  job.SetFullBackup(project_.backupType != kBackupIncremental);
   CEngineAppScope published(&context);
 
   result_ = kScheduleRunSucceeded;
@@ -317,8 +317,8 @@ int CScheduleRun::Execute() {
 
 void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine) {
   // As a window run: the backup-set file in the target and in the history.
-  BackupSetRecord set = MakeFinishedBackupSetRecord(record_, engine.GetResultBlock(), project_.backupType != 2,
-                                                    project_.backupProject);
+  const bool full = project_.backupType != kBackupIncremental;
+  BackupSetRecord set = MakeFinishedBackupSetRecord(record_, engine.GetResultBlock(), full, project_.backupProject);
   if (!RecordFinishedBackup(set, target_.c_str())) outcome_.push_back(Text(kRunHistoryFailedText));
 }
 

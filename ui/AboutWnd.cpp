@@ -16,13 +16,13 @@ using LoadBmpThumbnailFunction = HGLOBAL(__cdecl *)(const wchar_t *path, int wid
 
 HGLOBAL LoadBmpThumbnail(const wchar_t *path)
 {
-    const HMODULE library = LoadLibraryW(L"uQYDLL.dll");
+    const CModule library(LoadLibraryW(L"uQYDLL.dll"));
     if (!library)
         return nullptr;
     HGLOBAL dib = nullptr;
-    if (auto load = reinterpret_cast<LoadBmpThumbnailFunction>(GetProcAddress(library, "QyLoadBmpFileThumbnail")))
+    auto load = reinterpret_cast<LoadBmpThumbnailFunction>(GetProcAddress(library.Get(), "QyLoadBmpFileThumbnail"));
+    if (load)
         dib = load(path, 0, 0);
-    FreeLibrary(library);
     return dib;
 }
 

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "DriveSettings.h"
+#include "ListViewCreate.h"
 #include "Owners.h"
 
 namespace {
@@ -60,15 +61,10 @@ CDriveListView::~CDriveListView()
 
 HWND CDriveListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIST smallImages, UINT controlId)
 {
-  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", kListStyle, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)),
-                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+  HWND list = CreateSubclassedListView(*this, parent, kListStyle, RECT{}, controlId,
+                                       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)));
   if (list == nullptr)
     return nullptr;
-  if (!SubclassWindow(list)) {
-    DestroyWindow(list);
-    return nullptr;
-  }
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
   if (m_stateImages == nullptr)
     m_stateImages = MakeCheckStateImages();

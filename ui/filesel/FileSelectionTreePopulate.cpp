@@ -191,9 +191,8 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
     DWORD attributes = 0;
     if (keep) {
       WIN32_FIND_DATAW entry;
-      HANDLE find = FindFirstFileW(path.c_str(), &entry);
-      if (find != INVALID_HANDLE_VALUE) {
-        FindClose(find);
+      CFindHandle find(FindFirstFileW(path.c_str(), &entry));
+      if (find.IsOpen()) {
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
           keep = false;  // a folder-like file, such as an archive
         attributes = entry.dwFileAttributes;
@@ -280,10 +279,9 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
     bool keep = absolute && SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
                 !IsSkippedSpecialFolder(absolute, path) && PassesNamespaceTests(path);
     if (keep) {
-      HANDLE find = FindFirstFileW(path.c_str(), &entry);
-      keep = find != INVALID_HANDLE_VALUE;
+      CFindHandle find(FindFirstFileW(path.c_str(), &entry));
+      keep = find.IsOpen();
       if (keep) {
-        FindClose(find);
         keep = !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
       }
     }
