@@ -242,19 +242,16 @@ HRESULT CShellHelper::ParseDisplayName(LPITEMIDLIST *list, const wchar_t *path, 
 {
     if (list == nullptr || path == nullptr)
         return E_FAIL;
+    CComPointer<IShellFolder> desktop;
     IShellFolder *source = folder;
-    bool tookDesktop = false;
     if (source == nullptr) {
-        if (FAILED(SHGetDesktopFolder(&source)) || source == nullptr)
+        if (FAILED(SHGetDesktopFolder(desktop.Put())) || !desktop)
             return E_FAIL;
-        tookDesktop = true;
+        source = desktop.Get();
     }
     wchar_t buffer[MAX_PATH];
     lstrcpynW(buffer, path, MAX_PATH);
-    HRESULT hr = source->ParseDisplayName(nullptr, nullptr, buffer, nullptr, list, nullptr);
-    if (tookDesktop)
-        source->Release();
-    return hr;
+    return source->ParseDisplayName(nullptr, nullptr, buffer, nullptr, list, nullptr);
 }
 
 LPCITEMIDLIST CShellHelper::NextId(LPCITEMIDLIST id)
