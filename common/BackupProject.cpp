@@ -1,6 +1,6 @@
 #include "BackupProject.h"
 
-#include "ComRelease.h"
+#include "DomWalk.h"
 
 #include "Format.h"
 #include "XmlIo.h"
@@ -62,23 +62,12 @@ HRESULT ForEachElement(IXMLDOMDocument *document, const wchar_t *tag, Visit visi
     BSTR name = SysAllocString(tag);
     if (name == nullptr)
         return E_OUTOFMEMORY;
-    IXMLDOMNodeList *list = nullptr;
-    HRESULT hr = document->getElementsByTagName(name, &list);
+    CComPointer<IXMLDOMNodeList> list;
+    HRESULT hr = document->getElementsByTagName(name, list.Put());
     SysFreeString(name);
-    if (FAILED(hr) || list == nullptr)
+    if (FAILED(hr) || !list)
         return FAILED(hr) ? hr : S_OK;
-    long count = 0;
-    hr = list->get_length(&count);
-    for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
-        IXMLDOMNode *node = nullptr;
-        hr = list->get_item(i, &node);
-        if (FAILED(hr) || node == nullptr)
-            break;
-        hr = visit(node);
-        node->Release();
-    }
-    list->Release();
-    return hr;
+    return ForEachListItem(list.Get(), visit);
 }
 
 

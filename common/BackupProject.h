@@ -32,7 +32,7 @@ public:
     std::wstring password; // never filled by the program; written empty
     std::wstring projectName;
     GUID projectGuid;
-    int backupType; // 0 full, 2 incremental
+    int backupType; // BackupCopyType (BackupSetFile.h)
     std::wstring includeFilter;
     std::wstring excludeFilter;
     std::wstring comment; // CR LF line breaks

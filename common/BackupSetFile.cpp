@@ -1,6 +1,7 @@
 #include "BackupSetFile.h"
 
 #include "Format.h"
+#include "Owners.h"
 #include "TextUtil.h"
 #include "ProjectNames.h"
 #include "SysUtil.h"
@@ -293,8 +294,8 @@ int CBackupSetFile::LoadAllFrom(const wchar_t *folder, std::deque<BackupSetRecor
     if (base.back() != L'\\')
         base += L'\\';
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((base + L"*.DUD").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) {
+    CFindHandle find(FindFirstFileW((base + L"*.DUD").c_str(), &entry));
+    if (!find.IsOpen()) {
         const DWORD error = GetLastError();
         // An existing folder without backup sets is an empty history.
         return (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) ? 1 : 0;
@@ -310,8 +311,7 @@ int CBackupSetFile::LoadAllFrom(const wchar_t *folder, std::deque<BackupSetRecor
             records.push_back(*record);
         }
         delete record;
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
+    } while (FindNextFileW(find.Get(), &entry));
     return 1;
 }
 

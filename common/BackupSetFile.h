@@ -11,6 +11,10 @@
 
 #include <deque>
 
+// The backupType of a backup set and of a project: every file, or only those
+// changed since the last backup.
+enum BackupCopyType : int { kBackupFull = 0, kBackupIncremental = 2 };
+
 // A plain record: all zeros when new. Text fields are zero-terminated and
 // their sizes include the terminator; longer texts are cut to fit.
 struct BackupSetRecord {
@@ -20,7 +24,7 @@ struct BackupSetRecord {
     LONGLONG totalSize;
     LONGLONG totalFileCount;
     LONGLONG backupTime; // local date and time in file-time form (not UTC)
-    int backupType;      // 0 full, 2 incremental
+    int backupType;      // BackupCopyType
     int backupProject;   // 0 quick, 1 personal documents, 2 advanced
     wchar_t comment[1024]; // CR LF line breaks
     int savedInHd;

@@ -149,14 +149,10 @@ bool ReadCategoryElement(xmlNodePtr element, CategoryTree *tree)
 
 int LoadCategoriesXmlFile(const wchar_t *path, CategorySet &set, CategoryCounterSink *counters)
 {
-    xmlDocPtr document = LoadXmlFile(path, nullptr, 0);
-    if (document == nullptr)
+    xmlNodePtr root = nullptr;
+    const CXmlDoc document = LoadXmlDocument(path, root);
+    if (!document)
         return 0;
-    xmlNodePtr root = xmlDocGetRootElement(document);
-    if (root == nullptr) {
-        xmlFreeDoc(document);
-        return 1;
-    }
     set.categories.clear();
     if (counters != nullptr)
         counters->ResetCategoryCounters();
@@ -195,7 +191,6 @@ int LoadCategoriesXmlFile(const wchar_t *path, CategorySet &set, CategoryCounter
         for (size_t i = 0; i < set.disks.size() && i < 32; ++i)
             set.disks[i].selected = static_cast<int>(mask & (1u << i));
     }
-    xmlFreeDoc(document);
     return 1;
 }
 
@@ -254,13 +249,13 @@ int GetCategoryCustomizedInFile(const wchar_t *name, const wchar_t *path)
 {
     if (name == nullptr)
         return 0;
-    xmlDocPtr document = LoadXmlFile(path, nullptr, 0);
-    if (document == nullptr)
+    xmlNodePtr root = nullptr;
+    const CXmlDoc document = LoadXmlDocument(path, root);
+    if (!document)
         return 0;
     const std::string wanted = WideToUtf8String(name);
     int customized = 0;
     int found = 0;
-    xmlNodePtr root = xmlDocGetRootElement(document);
     for (xmlNodePtr node = FindXmlElement(root, &found, BAD_CAST "Category", nullptr, nullptr); node != nullptr;
          node = node->next) {
         if (!IsElementNamed(node, "Category"))
@@ -274,7 +269,6 @@ int GetCategoryCustomizedInFile(const wchar_t *name, const wchar_t *path)
             break;
         }
     }
-    xmlFreeDoc(document);
     return customized;
 }
 

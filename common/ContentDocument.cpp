@@ -1,5 +1,7 @@
 #include "ContentDocument.h"
 
+#include "Owners.h"
+
 #include <shlobj.h>
 #include <shlwapi.h>
 
@@ -113,16 +115,15 @@ int CContentDocument::WriteTreeItem(IXMLDOMNode *parent, HTREEITEM item)
     const bool drive = state == FCS_CHECKED && parentRecord && parentRecord->checkState == FCS_NONE;
     if (record->desktopArea || !(IsMixedState(state) || drive))
         return 1;
-    IXMLDOMNode *folder = nullptr;
-    if (!AddFolderElement(parent, item, &folder))
+    CComPointer<IXMLDOMNode> folder;
+    if (!AddFolderElement(parent, item, folder.Put()))
         return 0;
-    int ok = WriteFolderContents(folder, item);
+    int ok = WriteFolderContents(folder.Get(), item);
     if (ok && IsMixedState(state)) {
         for (HTREEITEM child = TreeView_GetChild(m_selectionTree, item); child && ok;
              child = TreeView_GetNextSibling(m_selectionTree, child))
-            ok = WriteTreeItem(folder, child);
+            ok = WriteTreeItem(folder.Get(), child);
     }
-    folder->Release();
     return ok;
 }
 
@@ -175,10 +176,9 @@ int CContentDocument::WriteSubfolderItems(IXMLDOMNode *folder, HTREEITEM item)
         if (!childRecord || !IsListedChild(record->checkState, childRecord->checkState) ||
             IsMissingFolder(childRecord->path))
             continue;
-        IXMLDOMNode *node = nullptr;
-        if (!AddFolderElement(folder, child, &node))
+        CComPointer<IXMLDOMNode> node;
+        if (!AddFolderElement(folder, child, node.Put()))
             return 0;
-        node->Release();
     }
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "DriveSettings.h"
 
+#include "Owners.h"
 #include "SysUtil.h"
 
 #include <objbase.h>
@@ -16,31 +17,6 @@ const wchar_t *DriveSettingKey(int personal)
 {
     return personal ? L"BackupSettingS2" : L"BackupSettingQ2";
 }
-
-// A file handle closed when it goes out of scope.
-class FileHandle
-{
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    ~FileHandle()
-    {
-        if (Valid())
-            CloseHandle(m_handle);
-    }
-    FileHandle(const FileHandle &) = delete;
-    FileHandle &operator=(const FileHandle &) = delete;
-    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-    void Close()
-    {
-        if (Valid())
-            CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE m_handle;
-};
 
 void HideSystemFile(const wchar_t *path)
 {
@@ -70,8 +46,8 @@ int GetBackupSettingFilePath(wchar_t *path)
     if (!RelocateToUserAppDataFolder(path))
         return 0;
     // Made only when missing: a file that is locked or denied keeps its settings.
-    FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Valid()) {
+    CFileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsOpen()) {
         const BYTE bom[2] = {0xFF, 0xFE};
         DWORD written = 0;
         WriteFile(file.Get(), bom, 2, &written, nullptr);
@@ -219,9 +195,9 @@ GUID ReadOrCreateDriveIdentityAt(UINT driveType, const wchar_t *root)
         return zero;
 
     const std::wstring path = base + L"TovDeviceInfo";
-    FileHandle existing(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    CFileHandle existing(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (existing.Valid()) {
+    if (existing.IsOpen()) {
         DriveIdentityRecord record = {};
         DWORD read = 0;
         if (ReadFile(existing.Get(), &record, sizeof record, &read, nullptr) && read == sizeof record)
@@ -233,8 +209,9 @@ GUID ReadOrCreateDriveIdentityAt(UINT driveType, const wchar_t *root)
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND)
         return zero;
-    FileHandle created(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!created.Valid())
+    CFileHandle created(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!created.IsOpen())
         return zero;
     DriveIdentityRecord record = {sizeof(DriveIdentityRecord), {}};
     DWORD written = 0;

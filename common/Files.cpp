@@ -1,6 +1,16 @@
 #include "PathUtil.h"
 
+#include "Owners.h"
 #include "VersionBlock.h"
+
+ULONGLONG GetFileSize64(const wchar_t* path)
+{
+  WIN32_FIND_DATAW data;
+  CFindHandle find(FindFirstFileW(path, &data));
+  if (!find.IsOpen())
+    return 0;
+  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
 
 void ClearArchiveBit(const wchar_t* path)
 {

@@ -103,33 +103,24 @@ void ReadExtensionList(xmlNodePtr listElement, CategoryTree &tree)
 
 int LoadFiltersIntoListsFile(const wchar_t *path, FilterRowList &include, FilterRowList &exclude, int *includeMode)
 {
-    xmlDocPtr document = LoadXmlFile(path, nullptr, 0);
-    if (document == nullptr)
+    xmlNodePtr root = nullptr;
+    const CXmlDoc document = LoadXmlDocument(path, root);
+    if (!document)
         return 0;
-    xmlNodePtr root = xmlDocGetRootElement(document);
-    if (root == nullptr) {
-        xmlFreeDoc(document);
-        return 0;
-    }
     const std::wstring mode = ChildText(root, "SELECTINCLUDE");
     if (!mode.empty() && includeMode != nullptr)
         *includeMode = _wtoi(mode.c_str());
     AddFilterItems(FindChildElement(root, BAD_CAST "INCLUDE"), include);
     AddFilterItems(FindChildElement(root, BAD_CAST "EXCLUDE"), exclude);
-    xmlFreeDoc(document);
     return 1;
 }
 
 int LoadFiltersIntoSettingsFile(const wchar_t *path, FilterLists &lists, int *includeMode)
 {
-    xmlDocPtr document = LoadXmlFile(path, nullptr, 0);
-    if (document == nullptr)
+    xmlNodePtr root = nullptr;
+    CXmlDoc document = LoadXmlDocument(path, root);
+    if (!document)
         return 0;
-    xmlNodePtr root = xmlDocGetRootElement(document);
-    if (root == nullptr) {
-        xmlFreeDoc(document);
-        return 0;
-    }
     const std::wstring mode = ChildText(root, "SELECTINCLUDE");
     if (!mode.empty()) {
         lists.includeMode = _wtoi(mode.c_str());
@@ -146,7 +137,7 @@ int LoadFiltersIntoSettingsFile(const wchar_t *path, FilterLists &lists, int *in
         ReadExtensionList(excludeList, lists.excludeTree);
     else
         lists.excludeTree.Clear();
-    xmlFreeDoc(document);
+    document.Close();
     lists.chosenListEmpty = (lists.includeMode ? lists.includeTree : lists.excludeTree).HasExtensionItem() ? 0 : 1;
     return 1;
 }

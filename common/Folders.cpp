@@ -1,3 +1,4 @@
+#include "Owners.h"
 #include "PathUtil.h"
 
 #include "Settings.h"
@@ -34,8 +35,8 @@ bool DeleteTreeBelow(const std::wstring& folder)
   if (pattern.size() >= MAX_PATH)
     return false;
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
+  CFindHandle search(FindFirstFileW(pattern.c_str(), &entry));
+  if (search.IsOpen()) {
     do {
       if (IsDotEntry(entry.cFileName))
         continue;
@@ -59,8 +60,7 @@ bool DeleteTreeBelow(const std::wstring& folder)
         if (!DeleteFileW(path.c_str()))
           complete = false;
       }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+    } while (FindNextFileW(search.Get(), &entry));
   } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
     complete = false;
   }
@@ -89,12 +89,10 @@ int IsFolderReadOnly(const wchar_t* folderOrNumber)
     std::wstring probe = base;
     if (attempt > 0)
       probe += L"-" + std::to_wstring(attempt);
-    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    CFileHandle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (file.IsOpen())
       return 0;
-    }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
       return 1;
@@ -117,15 +115,14 @@ int FolderHasEntries(const wchar_t* folder)
     return 0;
   const std::wstring pattern = WithBackslash(folder) + L"*.*";
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE)
+  CFindHandle search(FindFirstFileW(pattern.c_str(), &entry));
+  if (!search.IsOpen())
     return 0;
   int found = 0;
   do {
     if (!IsDotEntry(entry.cFileName))
       found = 1;
-  } while (!found && FindNextFileW(search, &entry));
-  FindClose(search);
+  } while (!found && FindNextFileW(search.Get(), &entry));
   return found;
 }
 

@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include "SysUtil.h"
 #include "UiText.h"
 
 #include <shlwapi.h>
@@ -13,18 +14,6 @@ void CopyCut(const wchar_t* text, wchar_t* buffer, int capacity)
 {
   wcsncpy(buffer, text, static_cast<size_t>(capacity) - 1);
   buffer[capacity - 1] = L'\0';
-}
-
-bool IsWindows9x()
-{
-  OSVERSIONINFOW info = {};
-  info.dwOSVersionInfoSize = sizeof(info);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExW(&info))
-    return false;
-#pragma GCC diagnostic pop
-  return info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && info.dwMajorVersion == 4;
 }
 
 // LOCALE_SGROUPING lists the group sizes from the right, ending in 0 when the
@@ -65,7 +54,7 @@ void FormatKBSizeAsGroupedNumber(LONGLONG size, std::wstring& text)
 
 void FormatKBSize(LONGLONG size, std::wstring& text)
 {
-  if (IsWindows9x()) {
+  if (IsWindows9xFamily()) {
     FormatKBSizeAsGroupedNumber(size, text);
     return;
   }

@@ -21,6 +21,9 @@ int FileExists(const wchar_t* path);
 // 1 when the path names something that is not a directory.
 int IsExistingFile(const wchar_t* path);
 int IsDirectory(const wchar_t* path);
+// The size its directory entry gives the file (no open, so a file in use by
+// another program answers too); 0 when there is no such entry.
+ULONGLONG GetFileSize64(const wchar_t* path);
 
 // Creates the folder and every missing parent. 0 when the folder exists
 // afterwards; -1 for a null path, one shorter than 3 characters, or a folder

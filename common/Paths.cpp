@@ -1,3 +1,4 @@
+#include "Owners.h"
 #include "PathUtil.h"
 
 #include "Settings.h"
@@ -62,11 +63,8 @@ void SplitPathUnc(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* na
 
 int FileExists(const wchar_t* path)
 {
-  HANDLE file = OpenFileForRead(path);
-  if (file == INVALID_HANDLE_VALUE)
-    return 0;
-  CloseHandle(file);
-  return 1;
+  CFileHandle file(OpenFileForRead(path));
+  return file.IsOpen() ? 1 : 0;
 }
 
 int IsExistingFile(const wchar_t* path)
@@ -208,14 +206,13 @@ void GetProgramFilesFolder(wchar_t* buffer)
   if (SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_PROGRAM_FILES, FALSE) && buffer[0] != L'\0')
     return;
   buffer[0] = L'\0';
-  HMODULE library = LoadLibraryW(L"shfolder.dll");
-  if (library == nullptr)
+  CModule library(LoadLibraryW(L"shfolder.dll"));
+  if (!library)
     return;
   using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
-  auto getFolderPath = reinterpret_cast<GetFolderPath>(GetProcAddress(library, "SHGetFolderPathW"));
+  auto getFolderPath = reinterpret_cast<GetFolderPath>(GetProcAddress(library.Get(), "SHGetFolderPathW"));
   if (getFolderPath == nullptr || FAILED(getFolderPath(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, buffer)))
     buffer[0] = L'\0';
-  FreeLibrary(library);
 }
 
 std::wstring GetUiFolder()

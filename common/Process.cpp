@@ -1,3 +1,4 @@
+#include "Owners.h"
 #include "PathUtil.h"
 
 #include <shellapi.h>
@@ -41,10 +42,10 @@ int RunProgram(const wchar_t* path, const wchar_t* commandLine, int wait)
                      nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process);
   if (!started)
     return 0;
-  CloseHandle(process.hThread);
+  CHandle thread(process.hThread);
+  CHandle child(process.hProcess);
   if (wait)
-    WaitForSingleObject(process.hProcess, INFINITE);
-  CloseHandle(process.hProcess);
+    WaitForSingleObject(child.Get(), INFINITE);
   return started;
 }
 

@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include <cwchar>
+#include "Owners.h"
 
 namespace {
 
@@ -127,13 +128,11 @@ bool ScheduleFolder(std::wstring &folder)
 // Whether the process of that id has ended (or never was).
 bool HasProcessEnded(DWORD id)
 {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (process == nullptr)
+    CHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (!process)
         return GetLastError() == ERROR_INVALID_PARAMETER;
     DWORD code = STILL_ACTIVE;
-    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
-    CloseHandle(process);
-    return ended;
+    return GetExitCodeProcess(process.Get(), &code) && code != STILL_ACTIVE;
 }
 
 // A save writes "<list>.<pid>-<tid>.tmp" beside the list and renames it; a
@@ -141,8 +140,8 @@ bool HasProcessEnded(DWORD id)
 void RemoveStaleSaveFiles(const std::wstring &listPath)
 {
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((listPath + L".*-*.tmp").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
+    CFindHandle search(FindFirstFileW((listPath + L".*-*.tmp").c_str(), &entry));
+    if (!search.IsOpen())
         return;
     const size_t slash = listPath.find_last_of(L'\\');
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : listPath.substr(0, slash + 1);
@@ -160,8 +159,7 @@ void RemoveStaleSaveFiles(const std::wstring &listPath)
             continue;
         if (HasProcessEnded(static_cast<DWORD>(process)))
             DeleteFileW((folder + name).c_str());
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+    } while (FindNextFileW(search.Get(), &entry));
 }
 
 } // namespace

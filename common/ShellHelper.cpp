@@ -1,6 +1,7 @@
 #include "ShellHelper.h"
 
-#include "ComRelease.h"
+#include "Owners.h"
+#include "SysUtil.h"
 
 #include <intshcut.h>
 #include <shlwapi.h>
@@ -14,6 +15,15 @@ namespace {
 // mingw's import libraries do not carry these two ids.
 const CLSID kClsidInternetShortcut = {0xFBF23B40, 0xE3F0, 0x101B, {0x84, 0x88, 0x00, 0xAA, 0x00, 0x3E, 0x56, 0xF8}};
 const IID kIidUniformResourceLocatorW = {0xCABB0DA0, 0xDA57, 0x11CF, {0x99, 0x74, 0x00, 0x20, 0xAF, 0xD7, 0x97, 0x62}};
+
+// Loads the file into an object that persists in files (a shortcut, an
+// Internet shortcut).
+HRESULT LoadFromFile(IUnknown *object, const wchar_t *path)
+{
+    CComPointer<IPersistFile> file;
+    HRESULT hr = object->QueryInterface(IID_IPersistFile, file.PutVoid());
+    return SUCCEEDED(hr) ? file->Load(path, 0) : hr;
+}
 
 // An ANSI text as a new wide text from the shell allocator.
 HRESULT AnsiToShellText(IMalloc *allocator, const char *ansi, LPWSTR *text)
@@ -63,16 +73,12 @@ BOOL CShellHelper::HandleItemMenuMessage(HWND owner, IShellFolder *folder, LPCIT
 {
     if (folder == nullptr || item == nullptr)
         return FALSE;
-    IContextMenu *menu = nullptr;
-    if (FAILED(folder->GetUIObjectOf(owner, 1, &item, IID_IContextMenu, nullptr, reinterpret_cast<void **>(&menu))) ||
-        menu == nullptr)
+    CComPointer<IContextMenu> menu;
+    if (FAILED(folder->GetUIObjectOf(owner, 1, &item, IID_IContextMenu, nullptr, menu.PutVoid())) || !menu)
         return FALSE;
-    IContextMenu2 *menu2 = nullptr;
-    if (SUCCEEDED(menu->QueryInterface(IID_IContextMenu2, reinterpret_cast<void **>(&menu2))) && menu2 != nullptr) {
+    CComPointer<IContextMenu2> menu2;
+    if (SUCCEEDED(menu->QueryInterface(IID_IContextMenu2, menu2.PutVoid())) && menu2)
         menu2->HandleMenuMsg(message, wParam, lParam);
-        menu2->Release();
-    }
-    menu->Release();
     return TRUE;
 }
 
@@ -128,9 +134,9 @@ HRESULT CShellHelper::GetShortcutTargetName(IShellFolder *folder, LPCITEMIDLIST 
 {
     if (folder == nullptr || item == nullptr)
         return E_FAIL;
-    IShellLinkW *link = nullptr;
-    HRESULT hr = folder->GetUIObjectOf(nullptr, 1, &item, IID_IShellLinkW, nullptr, reinterpret_cast<void **>(&link));
-    if (FAILED(hr) || link == nullptr)
+    CComPointer<IShellLinkW> link;
+    HRESULT hr = folder->GetUIObjectOf(nullptr, 1, &item, IID_IShellLinkW, nullptr, link.PutVoid());
+    if (FAILED(hr) || !link)
         return FAILED(hr) ? hr : E_FAIL;
     LPITEMIDLIST target = nullptr;
     hr = link->GetIDList(&target);
@@ -140,7 +146,6 @@ HRESULT CShellHelper::GetShortcutTargetName(IShellFolder *folder, LPCITEMIDLIST 
     } else if (SUCCEEDED(hr)) {
         hr = E_FAIL;
     }
-    link->Release();
     return hr;
 }
 
@@ -176,30 +181,23 @@ HRESULT CShellHelper::GetItemURL(IShellFolder *folder, LPCITEMIDLIST item, std::
 {
     if (folder == nullptr || item == nullptr)
         return E_FAIL;
-    IDataObject *data = nullptr;
-    HRESULT hr = folder->GetUIObjectOf(nullptr, 1, &item, IID_IDataObject, nullptr, reinterpret_cast<void **>(&data));
-    if (FAILED(hr) || data == nullptr)
+    CComPointer<IDataObject> data;
+    HRESULT hr = folder->GetUIObjectOf(nullptr, 1, &item, IID_IDataObject, nullptr, data.PutVoid());
+    if (FAILED(hr) || !data)
         return FAILED(hr) ? hr : E_FAIL;
-    hr = GetURLFromDataObject(data, text);
-    data->Release();
-    return hr;
+    return GetURLFromDataObject(data.Get(), text);
 }
 
 HRESULT CShellHelper::GetInternetShortcutURL(const wchar_t *path, std::wstring &text)
 {
     if (path == nullptr)
         return E_FAIL;
-    IUniformResourceLocatorW *locator = nullptr;
+    CComPointer<IUniformResourceLocatorW> locator;
     HRESULT hr = CoCreateInstance(kClsidInternetShortcut, nullptr, CLSCTX_INPROC_SERVER, kIidUniformResourceLocatorW,
-                                  reinterpret_cast<void **>(&locator));
-    if (FAILED(hr) || locator == nullptr)
+                                  locator.PutVoid());
+    if (FAILED(hr) || !locator)
         return FAILED(hr) ? hr : E_FAIL;
-    IPersistFile *file = nullptr;
-    hr = locator->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file));
-    if (SUCCEEDED(hr)) {
-        hr = file->Load(path, 0);
-        file->Release();
-    }
+    hr = LoadFromFile(locator.Get(), path);
     if (SUCCEEDED(hr)) {
         LPWSTR url = nullptr;
         hr = locator->GetURL(&url);
@@ -208,7 +206,6 @@ HRESULT CShellHelper::GetInternetShortcutURL(const wchar_t *path, std::wstring &
             CoTaskMemFree(url);
         }
     }
-    locator->Release();
     return hr;
 }
 
@@ -217,17 +214,11 @@ HRESULT CShellHelper::ResolveShortcut(HWND owner, const wchar_t *path, LPWSTR *t
     if (path == nullptr || target == nullptr || m_malloc == nullptr)
         return E_FAIL;
     *target = nullptr;
-    IShellLinkW *link = nullptr;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  reinterpret_cast<void **>(&link));
-    if (FAILED(hr) || link == nullptr)
+    CComPointer<IShellLinkW> link;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid());
+    if (FAILED(hr) || !link)
         return FAILED(hr) ? hr : E_FAIL;
-    IPersistFile *file = nullptr;
-    hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file));
-    if (SUCCEEDED(hr)) {
-        hr = file->Load(path, 0);
-        file->Release();
-    }
+    hr = LoadFromFile(link.Get(), path);
     if (SUCCEEDED(hr))
         hr = link->Resolve(owner, SLR_NO_UI);
     if (SUCCEEDED(hr)) {
@@ -244,7 +235,6 @@ HRESULT CShellHelper::ResolveShortcut(HWND owner, const wchar_t *path, LPWSTR *t
                 m_malloc->Free(buffer);
         }
     }
-    link->Release();
     return hr;
 }
 
@@ -252,19 +242,16 @@ HRESULT CShellHelper::ParseDisplayName(LPITEMIDLIST *list, const wchar_t *path, 
 {
     if (list == nullptr || path == nullptr)
         return E_FAIL;
+    CComPointer<IShellFolder> desktop;
     IShellFolder *source = folder;
-    bool tookDesktop = false;
     if (source == nullptr) {
-        if (FAILED(SHGetDesktopFolder(&source)) || source == nullptr)
+        if (FAILED(SHGetDesktopFolder(desktop.Put())) || !desktop)
             return E_FAIL;
-        tookDesktop = true;
+        source = desktop.Get();
     }
     wchar_t buffer[MAX_PATH];
     lstrcpynW(buffer, path, MAX_PATH);
-    HRESULT hr = source->ParseDisplayName(nullptr, nullptr, buffer, nullptr, list, nullptr);
-    if (tookDesktop)
-        source->Release();
-    return hr;
+    return source->ParseDisplayName(nullptr, nullptr, buffer, nullptr, list, nullptr);
 }
 
 LPCITEMIDLIST CShellHelper::NextId(LPCITEMIDLIST id)
@@ -368,9 +355,8 @@ BOOL CShellHelper::GetItemSize(LPCITEMIDLIST list, BOOL *isFolder, ULONGLONG *si
         return FALSE;
     *isFolder = TRUE;
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(name.c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-        FindClose(find);
+    CFindHandle find(FindFirstFileW(name.c_str(), &entry));
+    if (find.IsOpen()) {
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             *isFolder = FALSE;
             *size = (static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
@@ -384,10 +370,9 @@ BOOL CShellHelper::FindItemFile(LPCITEMIDLIST list, WIN32_FIND_DATAW *entry)
     std::wstring name;
     if (FAILED(GetDisplayName(list, name, nullptr, SHGDN_FORPARSING)))
         return FALSE;
-    HANDLE find = FindFirstFileW(name.c_str(), entry);
-    if (find == INVALID_HANDLE_VALUE)
+    CFindHandle find(FindFirstFileW(name.c_str(), entry));
+    if (!find.IsOpen())
         return FALSE;
-    FindClose(find);
     return TRUE;
 }
 
@@ -420,9 +405,8 @@ int CShellSettings::Read()
         }
     }
 
-    OSVERSIONINFOW version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExW(&version);
+    OSVERSIONINFOW version;
+    QuerySystemVersion(version);
     const bool meOr2000Later =
         version.dwMajorVersion > 4 || (version.dwMajorVersion == 4 && version.dwMinorVersion >= 90);
     if (!meOr2000Later)

@@ -1,5 +1,6 @@
 #include "SingleInstanceGuard.h"
 
+#include "Owners.h"
 #include "SysUtil.h"
 
 #include <cwchar>
@@ -82,10 +83,9 @@ int CSingleInstanceGuard::LoadMessage(wchar_t* buffer, int capacity)
   if (buffer == nullptr || capacity <= 0)
     return 0;
   // Only a string is read, so the library is mapped as data: none of its code runs.
-  HMODULE library = LoadLibraryExW(L"Res_DLL.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (library == nullptr)
+  CModule library(LoadLibraryExW(L"Res_DLL.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  if (!library)
     return 0;
-  const int length = LoadStringW(library, 11000, buffer, capacity);
-  FreeLibrary(library);
+  const int length = LoadStringW(library.Get(), 11000, buffer, capacity);
   return length > 0 ? 1 : 0;
 }

@@ -12,6 +12,8 @@
 
 #include <atomic>
 
+#include "Owners.h"
+
 class CStopWatcher {
  public:
   CStopWatcher() = default;
@@ -36,8 +38,8 @@ class CStopWatcher {
   static DWORD WINAPI WatchThread(void* self);
 
   HANDLE stop_ = nullptr;
-  HANDLE quit_ = nullptr;   // manual reset: ends the watch
-  HANDLE rearm_ = nullptr;  // auto reset: the seen stop was found reset
-  HANDLE thread_ = nullptr;
+  CHandle quit_;   // manual reset: ends the watch
+  CHandle rearm_;  // auto reset: the seen stop was found reset
+  CHandle thread_;
   std::atomic<bool> seen_{false};
 };

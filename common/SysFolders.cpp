@@ -1,5 +1,6 @@
 #include "SysUtil.h"
 
+#include "Owners.h"
 #include "PathUtil.h"
 
 #include <shlobj.h>
@@ -20,10 +21,9 @@ bool CopyIfFits(const std::wstring& text, wchar_t* buffer)
 bool EntryExists(const std::wstring& pattern)
 {
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE)
+  CFindHandle search(FindFirstFileW(pattern.c_str(), &entry));
+  if (!search.IsOpen())
     return false;
-  FindClose(search);
   return true;
 }
 
@@ -34,21 +34,14 @@ class CShellFolderQuery {
  public:
   CShellFolderQuery()
   {
-    m_library = LoadLibraryW(L"Shell32.dll");
-    if (m_library != nullptr)
-      m_special = reinterpret_cast<SpecialFolderPath>(GetProcAddress(m_library, "SHGetSpecialFolderPathW"));
+    m_library.Reset(LoadLibraryW(L"Shell32.dll"));
+    if (m_library)
+      m_special = reinterpret_cast<SpecialFolderPath>(GetProcAddress(m_library.Get(), "SHGetSpecialFolderPathW"));
     if (m_special == nullptr) {
-      if (m_library != nullptr)
-        FreeLibrary(m_library);
-      m_library = LoadLibraryW(L"shfolder.dll");
-      if (m_library != nullptr)
-        m_folder = reinterpret_cast<FolderPath>(GetProcAddress(m_library, "SHGetFolderPathW"));
+      m_library.Reset(LoadLibraryW(L"shfolder.dll"));
+      if (m_library)
+        m_folder = reinterpret_cast<FolderPath>(GetProcAddress(m_library.Get(), "SHGetFolderPathW"));
     }
-  }
-  ~CShellFolderQuery()
-  {
-    if (m_library != nullptr)
-      FreeLibrary(m_library);
   }
   CShellFolderQuery(const CShellFolderQuery&) = delete;
   CShellFolderQuery& operator=(const CShellFolderQuery&) = delete;
@@ -68,7 +61,7 @@ class CShellFolderQuery {
   }
 
  private:
-  HMODULE m_library = nullptr;
+  CModule m_library;
   SpecialFolderPath m_special = nullptr;
   FolderPath m_folder = nullptr;
 };
@@ -280,8 +273,8 @@ int FindFileBelow(const wchar_t* path, BOOL recurse)
   SplitPathUnc(path, drive, dir, name, ext);
   const std::wstring folder = std::wstring(drive) + dir;
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE)
+  CFindHandle search(FindFirstFileW((folder + L"*").c_str(), &entry));
+  if (!search.IsOpen())
     return 0;
   int found = 0;
   do {
@@ -292,7 +285,6 @@ int FindFileBelow(const wchar_t* path, BOOL recurse)
       continue;
     const std::wstring below = folder + entry.cFileName + L"\\" + name + ext;
     found = FindFileBelow(below.c_str(), TRUE);
-  } while (!found && FindNextFileW(search, &entry));
-  FindClose(search);
+  } while (!found && FindNextFileW(search.Get(), &entry));
   return found;
 }

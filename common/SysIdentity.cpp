@@ -60,15 +60,34 @@ void SanitiseVersion(wchar_t* text)
   }
 }
 
-int IsWindowsVersionAtLeast(DWORD major9x, DWORD minor9x, DWORD majorNT, DWORD minorNT, DWORD servicePackNT)
+bool QuerySystemVersion(OSVERSIONINFOW& info)
 {
-  OSVERSIONINFOW info = {};
+  info = {};
   info.dwOSVersionInfoSize = sizeof(info);
+  // Deprecated, but the one call that tells the 9x family apart and gives
+  // the service-pack text.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExW(&info))
-    return 0;
+  const bool read = GetVersionExW(&info) != FALSE;
 #pragma GCC diagnostic pop
+  if (!read) {
+    info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+  }
+  return read;
+}
+
+bool IsWindows9xFamily()
+{
+  OSVERSIONINFOW info;
+  return QuerySystemVersion(info) && info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && info.dwMajorVersion == 4;
+}
+
+int IsWindowsVersionAtLeast(DWORD major9x, DWORD minor9x, DWORD majorNT, DWORD minorNT, DWORD servicePackNT)
+{
+  OSVERSIONINFOW info;
+  if (!QuerySystemVersion(info))
+    return 0;
   if (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
     return info.dwMajorVersion > major9x || (info.dwMajorVersion == major9x && info.dwMinorVersion >= minor9x) ? 1
                                                                                                                : 0;

@@ -53,6 +53,13 @@ void CutVersionToDepth(wchar_t* version);
 // digit nor a letter becomes ".", and the text ends at the second such character.
 void SanitiseVersion(wchar_t* text);
 
+// The system's version numbers; false, with every number 0, when they cannot
+// be read.
+bool QuerySystemVersion(OSVERSIONINFOW& info);
+// Whether the system is of the Windows 95/98/Me family (version 4 of the 9x
+// platform), where some texts and stores are ANSI only.
+bool IsWindows9xFamily();
+
 // 1 when the system is at least the given version: the 9x numbers on the 9x
 // family, the NT numbers (with the service pack) on NT-based systems.
 int IsWindowsVersionAtLeast(DWORD major9x, DWORD minor9x, DWORD majorNT, DWORD minorNT, DWORD servicePackNT);

@@ -1,5 +1,7 @@
 #include "WorkerThread.h"
 
+#include "Owners.h"
+
 #include <objbase.h>
 
 CEventHandle::CEventHandle(bool manualReset)
@@ -49,11 +51,9 @@ int CWorkerThread::Join()
 
 void CWorkerThread::WaitForExit()
 {
-  HANDLE thread = TakeThreadHandle();
-  if (thread == nullptr)
-    return;
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
+  CHandle thread(TakeThreadHandle());
+  if (thread)
+    WaitForSingleObject(thread.Get(), INFINITE);
 }
 
 DWORD WINAPI CWorkerThread::ThreadProc(void* object)

@@ -1,6 +1,6 @@
 #include "XmlDocument.h"
 
-#include "ComRelease.h"
+#include "DomWalk.h"
 
 #include <oleauto.h>
 
@@ -32,8 +32,8 @@ bool IsDeclaration(IXMLDOMNode *node)
 // through its dispatch part so that no layout of that interface is assumed.
 void ProhibitDocumentTypes(IXMLDOMDocument *document)
 {
-    IDispatch *second = nullptr;
-    if (FAILED(document->QueryInterface(kIidXmlDomDocument2, reinterpret_cast<void **>(&second))))
+    CComPointer<IDispatch> second;
+    if (FAILED(document->QueryInterface(kIidXmlDomDocument2, second.PutVoid())) || !second)
         return;
     LPOLESTR method = const_cast<LPOLESTR>(L"setProperty");
     DISPID id = 0;
@@ -51,7 +51,6 @@ void ProhibitDocumentTypes(IXMLDOMDocument *document)
             second->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
         VariantClear(&arguments[1]);
     }
-    second->Release();
 }
 
 HRESULT MakeSimpleName(BSTR *name, const wchar_t *text)
@@ -347,9 +346,9 @@ HRESULT CXmlElement::SaveAttributes()
     const XmlAttributeMapEntry *entry = AttributeMap();
     if (entry->name == nullptr)
         return S_OK;
-    IXMLDOMNamedNodeMap *attributes = nullptr;
-    HRESULT hr = m_node->get_attributes(&attributes);
-    if (FAILED(hr) || attributes == nullptr)
+    CComPointer<IXMLDOMNamedNodeMap> attributes;
+    HRESULT hr = m_node->get_attributes(attributes.Put());
+    if (FAILED(hr) || !attributes)
         return FAILED(hr) ? hr : E_FAIL;
     for (; SUCCEEDED(hr) && entry->name != nullptr; ++entry) {
         VARIANT &stored = m_values[entry->index];
@@ -358,8 +357,8 @@ HRESULT CXmlElement::SaveAttributes()
             break;
         }
         BSTR name = SysAllocString(entry->name);
-        IXMLDOMAttribute *attribute = nullptr;
-        hr = name != nullptr ? m_document->createAttribute(name, &attribute) : E_OUTOFMEMORY;
+        CComPointer<IXMLDOMAttribute> attribute;
+        hr = name != nullptr ? m_document->createAttribute(name, attribute.Put()) : E_OUTOFMEMORY;
         SysFreeString(name);
         if (FAILED(hr))
             break;
@@ -371,12 +370,10 @@ HRESULT CXmlElement::SaveAttributes()
         VariantClear(&value);
         if (SUCCEEDED(hr)) {
             IXMLDOMNode *added = nullptr;
-            hr = attributes->setNamedItem(attribute, &added);
+            hr = attributes->setNamedItem(attribute.Get(), &added);
             ReleaseAndClear(added);
         }
-        attribute->Release();
     }
-    attributes->Release();
     return hr;
 }
 

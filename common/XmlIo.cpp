@@ -262,3 +262,12 @@ xmlDocPtr LoadXmlFile(const wchar_t *path, const char *encoding, int options)
     // a damaged one is not reported (readers take what they can).
     return xmlReadIO(XmlReadCallback, XmlCloseCallback, stream, nullptr, encoding, options | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
 }
+
+CXmlDoc LoadXmlDocument(const wchar_t *path, xmlNodePtr &root)
+{
+    CXmlDoc document(LoadXmlFile(path, nullptr, 0));
+    root = document ? xmlDocGetRootElement(document.Get()) : nullptr;
+    if (root == nullptr)
+        document.Close();
+    return document;
+}

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "Owners.h"
+
 // The first element child of parent named exactly name (UTF-8); null when none.
 xmlNodePtr FindChildElement(xmlNodePtr parent, const xmlChar *name);
 
@@ -36,6 +38,11 @@ int SaveXmlFileEncoded(const wchar_t *path, xmlDocPtr document, const char *enco
 // lets the library detect UTF-8 or UTF-16 from the byte-order mark and the
 // declaration.
 xmlDocPtr LoadXmlFile(const wchar_t *path, const char *encoding, int options);
+
+// Parses the file (as LoadXmlFile with no encoding and no options) and finds
+// its root element. A document without a root element is a failed load like
+// one that cannot be read: the owner is empty and root null.
+CXmlDoc LoadXmlDocument(const wchar_t *path, xmlNodePtr &root);
 
 // The stream callbacks of LoadXmlFile; context is the FILE being read.
 int XmlReadCallback(void *context, char *buffer, int count);

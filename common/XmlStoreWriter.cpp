@@ -9,8 +9,8 @@ int CXmlStoreWriter::Save(const wchar_t *path, const std::function<void(CXmlStor
     if (path == nullptr || path[0] == L'\0')
         return 0;
     EnsureXmlLibrary();
-    xmlDocPtr document = nullptr;
-    xmlTextWriterPtr raw = xmlNewTextWriterDoc(&document, 0);
+    CXmlDoc document;
+    xmlTextWriterPtr raw = xmlNewTextWriterDoc(document.Put(), 0);
     if (raw == nullptr)
         return 0;
     CXmlStoreWriter writer(raw);
@@ -21,10 +21,8 @@ int CXmlStoreWriter::Save(const wchar_t *path, const std::function<void(CXmlStor
         writer.Check(xmlTextWriterEndDocument(raw));
     xmlFreeTextWriter(raw);
     int saved = 0;
-    if (writer.Ok() && document != nullptr)
-        saved = SaveXmlFile(path, document) > 0 ? 1 : 0;
-    if (document != nullptr)
-        xmlFreeDoc(document);
+    if (writer.Ok() && document)
+        saved = SaveXmlFile(path, document.Get()) > 0 ? 1 : 0;
     return saved;
 }
 

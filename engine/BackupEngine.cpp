@@ -38,14 +38,6 @@ void DeleteMadeFile(const std::wstring& path) {
   DeleteFileW(path.c_str());
 }
 
-ULONGLONG SizeFromDirectoryEntry(const wchar_t* path) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(path, &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  FindClose(find);
-  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 }  // namespace
 
 CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment,
@@ -195,7 +187,7 @@ int CBackupEngine::OnCopyProgress(DWORD, DWORD, void* context) {
 WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFolder,
                                  CopiedSourceState* sourceState) {
   if (!source || !source[0]) return kEngineFailed;
-  if (!targetIsNtfs_ && SizeFromDirectoryEntry(source) >= (1ULL << 32)) return kEngineFailed;
+  if (!targetIsNtfs_ && GetFileSize64(source) >= (1ULL << 32)) return kEngineFailed;
 
   std::wstring destination = MakeMirrorPath(targetFolder, source);
   wchar_t folder[MAX_PATH];

@@ -149,10 +149,10 @@ int CBackupJob::Search() {
   const EngineAppContext* app = GetEngineAppContext();
   if (!app) return 1;
   {
-    CSearchFilter filter;
+    CSearchFilter filter(app);
     int type = GetBackupType();
     if (IsCategoryTask(type) && app->categories) {
-      CategorySet* set = app->categories->GetCurrentCategorySet();
+      CategorySet* set = app->categories->GetCategorySetOf(type);
       if (set) {
         for (const CategoryDiskEntry& disk : set->disks) {
           if (IsStopped()) break;

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "Owners.h"
 #include "PathUtil.h"
 #include "Settings.h"
 #include "ShellHelper.h"
@@ -47,8 +48,8 @@ CBackupSelection::CBackupSelection() {
   if (GetProductSettingInt(L"USER", L"FilterAllUserTemp", 1) && windowsFolder[0]) {
     std::wstring profiles = std::wstring(windowsFolder, 3) + L"Documents and Settings\\";
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((profiles + L"*.*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    CFindHandle find(FindFirstFileW((profiles + L"*.*").c_str(), &data));
+    if (find.IsOpen()) {
       do {
         std::wstring name = data.cFileName;
         if (name == L"." || name == L"..") continue;
@@ -56,8 +57,7 @@ CBackupSelection::CBackupSelection() {
           std::wstring path = profiles + name + sub;
           if (IsDirectory(path.c_str())) AddExcludedRoot(path);
         }
-      } while (FindNextFileW(find, &data));
-      FindClose(find);
+      } while (FindNextFileW(find.Get(), &data));
     }
   }
   CShellSettings shell;

@@ -29,7 +29,7 @@ BackupSetRecord MakeFinishedBackupSetRecord(const BackupResultRecord& result,
     record.totalSize = static_cast<LONGLONG>(
         (static_cast<ULONGLONG>(block.totalSizeHigh) << 32) | block.totalSizeLow);
     record.totalFileCount = static_cast<LONGLONG>(static_cast<uint32_t>(result.copied));
-    record.backupType = fullBackup ? 0 : 2;
+    record.backupType = fullBackup ? kBackupFull : kBackupIncremental;
     record.backupProject = backupProject;
     BackupDriveSetting drives;
     BackupDriveSetting::Init(drives);

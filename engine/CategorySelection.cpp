@@ -3,8 +3,9 @@
 #include "EngineApp.h"
 #include "FoundFiles.h"
 
-CategorySet* CCategorySelection::GetCurrentCategorySet() {
-  int type = GetCurrentBackupType();
+CategorySet* CCategorySelection::GetCurrentCategorySet() { return GetCategorySetOf(GetCurrentBackupType()); }
+
+CategorySet* CCategorySelection::GetCategorySetOf(int type) {
   if (type == kTaskQuick || type == kTaskQuickSchedule)
     current_ = &selection_.quickSet;
   else if (IsPersonalTask(type))

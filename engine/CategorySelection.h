@@ -16,8 +16,10 @@ class CCategorySelection {
  public:
   explicit CCategorySelection(CBackupSelection& selection) : selection_(selection) {}
 
-  // The quick set for backup types 1 and 3, the personal set for 5 and 6,
-  // else null; also kept as the current set.
+  // The quick set for the quick backup types, the personal set for the
+  // personal ones, else null; also kept as the current set.
+  CategorySet* GetCategorySetOf(int backupType);
+  // The same for the published application's job.
   CategorySet* GetCurrentCategorySet();
   CategorySet* CurrentSet() const { return current_; }
   // Enters every selected file type of every selected category with its

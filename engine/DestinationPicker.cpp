@@ -4,6 +4,7 @@
 
 #include "DriveSettings.h"
 #include "Format.h"
+#include "Owners.h"
 #include "PathUtil.h"
 #include "Settings.h"
 #include "SysUtil.h"
@@ -94,11 +95,10 @@ int CDestinationPicker::InquireDrives() {
   // Every inquiry starts from a clean buffer, so that nothing of an earlier
   // answer can pass for this one.
   std::fill(buffer_.begin(), buffer_.end(), 0);
-  HMODULE library = LoadLibraryW(L"uDorvance.dll");
+  CModule library(LoadLibraryW(L"uDorvance.dll"));
   if (!library) return 0;
-  auto inquire = reinterpret_cast<PFN_IDI_GetDriveInfo2>(GetProcAddress(library, "IDI_GetDriveInfo2"));
+  auto inquire = reinterpret_cast<PFN_IDI_GetDriveInfo2>(GetProcAddress(library.Get(), "IDI_GetDriveInfo2"));
   int result = inquire && inquire('A', 'Z', buffer_.data()) > 0 ? 1 : 0;
-  FreeLibrary(library);
   return result;
 }
 

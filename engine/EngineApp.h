@@ -33,9 +33,22 @@ struct EngineAppContext {
   std::wstring (*categoriesFilePath)(bool personal) = nullptr;
 };
 
-// Null withdraws the context: there is no application object then.
+// Null withdraws the context: there is no application object then. The
+// engine's own work gets the context as an argument; the published one is for
+// the readers that a fixed callback signature leaves no other way to reach it
+// (the search's found-callback, the job's thread, the finishing steps).
 void SetEngineAppContext(const EngineAppContext* context);
 const EngineAppContext* GetEngineAppContext();
+
+// Publishes a context for the life of a scope and withdraws it on every way
+// out of the scope, an exception included.
+class CEngineAppScope {
+ public:
+  explicit CEngineAppScope(const EngineAppContext* context) { SetEngineAppContext(context); }
+  ~CEngineAppScope() { SetEngineAppContext(nullptr); }
+  CEngineAppScope(const CEngineAppScope&) = delete;
+  CEngineAppScope& operator=(const CEngineAppScope&) = delete;
+};
 
 // The job's backup type, 0 without an application object or job.
 int GetCurrentBackupType();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <list>
 
+#include "Owners.h"
+
 // Kind of a backup (held by the job). The category set, the search mode and
 // whether the category file goes into the target follow from it.
 enum BackupTaskType : uint16_t {
@@ -18,8 +20,10 @@ enum BackupTaskType : uint16_t {
 };
 
 // Quick and personal-documents kinds: they search by category.
-inline bool IsCategoryTask(int type) { return type == 1 || type == 3 || type == 5 || type == 6; }
-inline bool IsPersonalTask(int type) { return type == 5 || type == 6; }
+inline bool IsCategoryTask(int type) {
+  return type == kTaskQuick || type == kTaskQuickSchedule || type == kTaskPersonal || type == kTaskPersonalSchedule;
+}
+inline bool IsPersonalTask(int type) { return type == kTaskPersonal || type == kTaskPersonalSchedule; }
 
 // Kind tags of found-file records.
 constexpr uint32_t kFoundFolder = 0x41464423;  // 'AFD#': a folder entry, path ends with "\"
@@ -40,6 +44,14 @@ typedef std::list<FoundFileList> FoundFileLists;
 // A new record with a copy of the path (cut to kFoundPathChars - 1).
 FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind);
 void FreeFoundFileRecord(FoundFileRecord* record);
+
+struct FoundFileRecordTraits {
+  using Value = FoundFileRecord*;
+  static Value Empty() { return nullptr; }
+  static void Free(Value record) { FreeFoundFileRecord(record); }
+};
+// A record not yet handed to a list.
+using CFoundFileRecord = COwner<FoundFileRecordTraits>;
 
 // Frees every record of every inner list and clears its pointer; the lists
 // themselves stay for the caller to empty.

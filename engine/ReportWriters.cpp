@@ -4,6 +4,7 @@
 
 #include "PathUtil.h"
 #include "Format.h"
+#include "Owners.h"
 #include "Reports.h"
 #include "UiText.h"
 
@@ -32,9 +33,8 @@ std::wstring PadTo(std::wstring text, size_t width) {
 ULONGLONG DirectoryEntryOf(const wchar_t* path, FILETIME& lastWrite) {
   WIN32_FIND_DATAW data;
   lastWrite = {};
-  HANDLE find = FindFirstFileW(path, &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  FindClose(find);
+  CFindHandle find(FindFirstFileW(path, &data));
+  if (!find.IsOpen()) return 0;
   lastWrite = data.ftLastWriteTime;
   return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }

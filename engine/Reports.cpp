@@ -25,15 +25,7 @@ std::atomic<ReportOpener> g_opener{&ShellOpenReport};
 
 void SetReportOpener(ReportOpener opener) { g_opener.store(opener ? opener : &ShellOpenReport); }
 
-int UsesAnsiReports() {
-  OSVERSIONINFOW version = {};
-  version.dwOSVersionInfoSize = sizeof(version);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  GetVersionExW(&version);
-#pragma GCC diagnostic pop
-  return version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && version.dwMajorVersion == 4;
-}
+int UsesAnsiReports() { return IsWindows9xFamily() ? 1 : 0; }
 
 std::wstring GetReportFolder() {
   wchar_t documents[MAX_PATH] = L"";

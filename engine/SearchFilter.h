@@ -17,6 +17,7 @@
 class CBackupJob;
 class CBackupSelection;
 class CCategorySelection;
+struct EngineAppContext;
 
 // What the found-callback gets for every file entry.
 struct SearchNotice {
@@ -28,11 +29,13 @@ typedef short (*SearchFoundCallback)(SearchNotice* notice);
 
 class CSearchFilter {
  public:
-  // Built from the job's backup type and the application's selection.
-  CSearchFilter();
+  // Built from the job's backup type and the application's selection; a null
+  // context (no application object) keeps nothing and searches nothing.
+  explicit CSearchFilter(const EngineAppContext* context);
   CSearchFilter(const CSearchFilter&) = delete;
   CSearchFilter& operator=(const CSearchFilter&) = delete;
 
+  const EngineAppContext* app;  // what the search reads of the application
   SearchFoundCallback foundCallback;
   std::wstring includeText;  // ":JPG:JPEG:" (upper case), empty when none
   std::wstring excludeText;
@@ -59,7 +62,7 @@ struct ListedEntry {
 
 int SearchFiles(CSearchFilter& filter, const CategoryDiskEntry& disk, FoundFileLists& lists);
 int SearchFolder(CSearchFilter& filter, const wchar_t* folder, FoundFileLists& lists);
-int IsFolderSearchable(const wchar_t* path);
+int IsFolderSearchable(const EngineAppContext* app, const wchar_t* path);
 // Appends one record per entry of the folder; returns how many. Folders that
 // are reparse points (junctions, links) are not listed, so the search never
 // follows them.
@@ -78,5 +81,4 @@ wchar_t* MakeExtensionKey(const wchar_t* path);
 constexpr size_t kExtensionKeyChars = MAX_PATH + 1;
 // The same into the caller's buffer of kExtensionKeyChars; returns the key's length.
 size_t WriteExtensionKey(const wchar_t* path, wchar_t* key);
-ULONGLONG GetFileSize64(const wchar_t* path);
 short OnSearchFileFound(SearchNotice* notice);

@@ -74,8 +74,7 @@ constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 }  // namespace
 
-CSearchFilter::CSearchFilter() : foundCallback(&OnSearchFileFound) {
-  const EngineAppContext* app = GetEngineAppContext();
+CSearchFilter::CSearchFilter(const EngineAppContext* context) : app(context), foundCallback(&OnSearchFileFound) {
   if (!app || !app->job) return;
   skipBackupTargets = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) != 0;
   if (IsCategoryTask(app->job->GetBackupType())) {
@@ -86,7 +85,7 @@ CSearchFilter::CSearchFilter() : foundCallback(&OnSearchFileFound) {
   }
   std::wstring joined = L":";
   if (mode == 0) {
-    set = app->categories ? app->categories->GetCurrentCategorySet() : nullptr;
+    set = app->categories ? app->categories->GetCategorySetOf(app->job->GetBackupType()) : nullptr;
     if (!set || set->categories.empty()) return;
     for (const CategoryTree& tree : set->categories) {
       const CategoryNode* top = tree.Top();
@@ -124,8 +123,7 @@ short PathHasPrefix(const wchar_t* path, const wchar_t* folder) {
   return IsRecycleBinPath(path) ? 0 : -1;
 }
 
-int IsFolderSearchable(const wchar_t* path) {
-  const EngineAppContext* app = GetEngineAppContext();
+int IsFolderSearchable(const EngineAppContext* app, const wchar_t* path) {
   size_t length = wcslen(path);
   if (app && app->selection) {
     for (const std::wstring& root : app->selection->excludedRoots) {
@@ -169,14 +167,6 @@ wchar_t* MakeExtensionKey(const wchar_t* path) {
   auto* key = new wchar_t[kExtensionKeyChars];
   WriteExtensionKey(path, key);
   return key;
-}
-
-ULONGLONG GetFileSize64(const wchar_t* path) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(path, &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  FindClose(find);
-  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 namespace {
@@ -226,9 +216,9 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
   base_ = path;
   if (!base_.empty() && base_.back() != L'\\') base_ += L'\\';
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW((base_ + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                 FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return true;
+  CFindHandle find(FindFirstFileExW((base_ + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                    nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!find.IsOpen()) return true;
   do {
     const wchar_t* name = data.cFileName;
     if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0) continue;
@@ -236,7 +226,6 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
       // A backup target: what was listed of it is of no use.
       entries_.clear();
       names_.clear();
-      FindClose(find);
       return false;
     }
     const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -252,8 +241,7 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
     names_.insert(names_.end(), name, name + nameLength + 1);
     const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     entries_.push_back({offset, nameLength, data.dwFileAttributes, size});
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &data));
   return true;
 }
 
@@ -270,9 +258,10 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries,
   if (holdsMarker) *holdsMarker = !listed;
   for (size_t i = 0; i < listing.Count(); ++i) {
     const FolderListing::Entry& entry = listing.At(i);
-    FoundFileRecord* record = NewFoundFileRecord(nullptr, entry.IsFolder() ? kFoundFolder : kFoundFile);
-    listing.WritePath(i, record->path);
-    entries.push_back({record, entry.attributes, entry.size});
+    CFoundFileRecord record(NewFoundFileRecord(nullptr, entry.IsFolder() ? kFoundFolder : kFoundFile));
+    listing.WritePath(i, record.Get()->path);
+    entries.push_back({record.Get(), entry.attributes, entry.size});
+    record.Detach();  // the caller's now
   }
   return static_cast<int>(listing.Count());
 }
@@ -304,7 +293,7 @@ namespace {
 // The marker is looked for in the folder's own listing, which has to be read
 // anyway: a folder costs the file system one enumeration.
 int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attributes, FoundFileLists& lists) {
-  const EngineAppContext* app = GetEngineAppContext();
+  const EngineAppContext* app = filter.app;
   if (!app || !app->job || !folder || app->job->IsStopped()) return 0;
   CBackupJob& job = *app->job;
   bool incremental = !job.IsFullBackup();
@@ -329,7 +318,7 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
             skip = skip || PathHasPrefix(path, library.c_str()) == 0;
         }
       }
-      if (!skip && IsFolderSearchable(path)) SearchFolderListed(filter, path, entry.attributes, lists);
+      if (!skip && IsFolderSearchable(app, path)) SearchFolderListed(filter, path, entry.attributes, lists);
       continue;
     }
     wchar_t key[kExtensionKeyChars];
@@ -369,7 +358,7 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
 int SearchFiles(CSearchFilter& filter, const CategoryDiskEntry& disk, FoundFileLists& lists) {
   fputs("\nBegin searching\n", stdout);
   int result = SearchFolder(filter, disk.root.c_str(), lists);
-  const EngineAppContext* app = GetEngineAppContext();
+  const EngineAppContext* app = filter.app;
   fputs(app && app->job && app->job->IsStopped() ? "\nStop searching\n" : "\nEnd searching\n", stdout);
   return result;
 }

@@ -4,6 +4,7 @@
 
 #include "BackupEngine.h"
 #include "Settings.h"
+#include "SysUtil.h"
 #include "uSnavel.h"
 
 const wchar_t kBackupMutexName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}";
@@ -71,12 +72,8 @@ int CBackupEngine::StartShadowCopies() {
   if (!ntfsFound && !forced) return 1;
   if (GetProductSettingInt(L"ShadowCopy", L"SupportShadowCopy", 1) == 0) return 1;
 
-  OSVERSIONINFOW version = {};
-  version.dwOSVersionInfoSize = sizeof(version);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  GetVersionExW(&version);
-#pragma GCC diagnostic pop
+  OSVERSIONINFOW version;
+  QuerySystemVersion(version);
   const wchar_t* name = SelectShadowCopyLibrary(version.dwMajorVersion, version.dwMinorVersion);
   if (name) shadowLibrary_ = LoadLibraryW(name);
   bool active = shadowLibrary_ != nullptr;

@@ -5,6 +5,7 @@
 
 #include "BackupEngine.h"
 #include "EngineApp.h"
+#include "Owners.h"
 #include "PathUtil.h"
 #include "Settings.h"
 
@@ -38,16 +39,16 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder)
   if (targetFolder && targetFolder[0] && !IsDirectory(targetFolder)) CreateDirectoryPath(targetFolder);
   if (GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1) {
     std::wstring marker = InFolder(targetFolder, kBackupMarkerName);
-    HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+    CFileHandle file(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen() && GetLastError() == ERROR_ACCESS_DENIED) {
       // A hidden and system marker of an earlier backup is replaced as well.
       SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
-      file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+      file.Reset(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             nullptr));
     }
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    if (file.IsOpen()) {
+      file.Close();
       if (GetProductSettingInt(L"USER", L"HideBackupedFlag", 0) == 1) {
         DWORD attributes = GetFileAttributesW(marker.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES)

@@ -1,5 +1,7 @@
 #include "BackupContents.h"
 
+#include "Owners.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,24 +18,6 @@ std::wstring WithBackslash(std::wstring folder)
     return folder;
 }
 
-class CFindHandle
-{
-public:
-    explicit CFindHandle(HANDLE handle) : m_handle(handle) {}
-    ~CFindHandle()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            FindClose(m_handle);
-    }
-    CFindHandle(const CFindHandle &) = delete;
-    CFindHandle &operator=(const CFindHandle &) = delete;
-    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 struct FoundName {
     std::wstring name;
     bool folder;
@@ -45,7 +29,7 @@ std::vector<FoundName> ListFolder(const std::wstring &folder)
     std::vector<FoundName> found;
     WIN32_FIND_DATAW data;
     CFindHandle find(FindFirstFileW((folder + L"*").c_str(), &data));
-    if (!find.IsValid())
+    if (!find.IsOpen())
         return found;
     do {
         const std::wstring name = data.cFileName;

@@ -2,6 +2,7 @@
 // the backup history, or from a backup target's kit with the target as its
 // working folder) it shows that backup; without it, the user opens one.
 #include "BackupContents.h"
+#include "Owners.h"
 #include "RestoreIds.h"
 #include "RestoreWindow.h"
 
@@ -36,12 +37,11 @@ void RecordStart(const CRestoreTexts &texts)
     const std::wstring title = texts.Module() ? texts.Get(IDS_TITLE) : L"missing";
     const std::string bytes = ToUtf8(std::wstring(L"command=") + GetCommandLineW() + L"\r\nfolder=" + folder +
                                      L"\r\nmodule=" + module + L"\r\nres=" + title + L"\r\n");
-    HANDLE file = CreateFileW(log, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    CFileHandle file(CreateFileW(log, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
         return;
     DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 } // namespace

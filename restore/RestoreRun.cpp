@@ -9,15 +9,14 @@ CRestoreRun::~CRestoreRun()
 {
     if (m_thread) {
         Stop();
-        WaitForSingleObject(m_thread, INFINITE);
-        CloseHandle(m_thread);
+        WaitForSingleObject(m_thread.Get(), INFINITE);
     }
 }
 
 bool CRestoreRun::Start()
 {
-    m_thread = CreateThread(nullptr, 0, &CRestoreRun::ThreadMain, this, 0, nullptr);
-    return m_thread != nullptr;
+    m_thread.Reset(CreateThread(nullptr, 0, &CRestoreRun::ThreadMain, this, 0, nullptr));
+    return m_thread.IsOpen();
 }
 
 DWORD WINAPI CRestoreRun::ThreadMain(void *self)
@@ -37,9 +36,8 @@ RestoreProgress CRestoreRun::Progress()
 const RestoreOutcome &CRestoreRun::Join()
 {
     if (m_thread) {
-        WaitForSingleObject(m_thread, INFINITE);
-        CloseHandle(m_thread);
-        m_thread = nullptr;
+        WaitForSingleObject(m_thread.Get(), INFINITE);
+        m_thread.Close();
     }
     return m_outcome;
 }

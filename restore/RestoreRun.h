@@ -7,6 +7,7 @@
 // operations on the worker.
 #pragma once
 
+#include "Owners.h"
 #include "RestoreJob.h"
 
 #include <mutex>
@@ -48,7 +49,7 @@ private:
     HWND m_window;
     std::vector<RestoreItem> m_items;
     std::atomic<bool> m_stop{false};
-    HANDLE m_thread = nullptr;
+    CHandle m_thread;
     std::mutex m_lock;
     RestoreProgress m_progress;
     RestoreOutcome m_outcome;

@@ -182,7 +182,7 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter) {
 
 int CScheduleRun::CollectSources(FoundFileLists*& lists) {
   lists = &contentLists_;
-  const bool incremental = project_.backupType == 2;
+  const bool incremental = project_.backupType == kBackupIncremental;
   contentLists_.emplace_back();
   ContentFindings findings;
   findings.skipFolder = claim_.folder;
@@ -254,8 +254,8 @@ int CScheduleRun::Execute() {
   g_categoryFile.clear();
   job.Reset();
   job.SetBackupType(TaskTypeOf(project_.backupProject));
-  job.SetFullBackup(project_.backupType != 2);
-  SetEngineAppContext(&context);
+  job.SetFullBackup(project_.backupType != kBackupIncremental);
+  CEngineAppScope published(&context);
 
   result_ = kScheduleRunSucceeded;
   outcome_.clear();
@@ -302,7 +302,6 @@ int CScheduleRun::Execute() {
   // A run that kept nothing gives its folder back.
   ReleaseScheduleTarget(claim_, result_ != kScheduleRunStopped && lists != nullptr);
 
-  SetEngineAppContext(nullptr);
   g_categoryFile.clear();
   order_.clear();
   if (!key_.empty() && RecordScheduleRun(key_.c_str(), result_) < 0) outcome_.push_back(Text(kRunListBusyText));
@@ -318,8 +317,8 @@ int CScheduleRun::Execute() {
 
 void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine) {
   // As a window run: the backup-set file in the target and in the history.
-  BackupSetRecord set = MakeFinishedBackupSetRecord(record_, engine.GetResultBlock(), project_.backupType != 2,
-                                                    project_.backupProject);
+  const bool full = project_.backupType != kBackupIncremental;
+  BackupSetRecord set = MakeFinishedBackupSetRecord(record_, engine.GetResultBlock(), full, project_.backupProject);
   if (!RecordFinishedBackup(set, target_.c_str())) outcome_.push_back(Text(kRunHistoryFailedText));
 }
 

@@ -2,6 +2,7 @@
 
 #include "DibPicture.h"
 #include "GlobalLock.h"
+#include "Owners.h"
 
 #include <PathUtil.h>
 #include <VersionBlock.h>
@@ -15,13 +16,13 @@ using LoadBmpThumbnailFunction = HGLOBAL(__cdecl *)(const wchar_t *path, int wid
 
 HGLOBAL LoadBmpThumbnail(const wchar_t *path)
 {
-    const HMODULE library = LoadLibraryW(L"uQYDLL.dll");
+    const CModule library(LoadLibraryW(L"uQYDLL.dll"));
     if (!library)
         return nullptr;
     HGLOBAL dib = nullptr;
-    if (auto load = reinterpret_cast<LoadBmpThumbnailFunction>(GetProcAddress(library, "QyLoadBmpFileThumbnail")))
+    auto load = reinterpret_cast<LoadBmpThumbnailFunction>(GetProcAddress(library.Get(), "QyLoadBmpFileThumbnail"));
+    if (load)
         dib = load(path, 0, 0);
-    FreeLibrary(library);
     return dib;
 }
 
@@ -49,9 +50,7 @@ void CAboutWnd::OnCreated()
     m_flags &= ~static_cast<DWORD>(kFlagDoubleClickMaximizes);
     if (VepObj root = GetRootElement()) {
         const std::wstring splash = MakeProgramFilePath(kSplashPicture);
-        const HANDLE file = OpenFileForRead(splash.c_str());
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
+        if (CFileHandle(OpenFileForRead(splash.c_str())).IsOpen()) {
             LoadPicture(root, splash.c_str());
             SIZE size{};
             if (vep::GetDefaultSize(root, &size) && size.cx > 0 && size.cy > 0)

@@ -1,4 +1,5 @@
 #include "FolderBrowseDialog.h"
+#include "Owners.h"
 
 #include <PathUtil.h>
 
@@ -60,8 +61,8 @@ int CFolderBrowseDialog::IsFolderAcceptable(const wchar_t *)
 int CFolderBrowseDialog::DoModal(UINT browseFlags)
 {
     COleScope ole;
-    IMalloc *allocator = nullptr;
-    if (FAILED(SHGetMalloc(&allocator)) || !allocator)
+    CComPointer<IMalloc> allocator;
+    if (FAILED(SHGetMalloc(allocator.Put())) || !allocator)
         return kCancelled;
     wchar_t displayName[MAX_PATH] = {};
     BROWSEINFOW browse{};
@@ -73,14 +74,11 @@ int CFolderBrowseDialog::DoModal(UINT browseFlags)
     browse.lpfn = &CFolderBrowseDialog::BrowseCallback;
     browse.lParam = reinterpret_cast<LPARAM>(this);
     LPITEMIDLIST chosen = SHBrowseForFolderW(&browse);
-    if (!chosen) {
-        allocator->Release();
+    if (!chosen)
         return kCancelled;
-    }
     wchar_t path[MAX_PATH] = {};
     const bool hasPath = SHGetPathFromIDListW(chosen, path) && path[0];
     allocator->Free(chosen);
-    allocator->Release();
     if (!hasPath)
         return kCancelled;
     std::wstring folder = path;

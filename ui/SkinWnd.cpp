@@ -7,10 +7,9 @@
 
 namespace {
 
-// Popup, clip siblings, clip children.
-constexpr DWORD kSkinWindowStyle = 0x86000000;
-// Used when PreCreateWindow cleared the style: child, visible, clip siblings and children.
-constexpr DWORD kSkinChildStyle = 0x56000000;
+constexpr DWORD kSkinWindowStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+// Used when PreCreateWindow cleared the style.
+constexpr DWORD kSkinChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 RECT WorkArea()
 {
@@ -43,10 +42,10 @@ void CSkinWnd::DestroyNativeWindow()
         DestroyWindow(m_hWnd);
 }
 
-int CSkinWnd::RegisterWindowClass(HINSTANCE instance)
+int CSkinWnd::RegisterWindowClass(HINSTANCE instance, const wchar_t *className)
 {
     WNDCLASSEXW existing{sizeof existing};
-    if (GetClassInfoExW(instance, kSkinWindowClass, &existing))
+    if (GetClassInfoExW(instance, className, &existing))
         return 1;
     WNDCLASSEXW wc{sizeof wc};
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -54,7 +53,7 @@ int CSkinWnd::RegisterWindowClass(HINSTANCE instance)
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kSkinWindowClass;
+    wc.lpszClassName = className;
     return RegisterClassExW(&wc) ? 1 : 0;
 }
 
@@ -79,12 +78,13 @@ HWND CSkinWnd::Create(const RECT &rect, HWND parent)
     cs.cy = rect.bottom - rect.top;
     cs.style = kSkinWindowStyle;
     cs.lpszName = L"";
+    cs.lpszClass = kSkinWindowClass;
     PreCreateWindow(cs);
-    if (!RegisterWindowClass(instance))
+    if (!RegisterWindowClass(instance, cs.lpszClass))
         return nullptr;
     const DWORD style = cs.style ? static_cast<DWORD>(cs.style) : kSkinChildStyle;
     const HMENU id = (style & WS_CHILD) ? reinterpret_cast<HMENU>(this) : nullptr;
-    const HWND hwnd = CreateBoundWindow(0, kSkinWindowClass, cs.lpszName, style, cs.x, cs.y, cs.cx, cs.cy,
+    const HWND hwnd = CreateBoundWindow(0, cs.lpszClass, cs.lpszName, style, cs.x, cs.y, cs.cx, cs.cy,
                                         cs.hwndParent, id, instance, nullptr);
     m_hWindow = hwnd;
     return hwnd;

@@ -71,6 +71,8 @@ public:
     virtual void Close();
     virtual int BindStandardButton(const char *name, int kind);
     virtual int IsMainWindow();
+    // May change the style, the title and the class (lpszClass) of the window
+    // Create makes.
     virtual void PreCreateWindow(CREATESTRUCTW &cs);
     virtual HWND Create(const RECT &rect, HWND parent);
     virtual int CanCreate();
@@ -137,8 +139,8 @@ protected:
     // whose handling matters at destruction call it while they still work.
     void DestroyNativeWindow();
 
-private:
-    static int RegisterWindowClass(HINSTANCE instance);
+    // Registers the class PreCreateWindow chose, unless it exists; 1/0.
+    virtual int RegisterWindowClass(HINSTANCE instance, const wchar_t *className);
 };
 
 // A skinned window whose destruction ends the program's message loop.

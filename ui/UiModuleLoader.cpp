@@ -1,4 +1,5 @@
 #include "SkinApp.h"
+#include "Owners.h"
 
 #include <cwctype>
 #include <string>
@@ -111,8 +112,8 @@ int CUiModuleLoader::LoadPlugins()
         return 0;
     const size_t room = MAX_PATH - (namePart - pattern);
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE)
+    CFindHandle search(FindFirstFileW(pattern, &found));
+    if (!search.IsOpen())
         return 0;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -123,8 +124,7 @@ int CUiModuleLoader::LoadPlugins()
         wcscpy_s(namePart, room, found.cFileName);
         if (HMODULE module = Vep0LoadModuleDllW(pattern))
             m_modules.push_back(module);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.Get(), &found));
     return static_cast<int>(m_modules.size());
 }
 

@@ -30,7 +30,7 @@ void VireonLEDShowState(ButtonDevice *device)
 {
   if (device->transport == kTransportFireWire)
     FWStopAutoLEDBlinking(device);
-  if (atomic_load(&device->ledState) != 0)
+  if (atomic_load(&device->ledState) != kLedOff)
     VireonLEDSolid(device);
   else
     VireonLEDClear(device);
@@ -110,7 +110,7 @@ void VireonAutoBackupButtonPressed(ButtonDevice *device)
   if (volume == 0) {
     VireonLEDClearFully(device);
     atomic_store(&device->autoPending, 0);
-    atomic_store(&device->ledState, 0);
+    atomic_store(&device->ledState, kLedOff);
     return;
   }
   scheduled = FALSE;
@@ -121,15 +121,15 @@ void VireonAutoBackupButtonPressed(ButtonDevice *device)
     VireonLEDShowState(device);
     return;
   }
-  if (atomic_load(&device->ledState) != 0 && !scheduled) {
+  if (atomic_load(&device->ledState) != kLedOff && !scheduled) {
     VireonLEDClearFully(device);
     atomic_store(&device->autoPending, 0);
-    atomic_store(&device->ledState, 0);
+    atomic_store(&device->ledState, kLedOff);
     return;
   }
-  if (atomic_load(&device->ledState) == 0 && scheduled) {
+  if (atomic_load(&device->ledState) == kLedOff && scheduled) {
     atomic_store(&device->autoPending, 0);
-    atomic_store(&device->ledState, 2);
+    atomic_store(&device->ledState, kLedScheduled);
     if (device->transport == kTransportFireWire)
       FWStopAutoLEDBlinking(device);
     VireonLEDSolid(device);
@@ -178,11 +178,11 @@ int VireonWaitForScheduleEventChange(ButtonDevice *device)
   if (asked != noErr) {
     VireonLEDShowState(device); /* unknown schedule: the LED shows what it showed before */
   } else if (scheduled) {
-    atomic_store(&device->ledState, 2);
+    atomic_store(&device->ledState, kLedScheduled);
     VireonLEDSolid(device);
   } else {
     VireonLEDClear(device);
-    atomic_store(&device->ledState, 0);
+    atomic_store(&device->ledState, kLedOff);
   }
   atomic_fetch_sub(&threadCount, 1);
   VireonEndThread(device, &device->waitThread);
@@ -196,7 +196,7 @@ int VireonPollForScheduled(ButtonDevice *device)
     for (int second = 0; second < 60; second++) {
       if (atomic_load(&device->stopThreads)) {
         atomic_store(&device->autoPending, 0);
-        atomic_store(&device->ledState, 0);
+        atomic_store(&device->ledState, kLedOff);
         VireonEndThread(device, &device->pollThread);
         return 0;
       }
@@ -209,11 +209,11 @@ int VireonPollForScheduled(ButtonDevice *device)
     atomic_store(&device->volumeRefNum, volume);
     if (!answered)
       continue;
-    if (scheduled && atomic_load(&device->ledState) == 0) {
-      atomic_store(&device->ledState, 2);
+    if (scheduled && atomic_load(&device->ledState) == kLedOff) {
+      atomic_store(&device->ledState, kLedScheduled);
       VireonLEDSolid(device);
-    } else if (!scheduled && atomic_load(&device->ledState) != 0) {
-      atomic_store(&device->ledState, 0);
+    } else if (!scheduled && atomic_load(&device->ledState) != kLedOff) {
+      atomic_store(&device->ledState, kLedOff);
       VireonLEDClear(device);
     }
   }

@@ -12,6 +12,10 @@
  * are atomic; the thread-id fields are each cleared by their own thread as
  * its very last access to the record, so the main thread may free the
  * record once both read 0. */
+/* What ledState holds: the LED off, or on for a drive whose backup is
+ * scheduled. */
+enum { kLedOff = 0, kLedScheduled = 2 };
+
 struct ButtonDevice {
   UInt32 locationID;
   IOHIDDeviceInterface122 **hidDeviceInterface;
@@ -44,6 +48,10 @@ struct ButtonDevice {
 
 ButtonDevice *VireonNewDevice(UInt8 family, UInt8 transport);
 void VireonFreeDevice(ButtonDevice *device);
+/* Gives back what every transport's set-up may have taken (the timers, the
+ * interest registration) and frees the record: the last step of a drive
+ * dropped during its set-up or removed. Nothing refers to the record after it. */
+void VireonReleaseDevice(ButtonDevice *device);
 /* A thread's last step: clears its id field (waitThread or pollThread). */
 void VireonEndThread(ButtonDevice *device, _Atomic pthread_t *field);
 

@@ -89,6 +89,24 @@ void VireonFreeDevice(ButtonDevice *device)
   free(device);
 }
 
+void VireonReleaseDevice(ButtonDevice *device)
+{
+  if (device->spaceTimer) {
+    CFRunLoopTimerInvalidate(device->spaceTimer);
+    CFRelease(device->spaceTimer);
+    device->spaceTimer = NULL;
+  }
+  if (device->allowButtonsTimer) {
+    if (CFRunLoopTimerIsValid(device->allowButtonsTimer))
+      CFRunLoopTimerInvalidate(device->allowButtonsTimer);
+    CFRelease(device->allowButtonsTimer);
+    device->allowButtonsTimer = NULL;
+  }
+  if (device->interestNotification)
+    IOObjectRelease(device->interestNotification);
+  VireonFreeDevice(device);
+}
+
 void VireonEndThread(ButtonDevice *device, _Atomic pthread_t *field)
 {
   /* Waits until the starter has stored the id, then clears it; nothing of

@@ -97,14 +97,12 @@ void FWReceiveEventAsync(void *refcon, IOReturn result, void **args, UInt32 numA
     VireonAutoBackupButtonPressed(device);
 }
 
-/* Nothing refers to the record after this. */
+/* A drive dropped during its set-up. Nothing refers to the record after this. */
 static void FWDropDevice(ButtonDevice *device)
 {
   if (device->fwConnection)
     IOServiceClose(device->fwConnection);
-  if (device->interestNotification)
-    IOObjectRelease(device->interestNotification);
-  VireonFreeDevice(device);
+  VireonReleaseDevice(device);
 }
 
 void FWDeviceMatchCallback(void *family, io_iterator_t iterator)
@@ -147,7 +145,7 @@ void FWDeviceMatchCallback(void *family, io_iterator_t iterator)
     }
     device->hidDeviceInterface = NULL;
     device->hidQueue = NULL;
-    atomic_store(&device->ledState, 0);
+    atomic_store(&device->ledState, kLedOff);
     atomic_store(&device->autoPending, 0);
     device->percentUsed = 0;
     device->buttonsAllowed = 0;
@@ -173,21 +171,8 @@ void FWRemoveDevice(ButtonDevice *device)
 {
   FWCall(device, 1, NULL, 0);
   IOServiceClose(device->fwConnection);
-  if (device->spaceTimer) {
-    CFRunLoopTimerInvalidate(device->spaceTimer);
-    CFRelease(device->spaceTimer);
-    device->spaceTimer = NULL;
-  }
   /* asyncPort is the Mach port of the shared notification port: it stays,
    * for the notifications of every other drive. */
   device->asyncPort = 0;
-  if (device->allowButtonsTimer) {
-    if (CFRunLoopTimerIsValid(device->allowButtonsTimer))
-      CFRunLoopTimerInvalidate(device->allowButtonsTimer);
-    CFRelease(device->allowButtonsTimer);
-    device->allowButtonsTimer = NULL;
-  }
-  if (device->interestNotification)
-    IOObjectRelease(device->interestNotification);
-  VireonFreeDevice(device);
+  VireonReleaseDevice(device);
 }

@@ -171,25 +171,6 @@ IOReturn USBVireonHIDEventSend(ButtonDevice *device, int command)
 
 void USBPowerDown(ButtonDevice *device) { USBVireonHIDEventSend(device, kCmdPowerOff); }
 
-/* Gives back what the set-up took, for a drive dropped during it or removed. */
-static void USBReleaseDevice(ButtonDevice *device)
-{
-  if (device->spaceTimer) {
-    CFRunLoopTimerInvalidate(device->spaceTimer);
-    CFRelease(device->spaceTimer);
-    device->spaceTimer = NULL;
-  }
-  if (device->allowButtonsTimer) {
-    if (CFRunLoopTimerIsValid(device->allowButtonsTimer))
-      CFRunLoopTimerInvalidate(device->allowButtonsTimer);
-    CFRelease(device->allowButtonsTimer);
-    device->allowButtonsTimer = NULL;
-  }
-  if (device->interestNotification)
-    IOObjectRelease(device->interestNotification);
-  VireonFreeDevice(device);
-}
-
 void USBDeviceMatchCallback(void *family, io_iterator_t iterator)
 {
   io_service_t service;
@@ -216,7 +197,7 @@ void USBDeviceMatchCallback(void *family, io_iterator_t iterator)
     if (released != KERN_SUCCESS) {
       PrintErrMsgIfIOErr(released, "Error releasing HID device");
       (*device->hidDeviceInterface)->Release(device->hidDeviceInterface);
-      USBReleaseDevice(device);
+      VireonReleaseDevice(device);
       continue;
     }
     IOHIDDeviceInterface122 **hid = device->hidDeviceInterface;
@@ -253,5 +234,5 @@ void USBRemoveDevice(ButtonDevice *device)
   (*hid)->close(hid);
   (*hid)->Release(hid);
   /* The three-button family has no timers: only timers that exist are invalidated. */
-  USBReleaseDevice(device);
+  VireonReleaseDevice(device);
 }

@@ -159,19 +159,19 @@ static void VireonFollowSchedule(ButtonDevice *device, Boolean volumeScheduled)
 {
   Boolean fireWire = device->transport == kTransportFireWire;
   if (volumeScheduled) {
-    if (atomic_load(&device->ledState) == 0) {
+    if (atomic_load(&device->ledState) == kLedOff) {
       if (fireWire && atomic_load(&device->autoPending))
         FWStopAutoLEDBlinking(device);
       VireonLEDSolid(device);
-      atomic_store(&device->ledState, 2);
+      atomic_store(&device->ledState, kLedScheduled);
       atomic_store(&device->autoPending, 0);
     }
-  } else if (atomic_load(&device->ledState) != 0) {
+  } else if (atomic_load(&device->ledState) != kLedOff) {
     if (fireWire && atomic_load(&device->autoPending))
       FWStopAutoLEDBlinking(device);
     VireonLEDClear(device);
     atomic_store(&device->autoPending, 0);
-    atomic_store(&device->ledState, 0);
+    atomic_store(&device->ledState, kLedOff);
   }
 }
 

@@ -119,6 +119,16 @@ TEST(SysIdentity, VersionTestOnThisSystem)
   EXPECT_EQ(0, IsWindowsVersionAtLeast(4, 10, 6, 1, 99));
 }
 
+TEST(SysIdentity, VersionQueryGivesTheSystemsNumbers)
+{
+  OSVERSIONINFOW info;
+  ASSERT_TRUE(QuerySystemVersion(info));
+  EXPECT_EQ(info.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+  EXPECT_EQ(info.dwMajorVersion, 6u);
+  EXPECT_EQ(info.dwMinorVersion, 1u);
+  EXPECT_FALSE(IsWindows9xFamily());
+}
+
 class UserFolderTest : public ::testing::Test {
  protected:
   void SetUp() override

@@ -316,7 +316,7 @@ TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile) {
   context.categoriesFilePath = [](bool personal) {
     return g_categoriesFolder + (personal ? L"personal.xml" : L"quick.xml");
   };
-  SetEngineAppContext(&context);
+  CEngineAppScope published(&context);
   struct {
     int type;
     const char* copy;  // null: no category file in the target
@@ -335,7 +335,6 @@ TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile) {
       EXPECT_FALSE(Exists(target + L"\\TovBackup.diz")) << c.type;
     EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag")) << c.type;
   }
-  SetEngineAppContext(nullptr);
 }
 
 TEST(CopyFileChunkedTest, ReadsTheAlternateOnlyWhenTheSourceCannotBeOpened) {

@@ -13,6 +13,7 @@
 #include "CategorySelection.h"
 #include "EngineApp.h"
 #include "EngineTestKit.h"
+#include "PathUtil.h"
 #include "SearchFilter.h"
 #include "ShellHelper.h"
 
@@ -303,7 +304,7 @@ TEST_P(FilterModeTest, KeepsWhatTheChosenListSays) {
   for (auto* e : c.includeList) filters.includeTree.AppendChild(filters.includeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
   for (auto* e : c.excludeList) filters.excludeTree.AppendChild(filters.excludeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
   filters.chosenListEmpty = (c.includeMode ? filters.includeTree : filters.excludeTree).HasExtensionItem() ? 0 : 1;
-  CSearchFilter filter;
+  CSearchFilter filter(&context_);
   EXPECT_EQ(filter.mode, 1);
   std::set<std::wstring> kept;
   for (const wchar_t* name : {L"a.jpg", L"b.txt", L"c"}) {
@@ -333,7 +334,7 @@ TEST_F(SearchTest, FilterFileReadIntoTheSelectionBuildsTheFilter) {
   ASSERT_EQ(LoadFiltersIntoSettingsFile(file.c_str(), selection_.filters, &mode), 1);
   EXPECT_EQ(mode, 0);
   job_.SetBackupType(kTaskAdvancedSchedule);
-  CSearchFilter filter;
+  CSearchFilter filter(&context_);
   EXPECT_EQ(filter.mode, 1);
   EXPECT_EQ(filter.includeSelected, 0);
   EXPECT_EQ(filter.excludeText, L":TMP:BAK:");
@@ -373,12 +374,45 @@ TEST(SearchPathTest, PrefixAndRecycleBins) {
   for (const auto& c : cases) EXPECT_EQ(PathHasPrefix(c.path, c.folder), c.result) << c.path;
 }
 
+TEST_F(SearchTest, TheFilterAndTheFolderRulesReadTheContextTheyAreGiven) {
+  selection_.AddExcludedRoot(L"s:\\Temp");
+  SetEngineAppContext(nullptr);  // nothing published: only the argument tells
+  CSearchFilter filter(&context_);
+  EXPECT_EQ(filter.mode, 0);
+  EXPECT_TRUE(filter.Matches(L":JPG:", false));
+  EXPECT_TRUE(filter.Matches(L":MP3:", false));
+  EXPECT_FALSE(filter.Matches(L":DOC:", false));
+  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\TEMP\\x\\"), 0);
+
+  // Without an application object the filter keeps nothing.
+  SetEngineAppContext(&context_);
+  CSearchFilter none(nullptr);
+  EXPECT_FALSE(none.hasInclude);
+  EXPECT_FALSE(none.Matches(L":JPG:", false));
+  EXPECT_EQ(IsFolderSearchable(nullptr, L"S:\\TEMP\\x\\"), 1);
+}
+
+TEST(EngineAppScopeTest, WithdrawsThePublishedContextOnEveryWayOut) {
+  EngineAppContext context;
+  {
+    CEngineAppScope published(&context);
+    EXPECT_EQ(GetEngineAppContext(), &context);
+  }
+  EXPECT_EQ(GetEngineAppContext(), nullptr);
+  try {
+    CEngineAppScope published(&context);
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(GetEngineAppContext(), nullptr);
+}
+
 TEST_F(SearchTest, ExcludedRootsAndRecycleBinsAreNotSearchable) {
   selection_.AddExcludedRoot(L"s:\\Temp");
-  EXPECT_EQ(IsFolderSearchable(L"S:\\TEMP\\x\\"), 0);
-  EXPECT_EQ(IsFolderSearchable(L"S:\\Temporary\\"), 1);
-  EXPECT_EQ(IsFolderSearchable(L"S:\\RECYCLER\\"), 0);
-  EXPECT_EQ(IsFolderSearchable(L"S:\\docs\\RECYCLER\\"), 1);
+  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\TEMP\\x\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\Temporary\\"), 1);
+  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\RECYCLER\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\docs\\RECYCLER\\"), 1);
 }
 
 std::wstring UpperFolder(std::wstring path) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Format.h"
+#include "ListViewCreate.h"
 #include "PathUtil.h"
 #include "UiText.h"
 
@@ -50,18 +51,10 @@ HWND CBackupFileListView::Create(HWND parent, const RECT& rect)
 {
   if (m_hWnd != nullptr)
     return nullptr;
-  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", kListStyle, rect.left, rect.top, rect.right - rect.left,
-                              rect.bottom - rect.top, parent, nullptr,
-                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+  HWND list = CreateSubclassedListView(*this, parent, kListStyle, rect, 0,
+                                       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)));
   if (list == nullptr)
     return nullptr;
-  if (!SubclassWindow(list)) {
-    DestroyWindow(list);
-    return nullptr;
-  }
-  const LONG_PTR style = GetWindowLongPtrW(list, GWL_STYLE);
-  if ((style & LVS_TYPEMASK) != LVS_REPORT)
-    SetWindowLongPtrW(list, GWL_STYLE, (style & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | LVS_REPORT);
 
   SendMessageW(list, LVM_SETBKCOLOR, 0, kListBackground);
   SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, kListBackground);

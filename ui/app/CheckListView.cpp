@@ -1,5 +1,7 @@
 #include "CheckListView.h"
 
+#include "ListViewCreate.h"
+
 namespace {
 
 constexpr UINT kUncheckedState = INDEXTOSTATEIMAGEMASK(1);
@@ -45,18 +47,10 @@ CCheckListView::~CCheckListView()
 HWND CCheckListView::Create(HWND parent, HIMAGELIST stateImages, VepObj area, UINT controlId, VepObj horizontalBar,
                             VepObj verticalBar)
 {
-  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", kListStyle, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)),
-                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+  HWND list = CreateSubclassedListView(*this, parent, kListStyle, RECT{}, controlId,
+                                       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)));
   if (list == nullptr)
     return nullptr;
-  if (!SubclassWindow(list)) {
-    DestroyWindow(list);
-    return nullptr;
-  }
-  LONG_PTR style = GetWindowLongPtrW(list, GWL_STYLE);
-  if ((style & LVS_TYPEMASK) != LVS_REPORT)
-    SetWindowLongPtrW(list, GWL_STYLE, (style & ~LVS_TYPEMASK) | LVS_REPORT);
   SendMessageW(list, LVM_SETBKCOLOR, 0, kListBackground);
   SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, kListBackground);
   if (m_checkMode && stateImages != nullptr) {

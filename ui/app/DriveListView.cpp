@@ -3,6 +3,8 @@
 #include <cwchar>
 
 #include "DriveSettings.h"
+#include "ListViewCreate.h"
+#include "Owners.h"
 
 namespace {
 
@@ -59,15 +61,10 @@ CDriveListView::~CDriveListView()
 
 HWND CDriveListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIST smallImages, UINT controlId)
 {
-  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", kListStyle, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)),
-                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+  HWND list = CreateSubclassedListView(*this, parent, kListStyle, RECT{}, controlId,
+                                       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)));
   if (list == nullptr)
     return nullptr;
-  if (!SubclassWindow(list)) {
-    DestroyWindow(list);
-    return nullptr;
-  }
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
   if (m_stateImages == nullptr)
     m_stateImages = MakeCheckStateImages();
@@ -100,18 +97,16 @@ void CDriveListView::FillDrives()
   LPITEMIDLIST drives = nullptr;
   if (desktop == nullptr || FAILED(SHGetSpecialFolderLocation(m_hWnd, CSIDL_DRIVES, &drives)) || drives == nullptr)
     return;
-  IShellFolder* folder = nullptr;
-  if (SUCCEEDED(desktop->BindToObject(drives, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder)))) {
-    AddDriveItems(folder, drives);
-    folder->Release();
-  }
+  CComPointer<IShellFolder> folder;
+  if (SUCCEEDED(desktop->BindToObject(drives, nullptr, IID_IShellFolder, folder.PutVoid())))
+    AddDriveItems(folder.Get(), drives);
   m_shell.FreePidl(drives);
 }
 
 void CDriveListView::AddDriveItems(IShellFolder* folder, LPCITEMIDLIST folderList)
 {
-  IEnumIDList* items = nullptr;
-  if (folder->EnumObjects(m_hWnd, SHCONTF_FOLDERS, &items) != S_OK || items == nullptr)
+  CComPointer<IEnumIDList> items;
+  if (folder->EnumObjects(m_hWnd, SHCONTF_FOLDERS, items.Put()) != S_OK || !items)
     return;
   LPITEMIDLIST relative = nullptr;
   ULONG fetched = 0;
@@ -152,7 +147,6 @@ void CDriveListView::AddDriveItems(IShellFolder* folder, LPCITEMIDLIST folderLis
     if (SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0)
       FreeItem(record);
   }
-  items->Release();
 }
 
 int CDriveListView::ItemCount() const

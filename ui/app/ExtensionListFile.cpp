@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "Owners.h"
 #include "PathUtil.h"
 #include "SysUtil.h"
 
@@ -25,13 +26,12 @@ int WriteExtensionListFile(const CategoryTree& tree, int include)
   lstrcpynW(path, include ? kIncludeListFileName : kExcludeListFileName, MAX_PATH);
   if (!RelocateToUserAppDataFolder(path))
     return 0;
-  HANDLE file = CreateFileForWrite(path);
-  if (file == INVALID_HANDLE_VALUE || file == nullptr)
+  CFileHandle file(CreateFileForWrite(path));
+  if (!file.IsOpen() || file.Get() == nullptr)
     return 0;
   std::wstring text = BuildExtensionListText(tree);
   DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
   DWORD written = 0;
-  BOOL ok = bytes == 0 || WriteFile(file, text.data(), bytes, &written, nullptr);
-  CloseHandle(file);
+  BOOL ok = bytes == 0 || WriteFile(file.Get(), text.data(), bytes, &written, nullptr);
   return ok && written == bytes ? 1 : 0;
 }

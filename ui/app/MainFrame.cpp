@@ -89,24 +89,9 @@ void CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
   cs.style = static_cast<LONG>(kMainFrameStyle);
 }
 
-HWND CMainFrame::Create(const RECT& rect, HWND parent)
+int CMainFrame::RegisterWindowClass(HINSTANCE instance, const wchar_t* className)
 {
-  if (m_hWindow)
-    return nullptr;
-  const HINSTANCE instance = GetSkinInstance();
-  CREATESTRUCTW cs{};
-  cs.hInstance = instance;
-  cs.hwndParent = parent;
-  cs.x = rect.left;
-  cs.y = rect.top;
-  cs.cx = rect.right - rect.left;
-  cs.cy = rect.bottom - rect.top;
-  PreCreateWindow(cs);
-  if (!RegisterMainWindowClass(instance, cs.lpszClass))
-    return nullptr;
-  m_hWindow = CreateBoundWindow(0, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx,
-                                cs.cy, cs.hwndParent, nullptr, instance, nullptr);
-  return m_hWindow;
+  return RegisterMainWindowClass(instance, className);
 }
 
 void CMainFrame::LoadSetOptions(int kind)

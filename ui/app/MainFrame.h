@@ -24,7 +24,8 @@ constexpr UINT kNoBackupYetText = 227;
 constexpr UINT kMaximizeTip = 212;
 constexpr UINT kRestoreTip = 213;
 constexpr int kMainFrameIconId = 102;
-constexpr DWORD kMainFrameStyle = 0x860B0000;
+constexpr DWORD kMainFrameStyle =
+    WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr int kInternetMenuItems = 100;
 
 class CMainFrame : public CSkinMainWnd {
@@ -43,7 +44,7 @@ class CMainFrame : public CSkinMainWnd {
   // Asks a running job to stop; the main window's destruction ends the program.
   int IsMainWindow() override;
   void PreCreateWindow(CREATESTRUCTW& cs) override;
-  HWND Create(const RECT& rect, HWND parent) override;
+  int RegisterWindowClass(HINSTANCE instance, const wchar_t* className) override;
   void OnCreated() override;
 
   // Page host.

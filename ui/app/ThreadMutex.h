@@ -6,35 +6,31 @@
 
 #include <windows.h>
 
+#include "Owners.h"
+
 class CThreadMutex {
  public:
   CThreadMutex() : m_mutex(CreateMutexW(nullptr, FALSE, nullptr)) {}
-  ~CThreadMutex()
-  {
-    if (m_mutex)
-      CloseHandle(m_mutex);
-  }
-  CThreadMutex(const CThreadMutex&) = delete;
-  CThreadMutex& operator=(const CThreadMutex&) = delete;
 
   // Worker threads: a plain wait.
-  void Lock() { WaitForSingleObject(m_mutex, INFINITE); }
+  void Lock() { WaitForSingleObject(m_mutex.Get(), INFINITE); }
   // The UI thread: messages sent to this thread's windows are handled while it
   // waits (the mutex is recursive, so a handler that locks again goes on).
   void LockServingSentMessages()
   {
+    const HANDLE mutex = m_mutex.Get();
     for (;;) {
-      const DWORD result = MsgWaitForMultipleObjectsEx(1, &m_mutex, INFINITE, QS_SENDMESSAGE, 0);
+      const DWORD result = MsgWaitForMultipleObjectsEx(1, &mutex, INFINITE, QS_SENDMESSAGE, 0);
       if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED_0 || result == WAIT_FAILED)
         return;
       MSG message;
       PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
   }
-  void Unlock() { ReleaseMutex(m_mutex); }
+  void Unlock() { ReleaseMutex(m_mutex.Get()); }
 
  private:
-  HANDLE m_mutex;
+  CHandle m_mutex;
 };
 
 // Holds the mutex for a scope; the UI thread's form serves sent messages.

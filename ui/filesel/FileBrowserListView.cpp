@@ -8,6 +8,8 @@
 #include "FileSelectionResources.h"
 #include "FileSelectionTree.h"
 #include "Format.h"
+#include "ListViewCreate.h"
+#include "Owners.h"
 #include "UiText.h"
 
 namespace {
@@ -64,19 +66,11 @@ HWND CFileBrowserListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIS
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (m_hWnd)
     return nullptr;
-  HWND hwnd = CreateWindowExW(0, WC_LISTVIEWW, nullptr, style, rect.left, rect.top, rect.right - rect.left,
-                              rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(UINT_PTR(controlId)),
-                              instance, nullptr);
+  HWND hwnd = CreateSubclassedListView(*this, parent, style, rect, controlId, instance);
   if (!hwnd)
     return nullptr;
-  if (!SubclassWindow(hwnd)) {
-    DestroyWindow(hwnd);
-    return nullptr;
-  }
   ListView_SetExtendedListViewStyle(hwnd, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
   SendMessageW(hwnd, CCM_SETUNICODEFORMAT, 1, 0);
-  if ((GetWindowLongW(hwnd, GWL_STYLE) & LVS_TYPEMASK) != LVS_REPORT)
-    SetWindowLongW(hwnd, GWL_STYLE, (GetWindowLongW(hwnd, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
   ListView_SetBkColor(hwnd, kSelectionPanelColour);
   ListView_SetTextBkColor(hwnd, kSelectionPanelColour);
   if (largeImages) {
@@ -146,28 +140,25 @@ HRESULT CFileBrowserListView::Fill(HTREEITEM treeItem)
   ListView_DeleteAllItems(m_hWnd);
   HRESULT result = E_FAIL;
   if (record) {
-    IShellFolder* folder = nullptr;
+    CComPointer<IShellFolder> folder;
     if (record->parentFolder) {
-      result = record->parentFolder->BindToObject(record->relativePidl, nullptr, IID_IShellFolder,
-                                                  reinterpret_cast<void**>(&folder));
+      result = record->parentFolder->BindToObject(record->relativePidl, nullptr, IID_IShellFolder, folder.PutVoid());
     } else {
-      folder = GetDesktopFolder();
+      folder.Reset(GetDesktopFolder());
       if (folder) {
         folder->AddRef();
         result = S_OK;
       }
     }
     if (FAILED(result))
-      folder = nullptr;
+      folder.Detach();
     for (HTREEITEM child = tree->GetChild(treeItem); child; child = tree->GetNextSiblingItem(child)) {
       if (FileSelectionItem* childRecord = tree->GetRecord(child))
-        AddRow(childRecord, folder);
+        AddRow(childRecord, folder.Get());
     }
     for (FileSelectionItem* file : record->files)
-      AddRow(file, folder);
+      AddRow(file, folder.Get());
     SortRows();
-    if (folder)
-      folder->Release();
   }
   SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
   return result;
@@ -242,10 +233,9 @@ bool CFileBrowserListView::CellText(FileSelectionItem* record, int column, std::
   }
   if (!drives && column == 1) {
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(record->path.c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
+    CFindHandle find(FindFirstFileW(record->path.c_str(), &entry));
+    if (!find.IsOpen())
       return false;
-    FindClose(find);
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
       return false;
     FormatKBSize(static_cast<LONGLONG>((uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow), text);

@@ -4,6 +4,7 @@
 
 #include "DriveSettings.h"
 #include "FileSelectionPaths.h"
+#include "Owners.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ int CFileSelectionTree::AddDesktopRoot()
   LPITEMIDLIST desktopPidl = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &desktopPidl)) || !desktopPidl)
     return 0;
-  IShellFolder* desktop = nullptr;
-  if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) {
+  CComPointer<IShellFolder> desktop;
+  if (FAILED(SHGetDesktopFolder(desktop.Put())) || !desktop) {
     CoTaskMemFree(desktopPidl);
     return 0;
   }
@@ -105,17 +106,15 @@ int CFileSelectionTree::AddDesktopRoot()
   record->relativePidl = desktopPidl;
   record->absolutePidl = CopyPidl(desktopPidl);
   record->checkState = FCS_NONE;
-  GetDisplayName(desktopPidl, record->path, desktop, SHGDN_FORPARSING);
+  GetDisplayName(desktopPidl, record->path, desktop.Get(), SHGDN_FORPARSING);
   record->displayName = ShellDisplayName(desktopPidl);
   HTREEITEM root = InsertItem(TVI_ROOT, record, 1);
   if (!root) {
     delete record;
-    desktop->Release();
     return 0;
   }
   SetItemState(root, FCS_NONE);
   TreeView_Expand(m_hWnd, root, TVE_EXPAND);
-  desktop->Release();
   return 1;
 }
 
@@ -125,23 +124,21 @@ int CFileSelectionTree::PopulateChildren(HTREEITEM item)
   FileSelectionItem* record = GetRecord(item);
   if (!record)
     return 0;
-  IShellFolder* folder = nullptr;
+  CComPointer<IShellFolder> folder;
   if (record->parentFolder) {
-    if (FAILED(record->parentFolder->BindToObject(record->relativePidl, nullptr, IID_IShellFolder,
-                                                  reinterpret_cast<void**>(&folder))) ||
+    if (FAILED(record->parentFolder->BindToObject(record->relativePidl, nullptr, IID_IShellFolder, folder.PutVoid())) ||
         !folder)
       return 0;
   } else {
-    folder = GetDesktopFolder();
+    folder.Reset(GetDesktopFolder());
     if (!folder)
       return 0;
     folder->AddRef();
   }
   // Marked first: expanding inside AddFolderItems must not populate it twice.
   record->expanded = 1;
-  AddFolderItems(item, folder, record->absolutePidl);
+  AddFolderItems(item, folder.Get(), record->absolutePidl);
   SortChildren(item);
-  folder->Release();
   return 1;
 }
 
@@ -182,8 +179,8 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
   FileSelectionItem* parentRecord = GetRecord(parent);
   if (!parentRecord)
     return;
-  IEnumIDList* enumerator = nullptr;
-  if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, &enumerator) != S_OK || !enumerator)
+  CComPointer<IEnumIDList> enumerator;
+  if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, enumerator.Put()) != S_OK || !enumerator)
     return;
   LPITEMIDLIST child = nullptr;
   while (enumerator->Next(1, &child, nullptr) == S_OK) {
@@ -194,9 +191,8 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
     DWORD attributes = 0;
     if (keep) {
       WIN32_FIND_DATAW entry;
-      HANDLE find = FindFirstFileW(path.c_str(), &entry);
-      if (find != INVALID_HANDLE_VALUE) {
-        FindClose(find);
+      CFindHandle find(FindFirstFileW(path.c_str(), &entry));
+      if (find.IsOpen()) {
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
           keep = false;  // a folder-like file, such as an archive
         attributes = entry.dwFileAttributes;
@@ -231,7 +227,6 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
       TreeView_SetItemState(m_hWnd, item, INDEXTOOVERLAYMASK(1), TVIS_OVERLAYMASK);
     RememberItem(item, parent, absolute, path);
   }
-  enumerator->Release();
   if (parent == GetRoot())
     MarkDesktopArea();
   if (parentRecord->files.empty())
@@ -269,8 +264,8 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
   FileSelectionItem* parentRecord = GetRecord(parent);
   if (!parentRecord)
     return;
-  IEnumIDList* enumerator = nullptr;
-  if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, &enumerator) !=
+  CComPointer<IEnumIDList> enumerator;
+  if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, enumerator.Put()) !=
           S_OK ||
       !enumerator)
     return;
@@ -284,10 +279,9 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
     bool keep = absolute && SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
                 !IsSkippedSpecialFolder(absolute, path) && PassesNamespaceTests(path);
     if (keep) {
-      HANDLE find = FindFirstFileW(path.c_str(), &entry);
-      keep = find != INVALID_HANDLE_VALUE;
+      CFindHandle find(FindFirstFileW(path.c_str(), &entry));
+      keep = find.IsOpen();
       if (keep) {
-        FindClose(find);
         keep = !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
       }
     }
@@ -304,7 +298,6 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
     record->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
     added.push_back(record);
   }
-  enumerator->Release();
   std::lock_guard<std::mutex> hold(m_filesLock);
   parentRecord->files.insert(parentRecord->files.end(), added.begin(), added.end());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "Owners.h"
 #include "PathUtil.h"
 #include "ScheduleApp.h"
 #include "ScheduleRunWnd.h"
@@ -66,16 +67,15 @@ int LoadScheduleModePlugins(const wchar_t* programFolder) {
   if (folder.back() != L'\\') folder += L'\\';
   folder += L"VepricDll\\";
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*.dll").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return 1;
+  CFindHandle find(FindFirstFileW((folder + L"*.dll").c_str(), &data));
+  if (!find.IsOpen()) return 1;
   do {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const std::wstring name = data.cFileName;
     if (!EndsWithDll(name)) continue;
     // By full path: the plug-in folder is never made a place the loader searches.
     if (HMODULE module = Vep0LoadModuleDllW((folder + name).c_str())) g_scheduleModePlugins.push_back(module);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &data));
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "BackupProject.h"
 #include "CommandLine.h"
 #include "DriveGuidText.h"
+#include "Owners.h"
 #include "atl/Module.h"
 
 CScheduleRunWnd::CScheduleRunWnd(const wchar_t* commandLine) : m_commandLine(commandLine ? commandLine : L"") {}
@@ -151,9 +152,8 @@ DWORD CScheduleRunWnd::Run() {
 }
 
 void CScheduleRunWnd::CallScheduleLibrary(ScheduleRunCallbacks& block) {
-  const HMODULE library = LoadLibraryW(kScheduleLibraryName);
+  const CModule library(LoadLibraryW(kScheduleLibraryName));
   if (!library) return;
-  auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library, kScheduleLibraryExport));
+  auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library.Get(), kScheduleLibraryExport));
   if (run) run(m_commandLine.c_str(), &block);
-  FreeLibrary(library);
 }

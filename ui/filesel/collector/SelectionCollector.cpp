@@ -1,4 +1,5 @@
 #include "SelectionCollector.h"
+#include "Owners.h"
 
 #include <shlwapi.h>
 
@@ -113,10 +114,9 @@ int CSelectionCollector::CollectFileRecords(FileSelectionItem* folder)
     if (file->checkState != FCS_CHECKED)
       continue;
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(file->path.c_str(), &entry);
-    bool present = find != INVALID_HANDLE_VALUE;
+    CFindHandle find(FindFirstFileW(file->path.c_str(), &entry));
+    bool present = find.IsOpen();
     if (present)
-      FindClose(find);
     if (!file->sizeKnown && file->size == 0 && present)
       file->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
     if (!m_filter.PassesSizeLimits(file->size))
@@ -161,9 +161,10 @@ int CSelectionCollector::AppendFoundFile(const wchar_t* path)
   // cannot be copied by its path anyway; it is left out.
   if (wcslen(path) >= static_cast<size_t>(kFoundPathChars))
     return 1;
-  FoundFileRecord* record = NewFoundFileRecord(path, kFoundFile);
+  CFoundFileRecord record(NewFoundFileRecord(path, kFoundFile));
   if (!record)
     return 0;
-  m_filling->push_back(record);
+  m_filling->push_back(record.Get());
+  record.Detach();  // the list's now
   return 1;
 }

@@ -1,19 +1,12 @@
 #pragma once
 
-// Small helpers over raw COM interface pointers, shared by the DOM and shell code.
+// Walks over the children and attributes of a DOM node, shared by the DOM and
+// shell code.
 
 #include <windows.h>
 #include <msxml.h>
 
-// Releases an interface pointer, if any, and leaves it null.
-template <typename T>
-void ReleaseAndClear(T *&p)
-{
-    if (p != nullptr) {
-        p->Release();
-        p = nullptr;
-    }
-}
+#include "Owners.h"
 
 // Calls visit(child) for every child node of node, in order; stops at the
 // first failure and returns it.
@@ -35,25 +28,33 @@ HRESULT ForEachChildNode(IXMLDOMNode *node, Visit visit)
     return FAILED(hr) ? hr : S_OK;
 }
 
+// Calls visit(item) for every item of a node list or attribute map, in
+// order; stops at the first failure, or at a missing item, and returns the
+// last result.
+template <typename List, typename Visit>
+HRESULT ForEachListItem(List *list, Visit visit)
+{
+    long count = 0;
+    HRESULT hr = list->get_length(&count);
+    for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
+        CComPointer<IXMLDOMNode> item;
+        hr = list->get_item(i, item.Put());
+        if (FAILED(hr) || !item)
+            break;
+        hr = visit(item.Get());
+    }
+    return hr;
+}
+
 // Calls visit(attribute) for every attribute of node, in order; stops at the
 // first failure and returns it. A node without attributes visits nothing.
 template <typename Visit>
 HRESULT ForEachAttribute(IXMLDOMNode *node, Visit visit)
 {
-    IXMLDOMNamedNodeMap *attributes = nullptr;
-    HRESULT hr = node->get_attributes(&attributes);
-    if (FAILED(hr) || attributes == nullptr)
+    CComPointer<IXMLDOMNamedNodeMap> attributes;
+    HRESULT hr = node->get_attributes(attributes.Put());
+    if (FAILED(hr) || !attributes)
         return hr;
-    long count = 0;
-    hr = attributes->get_length(&count);
-    for (long i = 0; SUCCEEDED(hr) && i < count; ++i) {
-        IXMLDOMNode *attribute = nullptr;
-        hr = attributes->get_item(i, &attribute);
-        if (FAILED(hr) || attribute == nullptr)
-            break;
-        hr = visit(attribute);
-        attribute->Release();
-    }
-    attributes->Release();
+    hr = ForEachListItem(attributes.Get(), visit);
     return FAILED(hr) ? hr : S_OK;
 }

@@ -1,0 +1,162 @@
+// Owner classes for the handles and records the program acquires: each frees
+// what it holds in its destructor, cannot be copied, can be moved, attached
+// and detached. The empty value is the one the acquiring call reports on
+// failure: null for most kernel handles, INVALID_HANDLE_VALUE for files and
+// find handles. An owner is used on one thread at a time, like the handle.
+#pragma once
+
+#include <windows.h>
+
+#include <libxml/tree.h>
+
+#include <utility>
+
+// The generic owner; Traits gives the value type, its empty value and how
+// to free it.
+template <typename Traits>
+class COwner {
+ public:
+  using Value = typename Traits::Value;
+
+  COwner() : value_(Traits::Empty()) {}
+  explicit COwner(Value value) : value_(value) {}
+  ~COwner() { Reset(); }
+  COwner(const COwner&) = delete;
+  COwner& operator=(const COwner&) = delete;
+  COwner(COwner&& other) noexcept : value_(other.Detach()) {}
+  COwner& operator=(COwner&& other) noexcept {
+    if (this != &other) Reset(other.Detach());
+    return *this;
+  }
+
+  Value Get() const { return value_; }
+  bool IsOpen() const { return value_ != Traits::Empty(); }
+  explicit operator bool() const { return IsOpen(); }
+
+  // Frees what is held and holds value instead.
+  void Reset(Value value = Traits::Empty()) {
+    Value old = value_;
+    value_ = value;
+    if (old != Traits::Empty() && old != value) Traits::Free(old);
+  }
+  // Frees what is held now, before the owner ends.
+  void Close() { Reset(); }
+  // Gives up what is held without freeing it.
+  Value Detach() {
+    Value value = value_;
+    value_ = Traits::Empty();
+    return value;
+  }
+  // For a call that returns the value through an out-parameter: frees what
+  // is held first.
+  Value* Put() {
+    Reset();
+    return &value_;
+  }
+
+ private:
+  Value value_;
+};
+
+struct KernelHandleTraits {
+  using Value = HANDLE;
+  static Value Empty() { return nullptr; }
+  static void Free(Value handle) {
+    // Some calls report failure as INVALID_HANDLE_VALUE where most report
+    // null; neither is a handle to close.
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+struct FileHandleTraits {
+  using Value = HANDLE;
+  static Value Empty() { return INVALID_HANDLE_VALUE; }
+  static void Free(Value handle) {
+    if (handle != nullptr) CloseHandle(handle);
+  }
+};
+
+struct FindHandleTraits {
+  using Value = HANDLE;
+  static Value Empty() { return INVALID_HANDLE_VALUE; }
+  static void Free(Value handle) {
+    if (handle != nullptr) FindClose(handle);
+  }
+};
+
+struct ModuleTraits {
+  using Value = HMODULE;
+  static Value Empty() { return nullptr; }
+  static void Free(Value module) { FreeLibrary(module); }
+};
+
+struct XmlDocTraits {
+  using Value = xmlDocPtr;
+  static Value Empty() { return nullptr; }
+  static void Free(Value document) { xmlFreeDoc(document); }
+};
+
+// Events, threads, processes, mutexes, mappings: what CreateEvent,
+// CreateThread, OpenProcess and their kin return (null on failure).
+using CHandle = COwner<KernelHandleTraits>;
+// What CreateFile returns (INVALID_HANDLE_VALUE on failure).
+using CFileHandle = COwner<FileHandleTraits>;
+// What FindFirstFile returns.
+using CFindHandle = COwner<FindHandleTraits>;
+// What LoadLibrary returns.
+using CModule = COwner<ModuleTraits>;
+// A parsed libxml2 document.
+using CXmlDoc = COwner<XmlDocTraits>;
+
+// Releases an interface pointer, if any, and leaves it null.
+template <typename T>
+void ReleaseAndClear(T*& p) {
+  if (p != nullptr) {
+    p->Release();
+    p = nullptr;
+  }
+}
+
+// Owner of one reference to a COM interface.
+template <typename T>
+class CComPointer {
+ public:
+  CComPointer() = default;
+  // Takes over the reference p carries.
+  explicit CComPointer(T* p) : p_(p) {}
+  ~CComPointer() { ReleaseAndClear(p_); }
+  CComPointer(const CComPointer&) = delete;
+  CComPointer& operator=(const CComPointer&) = delete;
+  CComPointer(CComPointer&& other) noexcept : p_(other.Detach()) {}
+  CComPointer& operator=(CComPointer&& other) noexcept {
+    if (this != &other) Reset(other.Detach());
+    return *this;
+  }
+
+  T* Get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+  // Releases what is held and takes over the reference p carries.
+  void Reset(T* p = nullptr) {
+    T* old = p_;
+    p_ = p;
+    if (old != nullptr && old != p) old->Release();
+  }
+  T* Detach() {
+    T* p = p_;
+    p_ = nullptr;
+    return p;
+  }
+  // For a call that returns an interface through an out-parameter: releases
+  // what is held first.
+  T** Put() {
+    Reset();
+    return &p_;
+  }
+  // The same for calls typed void** (QueryInterface, CoCreateInstance).
+  void** PutVoid() { return reinterpret_cast<void**>(Put()); }
+
+ private:
+  T* p_ = nullptr;
+};
