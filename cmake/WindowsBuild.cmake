@@ -83,6 +83,19 @@ function(uv_lock_discovered_tests target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# uv_set_discovered_environment(<target> <NAME=value>...): the environment of
+# every discovered case of the test program, set once the cases are known
+# (the discovery does not pass a list on).
+function(uv_set_discovered_environment target)
+  list(JOIN ARGN ";" variables)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${script}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${variables}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # uv_copy_skins(<target> <folder> <file>...): a target, built by default, that
 # copies the files into <folder> below the programs' folder (skins go into
 # "UI" or a test's folder below it), each only when it changed.
