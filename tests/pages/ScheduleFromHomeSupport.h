@@ -9,7 +9,7 @@
 
 #include "BackupProject.h"
 #include "NextRun.h"
-#include "ScheduleFile.h"
+#include "StoredSchedules.h"
 
 #include <objbase.h>
 
@@ -18,25 +18,12 @@ namespace schedule_from_home {
 using namespace backup_program_test;
 
 constexpr int kListId = 105;
-// The rows of the kind list, which are also the stored kinds.
-enum : int { kOnce = 0, kDaily = 1, kWeekly = 2, kMonthly = 3 };
 
 inline std::wstring ScheduleListPath()
 {
   wchar_t path[MAX_PATH] = L"";
   GetScheduleFilePath(path, MAX_PATH);
   return path;
-}
-
-inline std::vector<ScheduleRecord> StoredSchedules()
-{
-  CScheduleFile list;
-  std::vector<ScheduleRecord> records;
-  if (!list.Open())
-    return records;
-  records.resize(static_cast<size_t>(list.LoadRecords(nullptr, 0)));
-  list.LoadRecords(records.data(), static_cast<int>(records.size()));
-  return records;
 }
 
 inline std::wstring ProjectFolder()
@@ -74,14 +61,7 @@ class ScheduleFromHomeTest : public BackupProgramTest {
       WriteBytes(ScheduleListPath(), m_savedList);
   }
 
-  std::vector<std::wstring> NewProjectFiles() const
-  {
-    std::vector<std::wstring> fresh;
-    for (const std::wstring& name : NamesIn(m_projects, L"*.xml"))
-      if (std::find(m_projectsBefore.begin(), m_projectsBefore.end(), name) == m_projectsBefore.end())
-        fresh.push_back(name);
-    return fresh;
-  }
+  std::vector<std::wstring> NewProjectFiles() const { return NamesAddedTo(m_projects, L"*.xml", m_projectsBefore); }
 
   // Home panel → the schedule list (page 7), with the rows expected.
   void OpenScheduleList(int rows)

@@ -27,7 +27,7 @@ TEST_F(ScheduleIn24HourLocaleProgram, ThePanelShowsA24HourClockWithoutAmPmAndSto
   OpenScheduleList(0);
   OpenSettingsPage(false, false);
 
-  m_app.ChooseRow(m_main, "comb_whattime", kDaily);
+  m_app.ChooseRow(m_main, "comb_whattime", kScheduleDaily);
   FillInputs(L"Evening", m_destination, L"At night");
   EXPECT_EQ(m_app.GetText(m_main, "edit_time_AMPM"), L"");
   EXPECT_EQ(ShownEditsHolding(L""), std::vector<bool>{false}) << "the one empty field, AM/PM, takes no input";
@@ -48,7 +48,7 @@ TEST_F(ScheduleIn24HourLocaleProgram, ThePanelShowsA24HourClockWithoutAmPmAndSto
 
   // Once, on a date typed day first: 28 February of next year. In the
   // month-first order of the United States, 28 is no month and is undone.
-  m_app.ChooseRow(m_main, "comb_whattime", kOnce);
+  m_app.ChooseRow(m_main, "comb_whattime", kScheduleOnce);
   SYSTEMTIME today;
   GetLocalTime(&today);
   const WORD year = static_cast<WORD>(today.wYear + 1);
@@ -66,7 +66,7 @@ TEST_F(ScheduleIn24HourLocaleProgram, ThePanelShowsA24HourClockWithoutAmPmAndSto
   CBackupProject project;
   ASSERT_TRUE(FindStored(L"Evening", record, project));
   ExpectProject(project, record, L"Evening", m_destination, L"At night", 0, false);
-  EXPECT_EQ(record.kind, kOnce);
+  EXPECT_EQ(record.kind, kScheduleOnce);
   EXPECT_EQ(record.start.wYear, year);
   EXPECT_EQ(record.start.wMonth, 2);
   EXPECT_EQ(record.start.wDay, 28);

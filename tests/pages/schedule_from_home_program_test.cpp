@@ -18,7 +18,7 @@ TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
 
   // Quick, weekly on Wednesday at 9:45 AM, incremental, photos only.
   OpenSettingsPage(false, true);
-  m_app.ChooseRow(m_main, "comb_whattime", kWeekly);
+  m_app.ChooseRow(m_main, "comb_whattime", kScheduleWeekly);
   ASSERT_TRUE(m_app.IsVisible(m_main, "comb_date"));
   m_app.ChooseRow(m_main, "comb_date", 3);
   EXPECT_EQ(m_app.GetText(m_main, "comb_date"), L"Wednesday");
@@ -37,7 +37,7 @@ TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_scheduleit")) << "page 11";
   EXPECT_TRUE(m_app.IsVisible(m_main, "view_process_name4"));
-  m_app.ChooseRow(m_main, "comb_whattime", kMonthly);
+  m_app.ChooseRow(m_main, "comb_whattime", kScheduleMonthly);
   m_app.ChooseRow(m_main, "comb_date", 14);
   m_app.SetEditText(m_main, "edit_time_M", L"05");
   m_app.SetEditText(m_main, "edit_time_H", L"7");
@@ -56,9 +56,9 @@ TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
     int backupType, kind, day, hour, minute;
     const wchar_t* scheduled;
   } expected[] = {
-      {L"Pictures weekly", false, quickTarget, L"Each\r\nweek", 2, kWeekly, 3, 9, 45,
+      {L"Pictures weekly", false, quickTarget, L"Each\r\nweek", 2, kScheduleWeekly, 3, 9, 45,
        L"Weekly, Every Wednesday 9:45 AM"},
-      {L"Papers monthly", true, personalTarget, L"Letters", 0, kMonthly, 14, 7, 5,
+      {L"Papers monthly", true, personalTarget, L"Letters", 0, kScheduleMonthly, 14, 7, 5,
        L"Monthly, On the 15th of every month 7:05 AM"},
   };
   for (const auto& e : expected) {
@@ -73,7 +73,7 @@ TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
     EXPECT_EQ(record.start.wMinute, e.minute);
     FILETIME real;
     EXPECT_TRUE(SystemTimeToFileTime(&record.start, &real)) << "the start is a real date";
-    if (e.kind == kMonthly) {
+    if (e.kind == kScheduleMonthly) {
       EXPECT_EQ(record.start.wDay, 15);
       EXPECT_EQ(record.start.wMonth, today.wMonth);
     }
