@@ -70,17 +70,24 @@ function(uv_add_test name)
     PROPERTIES ${props})
 endfunction()
 
-# uv_lock_discovered_tests(<target> <lock>...): gives every discovered case of
-# the test program all the locks; the discovery itself passes only one on
-# (it does not escape a list), so they are set once the cases are known.
-function(uv_lock_discovered_tests target)
-  list(JOIN ARGN ";" locks)
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_locks.cmake)
+# uv_set_discovered_property(<target> <property> <value>...): sets the list
+# property on every discovered case of the test program; the discovery itself
+# passes only one value on (it does not escape a list), so the property is set
+# once the cases are known.
+function(uv_set_discovered_property target property)
+  list(JOIN ARGN ";" values)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_${property}.cmake)
   file(WRITE ${script}
     "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES RESOURCE_LOCK \"${locks}\")\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ${property} \"${values}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# uv_lock_discovered_tests(<target> <lock>...): every discovered case of the
+# test program takes all the locks.
+function(uv_lock_discovered_tests target)
+  uv_set_discovered_property(${target} RESOURCE_LOCK ${ARGN})
 endfunction()
 
 # uv_copy_skins(<target> <folder> <file>...): a target, built by default, that

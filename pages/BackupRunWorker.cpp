@@ -2,6 +2,17 @@
 
 #include <cstdio>
 
+namespace {
+
+CBackupRunWorker::EngineRunHook g_engineRunHook = nullptr;
+
+}  // namespace
+
+void CBackupRunWorker::SetEngineRunHook(EngineRunHook hook)
+{
+  g_engineRunHook = hook;
+}
+
 CBackupRunWorker::~CBackupRunWorker()
 {
   m_stop.store(1);
@@ -38,6 +49,10 @@ DWORD CBackupRunWorker::Run()
 {
   if (m_inputs.collect && m_inputs.lists)
     m_inputs.collect(*m_inputs.lists);
+  if (g_engineRunHook) {
+    m_result = g_engineRunHook(m_inputs, m_record);
+    return 0;
+  }
   CBackupEngine engine(m_inputs.lists, m_inputs.target.c_str(), m_inputs.comment.c_str(),
                        static_cast<DWORD>(m_inputs.totalBytes & 0xFFFFFFFFu),
                        static_cast<DWORD>(m_inputs.totalBytes >> 32), 0);

@@ -50,6 +50,12 @@ class CBackupRunWorker : public CWorkerThread {
   // The percent shown for an engine's figure: 0 to 100.
   static int ClampPercent(int percent);
 
+  // Test hook: when set, the worker calls it in place of the engine's run
+  // (after the inputs' collection) and takes its answer as the run's result;
+  // null (the default) runs the engine. Set while no run is active.
+  using EngineRunHook = WORD (*)(const BackupRunInputs& inputs, BackupResultRecord* record);
+  static void SetEngineRunHook(EngineRunHook hook);
+
  protected:
   DWORD Run() override;
 

@@ -188,6 +188,11 @@ void CSchedulePanel::Hide()
 
 void CSchedulePanel::EnableAmPmField()
 {
+    // The framework gives an edit window its element's state whenever it lays
+    // the page out: the element is disabled as well, or the window would take
+    // input again at the next layout.
+    if (Find(kAmPmEdit))
+        vep::EnableElement(Find(kAmPmEdit), m_24Hour ? 0 : 1);
     if (m_amPm.m_hWnd)
         EnableWindow(m_amPm.m_hWnd, m_24Hour ? FALSE : TRUE);
 }

@@ -10,7 +10,7 @@ packages=(
   wine wine64
   xvfb x11-utils imagemagick
   googletest
-  dpkg-dev xz-utils ca-certificates
+  dpkg-dev xz-utils ca-certificates locales
 )
 
 missing=()

@@ -18,6 +18,9 @@ jobs=${UV_JOBS:-$(nproc)}
 
 prefix="$build/win/wine/prefix"
 "$root/scripts/wine-prefix.sh" "$prefix" "$build/win/bin"
+# Cases that need a prefix of their own (UV_TEST_WINEPREFIX) make it below
+# wine-own when they first run: afresh for each run as well.
+rm -rf "$build/win/wine-own"
 
 pids=()
 cleanup() {

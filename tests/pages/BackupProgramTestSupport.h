@@ -111,6 +111,17 @@ inline std::vector<std::wstring> NamesIn(const std::wstring& folder, const std::
   return names;
 }
 
+// The files of the pattern in the folder that are not among those found before.
+inline std::vector<std::wstring> NamesAddedTo(const std::wstring& folder, const std::wstring& pattern,
+                                              const std::vector<std::wstring>& before)
+{
+  std::vector<std::wstring> fresh;
+  for (const std::wstring& name : NamesIn(folder, pattern))
+    if (std::find(before.begin(), before.end(), name) == before.end())
+      fresh.push_back(name);
+  return fresh;
+}
+
 // The one backup-set file in a target, read; null when there is not exactly one.
 inline std::unique_ptr<BackupSetRecord> TheBackupSet(const std::wstring& target)
 {
@@ -223,14 +234,7 @@ class BackupProgramTest : public ::testing::Test {
     return path;
   }
 
-  std::vector<std::wstring> NewHistoryFiles()
-  {
-    std::vector<std::wstring> fresh;
-    for (const std::wstring& name : NamesIn(m_history, L"*.DUD"))
-      if (std::find(m_historyBefore.begin(), m_historyBefore.end(), name) == m_historyBefore.end())
-        fresh.push_back(name);
-    return fresh;
-  }
+  std::vector<std::wstring> NewHistoryFiles() { return NamesAddedTo(m_history, L"*.DUD", m_historyBefore); }
 
   // Waits for the program's message dialog and answers it with the button;
   // its text.

@@ -13,6 +13,7 @@
 #include "QuickBackupPage.h"
 #include "ScheduleFile.h"
 #include "ScheduleSaving.h"
+#include "StoredSchedules.h"
 #include "SchedulePanel.h"
 #include "WizardPages.h"
 
@@ -44,17 +45,6 @@ SYSTEMTIME Tomorrow(WORD hour, WORD minute)
   day.wSecond = 0;
   day.wMilliseconds = 0;
   return day;
-}
-
-std::vector<ScheduleRecord> StoredSchedules()
-{
-  CScheduleFile list;
-  std::vector<ScheduleRecord> records;
-  if (!list.Open())
-    return records;
-  records.resize(static_cast<size_t>(list.LoadRecords(nullptr, 0)));
-  list.LoadRecords(records.data(), static_cast<int>(records.size()));
-  return records;
 }
 
 void DeleteStoredSchedule(const std::wstring& key)
@@ -94,11 +84,7 @@ class SchedulePagesTest : public MainFrameTest {
 
   std::vector<std::wstring> NewProjectFiles() const
   {
-    std::vector<std::wstring> fresh;
-    for (const std::wstring& name : NamesIn(m_projects, L"*.xml"))
-      if (std::find(m_projectsBefore.begin(), m_projectsBefore.end(), name) == m_projectsBefore.end())
-        fresh.push_back(name);
-    return fresh;
+    return backup_program_test::NamesAddedTo(m_projects, L"*.xml", m_projectsBefore);
   }
   std::vector<ScheduleRecord> NewSchedules() const
   {

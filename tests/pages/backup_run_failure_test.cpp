@@ -1,0 +1,126 @@
+// A quick or personal-documents run from the main window whose copy fails,
+// inside the program's main window in the test process. The engine fails on
+// its own only for inputs that the page never gives it (no file lists, no
+// target) and answers a file it cannot copy by going on, so the failure is
+// brought about through the worker's test hook, after the target was made.
+// The user is told (UI text 43), and nothing of the run stays or is recorded.
+#include "../mainwnd/MainFrameTestSupport.h"
+
+#include "BackupProgramTestSupport.h"
+#include "../mainwnd/DialogTestSupport.h"
+#include "BackupRunWorker.h"
+#include "Reports.h"
+#include "WizardPages.h"
+
+#include <VepTestHook.h>
+
+using backup_program_test::DeleteTree;
+using backup_program_test::NamesIn;
+using backup_program_test::WriteBytes;
+using dialogtest::Answer;
+using dialogtest::ClickExpectingMessage;
+using dialogtest::UiText;
+
+namespace {
+
+// What the hook saw of the run it failed.
+struct FailedRun {
+  int calls = 0;
+  std::wstring target;
+  bool targetExisted = false;
+};
+FailedRun g_failed;
+
+WORD FailTheCopy(const BackupRunInputs& inputs, BackupResultRecord*)
+{
+  ++g_failed.calls;
+  g_failed.target = inputs.target;
+  g_failed.targetExisted = GetFileAttributesW(inputs.target.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return kEngineFailed;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+class QuickBackupRunFailure : public MainFrameTest {
+ protected:
+  void RegisterPages() override { RegisterWizardPages(); }
+  const wchar_t* SkinFolder() const override { return L"UI"; }
+  void SetUp() override
+  {
+    backup_program_test::ResetUserState();
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId());
+    m_fixture = L"D:\\fail-" + tag;
+    m_destination = L"E:\\fail-" + tag;
+    DeleteTree(m_fixture);
+    DeleteTree(m_destination);
+    CreateDirectoryW(m_fixture.c_str(), nullptr);
+    ASSERT_TRUE(WriteBytes(m_fixture + L"\\beach.jpg", "a holiday picture"));
+    ASSERT_TRUE(WriteBytes(m_fixture + L"\\letter.txt", "Dear reader"));
+    m_history = backup_program_test::HistoryFolder();
+    m_historyBefore = NamesIn(m_history, L"*.DUD").size();
+    g_failed = FailedRun();
+    CBackupRunWorker::SetEngineRunHook(&FailTheCopy);
+    MainFrameTest::SetUp();
+  }
+  void TearDown() override
+  {
+    MainFrameTest::TearDown();
+    CBackupRunWorker::SetEngineRunHook(nullptr);
+    DeleteTree(m_fixture);
+    DeleteTree(m_destination);
+  }
+
+  std::wstring m_fixture, m_destination, m_history;
+  size_t m_historyBefore = 0;
+};
+
+TEST_F(QuickBackupRunFailure, AFailedCopyIsToldAndLeavesNoTargetReportOrRecord)
+{
+  const struct {
+    const char* name;
+    const char* homeChoice;
+    const char* selectionElement;
+    int runPage;
+  } cases[] = {
+      {"quick", "chck_photosvideos", "chck_photo", kPageQuickBackup},
+      {"personal documents", "chck_personal", "cata_14", kPagePersonalBackup},
+  };
+  const std::wstring report = GetReportFolder() + L"\\BackupReport.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileW(report.c_str());
+    Click(c.homeChoice);
+    ASSERT_TRUE(Visible(c.selectionElement));
+    Click("butn_next");
+    ASSERT_EQ(m_frame->GetCurrentPageId(), c.runPage);
+    ASSERT_TRUE(PumpUntil([&] { return VepTestIsEnabled(m_window, "butn_backup") == 1; }, 60000))
+        << "the scan ends and finds bytes to back up";
+    // The destination is made for the run, with the target in it.
+    ASSERT_EQ(VepTestSetEditText(m_window, "edit_harddisc_folder", (m_destination + L"\\inner").c_str()), 1);
+    ASSERT_EQ(VepTestSetEditText(m_window, "edit_backup_name", L"Broken"), 1);
+    const int callsBefore = g_failed.calls;
+
+    const auto shown = ClickExpectingMessage(m_window, "butn_backup", Answer::Ok);
+    ASSERT_EQ(g_failed.calls, callsBefore + 1) << "the run reached the copy";
+    EXPECT_EQ(g_failed.target, m_destination + L"\\inner\\Broken");
+    EXPECT_TRUE(g_failed.targetExisted) << "the target was made before the copy";
+    // Without the message the answer stays armed for a later dialog: the case ends here.
+    ASSERT_TRUE(shown->opened) << "the failure is told";
+    EXPECT_EQ(shown->text, UiText(43));
+    EXPECT_NE(shown->text, L"");
+    EXPECT_EQ(shown->buttons, static_cast<DWORD>(kMsgOk));
+
+    EXPECT_FALSE(Exists(m_destination)) << "the folders made for the run are gone";
+    EXPECT_FALSE(Exists(report)) << "no report";
+    EXPECT_EQ(NamesIn(m_history, L"*.DUD").size(), m_historyBefore) << "nothing recorded in the history";
+    EXPECT_TRUE(Visible("butn_backup")) << "the page is idle again";
+    EXPECT_FALSE(Visible("butn_unBurn"));
+    EXPECT_NE(Text("view_percent"), L"100%");
+    EXPECT_EQ(VepTestIsEnabled(m_window, "butn_Home"), 1) << "navigation is given back";
+    EXPECT_EQ(Text("edit_backup_name"), L"Broken") << "the inputs stay for another try";
+    Click("butn_Home");
+    ASSERT_EQ(m_frame->GetCurrentPageId(), kPageHome);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// A quick and a personal-documents schedule made in the running program from
+// its home panel, as a user makes them: uVelmora.exe started as a process of
+// its own and driven by element name; the stored records, their project
+// files and the schedule list's rows checked field by field. Wine's default
+// user locale is English (United States): a 12-hour clock.
+#include "ScheduleFromHomeSupport.h"
+
+using namespace schedule_from_home;
+
+namespace {
+
+using ScheduleFromHomeProgram = ScheduleFromHomeTest;
+
+TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
+{
+  StartProgram();
+  OpenScheduleList(0);
+
+  // Quick, weekly on Wednesday at 9:45 AM, incremental, photos only.
+  OpenSettingsPage(false, true);
+  m_app.ChooseRow(m_main, "comb_whattime", kScheduleWeekly);
+  ASSERT_TRUE(m_app.IsVisible(m_main, "comb_date"));
+  m_app.ChooseRow(m_main, "comb_date", 3);
+  EXPECT_EQ(m_app.GetText(m_main, "comb_date"), L"Wednesday");
+  m_app.SetEditText(m_main, "edit_time_M", L"45");
+  m_app.SetEditText(m_main, "edit_time_H", L"9");
+  const std::wstring quickTarget = m_destination + L"\\Weekly";
+  FillInputs(L"Pictures weekly", quickTarget, L"Each\r\nweek");
+  EXPECT_EQ(m_app.GetText(m_main, "edit_time_AMPM"), L"AM");
+  EXPECT_EQ(ShownEditsHolding(L"AM"), std::vector<bool>{true}) << "a 12-hour clock's AM/PM field takes input";
+  ScheduleIt(L"Pictures weekly", quickTarget, L"Each\r\nweek", 1);
+
+  // Personal documents, monthly on the 15th at 7:05 AM, full.
+  m_app.Click(m_main, "butn_personal");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "cata_14")) << "page 10";
+  m_app.Click(m_main, "rado_fullbackup");
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_scheduleit")) << "page 11";
+  EXPECT_TRUE(m_app.IsVisible(m_main, "view_process_name4"));
+  m_app.ChooseRow(m_main, "comb_whattime", kScheduleMonthly);
+  m_app.ChooseRow(m_main, "comb_date", 14);
+  m_app.SetEditText(m_main, "edit_time_M", L"05");
+  m_app.SetEditText(m_main, "edit_time_H", L"7");
+  const std::wstring personalTarget = m_destination + L"\\Monthly";
+  ScheduleIt(L"Papers monthly", personalTarget, L"Letters", 2);
+  SaveScreenshot(L"page-7-made-from-home");
+
+  EXPECT_EQ(StoredSchedules().size(), 2u);
+  EXPECT_EQ(NewProjectFiles().size(), 4u) << "a project file and a category copy for each";
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  const struct {
+    const wchar_t* name;
+    bool personal;
+    std::wstring target, comment;
+    int backupType, kind, day, hour, minute;
+    const wchar_t* scheduled;
+  } expected[] = {
+      {L"Pictures weekly", false, quickTarget, L"Each\r\nweek", 2, kScheduleWeekly, 3, 9, 45,
+       L"Weekly, Every Wednesday 9:45 AM"},
+      {L"Papers monthly", true, personalTarget, L"Letters", 0, kScheduleMonthly, 14, 7, 5,
+       L"Monthly, On the 15th of every month 7:05 AM"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(Narrow(e.name));
+    ScheduleRecord record;
+    CBackupProject project;
+    ASSERT_TRUE(FindStored(e.name, record, project));
+    ExpectProject(project, record, e.name, e.target, e.comment, e.backupType, e.personal);
+    EXPECT_EQ(record.kind, e.kind);
+    EXPECT_EQ(record.weekday, e.day) << "the weekday or the day of the month";
+    EXPECT_EQ(record.start.wHour, e.hour);
+    EXPECT_EQ(record.start.wMinute, e.minute);
+    FILETIME real;
+    EXPECT_TRUE(SystemTimeToFileTime(&record.start, &real)) << "the start is a real date";
+    if (e.kind == kScheduleMonthly) {
+      EXPECT_EQ(record.start.wDay, 15);
+      EXPECT_EQ(record.start.wMonth, today.wMonth);
+    }
+    const std::vector<std::wstring> row = Row(e.name);
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_EQ(row[1], NextRunText(record));
+    EXPECT_EQ(row[2], e.scheduled);
+    EXPECT_EQ(row[3], L"-") << "never run";
+    EXPECT_EQ(row[4], L"Enabled");
+    EXPECT_EQ(row[5], e.target);
+  }
+}
+
+}  // namespace
