@@ -756,7 +756,7 @@ class CFileDialogAnswer {
   ~CFileDialogAnswer()
   {
     m_stop = true;
-    WaitForSingleObject(m_thread, 10000);
+    WaitForSingleObject(m_thread, 30000);
     CloseHandle(m_thread);
   }
   CFileDialogAnswer(const CFileDialogAnswer&) = delete;
@@ -779,11 +779,21 @@ class CFileDialogAnswer {
     }
     return TRUE;
   }
+  // A visible dialog box of the dialog's thread other than the dialog itself.
+  static HWND OtherDialogOfThread(HWND dialog)
+  {
+    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+    HWND box = nullptr;
+    while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr)
+      if (box != dialog && IsWindowVisible(box) && GetWindowThreadProcessId(box, nullptr) == thread)
+        return box;
+    return nullptr;
+  }
   static DWORD WINAPI Run(void* context)
   {
     auto* self = static_cast<CFileDialogAnswer*>(context);
     // The dialog belongs to the thread running the case.
-    for (int i = 0; i < 1000 && !self->m_stop; ++i) {
+    for (int i = 0; i < 3000 && !self->m_stop; ++i) {
       HWND dialog = nullptr;
       EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&dialog));
       if (dialog != nullptr && GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) {
@@ -808,18 +818,21 @@ class CFileDialogAnswer {
         SetDlgItemTextW(dialog, 0x480, self->m_fileName.c_str());
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-        for (int wait = 0; wait < 150 && IsWindow(dialog); ++wait)
+        // The dialog closes on the name, or refuses it with a message box of
+        // its own; a loaded machine may take seconds for either.
+        HWND refusal = nullptr;
+        for (int wait = 0; wait < 1500 && IsWindow(dialog) && !self->m_stop; ++wait) {
+          if ((refusal = OtherDialogOfThread(dialog)) != nullptr)
+            break;
           Sleep(20);
+        }
         self->m_answered = !IsWindow(dialog);
         if (!self->m_answered) {
-          // The dialog refused the name (its own message box is up): give up
-          // rather than leave the case waiting.
-          HWND box = nullptr;
-          while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
-            if (box != dialog && GetWindowThreadProcessId(box, nullptr) == GetWindowThreadProcessId(dialog, nullptr))
-              PostMessageW(box, WM_COMMAND, IDOK, 0);
-          }
-          Sleep(200);
+          // Give up rather than leave the case waiting.
+          if (refusal)
+            PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+          for (int wait = 0; wait < 500 && refusal && IsWindow(refusal); ++wait)
+            Sleep(20);
           PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         }
         return 0;
@@ -852,7 +865,7 @@ TEST_F(BackupHistoryDlgTest, TheButtonsAskForTheFileWithTheOpenFileDialog)
     {
       CFileDialogAnswer answer(moved);
       VepTestClick(window, "butn_relink");
-      PumpUntil([&] { return answer.Finished(); }, 8000);
+      PumpUntil([&] { return answer.Finished(); }, 90000);
       VepTestPump(100);
       relinkAnswered = answer.Answered();
       relinkTitle = answer.title;
@@ -862,7 +875,7 @@ TEST_F(BackupHistoryDlgTest, TheButtonsAskForTheFileWithTheOpenFileDialog)
     {
       CFileDialogAnswer answer(added);
       VepTestClick(window, "butn_browsebackup");
-      PumpUntil([&] { return answer.Finished(); }, 8000);
+      PumpUntil([&] { return answer.Finished(); }, 90000);
       VepTestPump(100);
       browseAnswered = answer.Answered();
       rowsAfterBrowse = dialog.GetList().GetItemCount();

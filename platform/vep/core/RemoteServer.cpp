@@ -15,9 +15,24 @@ namespace {
 
 bool ReadExactly(HANDLE pipe, void* buffer, DWORD size) {
   char* at = static_cast<char*>(buffer);
+  int retries = 0;
   while (size > 0) {
     DWORD got = 0;
-    if (!ReadFile(pipe, at, size, &got, nullptr) || got == 0) return false;
+    if (!ReadFile(pipe, at, size, &got, nullptr) || got == 0) {
+      // Seen under Wine on a loaded machine: a blocking read of the pipe
+      // ends with an invalid-handle error while the handle stays open and
+      // nothing in the process closed it. Such a read is made again, a few
+      // times, and said so; any other end stands.
+      const DWORD error = GetLastError();
+      DWORD flags = 0;
+      if (error == ERROR_INVALID_HANDLE && GetHandleInformation(pipe, &flags) && ++retries <= 5) {
+        fprintf(stderr, "vep remote: a read of the open test pipe failed (error %lu); reading again\n", error);
+        Sleep(10);
+        continue;
+      }
+      SetLastError(error);
+      return false;
+    }
     at += got;
     size -= got;
   }
