@@ -3,6 +3,7 @@
 #include "BackupSetRecording.h"
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
+#include "PageHandlers.h"
 #include "PathUtil.h"
 #include "Reports.h"
 #include "UiText.h"
@@ -38,7 +39,12 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
                         const EngineResultBlock& block, bool fullBackup, int projectKind)
 {
   WriteBackupReportAndOpen(result);
-  ShowMessageById(kDoneText, owner, kMsgStyleBackupDone);
+  // Files that could not be copied are no success to report as one.
+  if (result.failed > 0)
+    ShowMessageText(FillTextFormat(LoadUiText(kSomeFilesFailedText), {std::to_wstring(result.failed)}).c_str(), owner,
+                    kMsgStyleWarning);
+  else
+    ShowMessageById(kDoneText, owner, kMsgStyleBackupDone);
   BackupSetRecord record = MakeFinishedBackupSetRecord(result, block, fullBackup, projectKind);
   if (RecordFinishedBackup(record, target.c_str()))
     return 1;

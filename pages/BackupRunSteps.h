@@ -17,6 +17,7 @@
 namespace backup_steps {
 
 constexpr UINT kRecordNotSavedText = 4204;
+constexpr UINT kSomeFilesFailedText = 4206;
 constexpr UINT kRunFailedText = 43;
 
 // The folder picker with UI text 9 as its title, from the current folder,
@@ -24,7 +25,8 @@ constexpr UINT kRunFailedText = 43;
 int ChooseWritableFolder(HWND owner, const std::wstring& current, std::wstring& chosen);
 
 // After a successful run: the report is written and opened, the done message
-// shown, and the backup-set record written into the target and the history.
+// shown (or, when files could not be copied, how many: UI text 4206), and the
+// backup-set record written into the target and the history.
 // 0, after telling the user, when the record could not be saved.
 int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResultRecord& result,
                         const EngineResultBlock& block, bool fullBackup, int projectKind);

@@ -24,7 +24,8 @@ int CBackupRunWorker::ClampPercent(int percent)
   return percent < 0 ? 0 : (percent > 100 ? 100 : percent);
 }
 
-WORD CBackupRunWorker::RunAndWait(const BackupRunInputs& inputs, BackupResultRecord* record)
+WORD CBackupRunWorker::RunAndWait(const BackupRunInputs& inputs, BackupResultRecord* record,
+                                  const std::function<void()>& shown)
 {
   m_inputs = inputs;
   if (m_inputs.comment.size() >= static_cast<size_t>(kEngineCommentChars))
@@ -36,6 +37,8 @@ WORD CBackupRunWorker::RunAndWait(const BackupRunInputs& inputs, BackupResultRec
   m_postedPercent = -1;
   m_stop.store(0);
   m_running.store(1);
+  if (shown)
+    shown();
   if (!Start()) {
     m_running.store(0);
     return kEngineFailed;

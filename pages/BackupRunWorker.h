@@ -40,7 +40,11 @@ class CBackupRunWorker : public CWorkerThread {
   // Runs the engine on the worker and waits for it while dispatching
   // messages; the engine's result (kEngineSucceeded, a failure or the stop
   // answer). 0xFFFF when the thread could not start.
-  WORD RunAndWait(const BackupRunInputs& inputs, BackupResultRecord* record);
+  // shown, when set, runs on the UI thread once the run counts as running and
+  // before the engine starts: the page shows its Stop there, so that a Stop
+  // clicked as soon as it shows always reaches the run.
+  WORD RunAndWait(const BackupRunInputs& inputs, BackupResultRecord* record,
+                  const std::function<void()>& shown = nullptr);
   // The next engine event answers stop.
   void RequestStop() { m_stop.store(1); }
   bool IsRunning() const { return m_running.load() != 0; }

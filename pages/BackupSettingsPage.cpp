@@ -330,9 +330,10 @@ void CBackupSettingsPage::OnBackup()
   inputs.collect = [selection](FoundFileLists& lists) { selection->CollectFiles(lists); };
   BackupResultRecord record;
   m_worker.SetProgressWindow(MainWindow());
-  SetRunning(1);
-  ShowProgress(0);
-  const WORD answer = m_worker.RunAndWait(inputs, &record);
+  const WORD answer = m_worker.RunAndWait(inputs, &record, [this] {
+    SetRunning(1);
+    ShowProgress(0);
+  });
   SetRunning(0);
   const int archiveMode = static_cast<int>(tree.archiveMode.load());
   backup_steps::EndRun(MainWindow(), plan, answer, m_worker.WasStopped(), record, m_worker.GetResultBlock(),

@@ -61,9 +61,10 @@ void CQuickBackupPage::OnBackup()
   inputs.totalBytes = job->CategoryByteTotal();
   BackupResultRecord record;
   m_worker.SetProgressWindow(FrameWindow());
-  ShowProgress(0);
-  SetRunning(1);
-  const WORD result = m_worker.RunAndWait(inputs, &record);
+  const WORD result = m_worker.RunAndWait(inputs, &record, [this] {
+    ShowProgress(0);
+    SetRunning(1);
+  });
   SetRunning(0);
   record.diskCount = SelectedDiskCount();
   const bool personal = m_frame && m_frame->GetCurrentPageId() == kPagePersonalBackup;

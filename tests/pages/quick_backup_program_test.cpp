@@ -306,4 +306,24 @@ TEST_F(QuickBackupProgram, RefusalsStartNothingAndLeaveNothingBehind)
   EXPECT_FALSE(Exists(m_destination + L"\\more")) << "nothing is made before the space is known";
 }
 
+TEST_F(QuickBackupProgram, FilesThatCouldNotBeCopiedAreSaidAtTheEndNotAComplete)
+{
+  MakeFixture(2);
+  StartProgram();
+  OpenScannedQuickPage();
+  FillInputs(L"Locked", L"");
+  // Held open without sharing by another program: the run cannot read it.
+  const std::wstring locked = m_fixture + L"\\Music\\song.mp3";
+  HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  m_app.Click(m_main, "butn_backup");
+  const std::wstring said = AnswerMessage("butn_ok");
+  CloseHandle(holder);
+  EXPECT_EQ(said, L"The backup is finished, but 1 of its files could not be copied. The report lists them.");
+  const std::wstring target = m_destination + L"\\Locked";
+  EXPECT_FALSE(Exists(MirrorOfFixture(target) + L"\\Music\\song.mp3"));
+  EXPECT_TRUE(Exists(MirrorOfFixture(target) + L"\\Music\\Live\\concert.wav")) << "the other files are copied";
+  EXPECT_EQ(NamesIn(target, L"*.DUD").size(), 1u) << "what was copied is still a backup in the history";
+}
+
 }  // namespace
