@@ -31,6 +31,8 @@ inline HWND CreateOffScreenParent(const wchar_t* className, WNDPROC procedure, i
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = className;
   RegisterClassW(&windowClass);  // fails harmlessly when an earlier case registered it
-  return CreateWindowExW(0, className, L"", style, kOffScreen, kOffScreen, width, height, nullptr, nullptr,
-                         windowClass.hInstance, nullptr);
+  // Never activated: the keyboard focus of a window test that runs beside
+  // this one stays where that test put it.
+  return CreateWindowExW(WS_EX_NOACTIVATE, className, L"", style, kOffScreen, kOffScreen, width, height, nullptr,
+                         nullptr, windowClass.hInstance, nullptr);
 }

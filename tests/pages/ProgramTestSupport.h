@@ -232,7 +232,14 @@ inline void ClickColumn(const vepremote::Window& main, int column)
 // The message the program shows next: its text, after answering with the button.
 inline std::wstring AnswerMessage(vepremote::RemoteProgram& app, const std::string& button)
 {
-  vepremote::Window box = app.WaitSkinWindow(kMessageSkin, 30000);
+  vepremote::Window box;
+  try {
+    box = app.WaitSkinWindow(kMessageSkin, 30000);
+  } catch (const vepremote::RemoteError& error) {
+    // A failure of the step, whose expected text then says which it was.
+    ADD_FAILURE() << "no message to answer with " << button << ": " << error.what();
+    return std::wstring();
+  }
   const std::wstring text = app.GetText(box, "view_text");
   if (!app.IsVisible(box, button)) {
     ADD_FAILURE() << "no " << button << " on the message \"" << Narrow(text) << "\"";
