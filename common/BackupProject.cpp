@@ -11,308 +11,296 @@
 
 namespace {
 
-std::wstring ReplaceAll(const std::wstring &text, const std::wstring &from, const std::wstring &to)
+std::wstring ReplaceAll(const std::wstring& text, const std::wstring& from, const std::wstring& to)
 {
-    std::wstring result;
-    size_t start = 0;
-    for (;;) {
-        size_t found = text.find(from, start);
-        if (found == std::wstring::npos)
-            break;
-        result.append(text, start, found - start);
-        result += to;
-        start = found + from.size();
-    }
-    result.append(text, start, std::wstring::npos);
-    return result;
+  std::wstring result;
+  size_t start = 0;
+  for (;;) {
+    size_t found = text.find(from, start);
+    if (found == std::wstring::npos)
+      break;
+    result.append(text, start, found - start);
+    result += to;
+    start = found + from.size();
+  }
+  result.append(text, start, std::wstring::npos);
+  return result;
 }
 
 std::wstring IntText(int value)
 {
-    wchar_t buffer[16];
-    swprintf(buffer, 16, L"%d", value);
-    return buffer;
+  wchar_t buffer[16];
+  swprintf(buffer, 16, L"%d", value);
+  return buffer;
 }
 
 // The text of a node as a string; false when the call fails.
-bool NodeText(IXMLDOMNode *node, std::wstring &text)
+bool NodeText(IXMLDOMNode* node, std::wstring& text)
 {
-    BSTR value = nullptr;
-    if (FAILED(node->get_text(&value)))
-        return false;
-    text = value != nullptr ? value : L"";
-    SysFreeString(value);
-    return true;
+  BSTR value = nullptr;
+  if (FAILED(node->get_text(&value)))
+    return false;
+  text = value != nullptr ? value : L"";
+  SysFreeString(value);
+  return true;
 }
 
-bool NodeName(IXMLDOMNode *node, std::wstring &name)
+bool NodeName(IXMLDOMNode* node, std::wstring& name)
 {
-    BSTR value = nullptr;
-    if (FAILED(node->get_nodeName(&value)))
-        return false;
-    name = value != nullptr ? value : L"";
-    SysFreeString(value);
-    return true;
+  BSTR value = nullptr;
+  if (FAILED(node->get_nodeName(&value)))
+    return false;
+  name = value != nullptr ? value : L"";
+  SysFreeString(value);
+  return true;
 }
 
 // Calls visit(node) for every element named tag in the document.
 template <typename Visit>
-HRESULT ForEachElement(IXMLDOMDocument *document, const wchar_t *tag, Visit visit)
+HRESULT ForEachElement(IXMLDOMDocument* document, const wchar_t* tag, Visit visit)
 {
-    BSTR name = SysAllocString(tag);
-    if (name == nullptr)
-        return E_OUTOFMEMORY;
-    CComPointer<IXMLDOMNodeList> list;
-    HRESULT hr = document->getElementsByTagName(name, list.Put());
-    SysFreeString(name);
-    if (FAILED(hr) || !list)
-        return FAILED(hr) ? hr : S_OK;
-    return ForEachListItem(list.Get(), visit);
+  BSTR name = SysAllocString(tag);
+  if (name == nullptr)
+    return E_OUTOFMEMORY;
+  CComPointer<IXMLDOMNodeList> list;
+  HRESULT hr = document->getElementsByTagName(name, list.Put());
+  SysFreeString(name);
+  if (FAILED(hr) || !list)
+    return FAILED(hr) ? hr : S_OK;
+  return ForEachListItem(list.Get(), visit);
 }
 
-
-} // namespace
+}  // namespace
 
 CBackupProject::CBackupProject()
-    : size(kBackupProjectSize), compression(0), projectGuid(), backupType(0), destType(0), verify(0),
-      driveGuids(), backupProject(0), filterHiddenFile(0)
+    : size(kBackupProjectSize),
+      compression(0),
+      projectGuid(),
+      backupType(0),
+      destType(0),
+      verify(0),
+      driveGuids(),
+      backupProject(0),
+      filterHiddenFile(0)
 {
 }
 
-std::wstring CommentToStored(const std::wstring &comment)
-{
-    return ReplaceAll(comment, L"\r\n", L"\n\n");
-}
+std::wstring CommentToStored(const std::wstring& comment) { return ReplaceAll(comment, L"\r\n", L"\n\n"); }
 
-std::wstring CommentFromStored(const std::wstring &stored)
-{
-    return ReplaceAll(stored, L"\n\n", L"\r\n");
-}
+std::wstring CommentFromStored(const std::wstring& stored) { return ReplaceAll(stored, L"\n\n", L"\r\n"); }
 
-CProjectDocument::CProjectDocument(int projectKind) : m_projectKind(projectKind)
-{
-}
+CProjectDocument::CProjectDocument(int projectKind) : m_projectKind(projectKind) {}
 
-CProjectDocument::~CProjectDocument()
-{
-    ReleaseNodes();
-}
+CProjectDocument::~CProjectDocument() { ReleaseNodes(); }
 
 void CProjectDocument::ReleaseNodes()
 {
-    ReleaseAndClear(m_currentNode);
-    ReleaseAndClear(m_optionNode);
-    ReleaseAndClear(m_contentNode);
+  ReleaseAndClear(m_currentNode);
+  ReleaseAndClear(m_optionNode);
+  ReleaseAndClear(m_contentNode);
 }
 
-int CProjectDocument::AppendElement(IXMLDOMNode *parent, CXmlElement &element, IXMLDOMNode **created)
+int CProjectDocument::AppendElement(IXMLDOMNode* parent, CXmlElement& element, IXMLDOMNode** created)
 {
-    if (FAILED(AppendChild(parent, element)) || element.Node() == nullptr)
-        return 0;
-    if (created != nullptr) {
-        *created = element.Node();
-        (*created)->AddRef();
-    }
-    return 1;
+  if (FAILED(AppendChild(parent, element)) || element.Node() == nullptr)
+    return 0;
+  if (created != nullptr) {
+    *created = element.Node();
+    (*created)->AddRef();
+  }
+  return 1;
 }
 
-int CProjectDocument::SaveProject(const wchar_t *path, const CBackupProject &record)
+int CProjectDocument::SaveProject(const wchar_t* path, const CBackupProject& record)
 {
-    if (path == nullptr || path[0] == L'\0')
-        return 0;
-    m_record = &record;
-    m_path = path;
-    ReleaseNodes();
-    int ok = SUCCEEDED(Create()) && SUCCEEDED(GetRootNode(&m_currentNode)) && WriteSkeleton() && WriteBody() &&
-             SaveToPath();
-    ReleaseNodes();
-    m_record = nullptr;
-    return ok ? 1 : 0;
+  if (path == nullptr || path[0] == L'\0')
+    return 0;
+  m_record = &record;
+  m_path = path;
+  ReleaseNodes();
+  int ok =
+      SUCCEEDED(Create()) && SUCCEEDED(GetRootNode(&m_currentNode)) && WriteSkeleton() && WriteBody() && SaveToPath();
+  ReleaseNodes();
+  m_record = nullptr;
+  return ok ? 1 : 0;
 }
 
 int CProjectDocument::WriteSkeleton()
 {
-    if (m_record == nullptr || m_currentNode == nullptr)
-        return 0;
-    GUID stop;
-    if (FAILED(CoCreateGuid(&stop)))
-        return 0;
-    CProjectElement project(m_document);
-    project.SetText(CProjectElement::kPrjId, FormatGuidStr(m_record->projectGuid).c_str());
-    project.SetText(CProjectElement::kStopId, FormatGuidStr(stop).c_str());
-    IXMLDOMNode *projectNode = nullptr;
-    if (!AppendElement(m_currentNode, project, &projectNode))
-        return 0;
-    m_currentNode->Release();
-    m_currentNode = projectNode;
+  if (m_record == nullptr || m_currentNode == nullptr)
+    return 0;
+  GUID stop;
+  if (FAILED(CoCreateGuid(&stop)))
+    return 0;
+  CProjectElement project(m_document);
+  project.SetText(CProjectElement::kPrjId, FormatGuidStr(m_record->projectGuid).c_str());
+  project.SetText(CProjectElement::kStopId, FormatGuidStr(stop).c_str());
+  IXMLDOMNode* projectNode = nullptr;
+  if (!AppendElement(m_currentNode, project, &projectNode))
+    return 0;
+  m_currentNode->Release();
+  m_currentNode = projectNode;
 
-    CBackupElement backup(m_document);
-    IXMLDOMNode *backupNode = nullptr;
-    if (!AppendElement(m_currentNode, backup, &backupNode))
-        return 0;
-    m_currentNode->Release();
-    m_currentNode = backupNode;
+  CBackupElement backup(m_document);
+  IXMLDOMNode* backupNode = nullptr;
+  if (!AppendElement(m_currentNode, backup, &backupNode))
+    return 0;
+  m_currentNode->Release();
+  m_currentNode = backupNode;
 
-    COptionElement option(m_document);
-    CContentElement content(m_document);
-    return AppendElement(m_currentNode, option, &m_optionNode) && AppendElement(m_currentNode, content, &m_contentNode)
-               ? 1
-               : 0;
+  COptionElement option(m_document);
+  CContentElement content(m_document);
+  return AppendElement(m_currentNode, option, &m_optionNode) && AppendElement(m_currentNode, content, &m_contentNode)
+             ? 1
+             : 0;
 }
 
-int CProjectDocument::WriteBody()
-{
-    return 1;
-}
+int CProjectDocument::WriteBody() { return 1; }
 
-int CProjectDocument::AddTextElement(const wchar_t *name, const wchar_t *value)
+int CProjectDocument::AddTextElement(const wchar_t* name, const wchar_t* value)
 {
-    if (m_optionNode == nullptr)
-        return 0;
-    CTextElement element(m_document, name, value);
-    return AppendElement(m_optionNode, element, nullptr);
+  if (m_optionNode == nullptr)
+    return 0;
+  CTextElement element(m_document, name, value);
+  return AppendElement(m_optionNode, element, nullptr);
 }
 
 int CProjectDocument::WriteOptionValues()
 {
-    if (m_record == nullptr)
-        return 0;
-    const CBackupProject &r = *m_record;
-    m_scratch = FormatDriveGuidList(r.driveGuids);
-    return AddTextElement(L"DriveInfo", m_scratch.c_str()) && AddTextElement(L"Password", r.password.c_str()) &&
-                   AddTextElement(L"ProjectName", r.projectName.c_str()) &&
-                   AddTextElement(L"BackupType", IntText(r.backupType).c_str()) &&
-                   AddTextElement(L"ZTComment", CommentToStored(r.comment).c_str()) &&
-                   AddTextElement(L"DestType", IntText(r.destType).c_str()) &&
-                   AddTextElement(L"Path", r.path.c_str()) &&
-                   AddTextElement(L"BackupProject", IntText(m_projectKind).c_str()) &&
-                   AddTextElement(L"FilterHiddenFile", IntText(r.filterHiddenFile).c_str())
-               ? 1
-               : 0;
+  if (m_record == nullptr)
+    return 0;
+  const CBackupProject& r = *m_record;
+  m_scratch = FormatDriveGuidList(r.driveGuids);
+  return AddTextElement(L"DriveInfo", m_scratch.c_str()) && AddTextElement(L"Password", r.password.c_str()) &&
+                 AddTextElement(L"ProjectName", r.projectName.c_str()) &&
+                 AddTextElement(L"BackupType", IntText(r.backupType).c_str()) &&
+                 AddTextElement(L"ZTComment", CommentToStored(r.comment).c_str()) &&
+                 AddTextElement(L"DestType", IntText(r.destType).c_str()) && AddTextElement(L"Path", r.path.c_str()) &&
+                 AddTextElement(L"BackupProject", IntText(m_projectKind).c_str()) &&
+                 AddTextElement(L"FilterHiddenFile", IntText(r.filterHiddenFile).c_str())
+             ? 1
+             : 0;
 }
 
 int CProjectDocument::SaveToPath()
 {
-    // The component writes the new file beside the old one, which is replaced
-    // only once the save succeeded.
-    const std::wstring temp = TempPathBeside(m_path.c_str());
-    VARIANT destination;
-    MakeTextVariant(destination, temp.c_str());
-    HRESULT hr = Save(destination);
-    VariantClear(&destination);
-    if (FAILED(hr)) {
-        DeleteFileW(temp.c_str());
-        return 0;
-    }
-    return ReplaceFileWithTemp(temp.c_str(), m_path.c_str());
+  // The component writes the new file beside the old one, which is replaced
+  // only once the save succeeded.
+  const std::wstring temp = TempPathBeside(m_path.c_str());
+  VARIANT destination;
+  MakeTextVariant(destination, temp.c_str());
+  HRESULT hr = Save(destination);
+  VariantClear(&destination);
+  if (FAILED(hr)) {
+    DeleteFileW(temp.c_str());
+    return 0;
+  }
+  return ReplaceFileWithTemp(temp.c_str(), m_path.c_str());
 }
 
-CProjectReader::~CProjectReader()
-{
-    ReleaseAndClear(m_rootNode);
-}
+CProjectReader::~CProjectReader() { ReleaseAndClear(m_rootNode); }
 
-int CProjectReader::LoadFile(const wchar_t *path, CBackupProject &record, std::vector<std::wstring> *contentItems)
+int CProjectReader::LoadFile(const wchar_t* path, CBackupProject& record, std::vector<std::wstring>* contentItems)
 {
-    if (path == nullptr || path[0] == L'\0')
-        return 0;
-    m_contentItems = contentItems;
-    ReleaseAndClear(m_rootNode);
-    // Read into a copy: a file that fails half-way leaves the record as it was.
-    CBackupProject read = record;
-    m_record = &read;
-    VARIANT source;
-    MakeTextVariant(source, path);
-    HRESULT hr = Create();
-    if (SUCCEEDED(hr))
-        hr = Load(source);
-    VariantClear(&source);
-    if (SUCCEEDED(hr))
-        hr = GetRootNode(&m_rootNode);
-    if (SUCCEEDED(hr))
-        hr = ReadProjectAttributes();
-    if (SUCCEEDED(hr))
-        hr = ReadOptions();
-    m_record = nullptr;
-    if (FAILED(hr))
-        return 0;
-    record = read;
-    return 1;
+  if (path == nullptr || path[0] == L'\0')
+    return 0;
+  m_contentItems = contentItems;
+  ReleaseAndClear(m_rootNode);
+  // Read into a copy: a file that fails half-way leaves the record as it was.
+  CBackupProject read = record;
+  m_record = &read;
+  VARIANT source;
+  MakeTextVariant(source, path);
+  HRESULT hr = Create();
+  if (SUCCEEDED(hr))
+    hr = Load(source);
+  VariantClear(&source);
+  if (SUCCEEDED(hr))
+    hr = GetRootNode(&m_rootNode);
+  if (SUCCEEDED(hr))
+    hr = ReadProjectAttributes();
+  if (SUCCEEDED(hr))
+    hr = ReadOptions();
+  m_record = nullptr;
+  if (FAILED(hr))
+    return 0;
+  record = read;
+  return 1;
 }
 
 HRESULT CProjectReader::ReadProjectAttributes()
 {
-    CBackupProject &r = *m_record;
-    return ForEachElement(m_document, L"Project", [&r](IXMLDOMNode *project) {
-        return ForEachAttribute(project, [&r](IXMLDOMNode *attribute) {
-            std::wstring name, value;
-            if (!NodeName(attribute, name) || !NodeText(attribute, value))
-                return E_FAIL;
-            if (name == L"prjID")
-                r.prjId = value;
-            else if (name == L"StopID")
-                r.stopId = value;
-            return S_OK;
-        });
+  CBackupProject& r = *m_record;
+  return ForEachElement(m_document, L"Project", [&r](IXMLDOMNode* project) {
+    return ForEachAttribute(project, [&r](IXMLDOMNode* attribute) {
+      std::wstring name, value;
+      if (!NodeName(attribute, name) || !NodeText(attribute, value))
+        return E_FAIL;
+      if (name == L"prjID")
+        r.prjId = value;
+      else if (name == L"StopID")
+        r.stopId = value;
+      return S_OK;
     });
+  });
 }
 
 HRESULT CProjectReader::ReadOptions()
 {
-    CBackupProject &r = *m_record;
-    return ForEachElement(m_document, L"Option", [this, &r](IXMLDOMNode *option) {
-        return ForEachChildNode(option, [this, &r](IXMLDOMNode *child) { return ReadOption(child, r); });
-    });
+  CBackupProject& r = *m_record;
+  return ForEachElement(m_document, L"Option", [this, &r](IXMLDOMNode* option) {
+    return ForEachChildNode(option, [this, &r](IXMLDOMNode* child) { return ReadOption(child, r); });
+  });
 }
 
-HRESULT CProjectReader::ReadOption(IXMLDOMNode *option, CBackupProject &r)
+HRESULT CProjectReader::ReadOption(IXMLDOMNode* option, CBackupProject& r)
 {
+  std::wstring name, text;
+  if (!NodeName(option, name))
+    return E_FAIL;
+  if (name == L"Filter")
+    return ReadFilter(option, r);
+  if (!NodeText(option, text))
+    return E_FAIL;
+  const int number = _wtoi(text.c_str());
+  if (name == L"Compression")
+    r.compression = number;
+  else if (name == L"DriveInfo")
+    ParseDriveGuidList(text.c_str(), r.driveGuids);
+  else if (name == L"Password")
+    r.password = text;
+  else if (name == L"ProjectName")
+    r.projectName = text;
+  else if (name == L"BackupType")
+    r.backupType = number;
+  else if (name == L"ZTComment")
+    r.comment = CommentFromStored(text);
+  else if (name == L"CategoryName")
+    r.categoryName = text;
+  else if (name == L"DestType")
+    r.destType = number;
+  else if (name == L"Path")
+    r.path = text;
+  else if (name == L"Verify")
+    r.verify = number;
+  else if (name == L"BackupProject")
+    r.backupProject = number;
+  else if (name == L"FilterHiddenFile")
+    r.filterHiddenFile = number;
+  return S_OK;
+}
+
+HRESULT CProjectReader::ReadFilter(IXMLDOMNode* filter, CBackupProject& r)
+{
+  return ForEachChildNode(filter, [&r](IXMLDOMNode* child) {
     std::wstring name, text;
-    if (!NodeName(option, name))
-        return E_FAIL;
-    if (name == L"Filter")
-        return ReadFilter(option, r);
-    if (!NodeText(option, text))
-        return E_FAIL;
-    const int number = _wtoi(text.c_str());
-    if (name == L"Compression")
-        r.compression = number;
-    else if (name == L"DriveInfo")
-        ParseDriveGuidList(text.c_str(), r.driveGuids);
-    else if (name == L"Password")
-        r.password = text;
-    else if (name == L"ProjectName")
-        r.projectName = text;
-    else if (name == L"BackupType")
-        r.backupType = number;
-    else if (name == L"ZTComment")
-        r.comment = CommentFromStored(text);
-    else if (name == L"CategoryName")
-        r.categoryName = text;
-    else if (name == L"DestType")
-        r.destType = number;
-    else if (name == L"Path")
-        r.path = text;
-    else if (name == L"Verify")
-        r.verify = number;
-    else if (name == L"BackupProject")
-        r.backupProject = number;
-    else if (name == L"FilterHiddenFile")
-        r.filterHiddenFile = number;
+    if (!NodeName(child, name))
+      return E_FAIL;
+    if (name != L"Include" && name != L"Exclude")
+      return S_OK;
+    if (!NodeText(child, text))
+      return E_FAIL;
+    (name == L"Include" ? r.includeFilter : r.excludeFilter) = text;
     return S_OK;
-}
-
-HRESULT CProjectReader::ReadFilter(IXMLDOMNode *filter, CBackupProject &r)
-{
-    return ForEachChildNode(filter, [&r](IXMLDOMNode *child) {
-        std::wstring name, text;
-        if (!NodeName(child, name))
-            return E_FAIL;
-        if (name != L"Include" && name != L"Exclude")
-            return S_OK;
-        if (!NodeText(child, text))
-            return E_FAIL;
-        (name == L"Include" ? r.includeFilter : r.excludeFilter) = text;
-        return S_OK;
-    });
+  });
 }

@@ -19,90 +19,87 @@ constexpr int kBackupProjectSizeAdvanced = 740;
 // What a project backs up (BackupProject): quick, personal documents, advanced.
 enum ProjectKind : int { kProjectQuick = 0, kProjectPersonal = 1, kProjectAdvanced = 2 };
 
-class CBackupProject
-{
-public:
-    CBackupProject();
-    CBackupProject(const CBackupProject &) = default;
-    CBackupProject &operator=(const CBackupProject &) = default;
-    virtual ~CBackupProject() = default;
+class CBackupProject {
+ public:
+  CBackupProject();
+  CBackupProject(const CBackupProject&) = default;
+  CBackupProject& operator=(const CBackupProject&) = default;
+  virtual ~CBackupProject() = default;
 
-    int size;
-    int compression;
-    std::wstring password; // never filled by the program; written empty
-    std::wstring projectName;
-    GUID projectGuid;
-    int backupType; // BackupCopyType (BackupSetFile.h)
-    std::wstring includeFilter;
-    std::wstring excludeFilter;
-    std::wstring comment; // CR LF line breaks
-    std::wstring categoryName;
-    int destType;
-    std::wstring path;
-    int verify;
-    GUID driveGuids[kDriveGuidSlots];
-    int backupProject; // ProjectKind
-    std::wstring prjId;
-    std::wstring stopId;
-    int filterHiddenFile;
+  int size;
+  int compression;
+  std::wstring password;  // never filled by the program; written empty
+  std::wstring projectName;
+  GUID projectGuid;
+  int backupType;  // BackupCopyType (BackupSetFile.h)
+  std::wstring includeFilter;
+  std::wstring excludeFilter;
+  std::wstring comment;  // CR LF line breaks
+  std::wstring categoryName;
+  int destType;
+  std::wstring path;
+  int verify;
+  GUID driveGuids[kDriveGuidSlots];
+  int backupProject;  // ProjectKind
+  std::wstring prjId;
+  std::wstring stopId;
+  int filterHiddenFile;
 };
 
 // Comments are stored with every CR LF as two line feeds.
-std::wstring CommentToStored(const std::wstring &comment);
-std::wstring CommentFromStored(const std::wstring &stored);
+std::wstring CommentToStored(const std::wstring& comment);
+std::wstring CommentFromStored(const std::wstring& stored);
 
 // The base writer: Project (prjID, StopID) > Backup > Option, Content.
-class CProjectDocument : public CXmlDocument, public CShellHelper
-{
-public:
-    explicit CProjectDocument(int projectKind);
-    ~CProjectDocument() override;
+class CProjectDocument : public CXmlDocument, public CShellHelper {
+ public:
+  explicit CProjectDocument(int projectKind);
+  ~CProjectDocument() override;
 
-    // Builds the document and saves it to path, replacing an earlier file only
-    // once the new one is complete. 1 on success.
-    int SaveProject(const wchar_t *path, const CBackupProject &record);
+  // Builds the document and saves it to path, replacing an earlier file only
+  // once the new one is complete. 1 on success.
+  int SaveProject(const wchar_t* path, const CBackupProject& record);
 
-    virtual int WriteSkeleton();
-    virtual int WriteBody();
+  virtual int WriteSkeleton();
+  virtual int WriteBody();
 
-    int WriteOptionValues();
-    int SaveToPath();
-    int AddTextElement(const wchar_t *name, const wchar_t *value);
+  int WriteOptionValues();
+  int SaveToPath();
+  int AddTextElement(const wchar_t* name, const wchar_t* value);
 
-    int ProjectKindWritten() const { return m_projectKind; }
+  int ProjectKindWritten() const { return m_projectKind; }
 
-protected:
-    // Appends element under parent; on success *created holds its node (AddRef'd).
-    int AppendElement(IXMLDOMNode *parent, CXmlElement &element, IXMLDOMNode **created);
-    void ReleaseNodes();
+ protected:
+  // Appends element under parent; on success *created holds its node (AddRef'd).
+  int AppendElement(IXMLDOMNode* parent, CXmlElement& element, IXMLDOMNode** created);
+  void ReleaseNodes();
 
-    IXMLDOMNode *m_currentNode = nullptr;
-    IXMLDOMNode *m_optionNode = nullptr;
-    IXMLDOMNode *m_contentNode = nullptr;
-    const CBackupProject *m_record = nullptr;
-    std::wstring m_path;
-    std::wstring m_scratch;
-    int m_projectKind;
+  IXMLDOMNode* m_currentNode = nullptr;
+  IXMLDOMNode* m_optionNode = nullptr;
+  IXMLDOMNode* m_contentNode = nullptr;
+  const CBackupProject* m_record = nullptr;
+  std::wstring m_path;
+  std::wstring m_scratch;
+  int m_projectKind;
 };
 
-class CProjectReader : public CXmlDocument
-{
-public:
-    CProjectReader() = default;
-    ~CProjectReader() override;
+class CProjectReader : public CXmlDocument {
+ public:
+  CProjectReader() = default;
+  ~CProjectReader() override;
 
-    // Fills record from the file; fields whose element is missing keep their
-    // values. 0 for a missing or malformed file (record unchanged) or a failing
-    // call. The content list is kept for the caller and not filled.
-    int LoadFile(const wchar_t *path, CBackupProject &record, std::vector<std::wstring> *contentItems);
+  // Fills record from the file; fields whose element is missing keep their
+  // values. 0 for a missing or malformed file (record unchanged) or a failing
+  // call. The content list is kept for the caller and not filled.
+  int LoadFile(const wchar_t* path, CBackupProject& record, std::vector<std::wstring>* contentItems);
 
-private:
-    HRESULT ReadProjectAttributes();
-    HRESULT ReadOptions();
-    HRESULT ReadOption(IXMLDOMNode *option, CBackupProject &into);
-    HRESULT ReadFilter(IXMLDOMNode *filter, CBackupProject &into);
+ private:
+  HRESULT ReadProjectAttributes();
+  HRESULT ReadOptions();
+  HRESULT ReadOption(IXMLDOMNode* option, CBackupProject& into);
+  HRESULT ReadFilter(IXMLDOMNode* filter, CBackupProject& into);
 
-    CBackupProject *m_record = nullptr;
-    IXMLDOMNode *m_rootNode = nullptr;
-    std::vector<std::wstring> *m_contentItems = nullptr;
+  CBackupProject* m_record = nullptr;
+  IXMLDOMNode* m_rootNode = nullptr;
+  std::vector<std::wstring>* m_contentItems = nullptr;
 };

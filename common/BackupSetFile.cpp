@@ -16,313 +16,305 @@
 namespace {
 
 template <size_t N>
-void CopyField(wchar_t (&field)[N], const wchar_t *text)
+void CopyField(wchar_t (&field)[N], const wchar_t* text)
 {
-    CopyTextCut(field, N, text);
+  CopyTextCut(field, N, text);
 }
 
 // The text of the named child as a wide string; false when there is no child.
-bool ChildText(xmlNodePtr element, const char *name, std::wstring &text)
+bool ChildText(xmlNodePtr element, const char* name, std::wstring& text)
 {
-    xmlNodePtr child = FindChildElement(element, BAD_CAST name);
-    if (child == nullptr)
-        return false;
-    text = XmlNodeText(child);
-    return true;
+  xmlNodePtr child = FindChildElement(element, BAD_CAST name);
+  if (child == nullptr)
+    return false;
+  text = XmlNodeText(child);
+  return true;
 }
 
-std::wstring StoredLineBreaks(const wchar_t *text)
+std::wstring StoredLineBreaks(const wchar_t* text)
 {
-    std::wstring result;
-    for (const wchar_t *p = text; *p != L'\0'; ++p) {
-        if (p[0] == L'\r' && p[1] == L'\n') {
-            result += L"\n\n";
-            ++p;
-        } else {
-            result += *p;
-        }
+  std::wstring result;
+  for (const wchar_t* p = text; *p != L'\0'; ++p) {
+    if (p[0] == L'\r' && p[1] == L'\n') {
+      result += L"\n\n";
+      ++p;
+    } else {
+      result += *p;
     }
-    return result;
+  }
+  return result;
 }
 
 // A new timestamped name in "MyBackup" of the per-user product folder.
 std::wstring NewUserBackupSetPath()
 {
-    std::wstring path;
-    if (!MakeUserDataFilePath(path, L"MyBackup", L".DUD"))
-        path.clear();
-    return path;
+  std::wstring path;
+  if (!MakeUserDataFilePath(path, L"MyBackup", L".DUD"))
+    path.clear();
+  return path;
 }
 
-} // namespace
+}  // namespace
 
-BOOL BackupSetRecord::DeleteFile(const BackupSetRecord &record)
+BOOL BackupSetRecord::DeleteFile(const BackupSetRecord& record) { return ::DeleteFileW(record.sourcePath); }
+
+void MakeNewGuidText(wchar_t* buffer)
 {
-    return ::DeleteFileW(record.sourcePath);
+  GUID guid = {};
+  CoCreateGuid(&guid);
+  FormatGuid(guid, buffer);
 }
 
-void MakeNewGuidText(wchar_t *buffer)
+int AddEscapedTextChild(xmlNodePtr parent, const char* name, const wchar_t* text)
 {
-    GUID guid = {};
-    CoCreateGuid(&guid);
-    FormatGuid(guid, buffer);
+  if (parent == nullptr)
+    return 0;
+  const std::wstring stored = StoredLineBreaks(text != nullptr ? text : L"");
+  xmlChar* utf8 = Utf16ToUtf8(stored.c_str());
+  // The text child escapes what the markup needs; the element's character
+  // data is the text itself with its line breaks changed.
+  xmlNodePtr child = xmlNewTextChild(parent, nullptr, BAD_CAST name, utf8);
+  if (utf8 != nullptr)
+    xmlFree(utf8);
+  return child != nullptr ? 1 : 0;
 }
 
-int AddEscapedTextChild(xmlNodePtr parent, const char *name, const wchar_t *text)
+int AddIntChild(xmlNodePtr parent, const char* name, int value)
 {
-    if (parent == nullptr)
-        return 0;
-    const std::wstring stored = StoredLineBreaks(text != nullptr ? text : L"");
-    xmlChar *utf8 = Utf16ToUtf8(stored.c_str());
-    // The text child escapes what the markup needs; the element's character
-    // data is the text itself with its line breaks changed.
-    xmlNodePtr child = xmlNewTextChild(parent, nullptr, BAD_CAST name, utf8);
-    if (utf8 != nullptr)
-        xmlFree(utf8);
-    return child != nullptr ? 1 : 0;
+  char buffer[32];
+  snprintf(buffer, sizeof buffer, "%d", value);
+  return parent != nullptr && xmlNewChild(parent, nullptr, BAD_CAST name, BAD_CAST buffer) != nullptr ? 1 : 0;
 }
 
-int AddIntChild(xmlNodePtr parent, const char *name, int value)
+int AddInt64Child(xmlNodePtr parent, const char* name, LONGLONG value)
 {
-    char buffer[32];
-    snprintf(buffer, sizeof buffer, "%d", value);
-    return parent != nullptr && xmlNewChild(parent, nullptr, BAD_CAST name, BAD_CAST buffer) != nullptr ? 1 : 0;
+  char buffer[32];
+  snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
+  return parent != nullptr && xmlNewChild(parent, nullptr, BAD_CAST name, BAD_CAST buffer) != nullptr ? 1 : 0;
 }
 
-int AddInt64Child(xmlNodePtr parent, const char *name, LONGLONG value)
+int AddInt64Child(xmlNodePtr parent, const char* name, const LONGLONG* value)
 {
-    char buffer[32];
-    snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
-    return parent != nullptr && xmlNewChild(parent, nullptr, BAD_CAST name, BAD_CAST buffer) != nullptr ? 1 : 0;
+  return value != nullptr ? AddInt64Child(parent, name, *value) : 0;
 }
 
-int AddInt64Child(xmlNodePtr parent, const char *name, const LONGLONG *value)
+int ReadTextChild(xmlNodePtr element, const char* name, wchar_t* buffer, size_t capacity)
 {
-    return value != nullptr ? AddInt64Child(parent, name, *value) : 0;
+  std::wstring text;
+  if (!ChildText(element, name, text))
+    return 0;
+  if (!text.empty())
+    CopyTextCut(buffer, capacity, text.c_str());
+  return 1;
 }
 
-int ReadTextChild(xmlNodePtr element, const char *name, wchar_t *buffer, size_t capacity)
+int ReadIntChild(xmlNodePtr element, const char* name, int* value)
 {
-    std::wstring text;
-    if (!ChildText(element, name, text))
-        return 0;
-    if (!text.empty())
-        CopyTextCut(buffer, capacity, text.c_str());
-    return 1;
+  std::wstring text;
+  if (!ChildText(element, name, text))
+    return 0;
+  if (!text.empty())
+    *value = _wtoi(text.c_str());
+  return 1;
 }
 
-int ReadIntChild(xmlNodePtr element, const char *name, int *value)
+int ReadInt64Child(xmlNodePtr element, const char* name, LONGLONG* value)
 {
-    std::wstring text;
-    if (!ChildText(element, name, text))
-        return 0;
-    if (!text.empty())
-        *value = _wtoi(text.c_str());
-    return 1;
+  std::wstring text;
+  if (!ChildText(element, name, text))
+    return 0;
+  if (!text.empty())
+    *value = _wtoi64(text.c_str());
+  return 1;
 }
 
-int ReadInt64Child(xmlNodePtr element, const char *name, LONGLONG *value)
+int ReadInt64ChildOrZero(xmlNodePtr element, const char* name, LONGLONG* value)
 {
-    std::wstring text;
-    if (!ChildText(element, name, text))
-        return 0;
-    if (!text.empty())
-        *value = _wtoi64(text.c_str());
-    return 1;
+  std::wstring text;
+  if (!ChildText(element, name, text))
+    return 0;
+  *value = text.empty() ? 0 : _wtoi64(text.c_str());
+  return 1;
 }
 
-int ReadInt64ChildOrZero(xmlNodePtr element, const char *name, LONGLONG *value)
+void RebuildCommentLineBreaks(wchar_t* comment, size_t capacity)
 {
-    std::wstring text;
-    if (!ChildText(element, name, text))
-        return 0;
-    *value = text.empty() ? 0 : _wtoi64(text.c_str());
-    return 1;
-}
-
-void RebuildCommentLineBreaks(wchar_t *comment, size_t capacity)
-{
-    std::wstring pairs;
-    for (const wchar_t *p = comment; *p != L'\0'; ++p) {
-        if (p[0] == L'\n' && p[1] == L'\n') {
-            pairs += L"\r\n";
-            ++p;
-        } else {
-            pairs += *p;
-        }
+  std::wstring pairs;
+  for (const wchar_t* p = comment; *p != L'\0'; ++p) {
+    if (p[0] == L'\n' && p[1] == L'\n') {
+      pairs += L"\r\n";
+      ++p;
+    } else {
+      pairs += *p;
     }
-    std::wstring result;
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        if (pairs[i] == L'\n' && (i == 0 || pairs[i - 1] != L'\r'))
-            result += L'\r';
-        result += pairs[i];
-    }
-    // The expanded text can be longer than the stored one: it is cut to the
-    // field, and never in the middle of a CR LF.
-    if (capacity != 0 && result.size() > capacity - 1) {
-        result.resize(capacity - 1);
-        if (!result.empty() && result.back() == L'\r')
-            result.pop_back();
-    }
-    CopyTextCut(comment, capacity, result.c_str());
+  }
+  std::wstring result;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i] == L'\n' && (i == 0 || pairs[i - 1] != L'\r'))
+      result += L'\r';
+    result += pairs[i];
+  }
+  // The expanded text can be longer than the stored one: it is cut to the
+  // field, and never in the middle of a CR LF.
+  if (capacity != 0 && result.size() > capacity - 1) {
+    result.resize(capacity - 1);
+    if (!result.empty() && result.back() == L'\r')
+      result.pop_back();
+  }
+  CopyTextCut(comment, capacity, result.c_str());
 }
 
-int ReadBackupElement(xmlNodePtr element, BackupSetRecord &r)
+int ReadBackupElement(xmlNodePtr element, BackupSetRecord& r)
 {
-    if (!ReadTextChild(element, "PASSWORD", r.password, 32) ||
-        !ReadTextChild(element, "PROJECTNAME", r.projectName, 32) ||
-        !ReadTextChild(element, "COMMENT", r.comment, 1024))
-        return 0;
-    RebuildCommentLineBreaks(r.comment, 1024);
-    if (!ReadTextChild(element, "SAVETO", r.saveTo, MAX_PATH) || !ReadInt64Child(element, "TOTALSIZE", &r.totalSize) ||
-        !ReadInt64Child(element, "TOTALFILENUM", &r.totalFileCount) ||
-        !ReadIntChild(element, "BACKUPTYPE", &r.backupType) ||
-        !ReadIntChild(element, "BACKUPPROJECT", &r.backupProject)) {
-        r.savedInHd = 0;
-        return 0;
-    }
-    if (!ReadIntChild(element, "SAVEINHD", &r.savedInHd)) {
-        r.savedInHd = 0;
-        return 0;
-    }
-    if (!ReadInt64ChildOrZero(element, "BACKUPTIME", &r.backupTime) ||
-        !ReadTextChild(element, "DestDUDFile", r.destDudFile, MAX_PATH))
-        return 0;
-    std::wstring drives;
-    if (!ChildText(element, "DriveInfo", drives))
-        return 0;
-    ParseDriveGuidList(drives.c_str(), r.driveGuids);
-    return 1;
+  if (!ReadTextChild(element, "PASSWORD", r.password, 32) ||
+      !ReadTextChild(element, "PROJECTNAME", r.projectName, 32) || !ReadTextChild(element, "COMMENT", r.comment, 1024))
+    return 0;
+  RebuildCommentLineBreaks(r.comment, 1024);
+  if (!ReadTextChild(element, "SAVETO", r.saveTo, MAX_PATH) || !ReadInt64Child(element, "TOTALSIZE", &r.totalSize) ||
+      !ReadInt64Child(element, "TOTALFILENUM", &r.totalFileCount) ||
+      !ReadIntChild(element, "BACKUPTYPE", &r.backupType) ||
+      !ReadIntChild(element, "BACKUPPROJECT", &r.backupProject)) {
+    r.savedInHd = 0;
+    return 0;
+  }
+  if (!ReadIntChild(element, "SAVEINHD", &r.savedInHd)) {
+    r.savedInHd = 0;
+    return 0;
+  }
+  if (!ReadInt64ChildOrZero(element, "BACKUPTIME", &r.backupTime) ||
+      !ReadTextChild(element, "DestDUDFile", r.destDudFile, MAX_PATH))
+    return 0;
+  std::wstring drives;
+  if (!ChildText(element, "DriveInfo", drives))
+    return 0;
+  ParseDriveGuidList(drives.c_str(), r.driveGuids);
+  return 1;
 }
 
-CBackupSetFile::~CBackupSetFile()
-{
-    FreeDocument();
-}
+CBackupSetFile::~CBackupSetFile() { FreeDocument(); }
 
 void CBackupSetFile::FreeDocument()
 {
-    if (m_document != nullptr) {
-        xmlFreeDoc(m_document);
-        m_document = nullptr;
-    }
+  if (m_document != nullptr) {
+    xmlFreeDoc(m_document);
+    m_document = nullptr;
+  }
 }
 
-int CBackupSetFile::Write(const BackupSetRecord &record, const wchar_t *path)
+int CBackupSetFile::Write(const BackupSetRecord& record, const wchar_t* path)
 {
-    EnsureXmlLibrary();
+  EnsureXmlLibrary();
+  FreeDocument();
+  m_document = xmlNewDoc(BAD_CAST "1.0");
+  if (m_document == nullptr)
+    return 0;
+  xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "BACKUPSET");
+  if (root == nullptr) {
     FreeDocument();
-    m_document = xmlNewDoc(BAD_CAST "1.0");
-    if (m_document == nullptr)
-        return 0;
-    xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "BACKUPSET");
-    if (root == nullptr) {
-        FreeDocument();
-        return 0;
-    }
-    xmlDocSetRootElement(m_document, root);
+    return 0;
+  }
+  xmlDocSetRootElement(m_document, root);
 
-    xmlNodePtr backup = xmlNewChild(root, nullptr, BAD_CAST "BACKUP", nullptr);
-    wchar_t guid[kGuidTextChars];
-    if (record.guidText[0] != L'\0')
-        CopyField(guid, record.guidText);
+  xmlNodePtr backup = xmlNewChild(root, nullptr, BAD_CAST "BACKUP", nullptr);
+  wchar_t guid[kGuidTextChars];
+  if (record.guidText[0] != L'\0')
+    CopyField(guid, record.guidText);
+  else
+    MakeNewGuidText(guid);
+  xmlChar* guidUtf8 = Utf16ToUtf8(guid);
+  bool ok = backup != nullptr && guidUtf8 != nullptr && xmlSetProp(backup, BAD_CAST "GUID", guidUtf8) != nullptr;
+  if (guidUtf8 != nullptr)
+    xmlFree(guidUtf8);
+
+  ok = ok && AddEscapedTextChild(backup, "PASSWORD", record.password) &&
+       AddEscapedTextChild(backup, "PROJECTNAME", record.projectName) &&
+       AddEscapedTextChild(backup, "COMMENT", record.comment) && AddEscapedTextChild(backup, "SAVETO", record.saveTo) &&
+       AddInt64Child(backup, "TOTALSIZE", record.totalSize) &&
+       AddInt64Child(backup, "TOTALFILENUM", record.totalFileCount) &&
+       AddIntChild(backup, "BACKUPTYPE", record.backupType) &&
+       AddIntChild(backup, "BACKUPPROJECT", record.backupProject) &&
+       AddIntChild(backup, "SAVEINHD", record.savedInHd) && AddInt64Child(backup, "BACKUPTIME", record.backupTime) &&
+       AddEscapedTextChild(backup, "DestDUDFile", record.destDudFile) &&
+       AddEscapedTextChild(backup, "DriveInfo", FormatDriveGuidList(record.driveGuids).c_str());
+
+  // An incomplete document is never saved over a good file.
+  int saved = 0;
+  if (ok) {
+    std::wstring target;
+    if (path != nullptr)
+      target = path;
     else
-        MakeNewGuidText(guid);
-    xmlChar *guidUtf8 = Utf16ToUtf8(guid);
-    bool ok = backup != nullptr && guidUtf8 != nullptr && xmlSetProp(backup, BAD_CAST "GUID", guidUtf8) != nullptr;
-    if (guidUtf8 != nullptr)
-        xmlFree(guidUtf8);
-
-    ok = ok && AddEscapedTextChild(backup, "PASSWORD", record.password) &&
-         AddEscapedTextChild(backup, "PROJECTNAME", record.projectName) &&
-         AddEscapedTextChild(backup, "COMMENT", record.comment) &&
-         AddEscapedTextChild(backup, "SAVETO", record.saveTo) &&
-         AddInt64Child(backup, "TOTALSIZE", record.totalSize) &&
-         AddInt64Child(backup, "TOTALFILENUM", record.totalFileCount) &&
-         AddIntChild(backup, "BACKUPTYPE", record.backupType) &&
-         AddIntChild(backup, "BACKUPPROJECT", record.backupProject) &&
-         AddIntChild(backup, "SAVEINHD", record.savedInHd) && AddInt64Child(backup, "BACKUPTIME", record.backupTime) &&
-         AddEscapedTextChild(backup, "DestDUDFile", record.destDudFile) &&
-         AddEscapedTextChild(backup, "DriveInfo", FormatDriveGuidList(record.driveGuids).c_str());
-
-    // An incomplete document is never saved over a good file.
-    int saved = 0;
-    if (ok) {
-        std::wstring target;
-        if (path != nullptr)
-            target = path;
-        else
-            target = NewUserBackupSetPath();
-        saved = !target.empty() && SaveXmlFile(target.c_str(), m_document) > 0;
-    }
-    FreeDocument();
-    return saved ? 1 : 0;
+      target = NewUserBackupSetPath();
+    saved = !target.empty() && SaveXmlFile(target.c_str(), m_document) > 0;
+  }
+  FreeDocument();
+  return saved ? 1 : 0;
 }
 
-int CBackupSetFile::Read(const wchar_t *path, BackupSetRecord &record)
+int CBackupSetFile::Read(const wchar_t* path, BackupSetRecord& record)
 {
-    if (path == nullptr || path[0] == L'\0')
-        return 0;
-    CopyField(record.sourcePath, path);
+  if (path == nullptr || path[0] == L'\0')
+    return 0;
+  CopyField(record.sourcePath, path);
+  FreeDocument();
+  m_document = LoadXmlFile(path, nullptr, 0);
+  if (m_document == nullptr)
+    return 0;
+  xmlNodePtr root = xmlDocGetRootElement(m_document);
+  if (root == nullptr) {
     FreeDocument();
-    m_document = LoadXmlFile(path, nullptr, 0);
-    if (m_document == nullptr)
-        return 0;
-    xmlNodePtr root = xmlDocGetRootElement(m_document);
-    if (root == nullptr) {
-        FreeDocument();
-        return 0;
-    }
-    for (xmlNodePtr child = root->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE)
-            continue;
-        std::wstring guid;
-        if (!XmlGetAttribute(child, "GUID", guid) || guid.empty())
-            continue;
-        CopyField(record.guidText, guid.c_str());
-        ReadBackupElement(child, record);
-    }
-    FreeDocument();
-    return 1;
+    return 0;
+  }
+  for (xmlNodePtr child = root->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE)
+      continue;
+    std::wstring guid;
+    if (!XmlGetAttribute(child, "GUID", guid) || guid.empty())
+      continue;
+    CopyField(record.guidText, guid.c_str());
+    ReadBackupElement(child, record);
+  }
+  FreeDocument();
+  return 1;
 }
 
-int CBackupSetFile::LoadAllFrom(const wchar_t *folder, std::deque<BackupSetRecord> &records)
+int CBackupSetFile::LoadAllFrom(const wchar_t* folder, std::deque<BackupSetRecord>& records)
 {
-    if (folder == nullptr || folder[0] == L'\0')
-        return 0;
-    std::wstring base(folder);
-    if (base.back() != L'\\')
-        base += L'\\';
-    WIN32_FIND_DATAW entry;
-    CFindHandle find(FindFirstFileW((base + L"*.DUD").c_str(), &entry));
-    if (!find.IsOpen()) {
-        const DWORD error = GetLastError();
-        // An existing folder without backup sets is an empty history.
-        return (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) ? 1 : 0;
+  if (folder == nullptr || folder[0] == L'\0')
+    return 0;
+  std::wstring base(folder);
+  if (base.back() != L'\\')
+    base += L'\\';
+  WIN32_FIND_DATAW entry;
+  CFindHandle find(FindFirstFileW((base + L"*.DUD").c_str(), &entry));
+  if (!find.IsOpen()) {
+    const DWORD error = GetLastError();
+    // An existing folder without backup sets is an empty history.
+    return (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) ? 1 : 0;
+  }
+  do {
+    if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0 ||
+        (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      continue;
+    const std::wstring path = base + entry.cFileName;
+    BackupSetRecord* record = new BackupSetRecord();
+    if (Read(path.c_str(), *record)) {
+      CopyField(record->foundPath, path.c_str());
+      records.push_back(*record);
     }
-    do {
-        if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0 ||
-            (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            continue;
-        const std::wstring path = base + entry.cFileName;
-        BackupSetRecord *record = new BackupSetRecord();
-        if (Read(path.c_str(), *record)) {
-            CopyField(record->foundPath, path.c_str());
-            records.push_back(*record);
-        }
-        delete record;
-    } while (FindNextFileW(find.Get(), &entry));
-    return 1;
+    delete record;
+  } while (FindNextFileW(find.Get(), &entry));
+  return 1;
 }
 
-int CBackupSetFile::LoadAll(std::deque<BackupSetRecord> &records)
+int CBackupSetFile::LoadAll(std::deque<BackupSetRecord>& records)
 {
-    wchar_t folder[MAX_PATH] = {};
-    if (!GetUserAppDataProductFolder(folder) || folder[0] == L'\0')
-        return 0;
-    std::wstring history(folder);
-    if (history.back() != L'\\')
-        history += L'\\';
-    history += L"MyBackup";
-    return LoadAllFrom(history.c_str(), records);
+  wchar_t folder[MAX_PATH] = {};
+  if (!GetUserAppDataProductFolder(folder) || folder[0] == L'\0')
+    return 0;
+  std::wstring history(folder);
+  if (history.back() != L'\\')
+    history += L'\\';
+  history += L"MyBackup";
+  return LoadAllFrom(history.c_str(), records);
 }

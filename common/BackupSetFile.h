@@ -18,66 +18,65 @@ enum BackupCopyType : int { kBackupFull = 0, kBackupIncremental = 2 };
 // A plain record: all zeros when new. Text fields are zero-terminated and
 // their sizes include the terminator; longer texts are cut to fit.
 struct BackupSetRecord {
-    wchar_t password[32]; // never filled by the program; written empty
-    wchar_t projectName[32];
-    wchar_t guidText[128];
-    LONGLONG totalSize;
-    LONGLONG totalFileCount;
-    LONGLONG backupTime; // local date and time in file-time form (not UTC)
-    int backupType;      // BackupCopyType
-    int backupProject;   // 0 quick, 1 personal documents, 2 advanced
-    wchar_t comment[1024]; // CR LF line breaks
-    int savedInHd;
-    wchar_t saveTo[MAX_PATH];
-    wchar_t sourcePath[MAX_PATH]; // the file read; not stored
-    wchar_t destDudFile[MAX_PATH];
-    wchar_t foundPath[MAX_PATH]; // where the folder scan found the file; not stored
-    GUID driveGuids[kDriveGuidSlots];
+  wchar_t password[32];  // never filled by the program; written empty
+  wchar_t projectName[32];
+  wchar_t guidText[128];
+  LONGLONG totalSize;
+  LONGLONG totalFileCount;
+  LONGLONG backupTime;    // local date and time in file-time form (not UTC)
+  int backupType;         // BackupCopyType
+  int backupProject;      // 0 quick, 1 personal documents, 2 advanced
+  wchar_t comment[1024];  // CR LF line breaks
+  int savedInHd;
+  wchar_t saveTo[MAX_PATH];
+  wchar_t sourcePath[MAX_PATH];  // the file read; not stored
+  wchar_t destDudFile[MAX_PATH];
+  wchar_t foundPath[MAX_PATH];  // where the folder scan found the file; not stored
+  GUID driveGuids[kDriveGuidSlots];
 
-    // DeleteFileW of the record's sourcePath.
-    static BOOL DeleteFile(const BackupSetRecord &record);
+  // DeleteFileW of the record's sourcePath.
+  static BOOL DeleteFile(const BackupSetRecord& record);
 };
 
-class CBackupSetFile
-{
-public:
-    CBackupSetFile() = default;
-    ~CBackupSetFile();
-    CBackupSetFile(const CBackupSetFile &) = delete;
-    CBackupSetFile &operator=(const CBackupSetFile &) = delete;
+class CBackupSetFile {
+ public:
+  CBackupSetFile() = default;
+  ~CBackupSetFile();
+  CBackupSetFile(const CBackupSetFile&) = delete;
+  CBackupSetFile& operator=(const CBackupSetFile&) = delete;
 
-    // Saves the record to path, or under a new timestamped name in "MyBackup"
-    // when path is null. 1 only when every element was added and the file was
-    // saved; an earlier file at path stays as it was when the save fails.
-    int Write(const BackupSetRecord &record, const wchar_t *path);
-    // Copies path into sourcePath, then fills the record from the file. 0 for
-    // no path, or a file that cannot be parsed or has no root element.
-    int Read(const wchar_t *path, BackupSetRecord &record);
-    // Appends one record per readable "*.DUD" file of "MyBackup". 0 when the
-    // folder cannot be searched.
-    int LoadAll(std::deque<BackupSetRecord> &records);
-    // The same over the given folder.
-    int LoadAllFrom(const wchar_t *folder, std::deque<BackupSetRecord> &records);
+  // Saves the record to path, or under a new timestamped name in "MyBackup"
+  // when path is null. 1 only when every element was added and the file was
+  // saved; an earlier file at path stays as it was when the save fails.
+  int Write(const BackupSetRecord& record, const wchar_t* path);
+  // Copies path into sourcePath, then fills the record from the file. 0 for
+  // no path, or a file that cannot be parsed or has no root element.
+  int Read(const wchar_t* path, BackupSetRecord& record);
+  // Appends one record per readable "*.DUD" file of "MyBackup". 0 when the
+  // folder cannot be searched.
+  int LoadAll(std::deque<BackupSetRecord>& records);
+  // The same over the given folder.
+  int LoadAllFrom(const wchar_t* folder, std::deque<BackupSetRecord>& records);
 
-private:
-    void FreeDocument();
+ private:
+  void FreeDocument();
 
-    xmlDocPtr m_document = nullptr;
+  xmlDocPtr m_document = nullptr;
 };
 
 // Element helpers of the writer and the reader; nonzero on success.
-int AddEscapedTextChild(xmlNodePtr parent, const char *name, const wchar_t *text);
-int AddIntChild(xmlNodePtr parent, const char *name, int value);
-int AddInt64Child(xmlNodePtr parent, const char *name, LONGLONG value);
-int AddInt64Child(xmlNodePtr parent, const char *name, const LONGLONG *value);
+int AddEscapedTextChild(xmlNodePtr parent, const char* name, const wchar_t* text);
+int AddIntChild(xmlNodePtr parent, const char* name, int value);
+int AddInt64Child(xmlNodePtr parent, const char* name, LONGLONG value);
+int AddInt64Child(xmlNodePtr parent, const char* name, const LONGLONG* value);
 // FormatGuid of a new GUID into a buffer of at least 39 characters.
-void MakeNewGuidText(wchar_t *buffer);
+void MakeNewGuidText(wchar_t* buffer);
 
-int ReadTextChild(xmlNodePtr element, const char *name, wchar_t *buffer, size_t capacity);
-int ReadIntChild(xmlNodePtr element, const char *name, int *value);
-int ReadInt64Child(xmlNodePtr element, const char *name, LONGLONG *value);
-int ReadInt64ChildOrZero(xmlNodePtr element, const char *name, LONGLONG *value);
-int ReadBackupElement(xmlNodePtr element, BackupSetRecord &record);
+int ReadTextChild(xmlNodePtr element, const char* name, wchar_t* buffer, size_t capacity);
+int ReadIntChild(xmlNodePtr element, const char* name, int* value);
+int ReadInt64Child(xmlNodePtr element, const char* name, LONGLONG* value);
+int ReadInt64ChildOrZero(xmlNodePtr element, const char* name, LONGLONG* value);
+int ReadBackupElement(xmlNodePtr element, BackupSetRecord& record);
 
 // The stored comment (line feeds) back into CR LF line breaks, cut to capacity.
-void RebuildCommentLineBreaks(wchar_t *comment, size_t capacity);
+void RebuildCommentLineBreaks(wchar_t* comment, size_t capacity);

@@ -6,16 +6,15 @@
 
 #include "BackupProject.h"
 
-class CCategoryDocument : public CProjectDocument
-{
-public:
-    // kProjectQuick or kProjectPersonal.
-    explicit CCategoryDocument(int projectKind);
-    ~CCategoryDocument() override;
+class CCategoryDocument : public CProjectDocument {
+ public:
+  // kProjectQuick or kProjectPersonal.
+  explicit CCategoryDocument(int projectKind);
+  ~CCategoryDocument() override;
 
-    int SaveProject(const wchar_t *path, const CBackupProject &record, const wchar_t *categoryName);
-    int WriteBody() override;
+  int SaveProject(const wchar_t* path, const CBackupProject& record, const wchar_t* categoryName);
+  int WriteBody() override;
 
-private:
-    std::wstring m_categoryName;
+ private:
+  std::wstring m_categoryName;
 };

@@ -14,62 +14,61 @@
 #include <vector>
 
 struct CategoryDiskEntry {
-    int selected;
-    std::wstring root; // "C:\"
+  int selected;
+  std::wstring root;  // "C:\"
 };
 
 struct CategorySet {
-    std::vector<CategoryDiskEntry> disks; // bit i of the stored mask is disks[i]
-    int windowsFolderSelected = 0;
-    int programFolderSelected = 0;
-    int libraryFolderSelected = 0;
-    int extraOption = 0; // kept in the drive settings only
-    int excludeSmallSelected = 0;
-    int excludeSmallKB = 0;
-    std::deque<CategoryTree> categories;
+  std::vector<CategoryDiskEntry> disks;  // bit i of the stored mask is disks[i]
+  int windowsFolderSelected = 0;
+  int programFolderSelected = 0;
+  int libraryFolderSelected = 0;
+  int extraOption = 0;  // kept in the drive settings only
+  int excludeSmallSelected = 0;
+  int excludeSmallKB = 0;
+  std::deque<CategoryTree> categories;
 };
 
 // The per-category file counts and byte totals of the backup job, which
 // follow the categories of the set loaded last.
-class CategoryCounterSink
-{
-public:
-    virtual void ResetCategoryCounters() = 0;
-    virtual void AddCategoryCounter() = 0;
+class CategoryCounterSink {
+ public:
+  virtual void ResetCategoryCounters() = 0;
+  virtual void AddCategoryCounter() = 0;
 
-protected:
-    ~CategoryCounterSink() = default;
+ protected:
+  ~CategoryCounterSink() = default;
 };
 
 // The set's file in the per-user product folder ("MyCategories", or
 // "MyPersonalCategories", then "_" and UI text 304 when there is one, then
 // ".xml"), seeded from the predefined file beside the program when missing.
 // Nonzero when the file exists afterwards; path is set either way.
-int GetCategoriesXmlPath(std::wstring &path, int personal);
+int GetCategoriesXmlPath(std::wstring& path, int personal);
 // 0 when the set's file is missing or cannot be parsed (set unchanged).
-int LoadCategoriesXml(CategorySet &set, int personal, CategoryCounterSink *counters);
+int LoadCategoriesXml(CategorySet& set, int personal, CategoryCounterSink* counters);
 // 1 when the whole document was written and saved; a set whose predefined
 // file is missing gets a new file.
-int WriteCategoriesXml(const CategorySet &set, int personal);
+int WriteCategoriesXml(const CategorySet& set, int personal);
 // GetCategoryCustomizedInFile; a null path is the quick set's file.
-int GetCategoryCustomized(const wchar_t *name, const wchar_t *path);
+int GetCategoryCustomized(const wchar_t* name, const wchar_t* path);
 
 // The same over a given file.
-int LoadCategoriesXmlFile(const wchar_t *path, CategorySet &set, CategoryCounterSink *counters);
-int WriteCategoriesXmlFile(const wchar_t *path, const CategorySet &set);
+int LoadCategoriesXmlFile(const wchar_t* path, CategorySet& set, CategoryCounterSink* counters);
+int WriteCategoriesXmlFile(const wchar_t* path, const CategorySet& set);
 // Customized of the first category named name (exactly); 0 when none or the
 // file cannot be read.
-int GetCategoryCustomizedInFile(const wchar_t *name, const wchar_t *path);
+int GetCategoryCustomizedInFile(const wchar_t* name, const wchar_t* path);
 
 // Reader helpers.
-xmlNodePtr FindOptionElement(xmlNodePtr first, const char *optionName);
-bool ReadCategoryElement(xmlNodePtr element, CategoryTree *tree);
-bool ReadFileTypeElement(xmlNodePtr element, CategoryTree *tree, CategoryNode *category);
+xmlNodePtr FindOptionElement(xmlNodePtr first, const char* optionName);
+bool ReadCategoryElement(xmlNodePtr element, CategoryTree* tree);
+bool ReadFileTypeElement(xmlNodePtr element, CategoryTree* tree, CategoryNode* category);
 // The extension items of an "Extension" attribute ("*.jpg,*.jpeg"), upper case.
-std::vector<std::wstring> SplitExtensionAttribute(const std::wstring &text);
+std::vector<std::wstring> SplitExtensionAttribute(const std::wstring& text);
 // "*.JPG,*.JPEG" of a file type's extension items.
-std::wstring JoinExtensionItems(const CategoryNode *fileType);
+std::wstring JoinExtensionItems(const CategoryNode* fileType);
 
 // A decimal integer from the leading digits of text ("abc" gives 0), clamped
 // to the range of int.
-int ParseStoredInt(const wchar_t *text);
+int ParseStoredInt(const wchar_t* text);

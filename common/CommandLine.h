@@ -13,31 +13,30 @@ constexpr int kCommandLineTokenCapacity = 520;
 // Finds the token at or after text. On 0, [*first, *end) is the token's text
 // (end is one past its last character; an empty quoted value "" has first ==
 // end) and *quoted tells whether it was, or became, quoted.
-int FindCommandLineToken(const wchar_t *text, const wchar_t **first, const wchar_t **end, bool *quoted);
+int FindCommandLineToken(const wchar_t* text, const wchar_t** first, const wchar_t** end, bool* quoted);
 
 // Copies the next token into buffer (kCommandLineTokenCapacity characters) and
 // moves *cursor behind it (behind its closing quote); kNoMoreTokens when none.
-int NextCommandLineToken(wchar_t *buffer, const wchar_t **cursor);
+int NextCommandLineToken(wchar_t* buffer, const wchar_t** cursor);
 
-class CCommandLine
-{
-public:
-    explicit CCommandLine(const wchar_t *text = nullptr, bool caseSensitive = false);
-    virtual ~CCommandLine() = default;
+class CCommandLine {
+ public:
+  explicit CCommandLine(const wchar_t* text = nullptr, bool caseSensitive = false);
+  virtual ~CCommandLine() = default;
 
-    // Replaces what was parsed before; 1 when at least one entry was found.
-    int Parse(const wchar_t *text);
-    // name is a text, or below 0x10000 the number of a UI text.
-    int HasSwitch(const wchar_t *name) const;
-    int GetSwitchValue(const wchar_t *name, std::wstring &value) const;
+  // Replaces what was parsed before; 1 when at least one entry was found.
+  int Parse(const wchar_t* text);
+  // name is a text, or below 0x10000 the number of a UI text.
+  int HasSwitch(const wchar_t* name) const;
+  int GetSwitchValue(const wchar_t* name, std::wstring& value) const;
 
-    const std::wstring &Text() const { return m_text; }
-    const std::map<std::wstring, std::wstring> &Entries() const { return m_entries; }
+  const std::wstring& Text() const { return m_text; }
+  const std::map<std::wstring, std::wstring>& Entries() const { return m_entries; }
 
-private:
-    std::wstring LookupKey(const wchar_t *name) const;
+ private:
+  std::wstring LookupKey(const wchar_t* name) const;
 
-    std::wstring m_text;
-    std::map<std::wstring, std::wstring> m_entries;
-    bool m_caseSensitive;
+  std::wstring m_text;
+  std::map<std::wstring, std::wstring> m_entries;
+  bool m_caseSensitive;
 };

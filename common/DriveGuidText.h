@@ -14,13 +14,13 @@ std::wstring FormatDriveGuidList(const GUID (&guids)[kDriveGuidSlots]);
 
 // Fills each slot whose 38 characters are a complete, well-formed GUID text;
 // every other slot (cut off, damaged, or past the end of the text) is zero.
-void ParseDriveGuidList(const wchar_t *text, GUID (&guids)[kDriveGuidSlots]);
+void ParseDriveGuidList(const wchar_t* text, GUID (&guids)[kDriveGuidSlots]);
 
 // true for exactly the form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (hexadecimal
 // digits of either case) in the first 38 characters of text.
-bool IsWellFormedGuidText(const wchar_t *text, size_t available);
+bool IsWellFormedGuidText(const wchar_t* text, size_t available);
 // true when the whole text is one such GUID text and nothing else. Only these
 // name the kernel objects and files that come from stored keys and projects,
 // so that no stored text can name a device ("NUL", "COM1") or another
 // program's object ("Global\\...").
-bool IsGuidText(const wchar_t *text);
+bool IsGuidText(const wchar_t* text);

@@ -11,26 +11,26 @@ enum DriveMaskMode : DWORD { kDriveMaskAsStored = 0, kDriveMaskAllQualifying = 2
 
 // The stored record: its bytes are the format (little-endian, 544 bytes).
 struct BackupDriveSetting {
-    DWORD size;
-    DWORD reserved;
-    DWORD programFolderSelected;
-    DWORD windowsFolderSelected;
-    DWORD driveMask; // bit (letter - 'A')
-    DWORD excludeSmallSelected;
-    DWORD mode; // DriveMaskMode
-    DWORD extraOption;
-    GUID driveGuids[32]; // slot (letter - 'A')
+  DWORD size;
+  DWORD reserved;
+  DWORD programFolderSelected;
+  DWORD windowsFolderSelected;
+  DWORD driveMask;  // bit (letter - 'A')
+  DWORD excludeSmallSelected;
+  DWORD mode;  // DriveMaskMode
+  DWORD extraOption;
+  GUID driveGuids[32];  // slot (letter - 'A')
 
-    // The defaults, with every qualifying drive C to Z selected and the
-    // identity of each drive C to Z (made on drives that have none).
-    static void Init(BackupDriveSetting &setting);
+  // The defaults, with every qualifying drive C to Z selected and the
+  // identity of each drive C to Z (made on drives that have none).
+  static void Init(BackupDriveSetting& setting);
 };
 static_assert(sizeof(BackupDriveSetting) == 544, "the stored record is 544 bytes");
 
 // The identity file's record.
 struct DriveIdentityRecord {
-    DWORD size; // 20
-    GUID guid;
+  DWORD size;  // 20
+  GUID guid;
 };
 static_assert(sizeof(DriveIdentityRecord) == 20, "the identity file is 20 bytes");
 
@@ -38,15 +38,15 @@ static_assert(sizeof(DriveIdentityRecord) == 20, "the identity file is 20 bytes"
 // the byte-order mark, so that the profile functions write UTF-16) when it does
 // not exist. An existing file is never replaced. 0 when the folder cannot be
 // resolved.
-int GetBackupSettingFilePath(wchar_t *path);
+int GetBackupSettingFilePath(wchar_t* path);
 
-int SaveBackupDriveSetting(int personal, const BackupDriveSetting &setting);
+int SaveBackupDriveSetting(int personal, const BackupDriveSetting& setting);
 // 0 when the value is missing or damaged (setting untouched then); otherwise
 // driveMask is taken by the stored mode.
-int LoadBackupDriveSetting(int personal, BackupDriveSetting &setting);
+int LoadBackupDriveSetting(int personal, BackupDriveSetting& setting);
 int SaveBackupSizeLimits(int personal, LONGLONG minimum, LONGLONG maximum);
 // Both outputs -1 first; nonzero only when both keys exist.
-int LoadBackupSizeLimits(int personal, LONGLONG *minimum, LONGLONG *maximum);
+int LoadBackupSizeLimits(int personal, LONGLONG* minimum, LONGLONG* maximum);
 int SaveIncludeMode(int mode);
 int IsRemovableDiscAllowed();
 
@@ -62,4 +62,4 @@ GUID GetDriveIdentity(UINT driveType, wchar_t letter);
 // that cannot be read whole; such a file is left as it is.
 GUID ReadOrCreateDriveIdentity(UINT driveType, wchar_t letter);
 // The same for the drive whose root folder is root ("X:\").
-GUID ReadOrCreateDriveIdentityAt(UINT driveType, const wchar_t *root);
+GUID ReadOrCreateDriveIdentityAt(UINT driveType, const wchar_t* root);

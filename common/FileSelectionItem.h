@@ -13,31 +13,28 @@
 
 // Values are the state image indices of the tree and the list (mask 0xF000).
 enum FileCheckState : uint32_t {
-  FCS_NONE = 0,             // no check box: the Desktop root, virtual folders
+  FCS_NONE = 0,  // no check box: the Desktop root, virtual folders
   FCS_UNCHECKED = 1,
   FCS_CHECKED = 2,
   FCS_MIXED_UNCHECKED = 3,  // unchecked, with something checked below
   FCS_MIXED_CHECKED = 4,    // checked, with something unchecked below
 };
 
-inline bool IsMixedState(FileCheckState state)
-{
-  return state == FCS_MIXED_UNCHECKED || state == FCS_MIXED_CHECKED;
-}
+inline bool IsMixedState(FileCheckState state) { return state == FCS_MIXED_UNCHECKED || state == FCS_MIXED_CHECKED; }
 
 // The state a user action gives: unchecked becomes checked, checked and both
 // mixed states become unchecked, and an item without a box keeps none.
 inline FileCheckState ToggleCheckState(FileCheckState state)
 {
   switch (state) {
-  case FCS_UNCHECKED:
-    return FCS_CHECKED;
-  case FCS_CHECKED:
-  case FCS_MIXED_UNCHECKED:
-  case FCS_MIXED_CHECKED:
-    return FCS_UNCHECKED;
-  default:
-    return FCS_NONE;
+    case FCS_UNCHECKED:
+      return FCS_CHECKED;
+    case FCS_CHECKED:
+    case FCS_MIXED_UNCHECKED:
+    case FCS_MIXED_CHECKED:
+      return FCS_UNCHECKED;
+    default:
+      return FCS_NONE;
   }
 }
 
@@ -66,7 +63,7 @@ struct FileSelectionItem {
   uint32_t desktopArea = 0;  // repeats a folder found under My Computer: never counted
   std::atomic<uint64_t> size{0};
   std::atomic<uint32_t> sizeKnown{0};
-  std::wstring path;         // parsing name
+  std::wstring path;  // parsing name
   std::wstring displayName;
   std::deque<FileSelectionItem*> files;  // owned; empty for a file
 };

@@ -35,8 +35,7 @@ HANDLE OpenFileForRead(const wchar_t* path)
   if (path == nullptr)
     return INVALID_HANDLE_VALUE;
   SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, FALSE};
-  return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, &security, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
+  return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, &security, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 HANDLE CreateFileForWrite(const wchar_t* path)
@@ -54,7 +53,4 @@ FILE* OpenFileW(const wchar_t* path, const wchar_t* mode)
   return _wfopen(path, mode);
 }
 
-int GetProgramFileVersion(wchar_t* buffer)
-{
-  return ReadProgramVersionString(L"FileVersion", buffer, MAX_PATH);
-}
+int GetProgramFileVersion(wchar_t* buffer) { return ReadProgramVersionString(L"FileVersion", buffer, MAX_PATH); }

@@ -80,8 +80,7 @@ int IsFolderReadOnly(const wchar_t* folderOrNumber)
   SYSTEMTIME now;
   GetSystemTime(&now);
   wchar_t stamp[64];
-  swprintf(stamp, 64, L"%d-%d-%d-%d-%d-%d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
-           now.wSecond);
+  swprintf(stamp, 64, L"%d-%d-%d-%d-%d-%d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
   const std::wstring base = WithBackslash(folder.c_str()) + stamp;
 
   SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, FALSE};

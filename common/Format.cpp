@@ -64,8 +64,7 @@ void FormatKBSize(LONGLONG size, std::wstring& text)
   text = buffer;
 }
 
-void FormatNumberWithSeparators(LONGLONG value, const wchar_t* thousand, const wchar_t* grouping,
-                                std::wstring& text)
+void FormatNumberWithSeparators(LONGLONG value, const wchar_t* thousand, const wchar_t* grouping, std::wstring& text)
 {
   wchar_t digits[32];
   swprintf(digits, 32, L"%lld", value);
@@ -84,8 +83,7 @@ void FormatNumberWithSeparators(LONGLONG value, const wchar_t* thousand, const w
 
   wchar_t buffer[kFormatBufferChars] = {};
   // Without a leading zero some systems format the value 0 as an empty text.
-  if (GetNumberFormatW(LOCALE_USER_DEFAULT, 0, digits, &format, buffer, kFormatBufferChars) == 0 ||
-      buffer[0] == L'\0')
+  if (GetNumberFormatW(LOCALE_USER_DEFAULT, 0, digits, &format, buffer, kFormatBufferChars) == 0 || buffer[0] == L'\0')
     text = digits;
   else
     text = buffer;
@@ -97,8 +95,7 @@ void FormatNumberGrouped(LONGLONG value, std::wstring& text)
   wchar_t grouping[16] = {};
   const bool haveThousand = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousand, 8) != 0;
   const bool haveGrouping = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SGROUPING, grouping, 16) != 0;
-  FormatNumberWithSeparators(value, haveThousand ? thousand : nullptr,
-                             haveGrouping ? grouping : nullptr, text);
+  FormatNumberWithSeparators(value, haveThousand ? thousand : nullptr, haveGrouping ? grouping : nullptr, text);
 }
 
 int FormatFileTime(const FILETIME& time, wchar_t* buffer)
@@ -130,9 +127,8 @@ int FormatFileTimeLocal(const FILETIME& time, wchar_t* buffer)
 int FormatGuid(const GUID& guid, wchar_t* buffer)
 {
   return swprintf(buffer, kGuidTextChars, L"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0],
-                  guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
-                  guid.Data4[6], guid.Data4[7]);
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
 }
 
 std::wstring FormatGuidStr(const GUID& guid)

@@ -25,8 +25,7 @@ void FormatNumberGrouped(LONGLONG value, std::wstring& text);
 // FormatNumberGrouped with the two locale answers given: the thousands
 // separator (LOCALE_STHOUSAND) and the grouping text (LOCALE_SGROUPING, such as
 // "3;0"); a null answer stands for a failed query.
-void FormatNumberWithSeparators(LONGLONG value, const wchar_t* thousand, const wchar_t* grouping,
-                                std::wstring& text);
+void FormatNumberWithSeparators(LONGLONG value, const wchar_t* thousand, const wchar_t* grouping, std::wstring& text);
 
 // "<date> <time>" in the user's default formats, of the time as it is (no
 // conversion to local time). 0, with the buffer untouched, when the value is no

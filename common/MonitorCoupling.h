@@ -12,9 +12,9 @@
 constexpr UINT WM_SCHEDULE_CHANGED = WM_APP + 0x32;
 
 // The program folder (with its backslash) followed by "VERezarir.set".
-void GetMonitorSettingsPath(std::wstring &path);
+void GetMonitorSettingsPath(std::wstring& path);
 // GetPrivateProfileStringW of "VERezarir.set".
-DWORD ReadMonitorSetting(const wchar_t *section, const wchar_t *key, const wchar_t *defaultValue, wchar_t *buffer,
+DWORD ReadMonitorSetting(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
                          DWORD capacity);
 
 HWND FindMainProgramWindow();
@@ -23,7 +23,7 @@ HWND FindMonitorWindow();
 // name and letter case do not matter).
 int IsMonitorProcess();
 // The same test of a given module file name.
-int IsMonitorModuleName(const wchar_t *modulePath);
+int IsMonitorModuleName(const wchar_t* modulePath);
 
 // Posts WM_SCHEDULE_CHANGED once to each window that exists of the main
 // program's, the monitor's and this program's own main window.

@@ -24,8 +24,10 @@ class COwner {
   COwner(const COwner&) = delete;
   COwner& operator=(const COwner&) = delete;
   COwner(COwner&& other) noexcept : value_(other.Detach()) {}
-  COwner& operator=(COwner&& other) noexcept {
-    if (this != &other) Reset(other.Detach());
+  COwner& operator=(COwner&& other) noexcept
+  {
+    if (this != &other)
+      Reset(other.Detach());
     return *this;
   }
 
@@ -34,22 +36,26 @@ class COwner {
   explicit operator bool() const { return IsOpen(); }
 
   // Frees what is held and holds value instead.
-  void Reset(Value value = Traits::Empty()) {
+  void Reset(Value value = Traits::Empty())
+  {
     Value old = value_;
     value_ = value;
-    if (old != Traits::Empty() && old != value) Traits::Free(old);
+    if (old != Traits::Empty() && old != value)
+      Traits::Free(old);
   }
   // Frees what is held now, before the owner ends.
   void Close() { Reset(); }
   // Gives up what is held without freeing it.
-  Value Detach() {
+  Value Detach()
+  {
     Value value = value_;
     value_ = Traits::Empty();
     return value;
   }
   // For a call that returns the value through an out-parameter: frees what
   // is held first.
-  Value* Put() {
+  Value* Put()
+  {
     Reset();
     return &value_;
   }
@@ -61,26 +67,32 @@ class COwner {
 struct KernelHandleTraits {
   using Value = HANDLE;
   static Value Empty() { return nullptr; }
-  static void Free(Value handle) {
+  static void Free(Value handle)
+  {
     // Some calls report failure as INVALID_HANDLE_VALUE where most report
     // null; neither is a handle to close.
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    if (handle != INVALID_HANDLE_VALUE)
+      CloseHandle(handle);
   }
 };
 
 struct FileHandleTraits {
   using Value = HANDLE;
   static Value Empty() { return INVALID_HANDLE_VALUE; }
-  static void Free(Value handle) {
-    if (handle != nullptr) CloseHandle(handle);
+  static void Free(Value handle)
+  {
+    if (handle != nullptr)
+      CloseHandle(handle);
   }
 };
 
 struct FindHandleTraits {
   using Value = HANDLE;
   static Value Empty() { return INVALID_HANDLE_VALUE; }
-  static void Free(Value handle) {
-    if (handle != nullptr) FindClose(handle);
+  static void Free(Value handle)
+  {
+    if (handle != nullptr)
+      FindClose(handle);
   }
 };
 
@@ -110,7 +122,8 @@ using CXmlDoc = COwner<XmlDocTraits>;
 
 // Releases an interface pointer, if any, and leaves it null.
 template <typename T>
-void ReleaseAndClear(T*& p) {
+void ReleaseAndClear(T*& p)
+{
   if (p != nullptr) {
     p->Release();
     p = nullptr;
@@ -128,8 +141,10 @@ class CComPointer {
   CComPointer(const CComPointer&) = delete;
   CComPointer& operator=(const CComPointer&) = delete;
   CComPointer(CComPointer&& other) noexcept : p_(other.Detach()) {}
-  CComPointer& operator=(CComPointer&& other) noexcept {
-    if (this != &other) Reset(other.Detach());
+  CComPointer& operator=(CComPointer&& other) noexcept
+  {
+    if (this != &other)
+      Reset(other.Detach());
     return *this;
   }
 
@@ -138,19 +153,23 @@ class CComPointer {
   explicit operator bool() const { return p_ != nullptr; }
 
   // Releases what is held and takes over the reference p carries.
-  void Reset(T* p = nullptr) {
+  void Reset(T* p = nullptr)
+  {
     T* old = p_;
     p_ = p;
-    if (old != nullptr && old != p) old->Release();
+    if (old != nullptr && old != p)
+      old->Release();
   }
-  T* Detach() {
+  T* Detach()
+  {
     T* p = p_;
     p_ = nullptr;
     return p;
   }
   // For a call that returns an interface through an out-parameter: releases
   // what is held first.
-  T** Put() {
+  T** Put()
+  {
     Reset();
     return &p_;
   }

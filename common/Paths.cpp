@@ -21,10 +21,7 @@ void StorePart(wchar_t* part, const wchar_t* begin, const wchar_t* end)
   part[count] = L'\0';
 }
 
-bool IsSeparator(wchar_t ch)
-{
-  return ch == L'\\' || ch == L'/';
-}
+bool IsSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
 
 }  // namespace
 
@@ -117,10 +114,7 @@ wchar_t* GetModuleFolderPath(HMODULE module, wchar_t* buffer, int capacity)
   return buffer;
 }
 
-wchar_t* GetProgramFolder(wchar_t* buffer, int capacity)
-{
-  return GetModuleFolderPath(nullptr, buffer, capacity);
-}
+wchar_t* GetProgramFolder(wchar_t* buffer, int capacity) { return GetModuleFolderPath(nullptr, buffer, capacity); }
 
 const wchar_t* GetAppFolderStr(std::wstring& folder)
 {
@@ -148,8 +142,7 @@ std::wstring MakeFolderFilePathStr(const wchar_t* folderOrResource, const wchar_
   std::wstring path;
   if (folderOrResource != nullptr && reinterpret_cast<ULONG_PTR>(folderOrResource) < 0x10000) {
     wchar_t text[520] = {};
-    LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(reinterpret_cast<ULONG_PTR>(folderOrResource)),
-                text, 520);
+    LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(reinterpret_cast<ULONG_PTR>(folderOrResource)), text, 520);
     path = text;
   } else if (folderOrResource != nullptr) {
     path = folderOrResource;
@@ -215,10 +208,7 @@ void GetProgramFilesFolder(wchar_t* buffer)
     buffer[0] = L'\0';
 }
 
-std::wstring GetUiFolder()
-{
-  return MakeProgramFilePath(L"UI");
-}
+std::wstring GetUiFolder() { return MakeProgramFilePath(L"UI"); }
 
 int GetHelpFile(std::wstring& path)
 {

@@ -55,10 +55,7 @@ ProgramStarter g_programStarter = nullptr;
 
 }  // namespace
 
-void SetProgramStarter(ProgramStarter starter)
-{
-  g_programStarter = starter;
-}
+void SetProgramStarter(ProgramStarter starter) { g_programStarter = starter; }
 
 int LaunchProgram(const wchar_t* path, const wchar_t* commandLine, int wait)
 {

@@ -14,10 +14,7 @@ namespace {
 // Configuration: where a menu item without its own link leads.
 constexpr const wchar_t kMakerWebSite[] = L"https://www.tovelin.com/";
 
-bool UseSettingsFileIdentity()
-{
-  return GetProductSettingBool(L"Common", L"UseRes", 0) != 0;
-}
+bool UseSettingsFileIdentity() { return GetProductSettingBool(L"Common", L"UseRes", 0) != 0; }
 
 std::wstring ProductSettingText(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue)
 {
@@ -56,10 +53,7 @@ std::wstring GetWindowClassName()
   return kDefaultWindowClassName;
 }
 
-std::wstring GetInstanceMutexName()
-{
-  return GetWindowClassName() + L"$";
-}
+std::wstring GetInstanceMutexName() { return GetWindowClassName() + L"$"; }
 
 std::wstring GetProductNameStr()
 {
@@ -76,10 +70,7 @@ int GetCompanyName(wchar_t* buffer)
   return 1;
 }
 
-std::wstring GetCompanyNameStr()
-{
-  return kCompanyName;
-}
+std::wstring GetCompanyNameStr() { return kCompanyName; }
 
 DWORD InternetMenuItemCode(int item)
 {

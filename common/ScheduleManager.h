@@ -8,23 +8,22 @@
 
 #include <memory>
 
-class CScheduleManager
-{
-public:
-    CScheduleManager() = default;
-    ~CScheduleManager() = default; // does not save
-    CScheduleManager(const CScheduleManager &) = delete;
-    CScheduleManager &operator=(const CScheduleManager &) = delete;
+class CScheduleManager {
+ public:
+  CScheduleManager() = default;
+  ~CScheduleManager() = default;  // does not save
+  CScheduleManager(const CScheduleManager&) = delete;
+  CScheduleManager& operator=(const CScheduleManager&) = delete;
 
-    int Open();
-    int AddSchedule(ScheduleRecord &record);
-    // Saves and releases the list; the result of the save, 0 when not open.
-    int Close();
-    // 0 when the list is not open.
-    int GetNextRunTime(const ScheduleRecord &record, SYSTEMTIME &next);
+  int Open();
+  int AddSchedule(ScheduleRecord& record);
+  // Saves and releases the list; the result of the save, 0 when not open.
+  int Close();
+  // 0 when the list is not open.
+  int GetNextRunTime(const ScheduleRecord& record, SYSTEMTIME& next);
 
-    CScheduleFile *File() const { return m_file.get(); }
+  CScheduleFile* File() const { return m_file.get(); }
 
-private:
-    std::unique_ptr<CScheduleFile> m_file;
+ private:
+  std::unique_ptr<CScheduleFile> m_file;
 };

@@ -23,8 +23,8 @@ int ReadInt(const wchar_t* file, const wchar_t* section, const wchar_t* key, int
   return static_cast<int>(GetPrivateProfileIntW(section, key, defaultValue, file));
 }
 
-int ReadString(const wchar_t* file, const wchar_t* section, const wchar_t* key,
-               const wchar_t* defaultValue, wchar_t* buffer, int capacity)
+int ReadString(const wchar_t* file, const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
+               wchar_t* buffer, int capacity)
 {
   if (buffer == nullptr || capacity <= 0)
     return 0;
@@ -48,15 +48,9 @@ void SetSettingsFilePaths(const wchar_t* productPath, const wchar_t* userPath)
   StorePath(g_userSettingsPath, userPath);
 }
 
-const wchar_t* GetProductSettingsPath()
-{
-  return g_productSettingsPath;
-}
+const wchar_t* GetProductSettingsPath() { return g_productSettingsPath; }
 
-const wchar_t* GetUserSettingsPath()
-{
-  return g_userSettingsPath;
-}
+const wchar_t* GetUserSettingsPath() { return g_userSettingsPath; }
 
 int GetProductSettingInt(const wchar_t* section, const wchar_t* key, int defaultValue)
 {
@@ -68,8 +62,8 @@ int GetProductSettingBool(const wchar_t* section, const wchar_t* key, int defaul
   return GetProductSettingInt(section, key, defaultValue) != 0 ? 1 : 0;
 }
 
-int GetProductSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
-                            wchar_t* buffer, int capacity)
+int GetProductSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
+                            int capacity)
 {
   return ReadString(g_productSettingsPath, section, key, defaultValue, buffer, capacity);
 }
@@ -79,8 +73,8 @@ int GetUserSettingInt(const wchar_t* section, const wchar_t* key, int defaultVal
   return ReadInt(g_userSettingsPath, section, key, defaultValue);
 }
 
-int GetUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
-                         wchar_t* buffer, int capacity)
+int GetUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
+                         int capacity)
 {
   return ReadString(g_userSettingsPath, section, key, defaultValue, buffer, capacity);
 }

@@ -25,12 +25,12 @@ const wchar_t* GetUserSettingsPath();
 int GetProductSettingInt(const wchar_t* section, const wchar_t* key, int defaultValue);
 int GetProductSettingBool(const wchar_t* section, const wchar_t* key, int defaultValue);
 // Copies at most capacity - 1 characters and always terminates; returns the count copied.
-int GetProductSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
-                            wchar_t* buffer, int capacity);
+int GetProductSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
+                            int capacity);
 
 // "HVBackup.ini", the same rules.
 int GetUserSettingInt(const wchar_t* section, const wchar_t* key, int defaultValue);
-int GetUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
-                         wchar_t* buffer, int capacity);
+int GetUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
+                         int capacity);
 // Writes one key, creating the file and the section when missing; nonzero on success.
 int WriteUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* value);

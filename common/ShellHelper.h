@@ -19,64 +19,62 @@ HIMAGELIST GetSystemImageList(BOOL large);
 // Registers the clipboard format "UniformResourceLocator" once; its id.
 UINT GetUrlClipboardFormat();
 
-class CShellHelper
-{
-public:
-    CShellHelper();
-    virtual ~CShellHelper();
-    CShellHelper(const CShellHelper &) = delete;
-    CShellHelper &operator=(const CShellHelper &) = delete;
+class CShellHelper {
+ public:
+  CShellHelper();
+  virtual ~CShellHelper();
+  CShellHelper(const CShellHelper&) = delete;
+  CShellHelper& operator=(const CShellHelper&) = delete;
 
-    virtual BOOL HandleItemMenuMessage(HWND owner, IShellFolder *folder, LPCITEMIDLIST item, UINT message,
-                                       WPARAM wParam, LPARAM lParam);
-    // A new text from the shell allocator (free with it); E_FAIL and no text when
-    // the kind is unknown or the allocation fails.
-    virtual HRESULT StrRetToString(STRRET value, LPWSTR *text, LPCITEMIDLIST item);
-    virtual HRESULT GetShortcutTargetName(IShellFolder *folder, LPCITEMIDLIST item, std::wstring &text);
-    virtual HRESULT GetItemURL(IShellFolder *folder, LPCITEMIDLIST item, std::wstring &text);
-    virtual HRESULT GetInternetShortcutURL(const wchar_t *path, std::wstring &text);
-    // On success *target is a 260-character buffer from the shell allocator.
-    virtual HRESULT ResolveShortcut(HWND owner, const wchar_t *path, LPWSTR *target);
-    virtual HRESULT ParseDisplayName(LPITEMIDLIST *list, const wchar_t *path, IShellFolder *folder);
-    virtual HRESULT GetDisplayName(LPCITEMIDLIST item, std::wstring &text, IShellFolder *folder, DWORD flags);
-    virtual HRESULT GetURLFromDataObject(IDataObject *data, std::wstring &text);
+  virtual BOOL HandleItemMenuMessage(HWND owner, IShellFolder* folder, LPCITEMIDLIST item, UINT message, WPARAM wParam,
+                                     LPARAM lParam);
+  // A new text from the shell allocator (free with it); E_FAIL and no text when
+  // the kind is unknown or the allocation fails.
+  virtual HRESULT StrRetToString(STRRET value, LPWSTR* text, LPCITEMIDLIST item);
+  virtual HRESULT GetShortcutTargetName(IShellFolder* folder, LPCITEMIDLIST item, std::wstring& text);
+  virtual HRESULT GetItemURL(IShellFolder* folder, LPCITEMIDLIST item, std::wstring& text);
+  virtual HRESULT GetInternetShortcutURL(const wchar_t* path, std::wstring& text);
+  // On success *target is a 260-character buffer from the shell allocator.
+  virtual HRESULT ResolveShortcut(HWND owner, const wchar_t* path, LPWSTR* target);
+  virtual HRESULT ParseDisplayName(LPITEMIDLIST* list, const wchar_t* path, IShellFolder* folder);
+  virtual HRESULT GetDisplayName(LPCITEMIDLIST item, std::wstring& text, IShellFolder* folder, DWORD flags);
+  virtual HRESULT GetURLFromDataObject(IDataObject* data, std::wstring& text);
 
-    IShellFolder *GetDesktopFolder() const { return m_desktop; }
-    static LPCITEMIDLIST NextId(LPCITEMIDLIST id);
-    static UINT CountIds(LPCITEMIDLIST list);
-    static UINT PidlSize(LPCITEMIDLIST list);
-    LPITEMIDLIST CopyPidl(LPCITEMIDLIST list) const;
-    LPITEMIDLIST CopyItemId(LPCITEMIDLIST list, UINT n) const;
-    LPITEMIDLIST ConcatPidls(LPCITEMIDLIST first, LPCITEMIDLIST second) const;
-    void FreePidl(LPITEMIDLIST list) const;
-    BOOL ComparePidls(IShellFolder *folder, LPCITEMIDLIST first, LPCITEMIDLIST second) const;
-    BOOL GetItemSize(LPCITEMIDLIST list, BOOL *isFolder, ULONGLONG *size, IShellFolder *folder);
-    BOOL FindItemFile(LPCITEMIDLIST list, WIN32_FIND_DATAW *entry);
+  IShellFolder* GetDesktopFolder() const { return m_desktop; }
+  static LPCITEMIDLIST NextId(LPCITEMIDLIST id);
+  static UINT CountIds(LPCITEMIDLIST list);
+  static UINT PidlSize(LPCITEMIDLIST list);
+  LPITEMIDLIST CopyPidl(LPCITEMIDLIST list) const;
+  LPITEMIDLIST CopyItemId(LPCITEMIDLIST list, UINT n) const;
+  LPITEMIDLIST ConcatPidls(LPCITEMIDLIST first, LPCITEMIDLIST second) const;
+  void FreePidl(LPITEMIDLIST list) const;
+  BOOL ComparePidls(IShellFolder* folder, LPCITEMIDLIST first, LPCITEMIDLIST second) const;
+  BOOL GetItemSize(LPCITEMIDLIST list, BOOL* isFolder, ULONGLONG* size, IShellFolder* folder);
+  BOOL FindItemFile(LPCITEMIDLIST list, WIN32_FIND_DATAW* entry);
 
-private:
-    LPITEMIDLIST AllocZeroed(UINT bytes) const;
+ private:
+  LPITEMIDLIST AllocZeroed(UINT bytes) const;
 
-    IMalloc *m_malloc = nullptr;
-    IShellFolder *m_desktop = nullptr;
+  IMalloc* m_malloc = nullptr;
+  IShellFolder* m_desktop = nullptr;
 };
 
-class CShellSettings
-{
-public:
-    CShellSettings();
-    virtual ~CShellSettings();
-    CShellSettings(const CShellSettings &) = delete;
-    CShellSettings &operator=(const CShellSettings &) = delete;
+class CShellSettings {
+ public:
+  CShellSettings();
+  virtual ~CShellSettings();
+  CShellSettings(const CShellSettings&) = delete;
+  CShellSettings& operator=(const CShellSettings&) = delete;
 
-    // Reads the Explorer settings; 1 on success. ShowSuperHidden() is 0 when the
-    // shell hides protected operating-system files.
-    int Read();
-    int ShowSuperHidden() const { return m_showSuperHidden; }
-    const SHELLFLAGSTATE &FlagState() const { return m_flagState; }
+  // Reads the Explorer settings; 1 on success. ShowSuperHidden() is 0 when the
+  // shell hides protected operating-system files.
+  int Read();
+  int ShowSuperHidden() const { return m_showSuperHidden; }
+  const SHELLFLAGSTATE& FlagState() const { return m_flagState; }
 
-private:
-    SHELLFLAGSTATE m_flagState;
-    SHELLSTATE m_state;
-    HMODULE m_shell32 = nullptr;
-    int m_showSuperHidden = 1;
+ private:
+  SHELLFLAGSTATE m_flagState;
+  SHELLSTATE m_state;
+  HMODULE m_shell32 = nullptr;
+  int m_showSuperHidden = 1;
 };

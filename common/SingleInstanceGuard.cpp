@@ -62,7 +62,7 @@ int CSingleInstanceGuard::Check()
     return kOtherInstance;
   if (m_global == nullptr && globalError == ERROR_ACCESS_DENIED)
     return localError == ERROR_ALREADY_EXISTS || localError == ERROR_ACCESS_DENIED ? kOtherInstance
-                                                                                  : kOtherInstanceElsewhere;
+                                                                                   : kOtherInstanceElsewhere;
   return kCheckFailed;
 }
 

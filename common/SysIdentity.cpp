@@ -89,8 +89,7 @@ int IsWindowsVersionAtLeast(DWORD major9x, DWORD minor9x, DWORD majorNT, DWORD m
   if (!QuerySystemVersion(info))
     return 0;
   if (info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
-    return info.dwMajorVersion > major9x || (info.dwMajorVersion == major9x && info.dwMinorVersion >= minor9x) ? 1
-                                                                                                               : 0;
+    return info.dwMajorVersion > major9x || (info.dwMajorVersion == major9x && info.dwMinorVersion >= minor9x) ? 1 : 0;
   if (info.dwPlatformId != VER_PLATFORM_WIN32_NT)
     return 0;
   if (info.dwMajorVersion != majorNT)

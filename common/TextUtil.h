@@ -32,7 +32,10 @@ const wchar_t* FindCharW(const wchar_t* text, wchar_t ch);
 
 inline size_t StrLen(const wchar_t* text) { return wcslen(text); }
 inline size_t StrLenA(const char* text) { return strlen(text); }
-inline wchar_t* StrNCopy(wchar_t* target, const wchar_t* source, size_t count) { return wcsncpy(target, source, count); }
+inline wchar_t* StrNCopy(wchar_t* target, const wchar_t* source, size_t count)
+{
+  return wcsncpy(target, source, count);
+}
 inline int StrCmp(const wchar_t* a, const wchar_t* b) { return wcscmp(a, b); }
 inline int StrICmp(const wchar_t* a, const wchar_t* b) { return _wcsicmp(a, b); }
 inline wchar_t* StrCopy(wchar_t* target, const wchar_t* source) { return wcscpy(target, source); }

@@ -18,10 +18,7 @@ std::wstring LoadUiText(UINT number);
 
 // Arguments that name a folder, path or text take either a pointer or, below
 // 0x10000, the number of a UI text.
-inline bool IsUiTextNumber(const wchar_t* textOrNumber)
-{
-  return reinterpret_cast<ULONG_PTR>(textOrNumber) < 0x10000;
-}
+inline bool IsUiTextNumber(const wchar_t* textOrNumber) { return reinterpret_cast<ULONG_PTR>(textOrNumber) < 0x10000; }
 
 // The text an argument stands for: the pointed text, or the UI text of that
 // number (empty for a null pointer or an unknown number).

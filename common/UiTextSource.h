@@ -6,9 +6,8 @@
 
 #include <windows.h>
 
-class IUiTextSource
-{
-public:
+class IUiTextSource {
+ public:
   virtual void AddRef() = 0;
   virtual void Release() = 0;
   // Copies text `number` into the buffer (at most capacity - 1 characters and
@@ -16,6 +15,6 @@ public:
   // count copied; 0, with the buffer untouched, when there is no such text.
   virtual int CopyText(UINT number, wchar_t* buffer, int capacity) = 0;
 
-protected:
+ protected:
   ~IUiTextSource() = default;
 };

@@ -15,10 +15,7 @@ CEventHandle::~CEventHandle()
     CloseHandle(m_event);
 }
 
-CWorkerThread::CWorkerThread()
-{
-  InitializeCriticalSection(&m_startLock);
-}
+CWorkerThread::CWorkerThread() { InitializeCriticalSection(&m_startLock); }
 
 CWorkerThread::~CWorkerThread()
 {

@@ -10,43 +10,43 @@
 #include "Owners.h"
 
 // The first element child of parent named exactly name (UTF-8); null when none.
-xmlNodePtr FindChildElement(xmlNodePtr parent, const xmlChar *name);
+xmlNodePtr FindChildElement(xmlNodePtr parent, const xmlChar* name);
 
 // A new UTF-8 text (free with xmlFree), or null for a null or empty text.
-xmlChar *Utf16ToUtf8(const wchar_t *text);
+xmlChar* Utf16ToUtf8(const wchar_t* text);
 // A new UTF-16 text (free with delete[]), or null for a null or empty text.
-wchar_t *Utf8ToUtf16(const xmlChar *text);
+wchar_t* Utf8ToUtf16(const xmlChar* text);
 
 // The same conversions into owned strings; a null or empty text gives "".
-std::wstring Utf8ToWideString(const xmlChar *text);
-std::string WideToUtf8String(const wchar_t *text);
+std::wstring Utf8ToWideString(const xmlChar* text);
+std::string WideToUtf8String(const wchar_t* text);
 
 // Writes the document in the encoding it declares (xmlDocDump). The bytes go
 // to a temporary file beside path that replaces the file only once it is
 // complete, so a failed save leaves the earlier file as it was. The result is
 // the number of bytes written, 0 on any failure.
-int SaveXmlFile(const wchar_t *path, xmlDocPtr document);
+int SaveXmlFile(const wchar_t* path, xmlDocPtr document);
 // The encoding argument is accepted for callers that pass one; the document's
 // declared encoding is what is written.
-int SaveXmlFile(const wchar_t *path, xmlDocPtr document, const char *encoding);
+int SaveXmlFile(const wchar_t* path, xmlDocPtr document, const char* encoding);
 
 // Saves the document converted to encoding ("UTF-16": little-endian with a
 // byte-order mark), replacing the file whole as SaveXmlFile does. 1/0.
-int SaveXmlFileEncoded(const wchar_t *path, xmlDocPtr document, const char *encoding);
+int SaveXmlFileEncoded(const wchar_t* path, xmlDocPtr document, const char* encoding);
 
 // Parses the file, or null when it cannot be opened or parsed. encoding null
 // lets the library detect UTF-8 or UTF-16 from the byte-order mark and the
 // declaration.
-xmlDocPtr LoadXmlFile(const wchar_t *path, const char *encoding, int options);
+xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options);
 
 // Parses the file (as LoadXmlFile with no encoding and no options) and finds
 // its root element. A document without a root element is a failed load like
 // one that cannot be read: the owner is empty and root null.
-CXmlDoc LoadXmlDocument(const wchar_t *path, xmlNodePtr &root);
+CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root);
 
 // The stream callbacks of LoadXmlFile; context is the FILE being read.
-int XmlReadCallback(void *context, char *buffer, int count);
-int XmlCloseCallback(void *context);
+int XmlReadCallback(void* context, char* buffer, int count);
+int XmlCloseCallback(void* context);
 
 // Initialises libxml2 once per process and cleans it up at process exit, never
 // between documents: other threads may be parsing at any time.
@@ -55,10 +55,10 @@ void EnsureXmlLibrary();
 // The text content of node (xmlNodeGetContent) as a wide string; "" when none.
 std::wstring XmlNodeText(xmlNodePtr node);
 // The attribute as a wide string; false (and value untouched) when absent.
-bool XmlGetAttribute(xmlNodePtr node, const char *name, std::wstring &value);
+bool XmlGetAttribute(xmlNodePtr node, const char* name, std::wstring& value);
 
 // Moves a completely written temporary file over target. 1/0; on failure the
 // temporary file is deleted and target is untouched.
-int ReplaceFileWithTemp(const wchar_t *temp, const wchar_t *target);
+int ReplaceFileWithTemp(const wchar_t* temp, const wchar_t* target);
 // The name of the temporary file written beside target before it replaces it.
-std::wstring TempPathBeside(const wchar_t *target);
+std::wstring TempPathBeside(const wchar_t* target);

@@ -8,7 +8,8 @@
 
 CBackupJob::CBackupJob() = default;
 
-CBackupJob::~CBackupJob() {
+CBackupJob::~CBackupJob()
+{
   // The search thread uses the lists and the statistics: it has to be gone
   // before they are. At exit nobody waits for its results.
   RequestStop();
@@ -18,56 +19,67 @@ CBackupJob::~CBackupJob() {
 
 namespace {
 
-HWND MainWindow() {
+HWND MainWindow()
+{
   const EngineAppContext* app = GetEngineAppContext();
   return app && app->host ? app->host->GetMainWindow() : nullptr;
 }
 
 }  // namespace
 
-DWORD CBackupJob::Run() {
-  if (HWND window = MainWindow()) PostMessageW(window, kSearchStartedMessage, 1, 1);
+DWORD CBackupJob::Run()
+{
+  if (HWND window = MainWindow())
+    PostMessageW(window, kSearchStartedMessage, 1, 1);
   // The stop flag was cleared before this thread started: a stop asked since
   // (by the pages, or by the destructor) must hold.
   Search();
   return 0;
 }
 
-int CBackupJob::SearchAndWait() {
+int CBackupJob::SearchAndWait()
+{
   // A thread left from an earlier start that nobody joined is waited for
   // first; then the flag is cleared before the new thread exists.
   Join();
   StartSearch();
   Join();
   if (!IsStopped()) {
-    if (HWND window = MainWindow()) PostMessageW(window, kSearchDoneMessage, 0, 0);
+    if (HWND window = MainWindow())
+      PostMessageW(window, kSearchDoneMessage, 0, 0);
   }
   return 1;
 }
 
-int CBackupJob::StartSearch() {
-  if (ThreadHandle()) return 0;
+int CBackupJob::StartSearch()
+{
+  if (ThreadHandle())
+    return 0;
   stop_.store(0);
   return Start();
 }
 
-void CBackupJob::ClearFoundLists() {
+void CBackupJob::ClearFoundLists()
+{
   FreeFoundLists(foundLists_);
   foundLists_.clear();
 }
 
-std::wstring MakeDefaultBackupName() {
+std::wstring MakeDefaultBackupName()
+{
   wchar_t text[MAX_PATH] = L"";
   GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, text, MAX_PATH);
   // The name becomes the last folder of the target: a date separator that a
   // file name cannot hold ("12/15/2026") is written as "-".
   for (wchar_t* c = text; *c; ++c) {
-    if (wcschr(L"\\/:*?\"<>|", *c)) *c = L'-';
+    if (wcschr(L"\\/:*?\"<>|", *c))
+      *c = L'-';
   }
   return text;
 }
 
-void CBackupJob::Reset() {
+void CBackupJob::Reset()
+{
   ClearFoundLists();
   fullBackup_.store(true);
   stop_.store(1);
@@ -75,17 +87,20 @@ void CBackupJob::Reset() {
   backupName_ = MakeDefaultBackupName();
 }
 
-void CBackupJob::RequestStop() {
+void CBackupJob::RequestStop()
+{
   uint8_t running = 0;
   stop_.compare_exchange_strong(running, 1);
 }
 
-void CBackupJob::ResetCategoryCounters() {
+void CBackupJob::ResetCategoryCounters()
+{
   categoryFiles_.clear();
   categoryByteCounts_.clear();
 }
 
-void CBackupJob::AddCategoryCounter() {
+void CBackupJob::AddCategoryCounter()
+{
   categoryFiles_.emplace_back(0);
   categoryByteCounts_.emplace_back(0);
 }
@@ -94,33 +109,41 @@ namespace {
 
 // Atomics cannot move: the later counters take the places one down.
 template <class Counters>
-void RemoveCounterAt(Counters& counters, size_t index) {
-  if (index >= counters.size()) return;
-  for (size_t i = index; i + 1 < counters.size(); ++i) counters[i].store(counters[i + 1].load());
+void RemoveCounterAt(Counters& counters, size_t index)
+{
+  if (index >= counters.size())
+    return;
+  for (size_t i = index; i + 1 < counters.size(); ++i)
+    counters[i].store(counters[i + 1].load());
   counters.pop_back();
 }
 
 }  // namespace
 
-void CBackupJob::RemoveCategoryCounter(size_t index) {
+void CBackupJob::RemoveCategoryCounter(size_t index)
+{
   RemoveCounterAt(categoryFiles_, index);
   RemoveCounterAt(categoryByteCounts_, index);
 }
 
-int CBackupJob::CategoryFileCount(size_t index) const {
+int CBackupJob::CategoryFileCount(size_t index) const
+{
   return index < categoryFiles_.size() ? categoryFiles_[index].load() : 0;
 }
 
-uint64_t CBackupJob::CategoryBytes(size_t index) const {
+uint64_t CBackupJob::CategoryBytes(size_t index) const
+{
   return index < categoryByteCounts_.size() ? categoryByteCounts_[index].load() : 0;
 }
 
-void CBackupJob::CountFilterFile(uint64_t size) {
+void CBackupJob::CountFilterFile(uint64_t size)
+{
   filterBytes_ += size;
   ++fileCount_;
 }
 
-void CBackupJob::CountCategoryFile(int category, uint64_t size) {
+void CBackupJob::CountCategoryFile(int category, uint64_t size)
+{
   if (category >= 0 && static_cast<size_t>(category) < categoryFiles_.size()) {
     ++categoryFiles_[category];
     categoryByteCounts_[category] += size;
@@ -128,26 +151,33 @@ void CBackupJob::CountCategoryFile(int category, uint64_t size) {
   categoryBytes_ += size;
 }
 
-void CBackupJob::ResetStatistics() {
-  for (auto& count : categoryFiles_) count.store(0);
-  for (auto& bytes : categoryByteCounts_) bytes.store(0);
+void CBackupJob::ResetStatistics()
+{
+  for (auto& count : categoryFiles_)
+    count.store(0);
+  for (auto& bytes : categoryByteCounts_)
+    bytes.store(0);
   categoryBytes_.store(0);
   filterBytes_.store(0);
   fileCount_.store(0);
 }
 
-int CBackupJob::SearchSources() {
-  if (GetEngineAppContext()) stop_.store(0);
+int CBackupJob::SearchSources()
+{
+  if (GetEngineAppContext())
+    stop_.store(0);
   return Search();
 }
 
-int CBackupJob::Search() {
+int CBackupJob::Search()
+{
   // Every total starts from zero whatever the kind of backup, so that no
   // count of an earlier search of another kind is left over.
   ResetStatistics();
   ClearFoundLists();
   const EngineAppContext* app = GetEngineAppContext();
-  if (!app) return 1;
+  if (!app)
+    return 1;
   {
     CSearchFilter filter(app);
     int type = GetBackupType();
@@ -155,12 +185,15 @@ int CBackupJob::Search() {
       CategorySet* set = app->categories->GetCategorySetOf(type);
       if (set) {
         for (const CategoryDiskEntry& disk : set->disks) {
-          if (IsStopped()) break;
-          if (disk.selected) SearchFiles(filter, disk, foundLists_);
+          if (IsStopped())
+            break;
+          if (disk.selected)
+            SearchFiles(filter, disk, foundLists_);
         }
       }
     }
-    if (!IsStopped() && app->host) app->host->OnSearchFinished();
+    if (!IsStopped() && app->host)
+      app->host->OnSearchFinished();
   }
   return 1;
 }

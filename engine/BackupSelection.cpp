@@ -9,13 +9,17 @@
 
 namespace {
 
-std::wstring UpperWithBackslash(std::wstring path) {
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
-  if (!path.empty()) CharUpperW(path.data());
+std::wstring UpperWithBackslash(std::wstring path)
+{
+  if (!path.empty() && path.back() != L'\\')
+    path += L'\\';
+  if (!path.empty())
+    CharUpperW(path.data());
   return path;
 }
 
-void CopyUpper(wchar_t* out, const std::wstring& path) {
+void CopyUpper(wchar_t* out, const std::wstring& path)
+{
   std::wstring text = UpperWithBackslash(path);
   wcsncpy(out, text.c_str(), MAX_PATH - 1);
   out[MAX_PATH - 1] = 0;
@@ -23,11 +27,14 @@ void CopyUpper(wchar_t* out, const std::wstring& path) {
 
 }  // namespace
 
-void CBackupSelection::AddExcludedRoot(std::wstring root) {
-  if (!root.empty()) excludedRoots.push_back(UpperWithBackslash(root));
+void CBackupSelection::AddExcludedRoot(std::wstring root)
+{
+  if (!root.empty())
+    excludedRoots.push_back(UpperWithBackslash(root));
 }
 
-CBackupSelection::CBackupSelection() {
+CBackupSelection::CBackupSelection()
+{
   wchar_t folder[MAX_PATH] = L"";
   GetProgramFilesFolder(folder);
   CopyUpper(programFilesFolder, folder);
@@ -36,7 +43,8 @@ CBackupSelection::CBackupSelection() {
   CopyUpper(windowsFolder, folder);
 
   wchar_t cache[MAX_PATH] = L"";
-  if (SHGetSpecialFolderPathW(nullptr, cache, CSIDL_INTERNET_CACHE, FALSE) && cache[0]) AddExcludedRoot(cache);
+  if (SHGetSpecialFolderPathW(nullptr, cache, CSIDL_INTERNET_CACHE, FALSE) && cache[0])
+    AddExcludedRoot(cache);
   if (GetProductSettingInt(L"USER", L"FilterTemp", 1)) {
     wchar_t temp[MAX_PATH] = L"";
     wchar_t longTemp[MAX_PATH] = L"";
@@ -52,10 +60,12 @@ CBackupSelection::CBackupSelection() {
     if (find.IsOpen()) {
       do {
         std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
+        if (name == L"." || name == L"..")
+          continue;
         for (const wchar_t* sub : {L"\\Local Settings\\Temp\\", L"\\Local Settings\\Temporary Internet Files\\"}) {
           std::wstring path = profiles + name + sub;
-          if (IsDirectory(path.c_str())) AddExcludedRoot(path);
+          if (IsDirectory(path.c_str()))
+            AddExcludedRoot(path);
         }
       } while (FindNextFileW(find.Get(), &data));
     }

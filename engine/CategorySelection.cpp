@@ -5,7 +5,8 @@
 
 CategorySet* CCategorySelection::GetCurrentCategorySet() { return GetCategorySetOf(GetCurrentBackupType()); }
 
-CategorySet* CCategorySelection::GetCategorySetOf(int type) {
+CategorySet* CCategorySelection::GetCategorySetOf(int type)
+{
   if (type == kTaskQuick || type == kTaskQuickSchedule)
     current_ = &selection_.quickSet;
   else if (IsPersonalTask(type))
@@ -15,9 +16,11 @@ CategorySet* CCategorySelection::GetCategorySetOf(int type) {
   return current_;
 }
 
-void CCategorySelection::AddCategoryToSelection(const CategoryNode* category, int index) {
+void CCategorySelection::AddCategoryToSelection(const CategoryNode* category, int index)
+{
   for (const CategoryNode* fileType = category->firstChild; fileType; fileType = fileType->next) {
-    if (!fileType->item.selected) continue;
+    if (!fileType->item.selected)
+      continue;
     for (const CategoryNode* extension = fileType->firstChild; extension; extension = extension->next) {
       // The same items the search filter gathers: an unselected one is left out.
       if (extension->item.tag == kCategoryTagExtension && extension->item.selected)
@@ -26,52 +29,66 @@ void CCategorySelection::AddCategoryToSelection(const CategoryNode* category, in
   }
 }
 
-void CCategorySelection::RebuildSelection() {
+void CCategorySelection::RebuildSelection()
+{
   CategorySet* set = GetCurrentCategorySet();
-  if (!set) return;
+  if (!set)
+    return;
   // A set without categories selects nothing: no entry of an earlier set may stay.
   map_.clear();
   int index = 0;
   for (const CategoryTree& tree : set->categories) {
     const CategoryNode* category = tree.Top();
-    if (category && category->item.selected && category->firstChild) AddCategoryToSelection(category, index);
+    if (category && category->item.selected && category->firstChild)
+      AddCategoryToSelection(category, index);
     ++index;
   }
 }
 
-int CCategorySelection::HasSelection() {
+int CCategorySelection::HasSelection()
+{
   CategorySet* set = GetCurrentCategorySet();
-  if (!set) return 0;
+  if (!set)
+    return 0;
   for (const CategoryTree& tree : set->categories) {
     const CategoryNode* category = tree.Top();
-    if (!category || !category->item.selected) continue;
+    if (!category || !category->item.selected)
+      continue;
     for (const CategoryNode* fileType = category->firstChild; fileType; fileType = fileType->next) {
-      if (fileType->item.selected) return 1;
+      if (fileType->item.selected)
+        return 1;
     }
   }
   return 0;
 }
 
-int CCategorySelection::IsCategorySelected(size_t index) {
+int CCategorySelection::IsCategorySelected(size_t index)
+{
   CategorySet* set = GetCurrentCategorySet();
-  if (!set || index >= set->categories.size() || !set->categories[index].Top()) return 0;
+  if (!set || index >= set->categories.size() || !set->categories[index].Top())
+    return 0;
   return set->categories[index].Top()->item.selected ? 1 : 0;
 }
 
-void CCategorySelection::MarkCategorySelected(size_t index, int flag) {
+void CCategorySelection::MarkCategorySelected(size_t index, int flag)
+{
   CategorySet* set = GetCurrentCategorySet();
-  if (!set || index >= set->categories.size() || !set->categories[index].Top()) return;
+  if (!set || index >= set->categories.size() || !set->categories[index].Top())
+    return;
   set->categories[index].Top()->item.selected = flag;
 }
 
-void CCategorySelection::SetCategorySelected(size_t index, int flag) {
+void CCategorySelection::SetCategorySelected(size_t index, int flag)
+{
   CategorySet* set = GetCurrentCategorySet();
-  if (!set || index >= set->categories.size()) return;
+  if (!set || index >= set->categories.size())
+    return;
   MarkCategorySelected(index, flag);
   RebuildSelection();
 }
 
-int CCategorySelection::CategoryOfExtension(std::wstring_view extension) const {
+int CCategorySelection::CategoryOfExtension(std::wstring_view extension) const
+{
   auto found = map_.find(extension);
   return found == map_.end() ? -1 : found->second;
 }

@@ -12,26 +12,29 @@
 
 namespace {
 
-bool IsWritableFolder(const std::wstring& path) {
-  return IsDirectory(path.c_str()) && !IsFolderReadOnly(path.c_str());
-}
+bool IsWritableFolder(const std::wstring& path) { return IsDirectory(path.c_str()) && !IsFolderReadOnly(path.c_str()); }
 
-std::wstring WithBackslash(std::wstring path) {
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
+std::wstring WithBackslash(std::wstring path)
+{
+  if (!path.empty() && path.back() != L'\\')
+    path += L'\\';
   return path;
 }
 
-std::wstring DefaultDriveText() {
+std::wstring DefaultDriveText()
+{
   wchar_t text[520] = L"";
   GetProductSettingString(L"USER", L"DEFAULTDRIVE", L"HV", text, 520);
   return text;
 }
 
-const DriveInfoRecord* RecordOf(const BYTE* buffer, int index) {
+const DriveInfoRecord* RecordOf(const BYTE* buffer, int index)
+{
   return reinterpret_cast<const DriveInfoRecord*>(buffer + index * kDriveInfoRecordBytes);
 }
 
-bool DescriptionMatches(const DriveInfoRecord* record, const std::wstring& prefix) {
+bool DescriptionMatches(const DriveInfoRecord* record, const std::wstring& prefix)
+{
   wchar_t description[512];
   wcsncpy(description, record->description, 511);
   description[511] = 0;
@@ -40,12 +43,15 @@ bool DescriptionMatches(const DriveInfoRecord* record, const std::wstring& prefi
 
 }  // namespace
 
-int ParseDriveInfo(const BYTE* buffer, std::wstring& root) {
+int ParseDriveInfo(const BYTE* buffer, std::wstring& root)
+{
   std::wstring prefix = DefaultDriveText();
-  if (!buffer || prefix.empty()) return 0;
+  if (!buffer || prefix.empty())
+    return 0;
   for (int i = 0; i < kDriveInfoRecordCount; ++i) {
     const DriveInfoRecord* record = RecordOf(buffer, i);
-    if (record->state != 0 || !DescriptionMatches(record, prefix)) continue;
+    if (record->state != 0 || !DescriptionMatches(record, prefix))
+      continue;
     std::wstring candidate = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L":\\";
     if (IsWritableFolder(candidate)) {
       root = candidate;
@@ -55,26 +61,34 @@ int ParseDriveInfo(const BYTE* buffer, std::wstring& root) {
   return 0;
 }
 
-int GetDriveGuidOfPath(const wchar_t* path, std::wstring& guid) {
-  if (!path || !path[0] || path[1] != L':') return 0;
+int GetDriveGuidOfPath(const wchar_t* path, std::wstring& guid)
+{
+  if (!path || !path[0] || path[1] != L':')
+    return 0;
   wchar_t letter = static_cast<wchar_t>(towupper(path[0]));
-  if (letter < L'A' || letter >= L'A' + 32) return 0;
+  if (letter < L'A' || letter >= L'A' + 32)
+    return 0;
   BackupDriveSetting setting;
   BackupDriveSetting::Init(setting);
   guid = FormatGuidStr(setting.driveGuids[letter - L'A']);
   return 1;
 }
 
-int ResolvePathByGuid(const wchar_t* path, const wchar_t* guid, std::wstring& out) {
-  if (!path || !guid || wcslen(path) < 2) return 0;
-  if (_wcsicmp(guid, FormatGuidStr(GUID_NULL).c_str()) == 0) return 0;
+int ResolvePathByGuid(const wchar_t* path, const wchar_t* guid, std::wstring& out)
+{
+  if (!path || !guid || wcslen(path) < 2)
+    return 0;
+  if (_wcsicmp(guid, FormatGuidStr(GUID_NULL).c_str()) == 0)
+    return 0;
   BackupDriveSetting setting;
   BackupDriveSetting::Init(setting);
   int slot = -1;
   for (int i = 0; i < 32 && slot < 0; ++i) {
-    if (_wcsicmp(FormatGuidStr(setting.driveGuids[i]).c_str(), guid) == 0) slot = i;
+    if (_wcsicmp(FormatGuidStr(setting.driveGuids[i]).c_str(), guid) == 0)
+      slot = i;
   }
-  if (slot < 0 || slot >= 26) return 0;
+  if (slot < 0 || slot >= 26)
+    return 0;
   wchar_t letter = static_cast<wchar_t>(L'A' + slot);
   std::wstring moved = path;
   moved[0] = letter;
@@ -90,32 +104,41 @@ int ResolvePathByGuid(const wchar_t* path, const wchar_t* guid, std::wstring& ou
   return 0;
 }
 
-int CDestinationPicker::InquireDrives() {
-  if (buffer_.empty()) buffer_.resize(kDriveInfoBufferBytes);
+int CDestinationPicker::InquireDrives()
+{
+  if (buffer_.empty())
+    buffer_.resize(kDriveInfoBufferBytes);
   // Every inquiry starts from a clean buffer, so that nothing of an earlier
   // answer can pass for this one.
   std::fill(buffer_.begin(), buffer_.end(), 0);
   CModule library(LoadLibraryW(L"uDorvance.dll"));
-  if (!library) return 0;
+  if (!library)
+    return 0;
   auto inquire = reinterpret_cast<PFN_IDI_GetDriveInfo2>(GetProcAddress(library.Get(), "IDI_GetDriveInfo2"));
   int result = inquire && inquire('A', 'Z', buffer_.data()) > 0 ? 1 : 0;
   return result;
 }
 
-int CDestinationPicker::InquireDefaultDrive(std::wstring& root) {
-  if (!InquireDrives()) return 0;
+int CDestinationPicker::InquireDefaultDrive(std::wstring& root)
+{
+  if (!InquireDrives())
+    return 0;
   return ParseDriveInfo(buffer_.data(), root);
 }
 
-int CDestinationPicker::IsDefaultDriveMatch(const wchar_t* path) {
-  if (!path || !path[0] || path[1] != L':') return 0;
+int CDestinationPicker::IsDefaultDriveMatch(const wchar_t* path)
+{
+  if (!path || !path[0] || path[1] != L':')
+    return 0;
   int index = towupper(path[0]) - L'A';
-  if (index < 0 || index >= kDriveInfoRecordCount || !InquireDrives()) return 0;
+  if (index < 0 || index >= kDriveInfoRecordCount || !InquireDrives())
+    return 0;
   std::wstring prefix = DefaultDriveText();
   return !prefix.empty() && DescriptionMatches(RecordOf(buffer_.data(), index), prefix) ? 1 : 0;
 }
 
-void CDestinationPicker::SelectFallback(std::wstring& out) {
+void CDestinationPicker::SelectFallback(std::wstring& out)
+{
   std::wstring root;
   if (InquireDefaultDrive(root)) {
     out = root;
@@ -126,7 +149,8 @@ void CDestinationPicker::SelectFallback(std::wstring& out) {
   out = documents;
 }
 
-std::wstring CDestinationPicker::SelectDefault() {
+std::wstring CDestinationPicker::SelectDefault()
+{
   wchar_t path[520] = L"";
   wchar_t guid[MAX_PATH] = L"";
   GetUserSettingString(L"BACKUP", L"Path", L"", path, 520);
@@ -147,13 +171,15 @@ std::wstring CDestinationPicker::SelectDefault() {
     SelectFallback(out);
   } else if (specialFirst && !IsDefaultDriveMatch(out.c_str())) {
     std::wstring root;
-    if (InquireDefaultDrive(root)) out = root;
+    if (InquireDefaultDrive(root))
+      out = root;
   }
   proposed_ = WithBackslash(out);
   return proposed_;
 }
 
-void CDestinationPicker::SaveDestination(const wchar_t* path) {
+void CDestinationPicker::SaveDestination(const wchar_t* path)
+{
   WriteUserSettingString(L"BACKUP", L"Path", path ? path : L"");
   WriteUserSettingString(L"BACKUP", L"DiscGUID", L"");
   std::wstring guid;
@@ -161,6 +187,7 @@ void CDestinationPicker::SaveDestination(const wchar_t* path) {
     GUID id = {};
     std::wstring scratch = guid;
     ParseGuidText(scratch.data(), id);
-    if (id != GUID_NULL) WriteUserSettingString(L"BACKUP", L"DiscGUID", guid.c_str());
+    if (id != GUID_NULL)
+      WriteUserSettingString(L"BACKUP", L"DiscGUID", guid.c_str());
   }
 }

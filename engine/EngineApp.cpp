@@ -13,15 +13,19 @@ void SetEngineAppContext(const EngineAppContext* context) { g_context.store(cont
 
 const EngineAppContext* GetEngineAppContext() { return g_context.load(); }
 
-int GetCurrentBackupType() {
+int GetCurrentBackupType()
+{
   const EngineAppContext* app = GetEngineAppContext();
   return app && app->job ? app->job->GetBackupType() : 0;
 }
 
-std::wstring GetCurrentCategoriesFilePath(bool personal) {
+std::wstring GetCurrentCategoriesFilePath(bool personal)
+{
   const EngineAppContext* app = GetEngineAppContext();
-  if (!app) return std::wstring();
-  if (app->categoriesFilePath) return app->categoriesFilePath(personal);
+  if (!app)
+    return std::wstring();
+  if (app->categoriesFilePath)
+    return app->categoriesFilePath(personal);
   std::wstring path;
   return GetCategoriesXmlPath(path, personal ? 1 : 0) ? path : std::wstring();
 }

@@ -13,25 +13,29 @@ struct RecordBlock {
 
 }  // namespace
 
-FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind) {
+FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind)
+{
   auto* block = new RecordBlock;
   FoundFileRecord* record = &block->record;
   record->path = block->text;
   // Only the text is copied: filling the rest of every buffer would cost
   // more than the copy.
   const size_t length = path ? wcsnlen(path, kFoundPathChars - 1) : 0;
-  if (length) wmemcpy(record->path, path, length);
+  if (length)
+    wmemcpy(record->path, path, length);
   record->path[length] = 0;
   record->kind = kind;
   return record;
 }
 
-void FreeFoundFileRecord(FoundFileRecord* record) {
+void FreeFoundFileRecord(FoundFileRecord* record)
+{
   // The record is the block's first member.
   delete reinterpret_cast<RecordBlock*>(record);
 }
 
-void FreeFoundLists(FoundFileLists& lists) {
+void FreeFoundLists(FoundFileLists& lists)
+{
   for (FoundFileList& inner : lists) {
     for (FoundFileRecord*& record : inner) {
       FreeFoundFileRecord(record);
@@ -40,8 +44,10 @@ void FreeFoundLists(FoundFileLists& lists) {
   }
 }
 
-size_t CountFoundFiles(const FoundFileLists& lists) {
+size_t CountFoundFiles(const FoundFileLists& lists)
+{
   size_t count = 0;
-  for (const FoundFileList& inner : lists) count += inner.size();
+  for (const FoundFileList& inner : lists)
+    count += inner.size();
   return count;
 }

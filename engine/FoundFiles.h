@@ -20,7 +20,8 @@ enum BackupTaskType : uint16_t {
 };
 
 // Quick and personal-documents kinds: they search by category.
-inline bool IsCategoryTask(int type) {
+inline bool IsCategoryTask(int type)
+{
   return type == kTaskQuick || type == kTaskQuickSchedule || type == kTaskPersonal || type == kTaskPersonalSchedule;
 }
 inline bool IsPersonalTask(int type) { return type == kTaskPersonal || type == kTaskPersonalSchedule; }

@@ -13,28 +13,34 @@ namespace {
 constexpr size_t kRuleLength = 146;
 const std::wstring kIndent = L"   ";
 
-std::wstring UiText(UINT number, int capacity = MAX_PATH) {
+std::wstring UiText(UINT number, int capacity = MAX_PATH)
+{
   std::vector<wchar_t> buffer(capacity + 1, 0);
   LoadUiString(number, buffer.data(), capacity);
   return buffer.data();
 }
 
-std::wstring TimeText(const FILETIME& time) {
+std::wstring TimeText(const FILETIME& time)
+{
   wchar_t text[kFormatBufferChars] = L"";
   FormatFileTime(time, text);
   return text;
 }
 
-std::wstring PadTo(std::wstring text, size_t width) {
-  if (text.size() < width) text.append(width - text.size(), L' ');
+std::wstring PadTo(std::wstring text, size_t width)
+{
+  if (text.size() < width)
+    text.append(width - text.size(), L' ');
   return text;
 }
 
-ULONGLONG DirectoryEntryOf(const wchar_t* path, FILETIME& lastWrite) {
+ULONGLONG DirectoryEntryOf(const wchar_t* path, FILETIME& lastWrite)
+{
   WIN32_FIND_DATAW data;
   lastWrite = {};
   CFindHandle find(FindFirstFileW(path, &data));
-  if (!find.IsOpen()) return 0;
+  if (!find.IsOpen())
+    return 0;
   lastWrite = data.ftLastWriteTime;
   return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
@@ -46,7 +52,8 @@ struct ReportText {
   bool closingRule = false;
 };
 
-ReportText BackupReportText(const BackupResultRecord& record) {
+ReportText BackupReportText(const BackupResultRecord& record)
+{
   ReportText report;
   std::wstring rule(kRuleLength, L'-');
   report.lines.push_back(rule);
@@ -57,7 +64,8 @@ ReportText BackupReportText(const BackupResultRecord& record) {
   report.lines.push_back(kIndent + UiText(130) + kIndent + std::to_wstring(record.diskCount));
   report.lines.push_back(kIndent + UiText(71) + kIndent + std::to_wstring(record.copied));
   report.lines.push_back(kIndent + UiText(133) + kIndent + std::to_wstring(record.failed));
-  for (const wchar_t* failed : record.failedFiles) report.lines.push_back(std::wstring(8, L' ') + failed);
+  for (const wchar_t* failed : record.failedFiles)
+    report.lines.push_back(std::wstring(8, L' ') + failed);
   report.lines.push_back(kIndent + UiText(73) + kIndent + TimeText(record.endTime));
   report.lines.push_back(rule);
   report.closingRule = true;
@@ -66,7 +74,8 @@ ReportText BackupReportText(const BackupResultRecord& record) {
 
 // The backup report with what happened after its title: the first outcome
 // line after the label, the others below it.
-ReportText RunLogText(const BackupResultRecord& record, const std::vector<std::wstring>& outcome) {
+ReportText RunLogText(const BackupResultRecord& record, const std::vector<std::wstring>& outcome)
+{
   ReportText report = BackupReportText(record);
   std::vector<std::wstring> lines;
   for (size_t i = 0; i < outcome.size(); ++i)
@@ -76,7 +85,8 @@ ReportText RunLogText(const BackupResultRecord& record, const std::vector<std::w
   return report;
 }
 
-ReportText FileListText(const FoundFileLists& lists) {
+ReportText FileListText(const FoundFileLists& lists)
+{
   ReportText report;
   report.lines.push_back(UiText(105) + std::wstring(36, L' ') + UiText(106) + std::wstring(11, L' ') + UiText(109) +
                          std::wstring(27, L' ') + UiText(108) + L" ");
@@ -84,7 +94,8 @@ ReportText FileListText(const FoundFileLists& lists) {
   report.lines.push_back(rule);
   for (const FoundFileList& inner : lists) {
     for (const FoundFileRecord* found : inner) {
-      if (!found) continue;
+      if (!found)
+        continue;
       wchar_t drive[_MAX_DRIVE] = L"", dir[_MAX_DIR] = L"", name[_MAX_FNAME] = L"", ext[_MAX_EXT] = L"";
       if (_wsplitpath_s(found->path, drive, _MAX_DRIVE, dir, _MAX_DIR, name, _MAX_FNAME, ext, _MAX_EXT) != 0)
         continue;
@@ -94,8 +105,8 @@ ReportText FileListText(const FoundFileLists& lists) {
       // The directory entry holds UTC; the list shows the user's local time.
       wchar_t timeText[kFormatBufferChars] = L"";
       FormatFileTimeLocal(lastWrite, timeText);
-      report.lines.push_back(PadTo(std::wstring(name) + ext, 40) + PadTo(sizeText, 15) + PadTo(timeText, 40) +
-                             drive + dir);
+      report.lines.push_back(PadTo(std::wstring(name) + ext, 40) + PadTo(sizeText, 15) + PadTo(timeText, 40) + drive +
+                             dir);
       delete[] sizeText;
     }
   }
@@ -103,7 +114,8 @@ ReportText FileListText(const FoundFileLists& lists) {
   return report;
 }
 
-ReportText RestoreReportText(const RestoreReportFields& fields) {
+ReportText RestoreReportText(const RestoreReportFields& fields)
+{
   ReportText report;
   report.lines.push_back(UiText(69) + kIndent + fields.projectName);
   report.lines.push_back(UiText(70) + kIndent + fields.saveTo);
@@ -113,51 +125,59 @@ ReportText RestoreReportText(const RestoreReportFields& fields) {
   return report;
 }
 
-int WriteReportW(const wchar_t* path, const ReportText& report) {
+int WriteReportW(const wchar_t* path, const ReportText& report)
+{
   FILE* file = OpenFileW(path, L"w+b");
-  if (!file) return 0;
+  if (!file)
+    return 0;
   ULONGLONG bytes = 0;
   bool ok = fwrite("\xFF\xFE", 1, 2, file) == 2;
   for (size_t i = 0; ok && i < report.lines.size(); ++i) {
     bool last = i + 1 == report.lines.size();
-    if (last && report.closingRule) ok = WriteTextW(file, bytes, report.lines[i].c_str(), 0, report.lines[i].size()) &&
-                                         WriteTextW(file, bytes, L"\n", 1);
-    else ok = WriteLineW(file, bytes, report.lines[i], 1);
+    if (last && report.closingRule)
+      ok = WriteTextW(file, bytes, report.lines[i].c_str(), 0, report.lines[i].size()) &&
+           WriteTextW(file, bytes, L"\n", 1);
+    else
+      ok = WriteLineW(file, bytes, report.lines[i], 1);
   }
   ok = fclose(file) == 0 && ok;
   return ok ? 1 : 0;
 }
 
-int WriteReportA(const wchar_t* path, const ReportText& report) {
+int WriteReportA(const wchar_t* path, const ReportText& report)
+{
   FILE* file = OpenFileW(path, L"w+b");
-  if (!file) return 0;
+  if (!file)
+    return 0;
   ULONGLONG bytes = 0;
   bool ok = true;
-  for (const auto& line : report.lines) ok = ok && WriteTextA(file, bytes, line.c_str(), 1, line.size());
+  for (const auto& line : report.lines)
+    ok = ok && WriteTextA(file, bytes, line.c_str(), 1, line.size());
   ok = fclose(file) == 0 && ok;
   return ok ? 1 : 0;
 }
 
 }  // namespace
 
-int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record) {
+int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record)
+{
   return WriteReportW(path, BackupReportText(record));
 }
-int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record) {
+int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record)
+{
   return WriteReportA(path, BackupReportText(record));
 }
-int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const std::vector<std::wstring>& outcome) {
+int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const std::vector<std::wstring>& outcome)
+{
   return WriteReportW(path, RunLogText(record, outcome));
 }
-int WriteFileListW(const wchar_t* path, const FoundFileLists& lists) {
-  return WriteReportW(path, FileListText(lists));
-}
-int WriteFileListA(const wchar_t* path, const FoundFileLists& lists) {
-  return WriteReportA(path, FileListText(lists));
-}
-int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields) {
+int WriteFileListW(const wchar_t* path, const FoundFileLists& lists) { return WriteReportW(path, FileListText(lists)); }
+int WriteFileListA(const wchar_t* path, const FoundFileLists& lists) { return WriteReportA(path, FileListText(lists)); }
+int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields)
+{
   return WriteReportW(path, RestoreReportText(fields));
 }
-int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields) {
+int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields)
+{
   return WriteReportA(path, RestoreReportText(fields));
 }

@@ -15,9 +15,7 @@
 
 namespace {
 
-void ShellOpenReport(const wchar_t* path) {
-  ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL);
-}
+void ShellOpenReport(const wchar_t* path) { ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL); }
 
 std::atomic<ReportOpener> g_opener{&ShellOpenReport};
 
@@ -27,51 +25,65 @@ void SetReportOpener(ReportOpener opener) { g_opener.store(opener ? opener : &Sh
 
 int UsesAnsiReports() { return IsWindows9xFamily() ? 1 : 0; }
 
-std::wstring GetReportFolder() {
+std::wstring GetReportFolder()
+{
   wchar_t documents[MAX_PATH] = L"";
   GetMyDocumentsFolder(documents, TRUE);
   std::wstring folder = documents;
-  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  if (!folder.empty() && folder.back() != L'\\')
+    folder += L'\\';
   folder += std::wstring(GetCompanyNameStr()) + L"\\" + GetProductNameStr() + L"\\";
   CreateDirectoryPath(folder.c_str());
   return folder;
 }
 
-int WriteTextW(FILE* file, ULONGLONG& bytes, const wchar_t* text, int addLineEnd, size_t count) {
-  if (!file || !text) return 0;
-  if (count == 0) count = wcslen(text);
-  if (count && fwrite(text, sizeof(wchar_t), count, file) != count) return 0;
+int WriteTextW(FILE* file, ULONGLONG& bytes, const wchar_t* text, int addLineEnd, size_t count)
+{
+  if (!file || !text)
+    return 0;
+  if (count == 0)
+    count = wcslen(text);
+  if (count && fwrite(text, sizeof(wchar_t), count, file) != count)
+    return 0;
   bytes += count * sizeof(wchar_t);
   if (addLineEnd) {
     static const wchar_t kLineEnd[] = L"\r\n";
-    if (fwrite(kLineEnd, sizeof(wchar_t), 2, file) != 2) return 0;
+    if (fwrite(kLineEnd, sizeof(wchar_t), 2, file) != 2)
+      return 0;
     bytes += 2 * sizeof(wchar_t);
   }
   return 1;
 }
 
-int WriteLineW(FILE* file, ULONGLONG& bytes, const std::wstring& text, int addLineEnd) {
+int WriteLineW(FILE* file, ULONGLONG& bytes, const std::wstring& text, int addLineEnd)
+{
   return WriteTextW(file, bytes, text.c_str(), addLineEnd, text.empty() ? 0 : text.size());
 }
 
-int WriteTextA(FILE* file, ULONGLONG& bytes, const wchar_t* text, int addLineEnd, size_t count) {
-  if (!file || !text) return 0;
-  if (count == 0) count = wcslen(text);
+int WriteTextA(FILE* file, ULONGLONG& bytes, const wchar_t* text, int addLineEnd, size_t count)
+{
+  if (!file || !text)
+    return 0;
+  if (count == 0)
+    count = wcslen(text);
   if (count) {
     int n = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(count), nullptr, 0, nullptr, nullptr);
     std::vector<char> ansi(n > 0 ? n : 1);
     WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(count), ansi.data(), n, nullptr, nullptr);
-    if (n > 0 && fwrite(ansi.data(), 1, n, file) != static_cast<size_t>(n)) return 0;
+    if (n > 0 && fwrite(ansi.data(), 1, n, file) != static_cast<size_t>(n))
+      return 0;
     bytes += n;
   }
   if (addLineEnd) {
-    if (fwrite("\r\n", 1, 2, file) != 2) return 0;
+    if (fwrite("\r\n", 1, 2, file) != 2)
+      return 0;
     bytes += 2;
   }
   return 1;
 }
 
-wchar_t* FormatByteSizeAlloc(DWORD sizeLow, DWORD sizeHigh) {
+wchar_t* FormatByteSizeAlloc(DWORD sizeLow, DWORD sizeHigh)
+{
   auto* text = new wchar_t[MAX_PATH];
   text[0] = 0;
   FormatByteSize(static_cast<LONGLONG>((static_cast<ULONGLONG>(sizeHigh) << 32) | sizeLow), text);
@@ -81,16 +93,19 @@ wchar_t* FormatByteSizeAlloc(DWORD sizeLow, DWORD sizeHigh) {
 namespace {
 
 int WriteAndOpen(const wchar_t* name, int (*writeW)(const wchar_t*, const void*),
-                 int (*writeA)(const wchar_t*, const void*), const void* data) {
+                 int (*writeA)(const wchar_t*, const void*), const void* data)
+{
   std::wstring path = GetReportFolder() + name;
   int written = UsesAnsiReports() ? writeA(path.c_str(), data) : writeW(path.c_str(), data);
-  if (written) g_opener.load()(path.c_str());
+  if (written)
+    g_opener.load()(path.c_str());
   return written;
 }
 
 }  // namespace
 
-int WriteBackupReportAndOpen(const BackupResultRecord& record) {
+int WriteBackupReportAndOpen(const BackupResultRecord& record)
+{
   return WriteAndOpen(
       L"BackupReport.txt",
       [](const wchar_t* p, const void* d) { return WriteBackupReportW(p, *static_cast<const BackupResultRecord*>(d)); },
@@ -98,7 +113,8 @@ int WriteBackupReportAndOpen(const BackupResultRecord& record) {
       &record);
 }
 
-int WriteFileListReportAndOpen(const FoundFileLists& lists) {
+int WriteFileListReportAndOpen(const FoundFileLists& lists)
+{
   return WriteAndOpen(
       L"FileList.txt",
       [](const wchar_t* p, const void* d) { return WriteFileListW(p, *static_cast<const FoundFileLists*>(d)); },
@@ -106,15 +122,21 @@ int WriteFileListReportAndOpen(const FoundFileLists& lists) {
       &lists);
 }
 
-int WriteRestoreReport(const RestoreReportFields& fields) {
+int WriteRestoreReport(const RestoreReportFields& fields)
+{
   return WriteAndOpen(
       L"Restore.txt",
-      [](const wchar_t* p, const void* d) { return WriteRestoreReportW(p, *static_cast<const RestoreReportFields*>(d)); },
-      [](const wchar_t* p, const void* d) { return WriteRestoreReportA(p, *static_cast<const RestoreReportFields*>(d)); },
+      [](const wchar_t* p, const void* d) {
+        return WriteRestoreReportW(p, *static_cast<const RestoreReportFields*>(d));
+      },
+      [](const wchar_t* p, const void* d) {
+        return WriteRestoreReportA(p, *static_cast<const RestoreReportFields*>(d));
+      },
       &fields);
 }
 
-RestoreReportFields RestoreReportFieldsOf(const BackupSetRecord& record) {
+RestoreReportFields RestoreReportFieldsOf(const BackupSetRecord& record)
+{
   RestoreReportFields fields;
   fields.projectName = record.projectName;
   fields.saveTo = record.saveTo;
@@ -126,6 +148,9 @@ RestoreReportFields RestoreReportFieldsOf(const BackupSetRecord& record) {
   return fields;
 }
 
-int WriteRestoreReportAndOpen(const BackupSetRecord& record) { return WriteRestoreReport(RestoreReportFieldsOf(record)); }
+int WriteRestoreReportAndOpen(const BackupSetRecord& record)
+{
+  return WriteRestoreReport(RestoreReportFieldsOf(record));
+}
 
 void CBackupJob::ShowFileListReport() { WriteFileListReportAndOpen(foundLists_); }

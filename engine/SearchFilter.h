@@ -41,7 +41,7 @@ class CSearchFilter {
   std::wstring excludeText;
   bool hasInclude = false;
   bool hasExclude = false;
-  int mode = 0;              // 0 category mode, 1 filter mode
+  int mode = 0;  // 0 category mode, 1 filter mode
   int includeSelected = 1;
 
   CategorySet* set = nullptr;  // category mode: the current set

@@ -18,9 +18,11 @@
 namespace {
 
 // Pre-order successor that leaves out the items below `node`.
-const CategoryNode* NextSibling(const CategoryNode* node, const CategoryNode* top) {
+const CategoryNode* NextSibling(const CategoryNode* node, const CategoryNode* top)
+{
   while (node && node != top) {
-    if (node->next) return node->next;
+    if (node->next)
+      return node->next;
     node = node->parent;
   }
   return nullptr;
@@ -28,21 +30,24 @@ const CategoryNode* NextSibling(const CategoryNode* node, const CategoryNode* to
 
 // The extension items below top, leaving out every unselected item together
 // with what lies below it.
-void GatherExtensions(const CategoryNode* top, std::wstring& joined) {
+void GatherExtensions(const CategoryNode* top, std::wstring& joined)
+{
   const CategoryNode* node = top->firstChild;
   while (node) {
     if (!node->item.selected) {
       node = NextSibling(node, top);
       continue;
     }
-    if (node->item.tag == kCategoryTagExtension) joined += std::wstring(node->item.text) + L":";
+    if (node->item.tag == kCategoryTagExtension)
+      joined += std::wstring(node->item.text) + L":";
     node = node->firstChild ? node->firstChild : NextSibling(node, top);
   }
 }
 
 // Whether the upper-cased first `length` characters of the path contain the
 // text; asked for every folder, so short prefixes are upper-cased on the stack.
-bool ContainsUpper(const wchar_t* path, size_t length, const wchar_t* text) {
+bool ContainsUpper(const wchar_t* path, size_t length, const wchar_t* text)
+{
   if (length >= static_cast<size_t>(kFoundPathChars)) {
     std::wstring copy(path, length);
     CharUpperW(copy.data());
@@ -51,16 +56,20 @@ bool ContainsUpper(const wchar_t* path, size_t length, const wchar_t* text) {
   wchar_t copy[kFoundPathChars];
   wmemcpy(copy, path, length);
   copy[length] = 0;
-  if (length) CharUpperBuffW(copy, static_cast<DWORD>(length));
+  if (length)
+    CharUpperBuffW(copy, static_cast<DWORD>(length));
   return wcsstr(copy, text) != nullptr;
 }
 
-bool IsRecycleBinPath(const wchar_t* path) {
-  if (wcslen(path) < 12) return false;
+bool IsRecycleBinPath(const wchar_t* path)
+{
+  if (wcslen(path) < 12)
+    return false;
   return ContainsUpper(path, 12, L":\\RECYCLED\\") || ContainsUpper(path, 12, L":\\RECYCLER\\");
 }
 
-bool FilterRecycleBins() {
+bool FilterRecycleBins()
+{
   static std::atomic<int> cached{-1};
   int value = cached.load();
   if (value < 0) {
@@ -74,8 +83,10 @@ constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 }  // namespace
 
-CSearchFilter::CSearchFilter(const EngineAppContext* context) : app(context), foundCallback(&OnSearchFileFound) {
-  if (!app || !app->job) return;
+CSearchFilter::CSearchFilter(const EngineAppContext* context) : app(context), foundCallback(&OnSearchFileFound)
+{
+  if (!app || !app->job)
+    return;
   skipBackupTargets = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) != 0;
   if (IsCategoryTask(app->job->GetBackupType())) {
     mode = 0;
@@ -86,17 +97,21 @@ CSearchFilter::CSearchFilter(const EngineAppContext* context) : app(context), fo
   std::wstring joined = L":";
   if (mode == 0) {
     set = app->categories ? app->categories->GetCategorySetOf(app->job->GetBackupType()) : nullptr;
-    if (!set || set->categories.empty()) return;
+    if (!set || set->categories.empty())
+      return;
     for (const CategoryTree& tree : set->categories) {
       const CategoryNode* top = tree.Top();
-      if (top && top->item.selected) GatherExtensions(top, joined);
+      if (top && top->item.selected)
+        GatherExtensions(top, joined);
     }
   } else {
-    if (!app->selection || app->selection->filters.chosenListEmpty) return;
+    if (!app->selection || app->selection->filters.chosenListEmpty)
+      return;
     const CategoryTree& tree =
         includeSelected ? app->selection->filters.includeTree : app->selection->filters.excludeTree;
     for (const CategoryNode* node = tree.Top(); node; node = CategoryTree::NextPreOrder(node)) {
-      if (node->item.tag == kCategoryTagExtension) joined += std::wstring(node->item.text) + L":";
+      if (node->item.tag == kCategoryTagExtension)
+        joined += std::wstring(node->item.text) + L":";
     }
   }
   CharUpperW(joined.data());
@@ -109,37 +124,49 @@ CSearchFilter::CSearchFilter(const EngineAppContext* context) : app(context), fo
   }
 }
 
-bool CSearchFilter::Matches(const wchar_t* key, bool chosenListEmpty) const {
-  if (mode == 0) return hasInclude && includeText.find(key) != std::wstring::npos;
-  if (chosenListEmpty) return true;
-  if (includeSelected) return hasInclude && includeText.find(key) != std::wstring::npos;
+bool CSearchFilter::Matches(const wchar_t* key, bool chosenListEmpty) const
+{
+  if (mode == 0)
+    return hasInclude && includeText.find(key) != std::wstring::npos;
+  if (chosenListEmpty)
+    return true;
+  if (includeSelected)
+    return hasInclude && includeText.find(key) != std::wstring::npos;
   return !hasExclude || excludeText.find(key) == std::wstring::npos;
 }
 
-short PathHasPrefix(const wchar_t* path, const wchar_t* folder) {
-  if (!path || !folder) return -1;
+short PathHasPrefix(const wchar_t* path, const wchar_t* folder)
+{
+  if (!path || !folder)
+    return -1;
   size_t length = wcslen(folder);
-  if (length <= wcslen(path) && ContainsUpper(path, length, folder)) return 0;
+  if (length <= wcslen(path) && ContainsUpper(path, length, folder))
+    return 0;
   return IsRecycleBinPath(path) ? 0 : -1;
 }
 
-int IsFolderSearchable(const EngineAppContext* app, const wchar_t* path) {
+int IsFolderSearchable(const EngineAppContext* app, const wchar_t* path)
+{
   size_t length = wcslen(path);
   if (app && app->selection) {
     for (const std::wstring& root : app->selection->excludedRoots) {
-      if (root.size() <= length && ContainsUpper(path, root.size(), root.c_str())) return 0;
+      if (root.size() <= length && ContainsUpper(path, root.size(), root.c_str()))
+        return 0;
     }
   }
-  if (FilterRecycleBins() && IsRecycleBinPath(path)) return 0;
+  if (FilterRecycleBins() && IsRecycleBinPath(path))
+    return 0;
   return 1;
 }
 
-size_t WriteExtensionKey(const wchar_t* path, wchar_t* key) {
+size_t WriteExtensionKey(const wchar_t* path, wchar_t* key)
+{
   // The extension as _wsplitpath finds it: from the last dot of the last
   // path component.
   const wchar_t* name = path ? path : L"";
   for (const wchar_t* c = name; *c; ++c) {
-    if (*c == L'\\' || *c == L'/' || *c == L':') name = c + 1;
+    if (*c == L'\\' || *c == L'/' || *c == L':')
+      name = c + 1;
   }
   const wchar_t* dot = wcsrchr(name, L'.');
   const wchar_t* extension = dot ? dot + 1 : L"";
@@ -157,13 +184,16 @@ size_t WriteExtensionKey(const wchar_t* path, wchar_t* key) {
       ascii = false;
       break;
     }
-    if (c >= L'a' && c <= L'z') key[i] = static_cast<wchar_t>(c - L'a' + L'A');
+    if (c >= L'a' && c <= L'z')
+      key[i] = static_cast<wchar_t>(c - L'a' + L'A');
   }
-  if (!ascii) CharUpperBuffW(key, static_cast<DWORD>(length + 2));
+  if (!ascii)
+    CharUpperBuffW(key, static_cast<DWORD>(length + 2));
   return length + 2;
 }
 
-wchar_t* MakeExtensionKey(const wchar_t* path) {
+wchar_t* MakeExtensionKey(const wchar_t* path)
+{
   auto* key = new wchar_t[kExtensionKeyChars];
   WriteExtensionKey(path, key);
   return key;
@@ -192,12 +222,14 @@ class FolderListing {
   const wchar_t* Name(size_t i) const { return names_.data() + entries_[i].name; }
   // The entry's full path (a folder's with a trailing backslash) into a
   // buffer of kFoundPathChars; Read leaves out entries whose path would not fit.
-  void WritePath(size_t i, wchar_t* path) const {
+  void WritePath(size_t i, wchar_t* path) const
+  {
     const Entry& entry = entries_[i];
     wmemcpy(path, base_.data(), base_.size());
     wmemcpy(path + base_.size(), Name(i), entry.nameLength);
     size_t length = base_.size() + entry.nameLength;
-    if (entry.IsFolder()) path[length++] = L'\\';
+    if (entry.IsFolder())
+      path[length++] = L'\\';
     path[length] = 0;
   }
 
@@ -207,21 +239,26 @@ class FolderListing {
   std::vector<Entry> entries_;
 };
 
-bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker) {
+bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker)
+{
   const bool skipProtected = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
   if (skipProtected && wcslen(path) > 3) {
     DWORD attributes = pathAttributes != INVALID_FILE_ATTRIBUTES ? pathAttributes : GetFileAttributesW(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem) return true;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem)
+      return true;
   }
   base_ = path;
-  if (!base_.empty() && base_.back() != L'\\') base_ += L'\\';
+  if (!base_.empty() && base_.back() != L'\\')
+    base_ += L'\\';
   WIN32_FIND_DATAW data;
-  CFindHandle find(FindFirstFileExW((base_ + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                    nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (!find.IsOpen()) return true;
+  CFindHandle find(FindFirstFileExW((base_ + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                    FIND_FIRST_EX_LARGE_FETCH));
+  if (!find.IsOpen())
+    return true;
   do {
     const wchar_t* name = data.cFileName;
-    if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0) continue;
+    if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0)
+      continue;
     if (checkMarker && _wcsicmp(name, kBackupMarkerName) == 0) {
       // A backup target: what was listed of it is of no use.
       entries_.clear();
@@ -231,12 +268,14 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
     const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (folder) {
       // A junction or link may point back up the tree or at another drive.
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        continue;
     } else if (skipProtected && (data.dwFileAttributes & kHiddenSystem) == kHiddenSystem) {
       continue;
     }
     const size_t nameLength = wcslen(name);
-    if (base_.size() + nameLength + (folder ? 1 : 0) >= static_cast<size_t>(kFoundPathChars)) continue;
+    if (base_.size() + nameLength + (folder ? 1 : 0) >= static_cast<size_t>(kFoundPathChars))
+      continue;
     const size_t offset = names_.size();
     names_.insert(names_.end(), name, name + nameLength + 1);
     const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -247,15 +286,18 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
 
 }  // namespace
 
-int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries) {
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries)
+{
   return ListDirectoryEntries(path, entries, INVALID_FILE_ATTRIBUTES, nullptr);
 }
 
 int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
-                         bool* holdsMarker) {
+                         bool* holdsMarker)
+{
   FolderListing listing;
   const bool listed = listing.Read(path, pathAttributes, holdsMarker != nullptr);
-  if (holdsMarker) *holdsMarker = !listed;
+  if (holdsMarker)
+    *holdsMarker = !listed;
   for (size_t i = 0; i < listing.Count(); ++i) {
     const FolderListing::Entry& entry = listing.At(i);
     CFoundFileRecord record(NewFoundFileRecord(nullptr, entry.IsFolder() ? kFoundFolder : kFoundFile));
@@ -266,16 +308,20 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries,
   return static_cast<int>(listing.Count());
 }
 
-int ListDirectory(const wchar_t* path, FoundFileList& entries) {
+int ListDirectory(const wchar_t* path, FoundFileList& entries)
+{
   std::vector<ListedEntry> listed;
   int count = ListDirectoryEntries(path, listed);
-  for (const ListedEntry& entry : listed) entries.push_back(entry.record);
+  for (const ListedEntry& entry : listed)
+    entries.push_back(entry.record);
   return count;
 }
 
-short OnSearchFileFound(SearchNotice* notice) {
+short OnSearchFileFound(SearchNotice* notice)
+{
   const EngineAppContext* app = GetEngineAppContext();
-  if (app && app->host) app->host->OnEntryFound(notice, 0);
+  if (app && app->host)
+    app->host->OnEntryFound(notice, 0);
   return 0;
 }
 
@@ -283,7 +329,8 @@ namespace {
 int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attributes, FoundFileLists& lists);
 }  // namespace
 
-int SearchFolder(CSearchFilter& filter, const wchar_t* folder, FoundFileLists& lists) {
+int SearchFolder(CSearchFilter& filter, const wchar_t* folder, FoundFileLists& lists)
+{
   return SearchFolderListed(filter, folder, INVALID_FILE_ATTRIBUTES, lists);
 }
 
@@ -292,15 +339,18 @@ namespace {
 // SearchFolder of a folder whose attributes its parent's listing gave.
 // The marker is looked for in the folder's own listing, which has to be read
 // anyway: a folder costs the file system one enumeration.
-int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attributes, FoundFileLists& lists) {
+int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attributes, FoundFileLists& lists)
+{
   const EngineAppContext* app = filter.app;
-  if (!app || !app->job || !folder || app->job->IsStopped()) return 0;
+  if (!app || !app->job || !folder || app->job->IsStopped())
+    return 0;
   CBackupJob& job = *app->job;
   bool incremental = !job.IsFullBackup();
   bool chosenListEmpty = !app->selection || app->selection->filters.chosenListEmpty;
 
   FolderListing listing;
-  if (!listing.Read(folder, attributes, filter.skipBackupTargets)) return 0;
+  if (!listing.Read(folder, attributes, filter.skipBackupTargets))
+    return 0;
   const std::wstring folderText = folder;
   FoundFileList found;
   wchar_t path[kFoundPathChars];
@@ -318,13 +368,15 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
             skip = skip || PathHasPrefix(path, library.c_str()) == 0;
         }
       }
-      if (!skip && IsFolderSearchable(app, path)) SearchFolderListed(filter, path, entry.attributes, lists);
+      if (!skip && IsFolderSearchable(app, path))
+        SearchFolderListed(filter, path, entry.attributes, lists);
       continue;
     }
     wchar_t key[kExtensionKeyChars];
     const size_t keyLength = WriteExtensionKey(listing.Name(i), key);
     bool kept = filter.Matches(key, chosenListEmpty);
-    if (kept && incremental && IsSourceArchiveBitClear(path, entry.attributes)) kept = false;
+    if (kept && incremental && IsSourceArchiveBitClear(path, entry.attributes))
+      kept = false;
     const ULONGLONG size = entry.size;  // what FindFirstFileW reports for the path
     if (kept && filter.mode == 1) {
       job.CountFilterFile(size);
@@ -341,21 +393,24 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
       }
     }
     // Only a kept file gets a record of its own.
-    if (kept) found.push_back(NewFoundFileRecord(path, kFoundFile));
+    if (kept)
+      found.push_back(NewFoundFileRecord(path, kFoundFile));
     SearchNotice notice = {&folderText, 0};
     filter.foundCallback(&notice);
   }
   if (!found.empty() && !job.IsStopped()) {
     lists.push_back(std::move(found));
   } else {
-    for (FoundFileRecord* record : found) FreeFoundFileRecord(record);
+    for (FoundFileRecord* record : found)
+      FreeFoundFileRecord(record);
   }
   return 1;
 }
 
 }  // namespace
 
-int SearchFiles(CSearchFilter& filter, const CategoryDiskEntry& disk, FoundFileLists& lists) {
+int SearchFiles(CSearchFilter& filter, const CategoryDiskEntry& disk, FoundFileLists& lists)
+{
   fputs("\nBegin searching\n", stdout);
   int result = SearchFolder(filter, disk.root.c_str(), lists);
   const EngineAppContext* app = filter.app;

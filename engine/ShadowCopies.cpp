@@ -17,16 +17,19 @@ std::once_flag g_backupMutexOnce;
 HANDLE g_hBackupMutex = nullptr;
 
 template <typename F>
-F Export(HMODULE library, const char* name) {
+F Export(HMODULE library, const char* name)
+{
   return library ? reinterpret_cast<F>(GetProcAddress(library, name)) : nullptr;
 }
 
-bool IsDriveType(wchar_t letter, UINT type) {
+bool IsDriveType(wchar_t letter, UINT type)
+{
   wchar_t root[4] = {letter, L':', L'\\', 0};
   return GetDriveTypeW(root) == type;
 }
 
-bool IsNtfsVolume(wchar_t letter) {
+bool IsNtfsVolume(wchar_t letter)
+{
   wchar_t root[4] = {letter, L':', L'\\', 0};
   wchar_t fileSystem[MAX_PATH + 1] = L"";
   return GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1) &&
@@ -35,24 +38,31 @@ bool IsNtfsVolume(wchar_t letter) {
 
 }  // namespace
 
-HANDLE GetBackupMutex() {
+HANDLE GetBackupMutex()
+{
   std::call_once(g_backupMutexOnce, [] { g_hBackupMutex = CreateMutexW(nullptr, FALSE, kBackupMutexName); });
   return g_hBackupMutex;
 }
 
-const wchar_t* SelectShadowCopyLibrary(DWORD major, DWORD minor) {
-  if (major > 5 || (major == 5 && minor >= 2)) return L"uSnavel_ws03.dll";
-  if (major == 5 && minor == 1) return L"uSnavel_xp.dll";
+const wchar_t* SelectShadowCopyLibrary(DWORD major, DWORD minor)
+{
+  if (major > 5 || (major == 5 && minor >= 2))
+    return L"uSnavel_ws03.dll";
+  if (major == 5 && minor == 1)
+    return L"uSnavel_xp.dll";
   return nullptr;
 }
 
-int CBackupEngine::StartShadowCopiesLocked() {
+int CBackupEngine::StartShadowCopiesLocked()
+{
   HANDLE mutex = GetBackupMutex();
-  if (!mutex) return 0;
+  if (!mutex)
+    return 0;
   DWORD wait = WaitForSingleObject(mutex, kBackupMutexWaitMs);
   // An abandoned mutex is owned by this thread now like a released one; it is
   // used and released, so that later runs and the run-now page can take it.
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return 0;
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED)
+    return 0;
   int result = 0;
   try {
     result = StartShadowCopies();
@@ -63,19 +73,23 @@ int CBackupEngine::StartShadowCopiesLocked() {
   return result;
 }
 
-int CBackupEngine::StartShadowCopies() {
+int CBackupEngine::StartShadowCopies()
+{
   shadowActive_ = false;
   bool forced = GetProductSettingInt(L"USER", L"SupportShadowCopy", 0) != 0;
   bool ntfsFound = false;
   for (wchar_t letter = L'C'; letter <= L'Z' && !ntfsFound; ++letter)
     ntfsFound = IsDriveType(letter, DRIVE_FIXED) && IsNtfsVolume(letter);
-  if (!ntfsFound && !forced) return 1;
-  if (GetProductSettingInt(L"ShadowCopy", L"SupportShadowCopy", 1) == 0) return 1;
+  if (!ntfsFound && !forced)
+    return 1;
+  if (GetProductSettingInt(L"ShadowCopy", L"SupportShadowCopy", 1) == 0)
+    return 1;
 
   OSVERSIONINFOW version;
   QuerySystemVersion(version);
   const wchar_t* name = SelectShadowCopyLibrary(version.dwMajorVersion, version.dwMinorVersion);
-  if (name) shadowLibrary_ = LoadLibraryW(name);
+  if (name)
+    shadowLibrary_ = LoadLibraryW(name);
   bool active = shadowLibrary_ != nullptr;
 
   auto initialize = Export<PFN_VSS_Initialize>(shadowLibrary_, "VSS_Initialize");
@@ -91,7 +105,8 @@ int CBackupEngine::StartShadowCopies() {
   }
   active = active && initSet && initSet(snapshotSet_);
   for (wchar_t letter = L'C'; active && letter <= L'Z'; ++letter) {
-    if (!IsDriveType(letter, DRIVE_FIXED)) continue;
+    if (!IsDriveType(letter, DRIVE_FIXED))
+      continue;
     wchar_t root[4];
     swprintf(root, 4, L"%c:\\", letter);
     active = addVolume && addVolume(snapshotSet_, root);
@@ -101,25 +116,31 @@ int CBackupEngine::StartShadowCopies() {
   return 1;
 }
 
-int CBackupEngine::GetShadowPath(const wchar_t* source, wchar_t* out) {
-  if (!shadowActive_ || !snapshotSet_) return 0;
+int CBackupEngine::GetShadowPath(const wchar_t* source, wchar_t* out)
+{
+  if (!shadowActive_ || !snapshotSet_)
+    return 0;
   auto get = Export<PFN_VSS_GetFileInShadow>(shadowLibrary_, "VSS_GetFileInShadow");
   wchar_t path[kShadowPathCapacity] = L"";
-  if (!get || !get(snapshotSet_, source, path)) return 0;
+  if (!get || !get(snapshotSet_, source, path))
+    return 0;
   path[kShadowPathCapacity - 1] = 0;
   wcscpy(out, path);
   return 1;
 }
 
-int CBackupEngine::ReleaseShadowCopies() {
+int CBackupEngine::ReleaseShadowCopies()
+{
   if (shadowLibrary_ && snapshotSet_) {
     auto close = Export<PFN_VSS_CloseAllSnapshots>(shadowLibrary_, "VSS_CloseAllSnapshots");
-    if (close) close(snapshotSet_);
+    if (close)
+      close(snapshotSet_);
     snapshotSet_ = nullptr;
   }
   if (shadowLibrary_) {
     auto uninitialize = Export<PFN_VSS_Uninitialize>(shadowLibrary_, "VSS_Uninitialize");
-    if (uninitialize) uninitialize();
+    if (uninitialize)
+      uninitialize();
     FreeLibrary(shadowLibrary_);
     shadowLibrary_ = nullptr;
   }

@@ -11,41 +11,48 @@
 
 namespace {
 
-std::wstring InFolder(const wchar_t* folder, const wchar_t* name) {
+std::wstring InFolder(const wchar_t* folder, const wchar_t* name)
+{
   std::wstring path = folder ? folder : L"";
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  if (!path.empty() && path.back() != L'\\')
+    path += L'\\';
   return path + name;
 }
 
 }  // namespace
 
-int CBackupEngine::GetCategoryFiles(std::vector<std::wstring>& files) {
+int CBackupEngine::GetCategoryFiles(std::vector<std::wstring>& files)
+{
   int type = GetCurrentBackupType();
-  if (!IsCategoryTask(type)) return 1;
+  if (!IsCategoryTask(type))
+    return 1;
   std::wstring path = GetCurrentCategoriesFilePath(IsPersonalTask(type));
-  if (!path.empty()) files.push_back(path);
+  if (!path.empty())
+    files.push_back(path);
   return 1;
 }
 
-int CBackupEngine::FinishTarget() {
+int CBackupEngine::FinishTarget()
+{
   std::vector<std::wstring> files;
   GetCategoryFiles(files);
   finishedWhole_ = FinishBackupTarget(files.empty() ? L"" : files.front().c_str(), target_) != 0;
   return 1;
 }
 
-int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder) {
+int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder)
+{
   // A run that copied nothing has not made its target folder yet.
-  if (targetFolder && targetFolder[0] && !IsDirectory(targetFolder)) CreateDirectoryPath(targetFolder);
+  if (targetFolder && targetFolder[0] && !IsDirectory(targetFolder))
+    CreateDirectoryPath(targetFolder);
   if (GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1) {
     std::wstring marker = InFolder(targetFolder, kBackupMarkerName);
-    CFileHandle file(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    CFileHandle file(
+        CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen() && GetLastError() == ERROR_ACCESS_DENIED) {
       // A hidden and system marker of an earlier backup is replaced as well.
       SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
-      file.Reset(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr));
+      file.Reset(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     }
     if (file.IsOpen()) {
       file.Close();
@@ -58,11 +65,13 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder)
   }
   if (GetProductSettingInt(L"USER", L"CopyCatagory", 1) == 1 && categoryFile && categoryFile[0])
     CopyFileW(categoryFile, InFolder(targetFolder, kCategoryCopyName).c_str(), FALSE);
-  if (GetProductSettingInt(L"USER", L"CopyRestore", 1) == 1) return CopyRestoreKit(targetFolder);
+  if (GetProductSettingInt(L"USER", L"CopyRestore", 1) == 1)
+    return CopyRestoreKit(targetFolder);
   return 1;
 }
 
-int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder) {
+int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder)
+{
   std::wstring from;
   if (sourceFolder) {
     from = sourceFolder;
@@ -71,20 +80,22 @@ int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder) {
     GetProgramFolder(folder, MAX_PATH);
     from = folder;
   }
-  if (!IsExistingFile(InFolder(from.c_str(), L"uFaldor.exe").c_str())) return 1;
+  if (!IsExistingFile(InFolder(from.c_str(), L"uFaldor.exe").c_str()))
+    return 1;
   static const wchar_t* const kKit[][2] = {
-      {L"RestoreAutorun.dat", L"Autorun.inf"}, {L"uFaldor.exe", L"uFaldor.exe"},
-      {L"unicows.dll", L"unicows.dll"},        {L"FaldorRes.dll", L"FaldorRes.dll"},
-      {L"msvcp60.dll", L"msvcp60.dll"},
+      {L"RestoreAutorun.dat", L"Autorun.inf"}, {L"uFaldor.exe", L"uFaldor.exe"}, {L"unicows.dll", L"unicows.dll"},
+      {L"FaldorRes.dll", L"FaldorRes.dll"},    {L"msvcp60.dll", L"msvcp60.dll"},
   };
   int whole = 1;
   for (const auto& file : kKit) {
     const std::wstring source = InFolder(from.c_str(), file[0]);
     const std::wstring target = InFolder(targetFolder, file[1]);
-    if (CopyFileW(source.c_str(), target.c_str(), FALSE)) continue;
+    if (CopyFileW(source.c_str(), target.c_str(), FALSE))
+      continue;
     // A kit file that is missing beside the program is not part of this kit;
     // one that could not be written (a full target) leaves no broken copy.
-    if (!IsExistingFile(source.c_str())) continue;
+    if (!IsExistingFile(source.c_str()))
+      continue;
     DeleteFileW(target.c_str());
     whole = 0;
   }

@@ -5,20 +5,18 @@
 
 #include <vector>
 
-enum BitmapMode
-{
-    kBitmapTile = 0,
-    kBitmapCentre = 1,
-    kBitmapStretch = 2,
+enum BitmapMode {
+  kBitmapTile = 0,
+  kBitmapCentre = 1,
+  kBitmapStretch = 2,
 };
 
 bool IsBitmapMode(int mode);
 
 // One copy of the whole picture: onto `target`, scaled when the target's
 // size differs from the picture's (stretch mode only).
-struct BackgroundCopy
-{
-    RECT target;
+struct BackgroundCopy {
+  RECT target;
 };
 
 // The copies that cover a client area of `client` with a picture of

@@ -5,25 +5,24 @@
 #include "mfc/Dialog.h"
 #include "mfc/Gdi.h"
 
-class CBitmapBkDialog : public CDialog
-{
-public:
-    explicit CBitmapBkDialog(UINT templateId, CWnd *parent = nullptr);
-    ~CBitmapBkDialog() override;
+class CBitmapBkDialog : public CDialog {
+ public:
+  explicit CBitmapBkDialog(UINT templateId, CWnd* parent = nullptr);
+  ~CBitmapBkDialog() override;
 
-    // 0 tile, 1 centre, 2 stretch; any other value keeps the mode.
-    void SetBitmapMode(int mode);
-    int GetBitmapMode() const { return m_nMode; }
-    // The background from bitmap resource LOWORD(id); a missing resource
-    // leaves no background picture.
-    void SetBitmap(UINT id);
+  // 0 tile, 1 centre, 2 stretch; any other value keeps the mode.
+  void SetBitmapMode(int mode);
+  int GetBitmapMode() const { return m_nMode; }
+  // The background from bitmap resource LOWORD(id); a missing resource
+  // leaves no background picture.
+  void SetBitmap(UINT id);
 
-protected:
-    BOOL OnEraseBkgnd(CDC *dc);
+ protected:
+  BOOL OnEraseBkgnd(CDC* dc);
 
-    UV_DECLARE_MESSAGE_MAP()
+  UV_DECLARE_MESSAGE_MAP()
 
-private:
-    CBitmap m_bitmap;
-    int m_nMode = 0;
+ private:
+  CBitmap m_bitmap;
+  int m_nMode = 0;
 };

@@ -5,12 +5,11 @@
 #include "mfc/App.h"
 #include "mfc/String.h"
 
-class CLauncherApp : public CWinApp
-{
-public:
-    BOOL InitInstance() override;
+class CLauncherApp : public CWinApp {
+ public:
+  BOOL InitInstance() override;
 
-    UV_DECLARE_MESSAGE_MAP()
+  UV_DECLARE_MESSAGE_MAP()
 };
 
 extern CLauncherApp theLauncherApp;

@@ -14,79 +14,76 @@
 
 void CLauncherDlg::StartMediumInstallers()
 {
-    // Without a program folder there is no medium to start anything from.
-    if (m_strProgramFolder.IsEmpty())
-        return;
-    const std::wstring folder = m_strProgramFolder.Str();
-    ::SetCurrentDirectoryW(MediumDirectory(folder, L"1394HidDriver").c_str());
-    StartHiddenInstaller(L"1394HidDriver\\HVHidInst.exe");
-    // The remaining installers, and every later launch, run in the program folder.
-    ::SetCurrentDirectoryW(MediumDirectory(folder).c_str());
-    Launch(L"ButtonManager\\HVBMInst.exe");
-    StartHiddenInstaller(L"HV\\setup.exe");
+  // Without a program folder there is no medium to start anything from.
+  if (m_strProgramFolder.IsEmpty())
+    return;
+  const std::wstring folder = m_strProgramFolder.Str();
+  ::SetCurrentDirectoryW(MediumDirectory(folder, L"1394HidDriver").c_str());
+  StartHiddenInstaller(L"1394HidDriver\\HVHidInst.exe");
+  // The remaining installers, and every later launch, run in the program folder.
+  ::SetCurrentDirectoryW(MediumDirectory(folder).c_str());
+  Launch(L"ButtonManager\\HVBMInst.exe");
+  StartHiddenInstaller(L"HV\\setup.exe");
 }
 
-void CLauncherDlg::StartHiddenInstaller(const wchar_t *relative)
+void CLauncherDlg::StartHiddenInstaller(const wchar_t* relative)
 {
-    std::wstring command = SilentInstallCommandLine(MediumPath(m_strProgramFolder.Str(), relative));
-    std::vector<wchar_t> commandLine(command.begin(), command.end());
-    commandLine.push_back(L'\0');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION process{};
-    // Not waited for: the installers run beside the launcher.
-    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                         &startup, &process)) {
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    }
+  std::wstring command = SilentInstallCommandLine(MediumPath(m_strProgramFolder.Str(), relative));
+  std::vector<wchar_t> commandLine(command.begin(), command.end());
+  commandLine.push_back(L'\0');
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_HIDE;
+  PROCESS_INFORMATION process{};
+  // Not waited for: the installers run beside the launcher.
+  if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
 }
 
-void CLauncherDlg::Launch(const wchar_t *relative)
+void CLauncherDlg::Launch(const wchar_t* relative)
 {
-    const std::wstring path = MediumPath(m_strProgramFolder.Str(), relative);
-    INT_PTR result = SE_ERR_FNF;
-    if (!path.empty())
-        result = reinterpret_cast<INT_PTR>(
-            ::ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    // Results up to 32 are the shell's error codes.
-    if (result > 32)
-        return;
-    CString message;
-    message.LoadString(IDS_LAUNCH_FAILED);
-    if (result == SE_ERR_NOASSOC) {
-        CString hint;
-        hint.LoadString(IDS_NEED_READER);
-        message += L" ";
-        message += hint;
-    }
-    AfxMessageBox(message, MB_ICONEXCLAMATION | MB_OK);
+  const std::wstring path = MediumPath(m_strProgramFolder.Str(), relative);
+  INT_PTR result = SE_ERR_FNF;
+  if (!path.empty())
+    result =
+        reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  // Results up to 32 are the shell's error codes.
+  if (result > 32)
+    return;
+  CString message;
+  message.LoadString(IDS_LAUNCH_FAILED);
+  if (result == SE_ERR_NOASSOC) {
+    CString hint;
+    hint.LoadString(IDS_NEED_READER);
+    message += L" ";
+    message += hint;
+  }
+  AfxMessageBox(message, MB_ICONEXCLAMATION | MB_OK);
 }
 
 void CLauncherDlg::OpenRegistrationPage()
 {
-    // The host is a setting of the medium: [Registration] Host in
-    // "Caldrome.ini" beside the program.
-    std::wstring host = kDefaultRegistrationHost;
-    const std::wstring settings = MediumPath(m_strProgramFolder.Str(), L"Caldrome.ini");
-    if (!settings.empty()) {
-        wchar_t value[256] = {};
-        ::GetPrivateProfileStringW(L"Registration", L"Host", kDefaultRegistrationHost, value, 256,
-                                   settings.c_str());
-        host = value;
-    }
-    ::ShellExecuteW(nullptr, L"open", RegistrationAddress(host).c_str(), nullptr, nullptr,
-                    SW_SHOWNORMAL);
+  // The host is a setting of the medium: [Registration] Host in
+  // "Caldrome.ini" beside the program.
+  std::wstring host = kDefaultRegistrationHost;
+  const std::wstring settings = MediumPath(m_strProgramFolder.Str(), L"Caldrome.ini");
+  if (!settings.empty()) {
+    wchar_t value[256] = {};
+    ::GetPrivateProfileStringW(L"Registration", L"Host", kDefaultRegistrationHost, value, 256, settings.c_str());
+    host = value;
+  }
+  ::ShellExecuteW(nullptr, L"open", RegistrationAddress(host).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CLauncherDlg::Quit()
 {
-    const std::wstring source = AutorunSourcePath(m_strProgramFolder.Str());
-    const std::wstring target = AutorunTargetPath(m_strProgramFolder.Str());
-    // A read-only medium keeps its autorun file; the launcher ends all the same.
-    if (!source.empty() && !target.empty())
-        ::CopyFileW(source.c_str(), target.c_str(), FALSE);
-    OnOK();
+  const std::wstring source = AutorunSourcePath(m_strProgramFolder.Str());
+  const std::wstring target = AutorunTargetPath(m_strProgramFolder.Str());
+  // A read-only medium keeps its autorun file; the launcher ends all the same.
+  if (!source.empty() && !target.empty())
+    ::CopyFileW(source.c_str(), target.c_str(), FALSE);
+  OnOK();
 }

@@ -9,56 +9,50 @@
 #include <string>
 
 // The folder of the user guide for a locale: by its primary language.
-const wchar_t *LanguageFolderForLocale(LCID locale);
+const wchar_t* LanguageFolderForLocale(LCID locale);
 
 // A point lies in a control when it is inside its rectangle, edges included.
-bool PointInControl(const RECT &rect, POINT point);
+bool PointInControl(const RECT& rect, POINT point);
 
 constexpr COLORREF kLabelNormalColour = RGB(0, 0, 0);
 constexpr COLORREF kLabelHighlightColour = RGB(0, 0, 255);
 
 // Results of a label's hover test.
-enum HoverResult
-{
-    kHoverNoChange = 0,  // outside and not highlighted
-    kHoverChanged = 1,   // the highlight was switched on or off
-    kHoverAlready = 2,   // inside and already highlighted
+enum HoverResult {
+  kHoverNoChange = 0,  // outside and not highlighted
+  kHoverChanged = 1,   // the highlight was switched on or off
+  kHoverAlready = 2,   // inside and already highlighted
 };
 
 // Applies the hover rule to one label's colour.
-int ApplyHover(bool inside, COLORREF &colour);
+int ApplyHover(bool inside, COLORREF& colour);
 
 // The labels in the order a mouse move tests them.
 constexpr int kHoverOrder[] = {1001, 1002, 1006, 1005, 1003, 1004, 1007};
 constexpr int kReaderBadge = 1016;
 
-enum class LinkAction
-{
-    BonusInstaller,
-    BackupSetup,
-    Registration,
-    UserGuide,
-    Nothing,
-    ReaderSetup,
-    Quit,
+enum class LinkAction {
+  BonusInstaller,
+  BackupSetup,
+  Registration,
+  UserGuide,
+  Nothing,
+  ReaderSetup,
+  Quit,
 };
 
 // A link: its label, its picture and what a press on either does, in the
 // order a press tests them.
-struct LinkRow
-{
-    int label;
-    int picture;
-    LinkAction action;
+struct LinkRow {
+  int label;
+  int picture;
+  LinkAction action;
 };
 
 constexpr LinkRow kPressOrder[] = {
-    {1002, 1010, LinkAction::BonusInstaller},
-    {1001, 1012, LinkAction::BackupSetup},
-    {1006, 1013, LinkAction::Registration},
-    {1005, 1014, LinkAction::UserGuide},
-    {1003, 1015, LinkAction::Nothing},
-    {1004, 1016, LinkAction::ReaderSetup},
+    {1002, 1010, LinkAction::BonusInstaller}, {1001, 1012, LinkAction::BackupSetup},
+    {1006, 1013, LinkAction::Registration},   {1005, 1014, LinkAction::UserGuide},
+    {1003, 1015, LinkAction::Nothing},        {1004, 1016, LinkAction::ReaderSetup},
     {1007, 1017, LinkAction::Quit},
 };
 
@@ -69,27 +63,27 @@ constexpr LinkRow kPressOrder[] = {
 template <class HoverLabel, class BadgeInside>
 bool MouseMoveRepaints(HoverLabel hoverLabel, BadgeInside badgeInside)
 {
-    // Every label is tested: a move straight from one link onto another
-    // clears the one it left and lights the one it reached at once.
-    bool changed = false;
-    for (int label : kHoverOrder) {
-        if (hoverLabel(label) == kHoverChanged)
-            changed = true;
-    }
-    return badgeInside() || changed;
+  // Every label is tested: a move straight from one link onto another
+  // clears the one it left and lights the one it reached at once.
+  bool changed = false;
+  for (int label : kHoverOrder) {
+    if (hoverLabel(label) == kHoverChanged)
+      changed = true;
+  }
+  return badgeInside() || changed;
 }
 
 // A press: the first link whose label is already highlighted under the point
 // or whose picture holds the point; null when the press hits no link.
 //   hoverLabel(id) -> HoverResult, hitPicture(id) -> bool
 template <class HoverLabel, class HitPicture>
-const LinkRow *FindPressedLink(HoverLabel hoverLabel, HitPicture hitPicture)
+const LinkRow* FindPressedLink(HoverLabel hoverLabel, HitPicture hitPicture)
 {
-    for (const LinkRow &row : kPressOrder) {
-        if (hoverLabel(row.label) == kHoverAlready || hitPicture(row.picture))
-            return &row;
-    }
-    return nullptr;
+  for (const LinkRow& row : kPressOrder) {
+    if (hoverLabel(row.label) == kHoverAlready || hitPicture(row.picture))
+      return &row;
+  }
+  return nullptr;
 }
 
 // Where a dragged window goes: its top-left corner moves by the pointer's

@@ -18,9 +18,9 @@
 namespace {
 
 const char* const kElementNames[CBackupRunPage::kElementCount] = {
-    "view_Backup_Name1", "butn_back",    "butn_cancel",   "edit_harddisc_folder", "butn_browse",
-    "hscrl_Progress",    "thumb",        "view_percent",  "view_progress",        "butn_unBurn",
-    "view_progress",     "ocat_progress", "cata_downleft", "butn_backup",         "workspace",
+    "view_Backup_Name1", "butn_back",       "butn_cancel",   "edit_harddisc_folder", "butn_browse",
+    "hscrl_Progress",    "thumb",           "view_percent",  "view_progress",        "butn_unBurn",
+    "view_progress",     "ocat_progress",   "cata_downleft", "butn_backup",          "workspace",
     "view_sizeprogress", "view_searchtext",
 };
 
@@ -289,8 +289,7 @@ HRESULT CBackupRunPage::CreateMarkerFile(const std::wstring& folder, DWORD acces
 
 void CBackupRunPage::ShowProgressArea(int show)
 {
-  ShowIfPresent(m_elements[kProgressArea],
-                show && GetProductSettingBool(L"USER", L"ShowProgressBar", 1) ? 1 : 0);
+  ShowIfPresent(m_elements[kProgressArea], show && GetProductSettingBool(L"USER", L"ShowProgressBar", 1) ? 1 : 0);
 }
 
 void CBackupRunPage::SetStatusLine(const wchar_t* text) { SetTextIfPresent(m_elements[kStatusLine], text); }
@@ -509,8 +508,8 @@ bool CBackupRunPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case WM_NOTIFY: {
       auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
       HWND edit = m_elements[kFolderEdit] ? vep::GetNativeWindow(m_elements[kFolderEdit]) : nullptr;
-      if (!info || info->hdr.code != TTN_GETDISPINFOW || !m_tooltip || info->hdr.hwndFrom != m_tooltip ||
-          !edit || info->hdr.idFrom != reinterpret_cast<UINT_PTR>(edit))
+      if (!info || info->hdr.code != TTN_GETDISPINFOW || !m_tooltip || info->hdr.hwndFrom != m_tooltip || !edit ||
+          info->hdr.idFrom != reinterpret_cast<UINT_PTR>(edit))
         return false;
       m_tooltipText = FolderText();
       info->lpszText = const_cast<wchar_t*>(m_tooltipText.c_str());
@@ -533,8 +532,7 @@ void CScheduleAdBackupSettingsPage::RegisterControls()
   if (!m_pageRoot)
     return;
   m_buttons.Add("butn_back", VEP_EVENT_CLICK, [this](VepObj, intptr_t) { m_frame->ShowPage(kPageScheduleBackup); });
-  m_buttons.Add("butn_cancel", VEP_EVENT_CLICK,
-                [this](VepObj, intptr_t) { m_frame->ShowPage(kPageScheduleBackup); });
+  m_buttons.Add("butn_cancel", VEP_EVENT_CLICK, [this](VepObj, intptr_t) { m_frame->ShowPage(kPageScheduleBackup); });
   m_buttons.Add("butn_backup", VEP_EVENT_CLICK,
                 [this](VepObj, intptr_t) { PostMessageW(MainWindow(), WM_RUN_NOW_START, 0, 0); });
   m_buttons.Add("butn_unBurn", VEP_EVENT_CLICK, [this](VepObj, intptr_t) { OnStopButton(); });

@@ -38,8 +38,23 @@ constexpr const wchar_t kMarkerExtension[] = L"~$TovelinBackupTFR$";
 class CBackupRunPage : public CWorkerThread, public CWizardPage, public CMainWindowHook {
  public:
   enum Element {
-    kBackupName, kBack, kCancel, kFolderEdit, kBrowse, kProgressBar, kThumb, kPercent, kStatusLine, kStop,
-    kStatusLine2, kProgressCategory, kProgressArea, kBackupButton, kWorkspace, kSizeProgress, kSearchText,
+    kBackupName,
+    kBack,
+    kCancel,
+    kFolderEdit,
+    kBrowse,
+    kProgressBar,
+    kThumb,
+    kPercent,
+    kStatusLine,
+    kStop,
+    kStatusLine2,
+    kProgressCategory,
+    kProgressArea,
+    kBackupButton,
+    kWorkspace,
+    kSizeProgress,
+    kSearchText,
     kElementCount
   };
 
@@ -63,8 +78,8 @@ class CBackupRunPage : public CWorkerThread, public CWizardPage, public CMainWin
   static int WINAPI StatusCallback(const wchar_t* text, int value, void* context);
   static int WINAPI WaitCallback(HANDLE handle, DWORD milliseconds, int pump);
   static int WINAPI MessageCallback(UINT textNumber, DWORD style, void* context);
-  static int WINAPI ProgressCallback(int phase, const wchar_t* text, int value1, int value2, int value3,
-                                     int value4, void* context);
+  static int WINAPI ProgressCallback(int phase, const wchar_t* text, int value1, int value2, int value3, int value4,
+                                     void* context);
 
  protected:
   DWORD Run() override;
@@ -94,7 +109,7 @@ class CBackupRunPage : public CWorkerThread, public CWizardPage, public CMainWin
   std::wstring m_tooltipText;
   std::atomic<int> m_cancelled{0};
   std::mutex m_textLock;
-  std::wstring m_statusText;  // under m_textLock
+  std::wstring m_statusText;    // under m_textLock
   std::wstring m_progressText;  // under m_textLock
   std::atomic<int> m_progress{0};
   HMODULE m_library = nullptr;
@@ -115,10 +130,7 @@ class CScheduleAdBackupSettingsPage : public CBackupRunPage, public IScheduleTar
   CScheduleAdBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
 
   void SetProject(const std::wstring& projectPath, const std::wstring& key);
-  void SetSchedule(const std::wstring& projectPath, const std::wstring& key) override
-  {
-    SetProject(projectPath, key);
-  }
+  void SetSchedule(const std::wstring& projectPath, const std::wstring& key) override { SetProject(projectPath, key); }
 
  private:
   void RegisterControls();
@@ -126,4 +138,3 @@ class CScheduleAdBackupSettingsPage : public CBackupRunPage, public IScheduleTar
   std::wstring m_scheduleKey;
   CPageHandlers m_buttons;
 };
-

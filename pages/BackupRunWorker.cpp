@@ -8,10 +8,7 @@ CBackupRunWorker::EngineRunHook g_engineRunHook = nullptr;
 
 }  // namespace
 
-void CBackupRunWorker::SetEngineRunHook(EngineRunHook hook)
-{
-  g_engineRunHook = hook;
-}
+void CBackupRunWorker::SetEngineRunHook(EngineRunHook hook) { g_engineRunHook = hook; }
 
 CBackupRunWorker::~CBackupRunWorker()
 {
@@ -19,10 +16,7 @@ CBackupRunWorker::~CBackupRunWorker()
   WaitForExit();
 }
 
-int CBackupRunWorker::ClampPercent(int percent)
-{
-  return percent < 0 ? 0 : (percent > 100 ? 100 : percent);
-}
+int CBackupRunWorker::ClampPercent(int percent) { return percent < 0 ? 0 : (percent > 100 ? 100 : percent); }
 
 WORD CBackupRunWorker::RunAndWait(const BackupRunInputs& inputs, BackupResultRecord* record,
                                   const std::function<void()>& shown)

@@ -155,10 +155,7 @@ bool ShowSelectionCounts(const CFileSelectionTree& tree, VepObj files, VepObj by
 
 int ArchiveModeOfRadio(const char* name) { return name && std::strcmp(name, "rado_fullbackup") == 0 ? 0 : 2; }
 
-void CBackupSelectPage::ShowCounts()
-{
-  ShowSelectionCounts(m_tree, m_elements[kFileCount], m_elements[kFileSize]);
-}
+void CBackupSelectPage::ShowCounts() { ShowSelectionCounts(m_tree, m_elements[kFileCount], m_elements[kFileSize]); }
 
 void CBackupSelectPage::OnNext()
 {
@@ -232,8 +229,7 @@ bool CBackupSelectPage::OnHookedMessage(UINT message, WPARAM, LPARAM lParam, LRE
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (!header)
         return false;
-      if (!header->hwndFrom && header->idFrom == static_cast<UINT_PTR>(-1) &&
-          header->code == static_cast<UINT>(-16)) {
+      if (!header->hwndFrom && header->idFrom == static_cast<UINT_PTR>(-1) && header->code == static_cast<UINT>(-16)) {
         m_tree.NotifySelectionChanged(1);
         return false;  // the settings page counts on the same notice
       }

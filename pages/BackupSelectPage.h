@@ -59,8 +59,16 @@ class CBackupSelectPage : public CWizardPage, public CMainWindowHook {
   HWND MainWindow() const;
 
   enum Element {
-    kTreeVertical, kTreeHorizontal, kListVertical, kListHorizontal, kTreeArea, kListArea, kFileCount,
-    kFileSize, kNext, kElementCount
+    kTreeVertical,
+    kTreeHorizontal,
+    kListVertical,
+    kListHorizontal,
+    kTreeArea,
+    kListArea,
+    kFileCount,
+    kFileSize,
+    kNext,
+    kElementCount
   };
   CPageHandlers m_handlers;
   VepObj m_elements[kElementCount] = {};
@@ -73,4 +81,3 @@ class CScheduleBackupSelectPage : public CBackupSelectPage {
  public:
   CScheduleBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
 };
-

@@ -20,9 +20,11 @@
 namespace {
 
 const char* const kElementNames[] = {
-    "butn_back",   "butn_cancel", "edit_harddisc_folder", "butn_browse", "view_filenum",   "view_filesize",
-    "comb_popup_list1", "edit_backup_name", "edit_comment", "vscrl_Comments", "cata_downleft", "hscrl_Progress",
-    "thumb",       "view_percent", "butn_backup",         "butn_unBurn", "workspace",
+    "butn_back",    "butn_cancel",    "edit_harddisc_folder", "butn_browse",
+    "view_filenum", "view_filesize",  "comb_popup_list1",     "edit_backup_name",
+    "edit_comment", "vscrl_Comments", "cata_downleft",        "hscrl_Progress",
+    "thumb",        "view_percent",   "butn_backup",          "butn_unBurn",
+    "workspace",
 };
 
 constexpr UINT kNameMissingText = 40;
@@ -367,8 +369,8 @@ void CBackupSettingsPage::OnScheduleIt()
     return;
   }
   const int incremental = selection->GetTree().archiveMode.load() == 0 ? 0 : 1;
-  CBackupProject project = MakeScheduleProject(name, EditText(m_elements[kComment]), incremental, destination,
-                                               kProjectAdvanced);
+  CBackupProject project =
+      MakeScheduleProject(name, EditText(m_elements[kComment]), incremental, destination, kProjectAdvanced);
   // A run from the schedule list is stopped through these names.
   GUID id;
   CoCreateGuid(&id);

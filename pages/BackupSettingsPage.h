@@ -75,8 +75,24 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
   HWND MainWindow() const;
 
   enum Element {
-    kBack, kCancel, kFolder, kBrowse, kFileCount, kFileSize, kPercentText, kName, kComment, kCommentBar,
-    kProgressArea, kProgressBar, kThumb, kPercent, kBackupButton, kStop, kWorkspace, kElementCount
+    kBack,
+    kCancel,
+    kFolder,
+    kBrowse,
+    kFileCount,
+    kFileSize,
+    kPercentText,
+    kName,
+    kComment,
+    kCommentBar,
+    kProgressArea,
+    kProgressBar,
+    kThumb,
+    kPercent,
+    kBackupButton,
+    kStop,
+    kWorkspace,
+    kElementCount
   };
   CPageHandlers m_handlers;
   VepObj m_elements[kElementCount] = {};
@@ -95,4 +111,3 @@ class CAdvancedScheduleSettingsPage : public CBackupSettingsPage {
  public:
   CAdvancedScheduleSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
 };
-

@@ -28,10 +28,7 @@ std::wstring ParentOf(const std::wstring& folder)
   return slash == std::wstring::npos ? std::wstring() : text.substr(0, slash);
 }
 
-bool Exists(const std::wstring& path)
-{
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The outermost missing folder of path (empty when path exists).
 std::wstring OutermostMissing(const std::wstring& path)
@@ -72,8 +69,8 @@ int FindUnusedFolderName(const std::wstring& destination, const std::wstring& na
   return 1;
 }
 
-int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name,
-                        ULONGLONG neededBytes, BackupTargetPlan& plan)
+int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name, ULONGLONG neededBytes,
+                        BackupTargetPlan& plan)
 {
   plan = BackupTargetPlan();
   if (name.empty()) {

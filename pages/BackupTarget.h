@@ -36,8 +36,8 @@ int FindUnusedFolderName(const std::wstring& destination, const std::wstring& na
 // numbered one), not more free bytes than neededBytes on the destination's
 // drive; then makes the folders and checks they are there. 1 with the plan
 // filled; 0 when nothing may start (nothing is left behind then).
-int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name,
-                        ULONGLONG neededBytes, BackupTargetPlan& plan);
+int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name, ULONGLONG neededBytes,
+                        BackupTargetPlan& plan);
 // Removes the folders that the plan made and that are empty now, innermost
 // first; a folder that was there before is never touched.
 void RemoveCreatedFolders(const BackupTargetPlan& plan);

@@ -6,4 +6,4 @@
 
 // 1 and the day's text in `out` for a day 1 to 32 that the day texts name;
 // 0, with `out` unchanged, for any other day or when the text is missing.
-int GetDayOfMonthText(int day, std::wstring &out);
+int GetDayOfMonthText(int day, std::wstring& out);

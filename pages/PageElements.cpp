@@ -6,10 +6,7 @@
 #include <cwctype>
 #include <vector>
 
-VepObj FindPageElement(VepObj root, const char* name)
-{
-  return root ? vep::FindElement(root, name) : nullptr;
-}
+VepObj FindPageElement(VepObj root, const char* name) { return root ? vep::FindElement(root, name) : nullptr; }
 
 std::wstring GetPageElementText(VepObj root, const char* name, int capacity)
 {
@@ -39,15 +36,9 @@ void EnablePageElement(VepObj root, const char* name, int enable)
     vep::EnableElement(element, enable);
 }
 
-int ShowPageMessage(UINT textId, DWORD style)
-{
-  return ShowMessageById(textId, nullptr, style);
-}
+int ShowPageMessage(UINT textId, DWORD style) { return ShowMessageById(textId, nullptr, style); }
 
-int ShowPageMessageText(const std::wstring& text, DWORD style)
-{
-  return ShowMessageText(text.c_str(), nullptr, style);
-}
+int ShowPageMessageText(const std::wstring& text, DWORD style) { return ShowMessageText(text.c_str(), nullptr, style); }
 
 std::wstring TrimBlanks(const std::wstring& text)
 {

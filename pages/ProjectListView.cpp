@@ -24,8 +24,9 @@ struct ColumnSpec {
   int subItem;
 };
 constexpr ColumnSpec kColumns[CProjectListView::kColumnCount] = {
-    {146, L"Name", 120, 0},          {147, L"NextRun", 100, 1},  {157, L"ScheduledTime", 200, 2},
-    {151, L"ExecutionStatus", 160, 5}, {150, L"Status", 80, 4}, {149, L"TargetPath", 140, 3},
+    {146, L"Name", 120, 0},          {147, L"NextRun", 100, 1},
+    {157, L"ScheduledTime", 200, 2}, {151, L"ExecutionStatus", 160, 5},
+    {150, L"Status", 80, 4},         {149, L"TargetPath", 140, 3},
 };
 
 void LoadText(UINT id, wchar_t* out)
@@ -222,9 +223,9 @@ int CProjectListView::SetupColumns()
   for (int index = 0; index < kColumnCount; ++index) {
     wchar_t title[kCellChars];
     LoadText(kColumns[index].titleId, title);
-    const int width = GetUserSettingInt(L"ColumnWidth", kColumns[index].widthKey,
-                                        GetProductSettingInt(L"ColumnWidth", kColumns[index].widthKey,
-                                                             kColumns[index].width));
+    const int width =
+        GetUserSettingInt(L"ColumnWidth", kColumns[index].widthKey,
+                          GetProductSettingInt(L"ColumnWidth", kColumns[index].widthKey, kColumns[index].width));
     LVCOLUMNW column = {};
     column.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
@@ -483,12 +484,10 @@ void CProjectListView::OpenRunEvents()
     ProjectListRow* row = RowAt(i);
     if (!row)
       continue;
-    HANDLE running = row->project.prjId.empty()
-                         ? nullptr
-                         : CreateEventW(nullptr, TRUE, FALSE, row->project.prjId.c_str());
-    HANDLE stop = row->project.stopId.empty()
-                      ? nullptr
-                      : CreateEventW(nullptr, TRUE, FALSE, row->project.stopId.c_str());
+    HANDLE running =
+        row->project.prjId.empty() ? nullptr : CreateEventW(nullptr, TRUE, FALSE, row->project.prjId.c_str());
+    HANDLE stop =
+        row->project.stopId.empty() ? nullptr : CreateEventW(nullptr, TRUE, FALSE, row->project.stopId.c_str());
     if (row->runningEvent)
       CloseHandle(row->runningEvent);
     if (row->stopEvent)

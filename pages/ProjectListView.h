@@ -110,9 +110,9 @@ class CProjectListView : public atl::CWindowImplRoot {
   BOOL OnParentNotify(const NMHDR* header, LRESULT& result);
 
   BEGIN_MSG_MAP(CProjectListView)
-    MESSAGE_HANDLER(WM_TIMER, OnTimer)
-    MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
-    MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
+  MESSAGE_HANDLER(WM_TIMER, OnTimer)
+  MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+  MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
   END_MSG_MAP()
 
   static int CompareRows(const ProjectListRow& a, const ProjectListRow& b, int column, int ascending);

@@ -32,11 +32,11 @@ CBackupJob* Job()
   return app ? app->GetJob() : nullptr;
 }
 
-
 std::wstring ByteSizeText(ULONGLONG bytes)
 {
   std::wstring text;
-  if (wchar_t* formatted = FormatByteSizeAlloc(static_cast<DWORD>(bytes & 0xFFFFFFFFu), static_cast<DWORD>(bytes >> 32))) {
+  if (wchar_t* formatted =
+          FormatByteSizeAlloc(static_cast<DWORD>(bytes & 0xFFFFFFFFu), static_cast<DWORD>(bytes >> 32))) {
     text = formatted;
     free(formatted);
   }
@@ -52,9 +52,9 @@ class CWritableFolderBrowseDialog : public CFolderBrowseDialog {
 
 // The page's element table: the same on all four pages; a skin that lacks an
 // element never delivers its events.
-const char* const kHandledElements[] = {"butn_back",   "butn_cancel", "butn_details", "butn_rescan",
-                                        "butn_stopscan", "butn_browse", "butn_backup",  "butn_unBurn",
-                                        "edit_comment", "butn_scheduleit"};
+const char* const kHandledElements[] = {"butn_back",     "butn_cancel",    "butn_details", "butn_rescan",
+                                        "butn_stopscan", "butn_browse",    "butn_backup",  "butn_unBurn",
+                                        "edit_comment",  "butn_scheduleit"};
 
 }  // namespace
 
@@ -76,10 +76,7 @@ CQuickBackupPage::~CQuickBackupPage()
     m_name.UnsubclassWindow();
 }
 
-HWND CQuickBackupPage::FrameWindow() const
-{
-  return m_frame ? m_frame->GetHwnd() : nullptr;
-}
+HWND CQuickBackupPage::FrameWindow() const { return m_frame ? m_frame->GetHwnd() : nullptr; }
 
 void CQuickBackupPage::InitControls()
 {
@@ -190,8 +187,8 @@ void CQuickBackupPage::SetScanning(int scanning)
 {
   m_scanning = scanning;
   const int idle = scanning ? 0 : 1;
-  for (const char* name : {"butn_details", "butn_rescan", "butn_back", "butn_cancel", "butn_browse",
-                           "vscrl_Comments", "edit_comment", "edit_backup_name", "edit_harddisc_folder"})
+  for (const char* name : {"butn_details", "butn_rescan", "butn_back", "butn_cancel", "butn_browse", "vscrl_Comments",
+                           "edit_comment", "edit_backup_name", "edit_harddisc_folder"})
     EnablePageElement(m_pageRoot, name, idle);
   EnablePageElement(m_pageRoot, "butn_stopscan", scanning);
   ShowPageElement(m_pageRoot, "cata_search", scanning);
@@ -211,8 +208,7 @@ void CQuickBackupPage::SetRunning(int running)
     SetScanning(0);
   } else {
     for (const char* name : {"vscrl_Comments", "edit_comment", "edit_backup_name", "edit_harddisc_folder",
-                             "butn_details", "butn_rescan", "butn_browse", "butn_back", "butn_cancel",
-                             "butn_stopscan"})
+                             "butn_details", "butn_rescan", "butn_browse", "butn_back", "butn_cancel", "butn_stopscan"})
       EnablePageElement(m_pageRoot, name, 0);
   }
   if (m_frame)

@@ -106,4 +106,3 @@ class CPersonalScheduleSettingsPage : public CQuickBackupPage {
  public:
   CPersonalScheduleSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
 };
-

@@ -38,8 +38,7 @@ void CQuickBackupPage::ShowProgress(int percent)
   swprintf(text, 16, L"%d%%", percent);
   SetPageElementText(m_pageRoot, "view_percent", text);
   SetPageElementText(m_pageRoot, "comb_popup_list1", text);
-  SetSkinScrollPos(FindPageElement(m_pageRoot, "hscrl_Progress"), FindPageElement(m_pageRoot, "thumb"), percent,
-                   100);
+  SetSkinScrollPos(FindPageElement(m_pageRoot, "hscrl_Progress"), FindPageElement(m_pageRoot, "thumb"), percent, 100);
 }
 
 void CQuickBackupPage::OnBackup()

@@ -30,8 +30,8 @@ void CQuickBackupPage::OnScheduleIt()
   CWizardPage* selection = m_frame->GetPage(m_personal ? kPageSchedulePersonalDoc : kPageQuickSelectFileType1);
   const int incremental = selection ? CQuickSelectFileTypePage::IsIncremental(selection->GetPageRoot()) : 0;
   const int kind = m_personal ? kProjectPersonal : kProjectQuick;
-  const CBackupProject project = MakeScheduleProject(
-      name, GetPageElementText(m_pageRoot, "edit_comment", 1026), incremental, destination, kind);
+  const CBackupProject project =
+      MakeScheduleProject(name, GetPageElementText(m_pageRoot, "edit_comment", 1026), incremental, destination, kind);
 
   // The copy must hold the set as it is now, with its disks: a file seeded
   // from the predefined categories and never changed names none.

@@ -23,10 +23,7 @@ CBackupJob* Job()
   return app ? app->GetJob() : nullptr;
 }
 
-bool IsClick(int code)
-{
-  return code == VEP_EVENT_CLICK;
-}
+bool IsClick(int code) { return code == VEP_EVENT_CLICK; }
 
 }  // namespace
 
@@ -128,10 +125,7 @@ void CQuickSelectFileTypePage::OnShow()
   SyncCategoryControls();
 }
 
-void CQuickSelectFileTypePage::SetFullBackup(int full)
-{
-  SetPageFullBackup(m_pageRoot, full);
-}
+void CQuickSelectFileTypePage::SetFullBackup(int full) { SetPageFullBackup(m_pageRoot, full); }
 
 int CQuickSelectFileTypePage::IsIncremental(VepObj pageRoot)
 {

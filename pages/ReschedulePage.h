@@ -46,4 +46,3 @@ class CReschedulePage : public CWizardPage, public CMainWindowHook, public ISche
   std::wstring m_key;
   std::wstring m_projectPath;
 };
-

@@ -30,8 +30,8 @@ constexpr UINT kDisableText = 161;
 
 bool CanOpenForReading(const std::wstring& path)
 {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return false;
   CloseHandle(file);
@@ -76,7 +76,8 @@ void CScheduleBackupPage::RegisterControls()
   click("butn_stop", [this] { OnStop(); });
   click("butn_remove", [this] { OnRemove(); });
   m_handlers.Register(m_pageRoot);
-  for (const char* name : {"butn_edit", "butn_backupnow", "butn_viewreport", "butn_disable", "butn_stop", "butn_remove"})
+  for (const char* name :
+       {"butn_edit", "butn_backupnow", "butn_viewreport", "butn_disable", "butn_stop", "butn_remove"})
     EnableIfPresent(vep::FindElement(m_pageRoot, name), 0);
 }
 

@@ -23,8 +23,18 @@ extern int g_newAdvancedSchedule;
 class CScheduleBackupPage : public CWizardPage, public CMainWindowHook {
  public:
   enum Element {
-    kDisplayLayer, kPreview, kVerticalBar, kHorizontalBar, kBack,
-    kRemove, kEdit, kBackupNow, kViewReport, kDisable, kStop, kElementCount
+    kDisplayLayer,
+    kPreview,
+    kVerticalBar,
+    kHorizontalBar,
+    kBack,
+    kRemove,
+    kEdit,
+    kBackupNow,
+    kViewReport,
+    kDisable,
+    kStop,
+    kElementCount
   };
 
   CScheduleBackupPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
@@ -65,4 +75,3 @@ class CScheduleBackupPage : public CWizardPage, public CMainWindowHook {
   VepObj m_elements[kElementCount] = {};
   CProjectListView m_list;
 };
-

@@ -43,8 +43,7 @@ int IsCustomized(const CategoryTree& category)
 
 }  // namespace
 
-CSimpleBackupSelectPage::CSimpleBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot,
-                                                 VepObj homePanel)
+CSimpleBackupSelectPage::CSimpleBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
     : CWizardPage(frame, pageHost, pageRoot, homePanel)
 {
   InitControls();
@@ -76,9 +75,8 @@ void CSimpleBackupSelectPage::InitControls()
   if (!m_pageRoot)
     return;
   const VepHandlerEntry entries[] = {
-      {"butn_back", &OnBackOrCancel, this},    {"butn_cancel", &OnBackOrCancel, this},
-      {"butn_next", &OnNext, this},            {"butn_addcatg", &OnAddCategory, this},
-      {"cata_14", &OnListAreaEvent, this},     {"radg_11", &OnTypeRadio, this},
+      {"butn_back", &OnBackOrCancel, this},   {"butn_cancel", &OnBackOrCancel, this}, {"butn_next", &OnNext, this},
+      {"butn_addcatg", &OnAddCategory, this}, {"cata_14", &OnListAreaEvent, this},    {"radg_11", &OnTypeRadio, this},
   };
   vep::RegisterHandlers(m_pageRoot, entries, static_cast<int>(sizeof entries / sizeof entries[0]));
   if (CBackupJob* job = Job())

@@ -14,52 +14,51 @@
 // One folder or file of the mirror, in depth-first order: a folder comes
 // before what it holds; folders before files, each by name.
 struct BackupEntry {
-    std::wstring relative; // below the mirror root ("C\Docs\a.txt")
-    std::wstring name;     // its last part ("a.txt")
-    bool folder;
-    int parent; // index of its folder, -1 at the top
-    LONGLONG size;
+  std::wstring relative;  // below the mirror root ("C\Docs\a.txt")
+  std::wstring name;      // its last part ("a.txt")
+  bool folder;
+  int parent;  // index of its folder, -1 at the top
+  LONGLONG size;
 };
 
 enum class BackupLoad {
-    Loaded,
-    SetMissing,    // the backup-set file does not exist
-    SetDamaged,    // it is no readable backup-set file
-    MirrorMissing, // no mirror beside it nor in its target folder
+  Loaded,
+  SetMissing,     // the backup-set file does not exist
+  SetDamaged,     // it is no readable backup-set file
+  MirrorMissing,  // no mirror beside it nor in its target folder
 };
 
-class CBackupContents
-{
-public:
-    CBackupContents();
-    // Reads the backup-set file, finds the mirror beside it or in the record's
-    // target folder, and lists the mirror. Nothing is kept from an earlier load
-    // unless the new one is Loaded.
-    BackupLoad Load(const wchar_t *setFile);
+class CBackupContents {
+ public:
+  CBackupContents();
+  // Reads the backup-set file, finds the mirror beside it or in the record's
+  // target folder, and lists the mirror. Nothing is kept from an earlier load
+  // unless the new one is Loaded.
+  BackupLoad Load(const wchar_t* setFile);
 
-    const BackupSetRecord &Record() const { return *m_record; }
-    const std::wstring &MirrorRoot() const { return m_root; } // with its trailing backslash
-    const std::vector<BackupEntry> &Entries() const { return m_entries; }
-    std::wstring MirrorPathOf(const BackupEntry &entry) const { return m_root + entry.relative; }
+  const BackupSetRecord& Record() const { return *m_record; }
+  const std::wstring& MirrorRoot() const { return m_root; }  // with its trailing backslash
+  const std::vector<BackupEntry>& Entries() const { return m_entries; }
+  std::wstring MirrorPathOf(const BackupEntry& entry) const { return m_root + entry.relative; }
 
-private:
-    std::unique_ptr<BackupSetRecord> m_record; // about 6 KB: kept off the stack
-    std::wstring m_root;
-    std::vector<BackupEntry> m_entries;
+ private:
+  std::unique_ptr<BackupSetRecord> m_record;  // about 6 KB: kept off the stack
+  std::wstring m_root;
+  std::vector<BackupEntry> m_entries;
 };
 
 // The folder holds at least one folder: the top of a mirror.
-bool LooksLikeMirror(const std::wstring &folder);
+bool LooksLikeMirror(const std::wstring& folder);
 // Where a file of the mirror goes back to: its original place ("C\Docs\a.txt"
 // gives "C:\Docs\a.txt", "server\share\a.txt" gives "\\server\share\a.txt").
-std::wstring OriginalPathOf(const std::wstring &relative);
+std::wstring OriginalPathOf(const std::wstring& relative);
 // Below a chosen folder the file keeps its drive's folder, so that files of
 // two drives never meet ("F:\Out" and "C\Docs\a.txt" give "F:\Out\C\Docs\a.txt").
-std::wstring ChosenFolderPathOf(const std::wstring &relative, const std::wstring &folder);
+std::wstring ChosenFolderPathOf(const std::wstring& relative, const std::wstring& folder);
 // How a top folder of the mirror is shown: a drive ("C:") or a server ("\\server").
-std::wstring TopFolderTitle(const std::wstring &name);
+std::wstring TopFolderTitle(const std::wstring& name);
 
 // The backup-set file named by the switch /F: of a command line (quoted when
 // it holds blanks), made absolute against the current folder; empty when the
 // command line has none.
-std::wstring SetFileFromCommandLine(const wchar_t *commandLine);
+std::wstring SetFileFromCommandLine(const wchar_t* commandLine);

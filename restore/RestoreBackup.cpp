@@ -13,275 +13,275 @@ namespace {
 
 std::wstring WindowText(HWND control)
 {
-    const int length = GetWindowTextLengthW(control);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(control, &text[0], length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  GetWindowTextW(control, &text[0], length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
 }
 
 bool IsChecked(HWND tree, HTREEITEM item)
 {
-    return ((TreeView_GetItemState(tree, item, TVIS_STATEIMAGEMASK) >> 12) & 0xF) == 2;
+  return ((TreeView_GetItemState(tree, item, TVIS_STATEIMAGEMASK) >> 12) & 0xF) == 2;
 }
 
 std::wstring ProgramFolder()
 {
-    wchar_t path[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    folder.resize(folder.find_last_of(L'\\') + 1);
-    return folder;
+  wchar_t path[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder = path;
+  folder.resize(folder.find_last_of(L'\\') + 1);
+  return folder;
 }
 
-} // namespace
+}  // namespace
 
 void CRestoreWindow::ClearBackup()
 {
-    m_loaded = false;
-    SetDlgItemTextW(m_window, IDC_RESTORE_NAME, L"");
-    SetDlgItemTextW(m_window, IDC_RESTORE_TIME, L"");
-    SetDlgItemTextW(m_window, IDC_RESTORE_COMMENT, L"");
-    TreeView_DeleteAllItems(GetDlgItem(m_window, IDC_RESTORE_TREE));
-    SetStatus(m_texts.Get(IDS_OPEN_HINT), false);
-    UpdateButtons();
-    InvalidateRect(m_window, nullptr, TRUE);
+  m_loaded = false;
+  SetDlgItemTextW(m_window, IDC_RESTORE_NAME, L"");
+  SetDlgItemTextW(m_window, IDC_RESTORE_TIME, L"");
+  SetDlgItemTextW(m_window, IDC_RESTORE_COMMENT, L"");
+  TreeView_DeleteAllItems(GetDlgItem(m_window, IDC_RESTORE_TREE));
+  SetStatus(m_texts.Get(IDS_OPEN_HINT), false);
+  UpdateButtons();
+  InvalidateRect(m_window, nullptr, TRUE);
 }
 
-void CRestoreWindow::OpenSetFile(const std::wstring &path)
+void CRestoreWindow::OpenSetFile(const std::wstring& path)
 {
-    CBackupContents contents;
-    const BackupLoad result = contents.Load(path.c_str());
-    if (result != BackupLoad::Loaded) {
-        // What was shown stays shown: a failed open changes nothing.
-        std::wstring message;
-        if (result == BackupLoad::SetMissing)
-            message = m_texts.Format(IDS_SET_MISSING, {path});
-        else if (result == BackupLoad::SetDamaged)
-            message = m_texts.Format(IDS_SET_DAMAGED, {path});
-        else
-            message = m_texts.Format(IDS_MIRROR_MISSING, {path, contents.Record().saveTo});
-        SetStatus(message, true);
-        return;
-    }
-    m_contents = std::move(contents);
-    m_setFile = path;
-    m_loaded = true;
-    ShowBackup();
+  CBackupContents contents;
+  const BackupLoad result = contents.Load(path.c_str());
+  if (result != BackupLoad::Loaded) {
+    // What was shown stays shown: a failed open changes nothing.
+    std::wstring message;
+    if (result == BackupLoad::SetMissing)
+      message = m_texts.Format(IDS_SET_MISSING, {path});
+    else if (result == BackupLoad::SetDamaged)
+      message = m_texts.Format(IDS_SET_DAMAGED, {path});
+    else
+      message = m_texts.Format(IDS_MIRROR_MISSING, {path, contents.Record().saveTo});
+    SetStatus(message, true);
+    return;
+  }
+  m_contents = std::move(contents);
+  m_setFile = path;
+  m_loaded = true;
+  ShowBackup();
 }
 
 void CRestoreWindow::ShowBackup()
 {
-    const BackupSetRecord &record = m_contents.Record();
-    SetDlgItemTextW(m_window, IDC_RESTORE_NAME, record.projectName);
-    wchar_t time[kFormatBufferChars] = L"";
-    const ULONGLONG value = static_cast<ULONGLONG>(record.backupTime);
-    const FILETIME when{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
-    FormatFileTime(when, time);
-    SetDlgItemTextW(m_window, IDC_RESTORE_TIME, time);
-    SetDlgItemTextW(m_window, IDC_RESTORE_COMMENT, record.comment);
-    FillTree();
-    int files = 0;
-    for (const BackupEntry &entry : m_contents.Entries())
-        files += entry.folder ? 0 : 1;
-    if (files == 0)
-        SetStatus(m_texts.Format(IDS_EMPTY_BACKUP, {record.projectName}), true);
-    else
-        SetStatus(m_texts.Format(IDS_LOADED, {std::to_wstring(files)}), false);
-    SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, 0, 0);
-    UpdateButtons();
-    InvalidateRect(m_window, nullptr, TRUE);
+  const BackupSetRecord& record = m_contents.Record();
+  SetDlgItemTextW(m_window, IDC_RESTORE_NAME, record.projectName);
+  wchar_t time[kFormatBufferChars] = L"";
+  const ULONGLONG value = static_cast<ULONGLONG>(record.backupTime);
+  const FILETIME when{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+  FormatFileTime(when, time);
+  SetDlgItemTextW(m_window, IDC_RESTORE_TIME, time);
+  SetDlgItemTextW(m_window, IDC_RESTORE_COMMENT, record.comment);
+  FillTree();
+  int files = 0;
+  for (const BackupEntry& entry : m_contents.Entries())
+    files += entry.folder ? 0 : 1;
+  if (files == 0)
+    SetStatus(m_texts.Format(IDS_EMPTY_BACKUP, {record.projectName}), true);
+  else
+    SetStatus(m_texts.Format(IDS_LOADED, {std::to_wstring(files)}), false);
+  SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, 0, 0);
+  UpdateButtons();
+  InvalidateRect(m_window, nullptr, TRUE);
 }
 
 void CRestoreWindow::FillTree()
 {
-    HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
-    SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
-    TreeView_DeleteAllItems(tree);
-    const std::vector<BackupEntry> &entries = m_contents.Entries();
-    std::vector<HTREEITEM> items(entries.size(), nullptr);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const BackupEntry &entry = entries[i];
-        const std::wstring title = entry.parent < 0 ? TopFolderTitle(entry.name) : entry.name;
-        TVINSERTSTRUCTW insert{};
-        insert.hParent = entry.parent < 0 ? TVI_ROOT : items[static_cast<size_t>(entry.parent)];
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-        insert.item.pszText = const_cast<wchar_t *>(title.c_str());
-        insert.item.lParam = static_cast<LPARAM>(i);
-        items[i] = TreeView_InsertItem(tree, &insert);
-    }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].parent < 0 && items[i])
-            TreeView_Expand(tree, items[i], TVE_EXPAND);
-    }
-    SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(tree, nullptr, TRUE);
+  HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
+  SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
+  TreeView_DeleteAllItems(tree);
+  const std::vector<BackupEntry>& entries = m_contents.Entries();
+  std::vector<HTREEITEM> items(entries.size(), nullptr);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const BackupEntry& entry = entries[i];
+    const std::wstring title = entry.parent < 0 ? TopFolderTitle(entry.name) : entry.name;
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = entry.parent < 0 ? TVI_ROOT : items[static_cast<size_t>(entry.parent)];
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = const_cast<wchar_t*>(title.c_str());
+    insert.item.lParam = static_cast<LPARAM>(i);
+    items[i] = TreeView_InsertItem(tree, &insert);
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].parent < 0 && items[i])
+      TreeView_Expand(tree, items[i], TVE_EXPAND);
+  }
+  SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(tree, nullptr, TRUE);
 }
 
 void CRestoreWindow::SetCheckBelow(HTREEITEM item, bool checked)
 {
-    HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
-    for (HTREEITEM child = TreeView_GetChild(tree, item); child; child = TreeView_GetNextSibling(tree, child)) {
-        TreeView_SetCheckState(tree, child, checked);
-        SetCheckBelow(child, checked);
-    }
+  HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
+  for (HTREEITEM child = TreeView_GetChild(tree, item); child; child = TreeView_GetNextSibling(tree, child)) {
+    TreeView_SetCheckState(tree, child, checked);
+    SetCheckBelow(child, checked);
+  }
 }
 
-void CRestoreWindow::CollectChecked(HTREEITEM item, bool underChecked, std::vector<int> &entries) const
+void CRestoreWindow::CollectChecked(HTREEITEM item, bool underChecked, std::vector<int>& entries) const
 {
-    HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
-    for (HTREEITEM at = item; at; at = TreeView_GetNextSibling(tree, at)) {
-        const bool checked = underChecked || IsChecked(tree, at);
-        TVITEMW data{};
-        data.mask = TVIF_PARAM;
-        data.hItem = at;
-        TreeView_GetItem(tree, &data);
-        const int index = static_cast<int>(data.lParam);
-        if (checked && !m_contents.Entries()[static_cast<size_t>(index)].folder)
-            entries.push_back(index);
-        CollectChecked(TreeView_GetChild(tree, at), checked, entries);
-    }
+  HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
+  for (HTREEITEM at = item; at; at = TreeView_GetNextSibling(tree, at)) {
+    const bool checked = underChecked || IsChecked(tree, at);
+    TVITEMW data{};
+    data.mask = TVIF_PARAM;
+    data.hItem = at;
+    TreeView_GetItem(tree, &data);
+    const int index = static_cast<int>(data.lParam);
+    if (checked && !m_contents.Entries()[static_cast<size_t>(index)].folder)
+      entries.push_back(index);
+    CollectChecked(TreeView_GetChild(tree, at), checked, entries);
+  }
 }
 
-LRESULT CRestoreWindow::OnNotify(const NMHDR &header)
+LRESULT CRestoreWindow::OnNotify(const NMHDR& header)
 {
-    if (header.idFrom != IDC_RESTORE_TREE)
-        return 0;
-    HWND tree = header.hwndFrom;
-    HTREEITEM changed = nullptr;
-    if (header.code == NM_CLICK) {
-        TVHITTESTINFO hit{};
-        const DWORD at = GetMessagePos();
-        hit.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-        ScreenToClient(tree, &hit.pt);
-        if (TreeView_HitTest(tree, &hit) && (hit.flags & TVHT_ONITEMSTATEICON))
-            changed = hit.hItem;
-    } else if (header.code == TVN_KEYDOWN && reinterpret_cast<const NMTVKEYDOWN &>(header).wVKey == VK_SPACE) {
-        changed = TreeView_GetSelection(tree);
-    }
-    // The control flips the box after this notification: it is read once it did.
-    if (changed)
-        PostMessageW(m_window, kCheckChangedMessage, 0, reinterpret_cast<LPARAM>(changed));
+  if (header.idFrom != IDC_RESTORE_TREE)
     return 0;
+  HWND tree = header.hwndFrom;
+  HTREEITEM changed = nullptr;
+  if (header.code == NM_CLICK) {
+    TVHITTESTINFO hit{};
+    const DWORD at = GetMessagePos();
+    hit.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    ScreenToClient(tree, &hit.pt);
+    if (TreeView_HitTest(tree, &hit) && (hit.flags & TVHT_ONITEMSTATEICON))
+      changed = hit.hItem;
+  } else if (header.code == TVN_KEYDOWN && reinterpret_cast<const NMTVKEYDOWN&>(header).wVKey == VK_SPACE) {
+    changed = TreeView_GetSelection(tree);
+  }
+  // The control flips the box after this notification: it is read once it did.
+  if (changed)
+    PostMessageW(m_window, kCheckChangedMessage, 0, reinterpret_cast<LPARAM>(changed));
+  return 0;
 }
 
 void CRestoreWindow::OnCheckChanged(HTREEITEM item)
 {
-    HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
-    SetCheckBelow(item, IsChecked(tree, item));
+  HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
+  SetCheckBelow(item, IsChecked(tree, item));
 }
 
 void CRestoreWindow::BrowseForSetFile()
 {
-    std::wstring filter = m_texts.Get(IDS_OPEN_FILTER);
-    for (wchar_t &c : filter) {
-        if (c == L'|')
-            c = L'\0';
-    }
-    filter.push_back(L'\0');
-    wchar_t path[MAX_PATH] = L"";
-    // The kit lies beside its backup: its folder is where the file is.
-    const std::wstring folder = ProgramFolder();
-    OPENFILENAMEW open{};
-    open.lStructSize = sizeof open;
-    open.hwndOwner = m_window;
-    open.lpstrFilter = filter.c_str();
-    open.lpstrFile = path;
-    open.nMaxFile = MAX_PATH;
-    open.lpstrInitialDir = folder.c_str();
-    open.lpstrDefExt = L"DUD";
-    open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (GetOpenFileNameW(&open))
-        OpenSetFile(path);
+  std::wstring filter = m_texts.Get(IDS_OPEN_FILTER);
+  for (wchar_t& c : filter) {
+    if (c == L'|')
+      c = L'\0';
+  }
+  filter.push_back(L'\0');
+  wchar_t path[MAX_PATH] = L"";
+  // The kit lies beside its backup: its folder is where the file is.
+  const std::wstring folder = ProgramFolder();
+  OPENFILENAMEW open{};
+  open.lStructSize = sizeof open;
+  open.hwndOwner = m_window;
+  open.lpstrFilter = filter.c_str();
+  open.lpstrFile = path;
+  open.nMaxFile = MAX_PATH;
+  open.lpstrInitialDir = folder.c_str();
+  open.lpstrDefExt = L"DUD";
+  open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+  if (GetOpenFileNameW(&open))
+    OpenSetFile(path);
 }
 
 void CRestoreWindow::BrowseForFolder()
 {
-    const std::wstring title = m_texts.Get(IDS_BROWSE_TITLE);
-    BROWSEINFOW browse{};
-    browse.hwndOwner = m_window;
-    browse.lpszTitle = title.c_str();
-    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
-    if (!chosen)
-        return;
-    wchar_t path[MAX_PATH] = L"";
-    if (SHGetPathFromIDListW(chosen, path))
-        SetDlgItemTextW(m_window, IDC_RESTORE_FOLDER, path);
-    CoTaskMemFree(chosen);
+  const std::wstring title = m_texts.Get(IDS_BROWSE_TITLE);
+  BROWSEINFOW browse{};
+  browse.hwndOwner = m_window;
+  browse.lpszTitle = title.c_str();
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+  if (!chosen)
+    return;
+  wchar_t path[MAX_PATH] = L"";
+  if (SHGetPathFromIDListW(chosen, path))
+    SetDlgItemTextW(m_window, IDC_RESTORE_FOLDER, path);
+  CoTaskMemFree(chosen);
 }
 
 void CRestoreWindow::StartRestore(bool checkedOnly)
 {
-    HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
-    std::vector<int> chosen;
-    CollectChecked(TreeView_GetRoot(tree), !checkedOnly, chosen);
-    if (chosen.empty()) {
-        SetStatus(m_texts.Get(IDS_NOTHING_CHECKED), true);
-        return;
+  HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
+  std::vector<int> chosen;
+  CollectChecked(TreeView_GetRoot(tree), !checkedOnly, chosen);
+  if (chosen.empty()) {
+    SetStatus(m_texts.Get(IDS_NOTHING_CHECKED), true);
+    return;
+  }
+  const bool toFolder = IsDlgButtonChecked(m_window, IDC_RESTORE_TO_FOLDER) == BST_CHECKED;
+  std::wstring folder = WindowText(GetDlgItem(m_window, IDC_RESTORE_FOLDER));
+  while (!folder.empty() && folder.back() == L' ')
+    folder.pop_back();
+  if (toFolder) {
+    if (folder.empty()) {
+      SetStatus(m_texts.Get(IDS_NO_FOLDER), true);
+      return;
     }
-    const bool toFolder = IsDlgButtonChecked(m_window, IDC_RESTORE_TO_FOLDER) == BST_CHECKED;
-    std::wstring folder = WindowText(GetDlgItem(m_window, IDC_RESTORE_FOLDER));
-    while (!folder.empty() && folder.back() == L' ')
-        folder.pop_back();
-    if (toFolder) {
-        if (folder.empty()) {
-            SetStatus(m_texts.Get(IDS_NO_FOLDER), true);
-            return;
-        }
-        wchar_t full[MAX_PATH] = L"";
-        const DWORD length = GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
-        if (length > 0 && length < MAX_PATH)
-            folder = full;
-        if (const DWORD error = MakeFolderPath(folder)) {
-            SetStatus(m_texts.Format(IDS_FOLDER_FAILED, {folder, ErrorText(error)}), true);
-            return;
-        }
+    wchar_t full[MAX_PATH] = L"";
+    const DWORD length = GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
+    if (length > 0 && length < MAX_PATH)
+      folder = full;
+    if (const DWORD error = MakeFolderPath(folder)) {
+      SetStatus(m_texts.Format(IDS_FOLDER_FAILED, {folder, ErrorText(error)}), true);
+      return;
     }
-    std::vector<RestoreItem> items;
-    for (int index : chosen) {
-        const BackupEntry &entry = m_contents.Entries()[static_cast<size_t>(index)];
-        items.push_back({m_contents.MirrorPathOf(entry),
-                         toFolder ? ChosenFolderPathOf(entry.relative, folder) : OriginalPathOf(entry.relative)});
-    }
-    SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETRANGE32, 0, static_cast<LPARAM>(items.size()));
-    SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, 0, 0);
-    m_run = std::make_unique<CRestoreRun>(m_window, std::move(items));
+  }
+  std::vector<RestoreItem> items;
+  for (int index : chosen) {
+    const BackupEntry& entry = m_contents.Entries()[static_cast<size_t>(index)];
+    items.push_back({m_contents.MirrorPathOf(entry),
+                     toFolder ? ChosenFolderPathOf(entry.relative, folder) : OriginalPathOf(entry.relative)});
+  }
+  SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETRANGE32, 0, static_cast<LPARAM>(items.size()));
+  SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, 0, 0);
+  m_run = std::make_unique<CRestoreRun>(m_window, std::move(items));
+  UpdateButtons();
+  if (!m_run->Start()) {
+    m_run.reset();
     UpdateButtons();
-    if (!m_run->Start()) {
-        m_run.reset();
-        UpdateButtons();
-        SetStatus(ErrorText(GetLastError()), true);
-    }
+    SetStatus(ErrorText(GetLastError()), true);
+  }
 }
 
 void CRestoreWindow::OnProgress()
 {
-    if (!m_run || m_run->Stopping())
-        return;
-    const RestoreProgress progress = m_run->Progress();
-    SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(progress.done), 0);
-    SetStatus(m_texts.Format(IDS_RESTORING, {std::to_wstring(progress.done + 1), std::to_wstring(progress.total),
-                                             progress.file}),
-              false);
+  if (!m_run || m_run->Stopping())
+    return;
+  const RestoreProgress progress = m_run->Progress();
+  SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(progress.done), 0);
+  SetStatus(m_texts.Format(IDS_RESTORING,
+                           {std::to_wstring(progress.done + 1), std::to_wstring(progress.total), progress.file}),
+            false);
 }
 
 void CRestoreWindow::OnRestoreEnded()
 {
-    if (!m_run)
-        return;
-    const RestoreOutcome outcome = m_run->Join();
-    m_run.reset();
-    UpdateButtons();
-    if (m_closeWhenEnded) {
-        DestroyWindow(m_window);
-        return;
-    }
-    SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS,
-                        static_cast<WPARAM>(outcome.restored + outcome.kept + outcome.failures.size()), 0);
-    SetStatus(m_texts.Format(IDS_DONE, {std::to_wstring(outcome.restored), std::to_wstring(outcome.total),
-                                        std::to_wstring(outcome.failures.size())}),
-              !outcome.failures.empty());
-    ShowSummary(outcome);
+  if (!m_run)
+    return;
+  const RestoreOutcome outcome = m_run->Join();
+  m_run.reset();
+  UpdateButtons();
+  if (m_closeWhenEnded) {
+    DestroyWindow(m_window);
+    return;
+  }
+  SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS,
+                      static_cast<WPARAM>(outcome.restored + outcome.kept + outcome.failures.size()), 0);
+  SetStatus(m_texts.Format(IDS_DONE, {std::to_wstring(outcome.restored), std::to_wstring(outcome.total),
+                                      std::to_wstring(outcome.failures.size())}),
+            !outcome.failures.empty());
+  ShowSummary(outcome);
 }

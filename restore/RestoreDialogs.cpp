@@ -10,103 +10,103 @@ namespace {
 // What one dialog shows and how it ends: every button ends it with its own
 // number, closing it with cancelAnswer.
 struct DialogText {
-    std::wstring text;
-    HBRUSH body;
-    int textControl;
-    std::wstring path; // shown in pathControl, when that is not 0
-    int pathControl;
-    int cancelAnswer;
-    int focusControl; // 0: the dialog's own choice
+  std::wstring text;
+  HBRUSH body;
+  int textControl;
+  std::wstring path;  // shown in pathControl, when that is not 0
+  int pathControl;
+  int cancelAnswer;
+  int focusControl;  // 0: the dialog's own choice
 };
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const auto *text = reinterpret_cast<const DialogText *>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
+  const auto* text = reinterpret_cast<const DialogText*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  switch (message) {
     case WM_INITDIALOG: {
-        text = reinterpret_cast<const DialogText *>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        SetDlgItemTextW(dialog, text->textControl, text->text.c_str());
-        if (text->pathControl)
-            SetDlgItemTextW(dialog, text->pathControl, text->path.c_str());
-        if (!text->focusControl)
-            return TRUE;
-        SetFocus(GetDlgItem(dialog, text->focusControl));
-        return FALSE;
+      text = reinterpret_cast<const DialogText*>(lParam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      SetDlgItemTextW(dialog, text->textControl, text->text.c_str());
+      if (text->pathControl)
+        SetDlgItemTextW(dialog, text->pathControl, text->path.c_str());
+      if (!text->focusControl)
+        return TRUE;
+      SetFocus(GetDlgItem(dialog, text->focusControl));
+      return FALSE;
     }
     case WM_CTLCOLORSTATIC:
-        // A read-only edit keeps the white of a text field.
-        if (!text || (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == text->textControl &&
-                      (SendMessageW(reinterpret_cast<HWND>(lParam), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)))
-            return FALSE;
-        SetBkColor(reinterpret_cast<HDC>(wParam), palette::kBody);
-        SetTextColor(reinterpret_cast<HDC>(wParam), palette::kText);
-        return reinterpret_cast<INT_PTR>(text->body);
+      // A read-only edit keeps the white of a text field.
+      if (!text || (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == text->textControl &&
+                    (SendMessageW(reinterpret_cast<HWND>(lParam), WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)))
+        return FALSE;
+      SetBkColor(reinterpret_cast<HDC>(wParam), palette::kBody);
+      SetTextColor(reinterpret_cast<HDC>(wParam), palette::kText);
+      return reinterpret_cast<INT_PTR>(text->body);
     case WM_CTLCOLORDLG:
-        return reinterpret_cast<INT_PTR>(text ? text->body : nullptr);
+      return reinterpret_cast<INT_PTR>(text ? text->body : nullptr);
     case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && text) {
-            EndDialog(dialog, LOWORD(wParam) == IDCANCEL ? text->cancelAnswer : LOWORD(wParam));
-            return TRUE;
-        }
-        break;
-    }
-    return FALSE;
+      if (HIWORD(wParam) == BN_CLICKED && text) {
+        EndDialog(dialog, LOWORD(wParam) == IDCANCEL ? text->cancelAnswer : LOWORD(wParam));
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
 }
 
-} // namespace
+}  // namespace
 
-ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion &question)
+ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion& question)
 {
-    const UINT textId = question.newer == NewerFile::Destination ? IDS_ASK_DEST_NEWER
-                        : question.newer == NewerFile::Backup    ? IDS_ASK_BACKUP_NEWER
-                                                                 : IDS_ASK_SAME_TIME;
-    const std::wstring name = question.target.substr(question.target.find_last_of(L'\\') + 1);
-    // Closing the question keeps the file.
-    DialogText text{m_texts.Format(textId, {name}), m_bodyBrush, IDC_ASK_TEXT, question.target, IDC_ASK_PATH, IDNO, 0};
-    const INT_PTR choice = DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_ASK), m_window,
-                                           &DialogProc, reinterpret_cast<LPARAM>(&text));
-    switch (choice) {
+  const UINT textId = question.newer == NewerFile::Destination ? IDS_ASK_DEST_NEWER
+                      : question.newer == NewerFile::Backup    ? IDS_ASK_BACKUP_NEWER
+                                                               : IDS_ASK_SAME_TIME;
+  const std::wstring name = question.target.substr(question.target.find_last_of(L'\\') + 1);
+  // Closing the question keeps the file.
+  DialogText text{m_texts.Format(textId, {name}), m_bodyBrush, IDC_ASK_TEXT, question.target, IDC_ASK_PATH, IDNO, 0};
+  const INT_PTR choice = DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_ASK), m_window, &DialogProc,
+                                         reinterpret_cast<LPARAM>(&text));
+  switch (choice) {
     case IDYES:
-        return ReplaceAnswer::Yes;
+      return ReplaceAnswer::Yes;
     case IDC_ASK_YES_ALL:
-        return ReplaceAnswer::YesToAll;
+      return ReplaceAnswer::YesToAll;
     case IDC_ASK_NO_ALL:
-        return ReplaceAnswer::NoToAll;
+      return ReplaceAnswer::NoToAll;
     default:
-        return ReplaceAnswer::No;
-    }
+      return ReplaceAnswer::No;
+  }
 }
 
-void CRestoreWindow::ShowSummary(const RestoreOutcome &outcome)
+void CRestoreWindow::ShowSummary(const RestoreOutcome& outcome)
 {
-    std::wstring text = m_texts.Format(IDS_SUMMARY_RESTORED,
-                                       {std::to_wstring(outcome.restored), std::to_wstring(outcome.total)}) +
-                        L"\r\n";
-    text += m_texts.Format(IDS_SUMMARY_KEPT, {std::to_wstring(outcome.kept)}) + L"\r\n";
-    text += m_texts.Format(IDS_SUMMARY_FAILED, {std::to_wstring(outcome.failures.size())}) + L"\r\n";
-    if (outcome.stopped)
-        text += L"\r\n" + m_texts.Get(IDS_SUMMARY_STOPPED) + L"\r\n";
-    if (outcome.failures.empty() && !outcome.stopped && outcome.kept == 0)
-        text += L"\r\n" + m_texts.Get(IDS_SUMMARY_ALL_OK) + L"\r\n";
-    if (!outcome.failures.empty())
-        text += L"\r\n" + m_texts.Get(IDS_SUMMARY_FAILED_LIST) + L"\r\n";
-    for (const RestoreFailure &failure : outcome.failures) {
-        std::wstring reason;
-        if (failure.kind == RestoreFailureKind::Folder)
-            reason = m_texts.Get(IDS_REASON_FOLDER) + ErrorText(failure.error);
-        else if (failure.kind == RestoreFailureKind::IsFolder)
-            reason = m_texts.Get(IDS_REASON_IS_FOLDER);
-        else
-            reason = ErrorText(failure.error);
-        text += L"    " + failure.target + L": " + reason + L"\r\n";
-    }
-    if (!outcome.restoredFiles.empty())
-        text += L"\r\n" + m_texts.Get(IDS_SUMMARY_RESTORED_LIST) + L"\r\n";
-    for (const std::wstring &restored : outcome.restoredFiles)
-        text += L"    " + restored + L"\r\n";
-    // The focus on OK, not in the text, which would show all of it selected.
-    DialogText dialog{text, m_bodyBrush, IDC_SUMMARY_TEXT, std::wstring(), 0, IDOK, IDOK};
-    DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_SUMMARY), m_window, &DialogProc,
-                    reinterpret_cast<LPARAM>(&dialog));
+  std::wstring text =
+      m_texts.Format(IDS_SUMMARY_RESTORED, {std::to_wstring(outcome.restored), std::to_wstring(outcome.total)}) +
+      L"\r\n";
+  text += m_texts.Format(IDS_SUMMARY_KEPT, {std::to_wstring(outcome.kept)}) + L"\r\n";
+  text += m_texts.Format(IDS_SUMMARY_FAILED, {std::to_wstring(outcome.failures.size())}) + L"\r\n";
+  if (outcome.stopped)
+    text += L"\r\n" + m_texts.Get(IDS_SUMMARY_STOPPED) + L"\r\n";
+  if (outcome.failures.empty() && !outcome.stopped && outcome.kept == 0)
+    text += L"\r\n" + m_texts.Get(IDS_SUMMARY_ALL_OK) + L"\r\n";
+  if (!outcome.failures.empty())
+    text += L"\r\n" + m_texts.Get(IDS_SUMMARY_FAILED_LIST) + L"\r\n";
+  for (const RestoreFailure& failure : outcome.failures) {
+    std::wstring reason;
+    if (failure.kind == RestoreFailureKind::Folder)
+      reason = m_texts.Get(IDS_REASON_FOLDER) + ErrorText(failure.error);
+    else if (failure.kind == RestoreFailureKind::IsFolder)
+      reason = m_texts.Get(IDS_REASON_IS_FOLDER);
+    else
+      reason = ErrorText(failure.error);
+    text += L"    " + failure.target + L": " + reason + L"\r\n";
+  }
+  if (!outcome.restoredFiles.empty())
+    text += L"\r\n" + m_texts.Get(IDS_SUMMARY_RESTORED_LIST) + L"\r\n";
+  for (const std::wstring& restored : outcome.restoredFiles)
+    text += L"    " + restored + L"\r\n";
+  // The focus on OK, not in the text, which would show all of it selected.
+  DialogText dialog{text, m_bodyBrush, IDC_SUMMARY_TEXT, std::wstring(), 0, IDOK, IDOK};
+  DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_SUMMARY), m_window, &DialogProc,
+                  reinterpret_cast<LPARAM>(&dialog));
 }

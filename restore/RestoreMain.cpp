@@ -11,74 +11,72 @@
 
 namespace {
 
-std::string ToUtf8(const std::wstring &text)
+std::string ToUtf8(const std::wstring& text)
 {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                          nullptr, nullptr);
-    std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], bytes, nullptr,
-                            nullptr);
-    return out;
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+  if (bytes > 0)
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], bytes, nullptr, nullptr);
+  return out;
 }
 
 // For the tests of the programs that start this one: when UV_FALDOR_LOG names
 // a file, how the program was started goes there as UTF-8 lines.
-void RecordStart(const CRestoreTexts &texts)
+void RecordStart(const CRestoreTexts& texts)
 {
-    wchar_t log[MAX_PATH];
-    const DWORD n = GetEnvironmentVariableW(L"UV_FALDOR_LOG", log, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return;
-    wchar_t folder[MAX_PATH] = L"";
-    GetCurrentDirectoryW(MAX_PATH, folder);
-    wchar_t module[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    const std::wstring title = texts.Module() ? texts.Get(IDS_TITLE) : L"missing";
-    const std::string bytes = ToUtf8(std::wstring(L"command=") + GetCommandLineW() + L"\r\nfolder=" + folder +
-                                     L"\r\nmodule=" + module + L"\r\nres=" + title + L"\r\n");
-    CFileHandle file(CreateFileW(log, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
-        return;
-    DWORD written = 0;
-    WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  wchar_t log[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"UV_FALDOR_LOG", log, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH)
+    return;
+  wchar_t folder[MAX_PATH] = L"";
+  GetCurrentDirectoryW(MAX_PATH, folder);
+  wchar_t module[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  const std::wstring title = texts.Module() ? texts.Get(IDS_TITLE) : L"missing";
+  const std::string bytes = ToUtf8(std::wstring(L"command=") + GetCommandLineW() + L"\r\nfolder=" + folder +
+                                   L"\r\nmodule=" + module + L"\r\nres=" + title + L"\r\n");
+  CFileHandle file(CreateFileW(log, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsOpen())
+    return;
+  DWORD written = 0;
+  WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
-    CRestoreTexts texts;
-    const bool haveTexts = texts.Load();
-    RecordStart(texts);
-    if (!haveTexts) {
-        // Without its library the program has no texts but this one.
-        MessageBoxW(nullptr, L"The restore program's file FaldorRes.dll is missing.", L"uFaldor",
-                    MB_OK | MB_ICONERROR);
-        return 1;
-    }
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  CRestoreTexts texts;
+  const bool haveTexts = texts.Load();
+  RecordStart(texts);
+  if (!haveTexts) {
+    // Without its library the program has no texts but this one.
+    MessageBoxW(nullptr, L"The restore program's file FaldorRes.dll is missing.", L"uFaldor", MB_OK | MB_ICONERROR);
+    return 1;
+  }
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-    int result = 1;
-    {
-        CRestoreWindow window(texts);
-        if (window.Create(show)) {
-            const std::wstring setFile = SetFileFromCommandLine(GetCommandLineW());
-            if (!setFile.empty())
-                window.OpenSetFile(setFile);
-            MSG message;
-            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-                if (!IsDialogMessageW(window.Hwnd(), &message)) {
-                    TranslateMessage(&message);
-                    DispatchMessageW(&message);
-                }
-            }
-            result = 0;
+  int result = 1;
+  {
+    CRestoreWindow window(texts);
+    if (window.Create(show)) {
+      const std::wstring setFile = SetFileFromCommandLine(GetCommandLineW());
+      if (!setFile.empty())
+        window.OpenSetFile(setFile);
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(window.Hwnd(), &message)) {
+          TranslateMessage(&message);
+          DispatchMessageW(&message);
         }
+      }
+      result = 0;
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
-    return result;
+  }
+  if (SUCCEEDED(com))
+    CoUninitialize();
+  return result;
 }

@@ -20,37 +20,36 @@ constexpr UINT kRestoreProgressMessage = WM_APP + 2;
 constexpr UINT kRestoreEndedMessage = WM_APP + 3;
 
 struct RestoreProgress {
-    int done = 0;
-    int total = 0;
-    std::wstring file;
+  int done = 0;
+  int total = 0;
+  std::wstring file;
 };
 
-class CRestoreRun final : public RestoreSink
-{
-public:
-    CRestoreRun(HWND window, std::vector<RestoreItem> items);
-    ~CRestoreRun();
-    CRestoreRun(const CRestoreRun &) = delete;
-    CRestoreRun &operator=(const CRestoreRun &) = delete;
+class CRestoreRun final : public RestoreSink {
+ public:
+  CRestoreRun(HWND window, std::vector<RestoreItem> items);
+  ~CRestoreRun();
+  CRestoreRun(const CRestoreRun&) = delete;
+  CRestoreRun& operator=(const CRestoreRun&) = delete;
 
-    bool Start();
-    void Stop() { m_stop.store(true); }
-    bool Stopping() const { return m_stop.load(); }
-    RestoreProgress Progress();
-    // After kRestoreEndedMessage: waits for the thread and gives the outcome.
-    const RestoreOutcome &Join();
+  bool Start();
+  void Stop() { m_stop.store(true); }
+  bool Stopping() const { return m_stop.load(); }
+  RestoreProgress Progress();
+  // After kRestoreEndedMessage: waits for the thread and gives the outcome.
+  const RestoreOutcome& Join();
 
-    ReplaceAnswer AskReplace(const ReplaceQuestion &question) override;
-    void OnProgress(int done, int total, const RestoreItem &item) override;
+  ReplaceAnswer AskReplace(const ReplaceQuestion& question) override;
+  void OnProgress(int done, int total, const RestoreItem& item) override;
 
-private:
-    static DWORD WINAPI ThreadMain(void *self);
+ private:
+  static DWORD WINAPI ThreadMain(void* self);
 
-    HWND m_window;
-    std::vector<RestoreItem> m_items;
-    std::atomic<bool> m_stop{false};
-    CHandle m_thread;
-    std::mutex m_lock;
-    RestoreProgress m_progress;
-    RestoreOutcome m_outcome;
+  HWND m_window;
+  std::vector<RestoreItem> m_items;
+  std::atomic<bool> m_stop{false};
+  CHandle m_thread;
+  std::mutex m_lock;
+  RestoreProgress m_progress;
+  RestoreOutcome m_outcome;
 };

@@ -17,60 +17,59 @@
 
 #include <memory>
 
-class CRestoreWindow
-{
-public:
-    explicit CRestoreWindow(const CRestoreTexts &texts);
-    ~CRestoreWindow();
-    CRestoreWindow(const CRestoreWindow &) = delete;
-    CRestoreWindow &operator=(const CRestoreWindow &) = delete;
+class CRestoreWindow {
+ public:
+  explicit CRestoreWindow(const CRestoreTexts& texts);
+  ~CRestoreWindow();
+  CRestoreWindow(const CRestoreWindow&) = delete;
+  CRestoreWindow& operator=(const CRestoreWindow&) = delete;
 
-    bool Create(int show);
-    HWND Hwnd() const { return m_window; }
-    // Shows the backup of the file, or says in the status line why it cannot.
-    void OpenSetFile(const std::wstring &path);
+  bool Create(int show);
+  HWND Hwnd() const { return m_window; }
+  // Shows the backup of the file, or says in the status line why it cannot.
+  void OpenSetFile(const std::wstring& path);
 
-private:
-    // Posted to itself: a check box of the tree was clicked; lParam the item.
-    static constexpr UINT kCheckChangedMessage = WM_APP + 4;
+ private:
+  // Posted to itself: a check box of the tree was clicked; lParam the item.
+  static constexpr UINT kCheckChangedMessage = WM_APP + 4;
 
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    void CreateControls();
-    HWND AddControl(const wchar_t *className, UINT textId, DWORD style, int id, DWORD exStyle = 0);
-    void Layout();
-    void Paint();
-    LRESULT OnControlColour(HDC dc, HWND control);
-    void DrawButton(const DRAWITEMSTRUCT &item);
-    void OnCommand(int id, int code);
-    LRESULT OnNotify(const NMHDR &header);
+  void CreateControls();
+  HWND AddControl(const wchar_t* className, UINT textId, DWORD style, int id, DWORD exStyle = 0);
+  void Layout();
+  void Paint();
+  LRESULT OnControlColour(HDC dc, HWND control);
+  void DrawButton(const DRAWITEMSTRUCT& item);
+  void OnCommand(int id, int code);
+  LRESULT OnNotify(const NMHDR& header);
 
-    void ShowBackup();
-    void ClearBackup();
-    void FillTree();
-    void SetCheckBelow(HTREEITEM item, bool checked);
-    void OnCheckChanged(HTREEITEM item);
-    void CollectChecked(HTREEITEM item, bool underChecked, std::vector<int> &entries) const;
+  void ShowBackup();
+  void ClearBackup();
+  void FillTree();
+  void SetCheckBelow(HTREEITEM item, bool checked);
+  void OnCheckChanged(HTREEITEM item);
+  void CollectChecked(HTREEITEM item, bool underChecked, std::vector<int>& entries) const;
 
-    void BrowseForSetFile();
-    void BrowseForFolder();
-    void StartRestore(bool checkedOnly);
-    void OnProgress();
-    void OnRestoreEnded();
-    ReplaceAnswer AskReplace(const ReplaceQuestion &question);
-    void ShowSummary(const RestoreOutcome &outcome);
-    void UpdateButtons();
-    void SetStatus(const std::wstring &text, bool error);
+  void BrowseForSetFile();
+  void BrowseForFolder();
+  void StartRestore(bool checkedOnly);
+  void OnProgress();
+  void OnRestoreEnded();
+  ReplaceAnswer AskReplace(const ReplaceQuestion& question);
+  void ShowSummary(const RestoreOutcome& outcome);
+  void UpdateButtons();
+  void SetStatus(const std::wstring& text, bool error);
 
-    const CRestoreTexts &m_texts;
-    HWND m_window = nullptr;
-    HFONT m_font = nullptr, m_boldFont = nullptr, m_titleFont = nullptr;
-    HBRUSH m_bodyBrush = nullptr, m_fieldBrush = nullptr;
-    CBackupContents m_contents;
-    bool m_loaded = false;
-    std::unique_ptr<CRestoreRun> m_run;
-    bool m_closeWhenEnded = false;
-    bool m_statusIsError = false;
-    std::wstring m_setFile;
+  const CRestoreTexts& m_texts;
+  HWND m_window = nullptr;
+  HFONT m_font = nullptr, m_boldFont = nullptr, m_titleFont = nullptr;
+  HBRUSH m_bodyBrush = nullptr, m_fieldBrush = nullptr;
+  CBackupContents m_contents;
+  bool m_loaded = false;
+  std::unique_ptr<CRestoreRun> m_run;
+  bool m_closeWhenEnded = false;
+  bool m_statusIsError = false;
+  std::wstring m_setFile;
 };

@@ -10,14 +10,17 @@ namespace {
 constexpr wchar_t kStringPackageFile[] = L"AUIuVelmoraRes.aui";
 }
 
-CRunTexts::CRunTexts(CBackupJob* job) {
+CRunTexts::CRunTexts(CBackupJob* job)
+{
   Vep0InitCore();
   VepObj engine = Vep0CreateObj(VEP_TYPE_ENGINE);
   engine_ = engine;
   wchar_t folder[MAX_PATH] = L"";
-  if (!engine || !GetProgramFolder(folder, MAX_PATH)) return;
+  if (!engine || !GetProgramFolder(folder, MAX_PATH))
+    return;
   std::wstring skins = folder;
-  if (!skins.empty() && skins.back() != L'\\') skins += L'\\';
+  if (!skins.empty() && skins.back() != L'\\')
+    skins += L'\\';
   skins += L"UI";
   vep::SetSkinFolder(engine, skins.c_str());
   VepObj package = vep::LoadSkin(engine, kStringPackageFile);
@@ -26,9 +29,12 @@ CRunTexts::CRunTexts(CBackupJob* job) {
   RegisterApplicationLinks(package, job);
 }
 
-CRunTexts::~CRunTexts() {
+CRunTexts::~CRunTexts()
+{
   RegisterApplicationObject(nullptr);
-  if (package_) Vep0Release(static_cast<VepObj>(package_));
-  if (engine_) Vep0Release(static_cast<VepObj>(engine_));
+  if (package_)
+    Vep0Release(static_cast<VepObj>(package_));
+  if (engine_)
+    Vep0Release(static_cast<VepObj>(engine_));
   Vep0UninitCore();
 }

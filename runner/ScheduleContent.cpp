@@ -26,15 +26,15 @@ namespace {
 constexpr int kStateChecked = 2;
 constexpr int kStateMixed = 3;
 
-bool IsDriveName(const std::wstring& name) {
-  return name.size() == 2 && name[1] == L':' && iswalpha(name[0]);
-}
+bool IsDriveName(const std::wstring& name) { return name.size() == 2 && name[1] == L':' && iswalpha(name[0]); }
 
-bool IsComponent(const std::wstring& name) {
+bool IsComponent(const std::wstring& name)
+{
   return name.find_first_of(L"\\/:") == std::wstring::npos && name != L"." && name != L"..";
 }
 
-bool IsElement(xmlNodePtr node, const char* name) {
+bool IsElement(xmlNodePtr node, const char* name)
+{
   return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
 }
 
@@ -43,22 +43,28 @@ struct ExtensionFilter {
   std::wstring include;
   std::wstring exclude;
 
-  void Load() {
+  void Load()
+  {
     FilterLists lists;
     int mode = 1;
-    if (!LoadFiltersIntoSettings(lists, &mode)) return;
+    if (!LoadFiltersIntoSettings(lists, &mode))
+      return;
     GetFilterExtensionList(lists, mode ? 1 : 0, mode ? include : exclude);
     CharUpperW(include.data());
     CharUpperW(exclude.data());
   }
-  bool Passes(const wchar_t* path) const {
-    if (include.empty() && exclude.empty()) return true;
+  bool Passes(const wchar_t* path) const
+  {
+    if (include.empty() && exclude.empty())
+      return true;
     wchar_t extension[_MAX_EXT] = L"";
     _wsplitpath(path, nullptr, nullptr, nullptr, extension);
-    if (!extension[0]) return true;
+    if (!extension[0])
+      return true;
     std::wstring key = std::wstring(extension) + L".";
     CharUpperW(key.data());
-    if (!include.empty() && include.find(key) == std::wstring::npos) return false;
+    if (!include.empty() && include.find(key) == std::wstring::npos)
+      return false;
     return exclude.empty() || exclude.find(key) == std::wstring::npos;
   }
 };
@@ -66,7 +72,8 @@ struct ExtensionFilter {
 class ContentWalk {
  public:
   ContentWalk(bool incremental, CScheduleRun& run, FoundFileList& files, ContentFindings& findings)
-      : incremental_(incremental), run_(run), files_(files), findings_(findings) {
+      : incremental_(incremental), run_(run), files_(files), findings_(findings)
+  {
     filter_.Load();
     skipProtected_ = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
     skipMarked_ = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1;
@@ -75,22 +82,29 @@ class ContentWalk {
   // Walks the children of a Content or Folder element under the folder path.
   // The stop is looked at once for each element's children and once for each
   // folder listed: a stop ends the walk within one folder.
-  bool Children(xmlNodePtr element, const std::wstring& folder) {
-    if (run_.StopRequested(false)) return false;
+  bool Children(xmlNodePtr element, const std::wstring& folder)
+  {
+    if (run_.StopRequested(false))
+      return false;
     for (xmlNodePtr node = element->children; node; node = node->next) {
       const bool isFolder = IsElement(node, "Folder");
-      if (!isFolder && !IsElement(node, "File")) continue;
+      if (!isFolder && !IsElement(node, "File"))
+        continue;
       std::wstring name, stateText;
-      if (!XmlGetAttribute(node, "Name", name) || name.empty()) continue;
+      if (!XmlGetAttribute(node, "Name", name) || name.empty())
+        continue;
       XmlGetAttribute(node, "State", stateText);
       const int state = _wtoi(stateText.c_str());
       // A name is one component below a drive ("C:"): nothing stored may lead
       // out of its folder.
-      if (folder.empty() ? !IsDriveName(name) : !IsComponent(name)) continue;
+      if (folder.empty() ? !IsDriveName(name) : !IsComponent(name))
+        continue;
       const std::wstring path = folder.empty() ? name : folder + L"\\" + name;
-      if (state == kStateChecked) findings_.namesSomething = true;
+      if (state == kStateChecked)
+        findings_.namesSomething = true;
       if (!isFolder) {
-        if (state != kStateChecked) continue;
+        if (state != kStateChecked)
+          continue;
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
           findings_.missing.push_back(path);
@@ -103,7 +117,8 @@ class ContentWalk {
         else if (!WholeFolder(path))
           return false;
       } else if (state == kStateMixed) {
-        if (!Children(node, path)) return false;
+        if (!Children(node, path))
+          return false;
       }
     }
     return true;
@@ -111,30 +126,40 @@ class ContentWalk {
 
  private:
   // Whether a file of these attributes goes into the backup.
-  bool Keeps(const wchar_t* path, size_t length, DWORD attributes) const {
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    if (length >= static_cast<size_t>(kFoundPathChars)) return false;
+  bool Keeps(const wchar_t* path, size_t length, DWORD attributes) const
+  {
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return false;
+    if (length >= static_cast<size_t>(kFoundPathChars))
+      return false;
     if (skipProtected_ && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ==
                               (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
       return false;
-    if (incremental_ && IsSourceArchiveBitClear(path, attributes)) return false;
+    if (incremental_ && IsSourceArchiveBitClear(path, attributes))
+      return false;
     return filter_.Passes(path);
   }
-  void AddFile(const std::wstring& path, DWORD attributes) {
-    if (Keeps(path.c_str(), path.size(), attributes)) files_.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
+  void AddFile(const std::wstring& path, DWORD attributes)
+  {
+    if (Keeps(path.c_str(), path.size(), attributes))
+      files_.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
   }
 
   // A backup target (an earlier run's, or this run's own) is never part of
   // what is backed up: a destination inside the selection would otherwise
   // grow by a copy of itself with every run.
-  bool IsBackupTarget(const std::wstring& folder) const {
-    if (!findings_.skipFolder.empty() && _wcsicmp(folder.c_str(), findings_.skipFolder.c_str()) == 0) return true;
+  bool IsBackupTarget(const std::wstring& folder) const
+  {
+    if (!findings_.skipFolder.empty() && _wcsicmp(folder.c_str(), findings_.skipFolder.c_str()) == 0)
+      return true;
     return skipMarked_ && IsExistingFile((folder + L"\\" + kBackupMarkerName).c_str());
   }
 
   // The folder's files, depth first; junctions and links are not followed.
-  bool WholeFolder(const std::wstring& folder) {
-    if (IsBackupTarget(folder)) return true;
+  bool WholeFolder(const std::wstring& folder)
+  {
+    if (IsBackupTarget(folder))
+      return true;
     run_.OnSearchFolder(folder);
     std::vector<ListedEntry> entries;
     ListDirectoryEntries(folder.c_str(), entries);
@@ -143,7 +168,8 @@ class ContentWalk {
       FoundFileRecord* record = entry.record;
       if (goOn && record->kind == kFoundFolder) {
         std::wstring path = record->path;
-        while (!path.empty() && path.back() == L'\\') path.pop_back();
+        while (!path.empty() && path.back() == L'\\')
+          path.pop_back();
         goOn = WholeFolder(path);
       } else if (goOn && Keeps(record->path, wcslen(record->path), entry.attributes)) {
         // The listing's record becomes the found file's: no second copy of its path.
@@ -167,15 +193,19 @@ class ContentWalk {
 }  // namespace
 
 int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleRun& run, FoundFileList& files,
-                        ContentFindings& findings) {
+                        ContentFindings& findings)
+{
   xmlDocPtr document = LoadXmlFile(projectFile, nullptr, 0);
-  if (!document) return 1;
+  if (!document)
+    return 1;
   bool goOn = true;
   xmlNodePtr root = xmlDocGetRootElement(document);
   for (xmlNodePtr backup = root ? root->children : nullptr; backup && goOn; backup = backup->next) {
-    if (!IsElement(backup, "Backup")) continue;
+    if (!IsElement(backup, "Backup"))
+      continue;
     for (xmlNodePtr content = backup->children; content && goOn; content = content->next) {
-      if (!IsElement(content, "Content")) continue;
+      if (!IsElement(content, "Content"))
+        continue;
       ContentWalk walk(incremental, run, files, findings);
       goOn = walk.Children(content, L"");
     }

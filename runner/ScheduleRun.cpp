@@ -30,7 +30,8 @@ std::wstring CategoryFileOfRun(bool) { return g_categoryFile; }
 // A named manual-reset event of the project. Only a GUID text names one: a
 // name from the file could otherwise signal or reset any event of the
 // session ("Global\...", another program's).
-HANDLE OpenProjectEvent(const std::wstring& name) {
+HANDLE OpenProjectEvent(const std::wstring& name)
+{
   return IsGuidText(name.c_str()) ? CreateEventW(nullptr, TRUE, FALSE, name.c_str()) : nullptr;
 }
 
@@ -41,9 +42,12 @@ class CScheduleSearchHost : public ISearchHost {
  public:
   CScheduleSearchHost(CBackupJob& job, CScheduleRun& run) : job_(job), run_(run) {}
   HWND GetMainWindow() override { return nullptr; }
-  void OnEntryFound(SearchNotice* notice, int) override {
-    if (notice && notice->folder) run_.OnSearchFolder(*notice->folder);
-    if (run_.StopRequested(false)) job_.RequestStop();
+  void OnEntryFound(SearchNotice* notice, int) override
+  {
+    if (notice && notice->folder)
+      run_.OnSearchFolder(*notice->folder);
+    if (run_.StopRequested(false))
+      job_.RequestStop();
   }
   void OnSearchFinished() override { job_.RequestStop(); }
 
@@ -53,7 +57,8 @@ class CScheduleSearchHost : public ISearchHost {
 };
 
 // Backup type of the job for a project kind.
-int TaskTypeOf(int projectKind) {
+int TaskTypeOf(int projectKind)
+{
   switch (projectKind) {
     case kProjectQuick:
       return kTaskQuickSchedule;
@@ -66,15 +71,19 @@ int TaskTypeOf(int projectKind) {
 
 // A category set's disks as the main window builds them: C to Z in letter
 // order, so that bit i of the stored mask is the letter 'C' + i.
-void AddAllDisks(CategorySet& set) {
+void AddAllDisks(CategorySet& set)
+{
   set.disks.clear();
-  for (wchar_t letter = L'C'; letter <= L'Z'; ++letter) set.disks.push_back({0, std::wstring(1, letter) + L":\\"});
+  for (wchar_t letter = L'C'; letter <= L'Z'; ++letter)
+    set.disks.push_back({0, std::wstring(1, letter) + L":\\"});
 }
 
 // The project's GUID as a schedule key, for a run started without one: the
 // project file keeps it as its prjID (the run-now page passes that as PrjGUID).
-std::wstring ProjectKey(const CBackupProject& project) {
-  if (IsGuidText(project.prjId.c_str())) return project.prjId;
+std::wstring ProjectKey(const CBackupProject& project)
+{
+  if (IsGuidText(project.prjId.c_str()))
+    return project.prjId;
   static const GUID kNone = {};
   return IsEqualGUID(project.projectGuid, kNone) ? std::wstring() : FormatGuidStr(project.projectGuid);
 }
@@ -83,33 +92,43 @@ std::wstring Text(UINT number) { return LoadUiText(number); }
 
 }  // namespace
 
-int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request) {
-  if (!commandLine || !commandLine[0]) return 0;
+int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request)
+{
+  if (!commandLine || !commandLine[0])
+    return 0;
   CCommandLine parsed(nullptr, false);
-  if (!parsed.Parse(commandLine)) return 0;
-  if (!parsed.GetSwitchValue(L"ScheduleOnly", request.projectFile) || request.projectFile.empty()) return 0;
+  if (!parsed.Parse(commandLine))
+    return 0;
+  if (!parsed.GetSwitchValue(L"ScheduleOnly", request.projectFile) || request.projectFile.empty())
+    return 0;
   parsed.GetSwitchValue(L"PrjGUID", request.key);
   parsed.GetSwitchValue(L"Folder", request.folder);
   return IsExistingFile(request.projectFile.c_str()) ? 1 : 0;
 }
 
-std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBackupProject& project) {
-  if (!request.folder.empty()) return request.folder;
+std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBackupProject& project)
+{
+  if (!request.folder.empty())
+    return request.folder;
   const std::wstring name = BackupFolderName(project.projectName);
-  if (name.empty() || project.path.empty()) return std::wstring();
+  if (name.empty() || project.path.empty())
+    return std::wstring();
   std::wstring target = project.path;
-  if (target.back() != L'\\' && target.back() != L'/') target += L'\\';
+  if (target.back() != L'\\' && target.back() != L'/')
+    target += L'\\';
   return target + name;
 }
 
 CScheduleRun::CScheduleRun(const ScheduleRunRequest& request, const CBackupProject& project,
                            ScheduleRunCallbacks* block)
-    : request_(request), project_(project), block_(block) {
+    : request_(request), project_(project), block_(block)
+{
   target_ = ScheduleTargetFolder(request_, project_);
   key_ = request_.key.empty() ? ProjectKey(project_) : request_.key;
 }
 
-CScheduleRun::~CScheduleRun() {
+CScheduleRun::~CScheduleRun()
+{
   stopWatch_.Stop();
   FreeFoundLists(contentLists_);
   ReleaseScheduleTarget(claim_, result_ == kScheduleRunSucceeded);
@@ -117,37 +136,51 @@ CScheduleRun::~CScheduleRun() {
     ResetEvent(runningEvent_);
     CloseHandle(runningEvent_);
   }
-  if (stopEvent_) CloseHandle(stopEvent_);
+  if (stopEvent_)
+    CloseHandle(stopEvent_);
 }
 
-bool CScheduleRun::Report(const wchar_t* text, int value) {
-  if (!block_ || !block_->status) return true;
+bool CScheduleRun::Report(const wchar_t* text, int value)
+{
+  if (!block_ || !block_->status)
+    return true;
   return block_->status(text, value, block_->context) != 0;
 }
 
-bool CScheduleRun::Progress(int phase, const wchar_t* text, int value1, int value2, int value3) {
-  if (!block_ || !block_->progress) return true;
+bool CScheduleRun::Progress(int phase, const wchar_t* text, int value1, int value2, int value3)
+{
+  if (!block_ || !block_->progress)
+    return true;
   return block_->progress(phase, text, value1, value2, value3, 0, block_->context) != 0;
 }
 
-bool CScheduleRun::StopRequested(bool ask) {
-  if (stopped_.load()) return true;
-  if (stopWatch_.StopAsked()) stopped_.store(true);
-  if (!stopped_.load() && ask && !Report(nullptr, 0)) stopped_.store(true);
+bool CScheduleRun::StopRequested(bool ask)
+{
+  if (stopped_.load())
+    return true;
+  if (stopWatch_.StopAsked())
+    stopped_.store(true);
+  if (!stopped_.load() && ask && !Report(nullptr, 0))
+    stopped_.store(true);
   return stopped_.load();
 }
 
-void CScheduleRun::OnSearchFolder(const std::wstring& folder) {
-  if (folder == lastFolder_) return;
+void CScheduleRun::OnSearchFolder(const std::wstring& folder)
+{
+  if (folder == lastFolder_)
+    return;
   lastFolder_ = folder;
-  if (!Report(folder.c_str(), 0) || !Progress(kPhaseSearching, folder.c_str(), 0, 0, 0)) stopped_.store(true);
+  if (!Report(folder.c_str(), 0) || !Progress(kPhaseSearching, folder.c_str(), 0, 0, 0))
+    stopped_.store(true);
 }
 
-short CScheduleRun::OnEngineEvent(int event, LPARAM parameter, void* user) {
+short CScheduleRun::OnEngineEvent(int event, LPARAM parameter, void* user)
+{
   return static_cast<CScheduleRun*>(user)->EngineEvent(event, parameter);
 }
 
-short CScheduleRun::EngineEvent(int event, LPARAM parameter) {
+short CScheduleRun::EngineEvent(int event, LPARAM parameter)
+{
   bool told = false;
   if (event == kEventProgress) {
     const auto* info = reinterpret_cast<const BackupProgressInfo*>(parameter);
@@ -166,12 +199,14 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter) {
     }
   } else if (event == kEventBegin) {
     told = true;
-    if (!Report(project_.projectName.c_str(), 0)) stopped_.store(true);
+    if (!Report(project_.projectName.c_str(), 0))
+      stopped_.store(true);
   }
   // A failed file (kEventError) is counted by the engine; the run goes on.
   // Without an event of its own the caller's answer is the run's only stop:
   // it is asked after every chunk.
-  if (!told && !stopEvent_) return StopRequested(true) ? kStopAnswer : 0;
+  if (!told && !stopEvent_)
+    return StopRequested(true) ? kStopAnswer : 0;
   // Where the callbacks were told of a new file, the event is looked at
   // itself (once a file), so that a stop set meanwhile ends the run before
   // the file's first chunk, whenever the watch sees it.
@@ -180,33 +215,39 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter) {
   return StopRequested(false) ? kStopAnswer : 0;
 }
 
-int CScheduleRun::CollectSources(FoundFileLists*& lists) {
+int CScheduleRun::CollectSources(FoundFileLists*& lists)
+{
   lists = &contentLists_;
   const bool incremental = project_.backupType == kBackupIncremental;
   contentLists_.emplace_back();
   ContentFindings findings;
   findings.skipFolder = claim_.folder;
-  const int goOn = CollectContentFiles(request_.projectFile.c_str(), incremental, *this, contentLists_.back(),
-                                       findings);
-  if (!goOn) return 0;
+  const int goOn =
+      CollectContentFiles(request_.projectFile.c_str(), incremental, *this, contentLists_.back(), findings);
+  if (!goOn)
+    return 0;
   if (!findings.namesSomething) {
     Fail(kRunNothingNamedText);
     lists = nullptr;
   } else if (!findings.missing.empty()) {
     missingSources_ = findings.missing;
     // Nothing of what is named is there: no backup is made at all.
-    if (CountFoundFiles(contentLists_) == 0) lists = nullptr;
+    if (CountFoundFiles(contentLists_) == 0)
+      lists = nullptr;
   }
   return 1;
 }
 
-void CScheduleRun::Fail(UINT text) {
-  if (result_ == kScheduleRunSucceeded) result_ = kScheduleRunFailed;
+void CScheduleRun::Fail(UINT text)
+{
+  if (result_ == kScheduleRunSucceeded)
+    result_ = kScheduleRunFailed;
   outcome_.push_back(Text(text));
 }
 
 bool CScheduleRun::GatherSources(FoundFileLists*& lists, CBackupJob& job, CBackupSelection& selection,
-                                 CCategorySelection& categories) {
+                                 CCategorySelection& categories)
+{
   lists = nullptr;
   if (project_.backupProject == kProjectQuick || project_.backupProject == kProjectPersonal) {
     CategorySet& set = project_.backupProject == kProjectQuick ? selection.quickSet : selection.personalSet;
@@ -225,20 +266,24 @@ bool CScheduleRun::GatherSources(FoundFileLists*& lists, CBackupJob& job, CBacku
     lists = &job.FoundLists();
     return true;
   }
-  if (!CollectSources(lists)) stopped_.store(true);
+  if (!CollectSources(lists))
+    stopped_.store(true);
   return lists != nullptr;
 }
 
-int CScheduleRun::Execute() {
+int CScheduleRun::Execute()
+{
   std::lock_guard<std::mutex> one(g_runLock);
 
   // A stop left signalled by an earlier run would end this one at once.
   stopEvent_ = OpenProjectEvent(project_.stopId);
-  if (stopEvent_) ResetEvent(stopEvent_);
+  if (stopEvent_)
+    ResetEvent(stopEvent_);
   stopWatch_.Watch(stopEvent_);
   shownIndex_ = shownPercent_ = -1;
   runningEvent_ = OpenProjectEvent(project_.prjId);
-  if (runningEvent_) SetEvent(runningEvent_);
+  if (runningEvent_)
+    SetEvent(runningEvent_);
 
   CBackupJob job;
   CRunTexts texts(&job);
@@ -272,12 +317,14 @@ int CScheduleRun::Execute() {
     Progress(kPhaseSearchEnd, nullptr, 0, 0, 0);
   }
 
-  if (result_ == kScheduleRunSucceeded && StopRequested(true)) result_ = kScheduleRunStopped;
+  if (result_ == kScheduleRunSucceeded && StopRequested(true))
+    result_ = kScheduleRunStopped;
   CBackupEngine engine(lists, target_.c_str(), project_.comment.c_str(), 0, 0);
   if (result_ != kScheduleRunStopped && lists) {
     for (const FoundFileList& inner : *lists)
       for (const FoundFileRecord* found : inner)
-        if (found) order_.push_back(found->path);
+        if (found)
+          order_.push_back(found->path);
     engine.SetCallback(&CScheduleRun::OnEngineEvent, this);
     const WORD answer = engine.Run(&record_);
     if (answer == kEngineFailed) {
@@ -285,8 +332,10 @@ int CScheduleRun::Execute() {
     } else if (answer != kEngineSucceeded) {
       result_ = kScheduleRunStopped;
     } else {
-      if (record_.failed > 0) Fail(kRunFailedFilesText);
-      if (!engine.TargetFinishedWhole()) Fail(kRunKitFailedText);
+      if (record_.failed > 0)
+        Fail(kRunFailedFilesText);
+      if (!engine.TargetFinishedWhole())
+        Fail(kRunKitFailedText);
     }
   }
   if (!missingSources_.empty() && result_ != kScheduleRunStopped) {
@@ -304,43 +353,54 @@ int CScheduleRun::Execute() {
 
   g_categoryFile.clear();
   order_.clear();
-  if (!key_.empty() && RecordScheduleRun(key_.c_str(), result_) < 0) outcome_.push_back(Text(kRunListBusyText));
+  if (!key_.empty() && RecordScheduleRun(key_.c_str(), result_) < 0)
+    outcome_.push_back(Text(kRunListBusyText));
   WriteRunLog();
   // The failed files' paths belong to the found lists, which go with the job.
   record_.failedFiles.clear();
   // The stop, if any, has been answered: the next run starts clear.
   stopWatch_.Stop();
-  if (stopEvent_) ResetEvent(stopEvent_);
-  if (runningEvent_) ResetEvent(runningEvent_);
+  if (stopEvent_)
+    ResetEvent(stopEvent_);
+  if (runningEvent_)
+    ResetEvent(runningEvent_);
   return result_;
 }
 
-void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine) {
+void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine)
+{
   // As a window run: the backup-set file in the target and in the history.
   const bool full = project_.backupType != kBackupIncremental;
   BackupSetRecord set = MakeFinishedBackupSetRecord(record_, engine.GetResultBlock(), full, project_.backupProject);
-  if (!RecordFinishedBackup(set, target_.c_str())) outcome_.push_back(Text(kRunHistoryFailedText));
+  if (!RecordFinishedBackup(set, target_.c_str()))
+    outcome_.push_back(Text(kRunHistoryFailedText));
 }
 
-void CScheduleRun::WriteRunLog() const {
+void CScheduleRun::WriteRunLog() const
+{
   std::wstring path;
-  if (key_.empty() || !GetScheduleLogFilePath(key_.c_str(), path)) return;
+  if (key_.empty() || !GetScheduleLogFilePath(key_.c_str(), path))
+    return;
   wchar_t folder[MAX_PATH] = L"";
-  if (!GetScheduleLogFolder(folder)) return;
+  if (!GetScheduleLogFolder(folder))
+    return;
   CreateDirectoryPath(folder);
   WriteRunLogW(path.c_str(), record_, outcome_);
 }
 
-int RecordProjectUnread(const ScheduleRunRequest& request) {
+int RecordProjectUnread(const ScheduleRunRequest& request)
+{
   // The project cannot be read: the run fails, and says so where its
   // schedule's results are read.
-  if (request.key.empty()) return 0;
+  if (request.key.empty())
+    return 0;
   CBackupJob job;
   CRunTexts texts(&job);
   RecordScheduleRun(request.key.c_str(), kScheduleRunFailed);
   std::wstring path;
   wchar_t folder[MAX_PATH] = L"";
-  if (!GetScheduleLogFilePath(request.key.c_str(), path) || !GetScheduleLogFolder(folder)) return 0;
+  if (!GetScheduleLogFilePath(request.key.c_str(), path) || !GetScheduleLogFolder(folder))
+    return 0;
   CreateDirectoryPath(folder);
   BackupResultRecord record;
   return WriteRunLogW(path.c_str(), record, {Text(kRunProjectUnreadText)});

@@ -68,7 +68,7 @@ enum ScheduleProgressPhase : int {
   kPhaseSearchBegin = 0,
   kPhaseSearching = 1,  // text: the folder being searched
   kPhaseSearchEnd = 2,
-  kPhaseCopying = 3,    // text: the file being copied; values: index, total, percent
+  kPhaseCopying = 3,  // text: the file being copied; values: index, total, percent
 };
 
 class CScheduleRun {
@@ -88,7 +88,6 @@ class CScheduleRun {
   bool StopRequested(bool ask);
   // Search side: a new folder is being searched.
   void OnSearchFolder(const std::wstring& folder);
-
 
  private:
   static short OnEngineEvent(int event, LPARAM parameter, void* user);

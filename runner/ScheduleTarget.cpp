@@ -18,8 +18,10 @@ constexpr wchar_t kClaimFileName[] = L"~TovRun.~$TovelinBackupRun$";
 bool IsDriveRoot(const std::wstring& path) { return path.size() == 3 && path[1] == L':' && path[2] == L'\\'; }
 
 // "\\server\share" with nothing after it.
-bool IsShareRoot(const std::wstring& path) {
-  if (path.compare(0, 2, L"\\\\") != 0) return false;
+bool IsShareRoot(const std::wstring& path)
+{
+  if (path.compare(0, 2, L"\\\\") != 0)
+    return false;
   const size_t server = path.find(L'\\', 2);
   return server != std::wstring::npos && server > 2 && server + 1 < path.size() &&
          path.find(L'\\', server + 1) == std::wstring::npos;
@@ -27,10 +29,12 @@ bool IsShareRoot(const std::wstring& path) {
 
 // Whether the folder holds anything besides the temporary marker that the
 // run-now page keeps open in the run folder it made for this run.
-bool HoldsEarlierFiles(const std::wstring& folder) {
+bool HoldsEarlierFiles(const std::wstring& folder)
+{
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return false;
+  if (find == INVALID_HANDLE_VALUE)
+    return false;
   bool found = false;
   do {
     const std::wstring name = data.cFileName;
@@ -46,7 +50,8 @@ bool HoldsEarlierFiles(const std::wstring& folder) {
 // parents, each remembered), and marked with the claim file. A folder made
 // just now is marked too: it stays empty until the first copy, and another
 // run would otherwise take it as an empty folder of its own.
-bool TakeFolder(const std::wstring& folder, ScheduleTargetClaim& claim) {
+bool TakeFolder(const std::wstring& folder, ScheduleTargetClaim& claim)
+{
   claim.folder = folder;
   if (!IsDirectory(folder.c_str())) {
     std::vector<std::wstring> missing;
@@ -54,12 +59,15 @@ bool TakeFolder(const std::wstring& folder, ScheduleTargetClaim& claim) {
     while (!IsDirectory(level.c_str())) {
       missing.push_back(level);
       const size_t slash = level.find_last_of(L'\\');
-      if (slash == std::wstring::npos || slash < 2) return false;
+      if (slash == std::wstring::npos || slash < 2)
+        return false;
       level.erase(slash);
-      if (level.size() == 2 && level[1] == L':') break;
+      if (level.size() == 2 && level[1] == L':')
+        break;
     }
     for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
-      if (!CreateDirectoryW(made->c_str(), nullptr)) return false;
+      if (!CreateDirectoryW(made->c_str(), nullptr))
+        return false;
       claim.madeFolders.push_back(*made);
     }
   }
@@ -76,44 +84,58 @@ bool TakeFolder(const std::wstring& folder, ScheduleTargetClaim& claim) {
 
 }  // namespace
 
-std::wstring BackupFolderName(const std::wstring& name) {
+std::wstring BackupFolderName(const std::wstring& name)
+{
   std::wstring folder = name;
   // Mapped as the default name is: what a file name cannot hold becomes "-".
   for (wchar_t& c : folder) {
-    if (c < 0x20 || wcschr(L"\\/:*?\"<>|", c)) c = L'-';
+    if (c < 0x20 || wcschr(L"\\/:*?\"<>|", c))
+      c = L'-';
   }
   // The system drops trailing dots and blanks; a name of nothing else (".",
   // "..") names no folder of its own.
-  while (!folder.empty() && (folder.back() == L'.' || folder.back() == L' ')) folder.pop_back();
-  while (!folder.empty() && folder.front() == L' ') folder.erase(0, 1);
+  while (!folder.empty() && (folder.back() == L'.' || folder.back() == L' '))
+    folder.pop_back();
+  while (!folder.empty() && folder.front() == L' ')
+    folder.erase(0, 1);
   return folder;
 }
 
-std::wstring AbsoluteTarget(const std::wstring& spelled) {
+std::wstring AbsoluteTarget(const std::wstring& spelled)
+{
   std::wstring path = spelled;
   for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
+    if (c == L'/')
+      c = L'\\';
   }
   const bool drive = path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
   const bool share = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'?' && path[2] != L'.';
   // "E:" alone is that drive's root.
-  if (path.size() == 2 && iswalpha(path[0]) && path[1] == L':') path += L'\\';
-  else if (!drive && !share) return std::wstring();
+  if (path.size() == 2 && iswalpha(path[0]) && path[1] == L':')
+    path += L'\\';
+  else if (!drive && !share)
+    return std::wstring();
   wchar_t full[MAX_PATH];
   const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  if (length == 0 || length >= MAX_PATH)
+    return std::wstring();
   path = full;
-  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  while (path.size() > 3 && path.back() == L'\\')
+    path.pop_back();
   return path;
 }
 
-int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, ScheduleTargetClaim& claim) {
+int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, ScheduleTargetClaim& claim)
+{
   claim = ScheduleTargetClaim();
-  if (target.empty()) return 0;
+  if (target.empty())
+    return 0;
   HANDLE mutex = GetBackupMutex();
-  if (!mutex) return 0;
+  if (!mutex)
+    return 0;
   const DWORD wait = WaitForSingleObject(mutex, kBackupMutexWaitMs);
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return 0;
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED)
+    return 0;
 
   std::wstring parent, name;
   bool beside = true;
@@ -121,12 +143,14 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
     // A drive root holds other things: the backup gets a folder in it.
     parent = target;
     name = BackupFolderName(projectName);
-    if (name.empty()) name = L"Backup";
+    if (name.empty())
+      name = L"Backup";
   } else if (IsExistingFile(target.c_str()) || (IsDirectory(target.c_str()) && HoldsEarlierFiles(target))) {
     // An earlier backup (or anything else) is there: a fresh folder beside it.
     const size_t slash = target.find_last_of(L'\\');
     parent = target.substr(0, slash);
-    if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
+    if (parent.size() == 2 && parent[1] == L':')
+      parent += L'\\';
     name = target.substr(slash + 1);
   } else {
     beside = false;
@@ -140,13 +164,16 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
     if (MakeUniqueFolderName(parent.c_str(), name.c_str(), fresh) && fresh.size() < MAX_PATH)
       taken = TakeFolder(fresh, claim) ? 1 : 0;
   }
-  if (!taken) ReleaseScheduleTarget(claim, false);
+  if (!taken)
+    ReleaseScheduleTarget(claim, false);
   ReleaseMutex(mutex);
   return taken;
 }
 
-void ReleaseScheduleTarget(ScheduleTargetClaim& claim, bool keepFolder) {
-  if (!claim.claimFile.empty()) DeleteFileW(claim.claimFile.c_str());
+void ReleaseScheduleTarget(ScheduleTargetClaim& claim, bool keepFolder)
+{
+  if (!claim.claimFile.empty())
+    DeleteFileW(claim.claimFile.c_str());
   claim.claimFile.clear();
   // Folders the run made go when they are empty (RemoveDirectoryW removes
   // nothing else), deepest first.

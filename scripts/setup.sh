@@ -11,6 +11,7 @@ packages=(
   xvfb x11-utils imagemagick
   googletest
   dpkg-dev xz-utils ca-certificates locales
+  clang-format
 )
 
 missing=()

@@ -111,6 +111,8 @@ run_suite() {
 status=0
 echo "== The layers of the tree"
 python3 "$root/scripts/check-layers.py" || status=1
+echo "== The layout of the sources (.clang-format)"
+(cd "$root" && git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror) || status=1
 ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --timeout 300 "$@" || status=1
 run_suite "$build/win" "$@" || status=1
 exit $status

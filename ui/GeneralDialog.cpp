@@ -9,23 +9,19 @@ namespace {
 enum class Binding { None, Ok, Cancel, Drag };
 
 struct StyleElement {
-    const char *name;
-    DWORD bit;
-    // The binding when the bit is set, given the whole style word.
-    Binding (*binding)(DWORD style);
+  const char* name;
+  DWORD bit;
+  // The binding when the bit is set, given the whole style word.
+  Binding (*binding)(DWORD style);
 };
 
-Binding NoBinding(DWORD)
-{
-    return Binding::None;
-}
+Binding NoBinding(DWORD) { return Binding::None; }
 
 // The table in the order it is applied; an element the skin lacks is skipped.
 const StyleElement kStyleElements[] = {
     {"butn_ok", kMsgOk, [](DWORD) { return Binding::Ok; }},
     {"butn_yes", kMsgYes, [](DWORD s) { return (s & kMsgOk) ? Binding::None : Binding::Ok; }},
-    {"butn_no", kMsgNo,
-     [](DWORD s) { return (s & (kMsgCancel | kMsgCloseButton)) ? Binding::None : Binding::Cancel; }},
+    {"butn_no", kMsgNo, [](DWORD s) { return (s & (kMsgCancel | kMsgCloseButton)) ? Binding::None : Binding::Cancel; }},
     {"butn_cancel", kMsgCancel, [](DWORD) { return Binding::Cancel; }},
     {"view_title", kMsgTitle, NoBinding},
     {"cata_drag", kMsgDrag, [](DWORD) { return Binding::Drag; }},
@@ -45,133 +41,121 @@ const StyleElement kStyleElements[] = {
 
 std::wstring UiString(UINT id)
 {
-    wchar_t buffer[260] = {};
-    LoadUiString(id, buffer, 260);
-    return buffer;
+  wchar_t buffer[260] = {};
+  LoadUiString(id, buffer, 260);
+  return buffer;
 }
 
-int ShowStyledText(const std::wstring &title, const std::wstring &text, DWORD style)
+int ShowStyledText(const std::wstring& title, const std::wstring& text, DWORD style)
 {
-    CGeneralDialog dialog;
-    dialog.Create(style ? style : kMsgStyleError);
-    dialog.SetTitle(title.c_str());
-    dialog.SetText(text.c_str());
-    return dialog.DoModal();
+  CGeneralDialog dialog;
+  dialog.Create(style ? style : kMsgStyleError);
+  dialog.SetTitle(title.c_str());
+  dialog.SetText(text.c_str());
+  return dialog.DoModal();
 }
 
 }  // namespace
 
 int CGeneralDialog::Create(DWORD style)
 {
-    m_style = style;
-    return CreateFromSkin(kGeneralDialogSkin, RECT{0, 0, 440, 210}, nullptr);
+  m_style = style;
+  return CreateFromSkin(kGeneralDialogSkin, RECT{0, 0, 440, 210}, nullptr);
 }
 
 void CGeneralDialog::OnCreated()
 {
-    CSkinDialog::OnCreated();
-    for (const StyleElement &entry : kStyleElements) {
-        VepObj element = FindElement(entry.name);
-        if (!element)
-            continue;
-        const bool set = (m_style & entry.bit) != 0;
-        vep::ShowElement(element, set ? 1 : 0);
-        if (!set)
-            continue;
-        switch (entry.binding(m_style)) {
-        case Binding::Ok:
-            BindStandardButton(entry.name, kStandardOk);
-            break;
-        case Binding::Cancel:
-            BindStandardButton(entry.name, kStandardCancel);
-            break;
-        case Binding::Drag:
-            BindStandardButton(entry.name, kStandardDrag);
-            break;
-        case Binding::None:
-            break;
-        }
+  CSkinDialog::OnCreated();
+  for (const StyleElement& entry : kStyleElements) {
+    VepObj element = FindElement(entry.name);
+    if (!element)
+      continue;
+    const bool set = (m_style & entry.bit) != 0;
+    vep::ShowElement(element, set ? 1 : 0);
+    if (!set)
+      continue;
+    switch (entry.binding(m_style)) {
+      case Binding::Ok:
+        BindStandardButton(entry.name, kStandardOk);
+        break;
+      case Binding::Cancel:
+        BindStandardButton(entry.name, kStandardCancel);
+        break;
+      case Binding::Drag:
+        BindStandardButton(entry.name, kStandardDrag);
+        break;
+      case Binding::None:
+        break;
     }
-    CenterWindow(1);
+  }
+  CenterWindow(1);
 }
 
-void CGeneralDialog::SetText(const wchar_t *text)
+void CGeneralDialog::SetText(const wchar_t* text)
 {
-    if (VepObj element = FindElement("view_text"))
-        vep::SetElementText(element, text ? text : L"");
+  if (VepObj element = FindElement("view_text"))
+    vep::SetElementText(element, text ? text : L"");
 }
 
-void CGeneralDialog::SetTitle(const wchar_t *text)
+void CGeneralDialog::SetTitle(const wchar_t* text)
 {
-    if (VepObj element = FindElement("view_title"))
-        vep::SetElementText(element, text ? text : L"");
-    if (m_hWindow)
-        SetWindowTextW(m_hWindow, text ? text : L"");
+  if (VepObj element = FindElement("view_title"))
+    vep::SetElementText(element, text ? text : L"");
+  if (m_hWindow)
+    SetWindowTextW(m_hWindow, text ? text : L"");
 }
 
 void COkDialog::InitControls()
 {
-    CSkinDialog::InitControls();
-    Bind("butn_Ok", VEP_EVENT_CLICK, &COkDialog::OnOkButton);
+  CSkinDialog::InitControls();
+  Bind("butn_Ok", VEP_EVENT_CLICK, &COkDialog::OnOkButton);
 }
 
-int COkDialog::OnOkButton(VepObj, intptr_t)
-{
-    return 0;
-}
+int COkDialog::OnOkButton(VepObj, intptr_t) { return 0; }
 
 int ShowGeneralMessage(UINT textId, UINT titleId, DWORD style)
 {
-    const std::wstring title = (titleId == 0 || titleId == 269) ? GetWindowNameStr() : UiString(titleId);
-    return ShowStyledText(title, UiString(textId), style);
+  const std::wstring title = (titleId == 0 || titleId == 269) ? GetWindowNameStr() : UiString(titleId);
+  return ShowStyledText(title, UiString(textId), style);
 }
 
-int ShowMessageText(const wchar_t *text, HWND, DWORD style)
+int ShowMessageText(const wchar_t* text, HWND, DWORD style)
 {
-    return ShowStyledText(GetWindowNameStr(), text ? text : L"", style);
+  return ShowStyledText(GetWindowNameStr(), text ? text : L"", style);
 }
 
-int MessageBoxEx(const wchar_t *text, DWORD style)
-{
-    return ShowMessageText(text, nullptr, style);
-}
+int MessageBoxEx(const wchar_t* text, DWORD style) { return ShowMessageText(text, nullptr, style); }
 
 int ShowMessageById(UINT textId, HWND callingWindow, DWORD style)
 {
-    return ShowMessageText(UiString(textId).c_str(), callingWindow, style);
+  return ShowMessageText(UiString(textId).c_str(), callingWindow, style);
 }
 
-void ShowMessageTextInfo(const wchar_t *text, HWND callingWindow)
+void ShowMessageTextInfo(const wchar_t* text, HWND callingWindow)
 {
-    ShowMessageText(text, callingWindow, kMsgStyleInformation);
+  ShowMessageText(text, callingWindow, kMsgStyleInformation);
 }
 
-void MessageBoxText(const wchar_t *text)
-{
-    ShowMessageTextInfo(text, nullptr);
-}
+void MessageBoxText(const wchar_t* text) { ShowMessageTextInfo(text, nullptr); }
 
 void ShowMessageByIdInfo(UINT textId, HWND callingWindow)
 {
-    ShowMessageTextInfo(UiString(textId).c_str(), callingWindow);
+  ShowMessageTextInfo(UiString(textId).c_str(), callingWindow);
 }
 
-void MessageBoxById(UINT textId)
-{
-    ShowMessageByIdInfo(textId, nullptr);
-}
+void MessageBoxById(UINT textId) { ShowMessageByIdInfo(textId, nullptr); }
 
 int SetSkinScrollPos(VepObj scrollBar, VepObj container, int value, int maximum)
 {
-    if (!scrollBar || !container)
-        return 0;
-    if (value < 1) {
-        vep::ShowElement(container, 0);
-        vep::SetScrollPage(scrollBar, 0);
-    } else if (value <= maximum) {
-        vep::ShowElement(container, 1);
-        vep::SetScrollMax(scrollBar, maximum);
-        vep::SetScrollPage(scrollBar, value);
-    }
-    return 1;
+  if (!scrollBar || !container)
+    return 0;
+  if (value < 1) {
+    vep::ShowElement(container, 0);
+    vep::SetScrollPage(scrollBar, 0);
+  } else if (value <= maximum) {
+    vep::ShowElement(container, 1);
+    vep::SetScrollMax(scrollBar, maximum);
+    vep::SetScrollPage(scrollBar, value);
+  }
+  return 1;
 }

@@ -15,23 +15,23 @@ constexpr const wchar_t kGeneralDialogSkin[] = L"CheckGeneralDialog.aui";
 
 // Style word bits.
 enum GeneralDialogStyle : DWORD {
-    kMsgOk = 0x1,
-    kMsgYes = 0x2,
-    kMsgNo = 0x4,
-    kMsgCancel = 0x8,
-    kMsgErrorIcon = 0x10,
-    kMsgQuestionIcon = 0x20,
-    kMsgWarningIcon = 0x40,
-    kMsgInformationIcon = 0x80,
-    kMsgErrorMark = 0x100,
-    kMsgQuestionMark = 0x200,
-    kMsgWarningMark = 0x400,
-    kMsgInformationMark = 0x800,
-    kMsgTitle = 0x1000,
-    kMsgDrag = 0x2000,
-    kMsgCloseButton = 0x4000,
-    kMsgViewReport = 0x8000,
-    kMsgShowMeCheck = 0x10000,
+  kMsgOk = 0x1,
+  kMsgYes = 0x2,
+  kMsgNo = 0x4,
+  kMsgCancel = 0x8,
+  kMsgErrorIcon = 0x10,
+  kMsgQuestionIcon = 0x20,
+  kMsgWarningIcon = 0x40,
+  kMsgInformationIcon = 0x80,
+  kMsgErrorMark = 0x100,
+  kMsgQuestionMark = 0x200,
+  kMsgWarningMark = 0x400,
+  kMsgInformationMark = 0x800,
+  kMsgTitle = 0x1000,
+  kMsgDrag = 0x2000,
+  kMsgCloseButton = 0x4000,
+  kMsgViewReport = 0x8000,
+  kMsgShowMeCheck = 0x10000,
 };
 
 // The styles the program uses.
@@ -44,40 +44,40 @@ constexpr DWORD kMsgStyleBackupDone = 0xB081;   // OK, information, view-report 
 constexpr DWORD kMsgStylePlainInfo = 0x81;      // OK, information, no title or drag area
 
 class CGeneralDialog : public CSkinDialog {
-public:
-    // Creates the window from "CheckGeneralDialog.aui" at 440 x 210, owned by
-    // the main window. 1 when it exists.
-    int Create(DWORD style);
-    void OnCreated() override;
-    void SetText(const wchar_t *text);
-    void SetTitle(const wchar_t *text);
+ public:
+  // Creates the window from "CheckGeneralDialog.aui" at 440 x 210, owned by
+  // the main window. 1 when it exists.
+  int Create(DWORD style);
+  void OnCreated() override;
+  void SetText(const wchar_t* text);
+  void SetTitle(const wchar_t* text);
 
-    DWORD GetStyle() const { return m_style; }
+  DWORD GetStyle() const { return m_style; }
 
-protected:
-    DWORD m_style = 0;
+ protected:
+  DWORD m_style = 0;
 };
 
 // The dialog shown at the end of a backup (style 0xB081).
 class COkDialog : public CGeneralDialog {
-public:
-    explicit COkDialog(void *callingPage) : m_callingPage(callingPage) {}
-    void InitControls() override;
-    virtual int OnOkButton(VepObj element, intptr_t argument);
+ public:
+  explicit COkDialog(void* callingPage) : m_callingPage(callingPage) {}
+  void InitControls() override;
+  virtual int OnOkButton(VepObj element, intptr_t argument);
 
-private:
-    void *m_callingPage;  // kept for the caller, not used by the dialog
+ private:
+  void* m_callingPage;  // kept for the caller, not used by the dialog
 };
 
 // The dialog results: 0 OK or Yes, 1 Cancel, No or Close, -1 closed otherwise.
 // Style 0 stands for 0x3011. A title id of 0 or 269 gives the product window name.
 int ShowGeneralMessage(UINT textId, UINT titleId, DWORD style);
-int ShowMessageText(const wchar_t *text, HWND callingWindow, DWORD style);
-int MessageBoxEx(const wchar_t *text, DWORD style);
+int ShowMessageText(const wchar_t* text, HWND callingWindow, DWORD style);
+int MessageBoxEx(const wchar_t* text, DWORD style);
 int ShowMessageById(UINT textId, HWND callingWindow, DWORD style);
 // Style 0x7081, no result.
-void ShowMessageTextInfo(const wchar_t *text, HWND callingWindow);
-void MessageBoxText(const wchar_t *text);
+void ShowMessageTextInfo(const wchar_t* text, HWND callingWindow);
+void MessageBoxText(const wchar_t* text);
 void ShowMessageByIdInfo(UINT textId, HWND callingWindow);
 void MessageBoxById(UINT textId);
 

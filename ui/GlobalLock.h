@@ -4,21 +4,21 @@
 #include <windows.h>
 
 class CGlobalLock {
-public:
-    explicit CGlobalLock(HGLOBAL memory) : m_memory(memory), m_data(memory ? GlobalLock(memory) : nullptr) {}
-    ~CGlobalLock()
-    {
-        if (m_data)
-            GlobalUnlock(m_memory);
-    }
-    CGlobalLock(const CGlobalLock &) = delete;
-    CGlobalLock &operator=(const CGlobalLock &) = delete;
+ public:
+  explicit CGlobalLock(HGLOBAL memory) : m_memory(memory), m_data(memory ? GlobalLock(memory) : nullptr) {}
+  ~CGlobalLock()
+  {
+    if (m_data)
+      GlobalUnlock(m_memory);
+  }
+  CGlobalLock(const CGlobalLock&) = delete;
+  CGlobalLock& operator=(const CGlobalLock&) = delete;
 
-    void *Data() const { return m_data; }
-    SIZE_T Size() const { return m_data ? GlobalSize(m_memory) : 0; }
-    explicit operator bool() const { return m_data != nullptr; }
+  void* Data() const { return m_data; }
+  SIZE_T Size() const { return m_data ? GlobalSize(m_memory) : 0; }
+  explicit operator bool() const { return m_data != nullptr; }
 
-private:
-    HGLOBAL m_memory;
-    void *m_data;
+ private:
+  HGLOBAL m_memory;
+  void* m_data;
 };

@@ -16,187 +16,197 @@ namespace {
 
 const wchar_t kUserSection[] = L"USER";
 
-HINSTANCE OpenSettingLink(HWND owner, const wchar_t *key, const wchar_t *builtIn)
+HINSTANCE OpenSettingLink(HWND owner, const wchar_t* key, const wchar_t* builtIn)
 {
-    wchar_t address[260] = {};
-    GetProductSettingString(kUserSection, key, builtIn, address, 260);
-    return ReportIfUnopened(ShellExecuteW(owner, L"Open", address, nullptr, nullptr, SW_SHOWNORMAL), address);
+  wchar_t address[260] = {};
+  GetProductSettingString(kUserSection, key, builtIn, address, 260);
+  return ReportIfUnopened(ShellExecuteW(owner, L"Open", address, nullptr, nullptr, SW_SHOWNORMAL), address);
 }
 
-std::wstring SettingText(const wchar_t *key)
+std::wstring SettingText(const wchar_t* key)
 {
-    wchar_t value[260] = {};
-    GetProductSettingString(kUserSection, key, L"", value, 260);
-    return value;
+  wchar_t value[260] = {};
+  GetProductSettingString(kUserSection, key, L"", value, 260);
+  return value;
 }
 
 // The position of the first "<value>" from `from` on, in any case.
-size_t FindPlaceholder(const std::wstring &text, size_t from)
+size_t FindPlaceholder(const std::wstring& text, size_t from)
 {
-    static const wchar_t kPlaceholder[] = L"<value>";
-    const size_t length = 7;
-    for (size_t i = from; i + length <= text.size(); ++i) {
-        size_t k = 0;
-        while (k < length && std::towlower(text[i + k]) == kPlaceholder[k])
-            ++k;
-        if (k == length)
-            return i;
-    }
-    return std::wstring::npos;
+  static const wchar_t kPlaceholder[] = L"<value>";
+  const size_t length = 7;
+  for (size_t i = from; i + length <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < length && std::towlower(text[i + k]) == kPlaceholder[k])
+      ++k;
+    if (k == length)
+      return i;
+  }
+  return std::wstring::npos;
 }
 
 // Restores the cursor it replaced.
 class CWaitCursor {
-public:
-    CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~CWaitCursor() { SetCursor(m_previous); }
-    CWaitCursor(const CWaitCursor &) = delete;
-    CWaitCursor &operator=(const CWaitCursor &) = delete;
+ public:
+  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~CWaitCursor() { SetCursor(m_previous); }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
 
-private:
-    HCURSOR m_previous;
+ private:
+  HCURSOR m_previous;
 };
 
 }  // namespace
 
-int ShowHelp()
-{
-    return ShowHelpFile(nullptr);
-}
+int ShowHelp() { return ShowHelpFile(nullptr); }
 
 int ShowHelpFile(HWND)
 {
-    std::wstring path;
-    if (GetHelpFile(path))
-        ReportIfUnopened(ShellExecuteW(nullptr, L"Open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL), path);
-    return 1;
+  std::wstring path;
+  if (GetHelpFile(path))
+    ReportIfUnopened(ShellExecuteW(nullptr, L"Open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL), path);
+  return 1;
 }
 
-HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring &target)
+HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring& target)
 {
-    // The shell's results up to 32 are its errors.
-    if (reinterpret_cast<INT_PTR>(result) <= 32)
-        ShowMessageText((LoadUiText(kTextLinkNotOpened) + L"\r\n" + target).c_str(), nullptr, kMsgStyleErrorClose);
-    return result;
+  // The shell's results up to 32 are its errors.
+  if (reinterpret_cast<INT_PTR>(result) <= 32)
+    ShowMessageText((LoadUiText(kTextLinkNotOpened) + L"\r\n" + target).c_str(), nullptr, kMsgStyleErrorClose);
+  return result;
 }
 
 HINSTANCE OpenRegistrationLink(HWND owner)
 {
-    return OpenSettingLink(owner, L"HVBackupProductRegistration", L"https://www.halvenor.com/support/register");
+  return OpenSettingLink(owner, L"HVBackupProductRegistration", L"https://www.halvenor.com/support/register");
 }
 
 HINSTANCE OpenAccessoriesLink(HWND owner)
 {
-    return OpenSettingLink(owner, L"HVBackupViewAccessories", L"https://www.halvenor.com/accessories");
+  return OpenSettingLink(owner, L"HVBackupViewAccessories", L"https://www.halvenor.com/accessories");
 }
 
 HINSTANCE OpenStoreLink(HWND owner)
 {
-    return OpenSettingLink(owner, L"HVBackupVisitHVStore", L"https://store.halvenor.com/");
+  return OpenSettingLink(owner, L"HVBackupVisitHVStore", L"https://store.halvenor.com/");
 }
 
 HINSTANCE OpenUpdatesLink(HWND owner)
 {
-    return OpenSettingLink(owner, L"HVBackupProductUpdates", L"https://www.halvenor.com/support/downloads");
+  return OpenSettingLink(owner, L"HVBackupProductUpdates", L"https://www.halvenor.com/support/downloads");
 }
 
-std::wstring PercentEncode(const std::wstring &value)
+std::wstring PercentEncode(const std::wstring& value)
 {
-    std::string utf8;
-    if (!value.empty()) {
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, value.data(), static_cast<int>(value.size()), nullptr, 0,
-                                              nullptr, nullptr);
-        utf8.resize(bytes > 0 ? bytes : 0);
-        if (bytes > 0)
-            WideCharToMultiByte(CP_UTF8, 0, value.data(), static_cast<int>(value.size()), &utf8[0], bytes, nullptr,
-                                nullptr);
+  std::string utf8;
+  if (!value.empty()) {
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, value.data(), static_cast<int>(value.size()), nullptr, 0, nullptr, nullptr);
+    utf8.resize(bytes > 0 ? bytes : 0);
+    if (bytes > 0)
+      WideCharToMultiByte(CP_UTF8, 0, value.data(), static_cast<int>(value.size()), &utf8[0], bytes, nullptr, nullptr);
+  }
+  static const wchar_t kHex[] = L"0123456789ABCDEF";
+  std::wstring encoded;
+  for (unsigned char c : utf8) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == '.' || c == '~';
+    if (plain) {
+      encoded += static_cast<wchar_t>(c);
+    } else {
+      encoded += L'%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 15];
     }
-    static const wchar_t kHex[] = L"0123456789ABCDEF";
-    std::wstring encoded;
-    for (unsigned char c : utf8) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.' || c == '~';
-        if (plain) {
-            encoded += static_cast<wchar_t>(c);
-        } else {
-            encoded += L'%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 15];
-        }
-    }
-    return encoded;
+  }
+  return encoded;
 }
 
-std::wstring FillLearnMoreAddress(const std::wstring &address, const std::wstring *values, int count)
+std::wstring FillLearnMoreAddress(const std::wstring& address, const std::wstring* values, int count)
 {
-    std::wstring result = address;
-    size_t from = 0;
-    for (int i = 0; i < count; ++i) {
-        const size_t at = FindPlaceholder(result, from);
-        if (at == std::wstring::npos)
-            break;
-        const std::wstring encoded = PercentEncode(values[i]);
-        result.replace(at, 7, encoded);
-        // A value is never searched for placeholders itself.
-        from = at + encoded.size();
-    }
-    return result;
+  std::wstring result = address;
+  size_t from = 0;
+  for (int i = 0; i < count; ++i) {
+    const size_t at = FindPlaceholder(result, from);
+    if (at == std::wstring::npos)
+      break;
+    const std::wstring encoded = PercentEncode(values[i]);
+    result.replace(at, 7, encoded);
+    // A value is never searched for placeholders itself.
+    from = at + encoded.size();
+  }
+  return result;
 }
 
 void OpenLearnMoreLink()
 {
-    CWaitCursor wait;
-    wchar_t version[260] = {};
-    GetProgramFileVersion(version);
-    const std::wstring values[5] = {
-        SettingText(L"Serial_Number"), version, GetWindowNameStr(), GetLanguageText(), SettingText(L"Status"),
-    };
-    const std::wstring address = FillLearnMoreAddress(SettingText(L"LearnMore"), values, 5);
-    ReportIfUnopened(ShellOpen(address.c_str()), address);
+  CWaitCursor wait;
+  wchar_t version[260] = {};
+  GetProgramFileVersion(version);
+  const std::wstring values[5] = {
+      SettingText(L"Serial_Number"), version, GetWindowNameStr(), GetLanguageText(), SettingText(L"Status"),
+  };
+  const std::wstring address = FillLearnMoreAddress(SettingText(L"LearnMore"), values, 5);
+  ReportIfUnopened(ShellOpen(address.c_str()), address);
 }
 
 UINT LanguageTextId(WORD languageId)
 {
-    switch (languageId) {
-    case 0x0404: return 246;
-    case 0x0407: return 250;
-    case 0x0409: return 257;
+  switch (languageId) {
+    case 0x0404:
+      return 246;
+    case 0x0407:
+      return 250;
+    case 0x0409:
+      return 257;
     case 0x040A:
-    case 0x0C0A: return 252;
-    case 0x040C: return 249;
-    case 0x0410: return 251;
-    case 0x0411: return 255;
-    case 0x0412: return 254;
-    case 0x0413: return 248;
-    case 0x0416: return 247;
-    case 0x0419: return 256;
-    case 0x041D: return 253;
-    case 0x0804: return 245;
-    default: return 0;
-    }
+    case 0x0C0A:
+      return 252;
+    case 0x040C:
+      return 249;
+    case 0x0410:
+      return 251;
+    case 0x0411:
+      return 255;
+    case 0x0412:
+      return 254;
+    case 0x0413:
+      return 248;
+    case 0x0416:
+      return 247;
+    case 0x0419:
+      return 256;
+    case 0x041D:
+      return 253;
+    case 0x0804:
+      return 245;
+    default:
+      return 0;
+  }
 }
 
 std::wstring GetLanguageText()
 {
-    wchar_t module[MAX_PATH] = {};
-    if (!GetModuleFileNameW(nullptr, module, MAX_PATH))
-        return L"";
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(module, &ignored);
-    if (!size)
-        return L"";
-    std::wstring block(size / sizeof(wchar_t) + 1, L'\0');
-    if (!GetFileVersionInfoW(module, 0, size, &block[0]))
-        return L"";
-    WORD *translation = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueW(&block[0], L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation), &length) ||
-        length < 2 * sizeof(WORD))
-        return L"";
-    const UINT id = LanguageTextId(translation[0]);
-    if (!id)
-        return L"";
-    wchar_t text[260] = {};
-    LoadUiString(id, text, 260);
-    return text;
+  wchar_t module[MAX_PATH] = {};
+  if (!GetModuleFileNameW(nullptr, module, MAX_PATH))
+    return L"";
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(module, &ignored);
+  if (!size)
+    return L"";
+  std::wstring block(size / sizeof(wchar_t) + 1, L'\0');
+  if (!GetFileVersionInfoW(module, 0, size, &block[0]))
+    return L"";
+  WORD* translation = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(&block[0], L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length) ||
+      length < 2 * sizeof(WORD))
+    return L"";
+  const UINT id = LanguageTextId(translation[0]);
+  if (!id)
+    return L"";
+  wchar_t text[260] = {};
+  LoadUiString(id, text, 260);
+  return text;
 }

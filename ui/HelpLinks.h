@@ -14,7 +14,7 @@ int ShowHelpFile(HWND window);
 // Every opener below tells the user, with the program's message, when the
 // shell could not open its target (nothing on the computer opens it).
 // ReportIfUnopened is that check: the shell's result, passed on.
-HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring &target);
+HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring& target);
 constexpr UINT kTextLinkNotOpened = 4439;
 
 // Web pages from [USER] of "HVBackup.set", opened with the shell; the shell's result.
@@ -29,9 +29,9 @@ void OpenLearnMoreLink();
 // address; the placeholder is found in any case, the rest of the address is
 // kept as it is, and every value is percent-encoded (UTF-8). Placeholders
 // left over stay; values without a placeholder are dropped.
-std::wstring FillLearnMoreAddress(const std::wstring &address, const std::wstring *values, int count);
+std::wstring FillLearnMoreAddress(const std::wstring& address, const std::wstring* values, int count);
 // Percent-encoding of everything but letters, digits and - _ . ~ (UTF-8 bytes).
-std::wstring PercentEncode(const std::wstring &value);
+std::wstring PercentEncode(const std::wstring& value);
 
 // The UI text that names the language of the program's version block.
 std::wstring GetLanguageText();

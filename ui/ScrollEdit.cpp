@@ -7,154 +7,144 @@
 
 SIZE MeasureElementCharacter(VepObj element, HWND window)
 {
-    SIZE cell = {0, 0};
-    VepFontRecord font = {};
-    if (!element || !vep::GetElementFont(element, &font))
-        return cell;
-    wchar_t face[LF_FACESIZE] = {};
-    char narrow[sizeof font.faceName + 1] = {};
-    memcpy(narrow, font.faceName, sizeof font.faceName);
-    MultiByteToWideChar(CP_ACP, 0, narrow, -1, face, LF_FACESIZE);
-    face[LF_FACESIZE - 1] = L'\0';
-    HFONT logical = CreateFontW(-font.size, 0, 0, 0, font.bold ? 700 : 400, font.italic, font.underline,
-                                font.strikeOut, font.charSet, 0, 0, PROOF_QUALITY, 0, face);
-    HDC dc = GetDC(window);
-    if (dc && logical) {
-        HGDIOBJ previous = SelectObject(dc, logical);
-        SIZE extent = {};
-        if (GetTextExtentPoint32W(dc, L"A", 1, &extent))
-            cell = extent;
-        SelectObject(dc, previous);
-    }
-    if (dc)
-        ReleaseDC(window, dc);
-    if (logical)
-        DeleteObject(logical);
+  SIZE cell = {0, 0};
+  VepFontRecord font = {};
+  if (!element || !vep::GetElementFont(element, &font))
     return cell;
+  wchar_t face[LF_FACESIZE] = {};
+  char narrow[sizeof font.faceName + 1] = {};
+  memcpy(narrow, font.faceName, sizeof font.faceName);
+  MultiByteToWideChar(CP_ACP, 0, narrow, -1, face, LF_FACESIZE);
+  face[LF_FACESIZE - 1] = L'\0';
+  HFONT logical = CreateFontW(-font.size, 0, 0, 0, font.bold ? 700 : 400, font.italic, font.underline, font.strikeOut,
+                              font.charSet, 0, 0, PROOF_QUALITY, 0, face);
+  HDC dc = GetDC(window);
+  if (dc && logical) {
+    HGDIOBJ previous = SelectObject(dc, logical);
+    SIZE extent = {};
+    if (GetTextExtentPoint32W(dc, L"A", 1, &extent))
+      cell = extent;
+    SelectObject(dc, previous);
+  }
+  if (dc)
+    ReleaseDC(window, dc);
+  if (logical)
+    DeleteObject(logical);
+  return cell;
 }
 
-BOOL CScrollEdit::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result,
-                                       DWORD mapId)
+BOOL CScrollEdit::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
-    if (mapId != 0)
-        return FALSE;
-    switch (message) {
+  if (mapId != 0)
+    return FALSE;
+  switch (message) {
     case WM_CHAR:
-        m_handled = TRUE;
-        result = OnChar(wParam, lParam);
-        return m_handled;
+      m_handled = TRUE;
+      result = OnChar(wParam, lParam);
+      return m_handled;
     case WM_PASTE:
-        m_handled = TRUE;
-        result = OnPaste();
-        return m_handled;
+      m_handled = TRUE;
+      result = OnPaste();
+      return m_handled;
     case WM_KILLFOCUS:
-        m_handled = TRUE;
-        result = OnKillFocus(wParam);
-        return m_handled;
+      m_handled = TRUE;
+      result = OnKillFocus(wParam);
+      return m_handled;
     default:
-        return FALSE;
-    }
+      return FALSE;
+  }
 }
 
-BOOL CScrollEdit::SetHwnd(HWND edit)
+BOOL CScrollEdit::SetHwnd(HWND edit) { return SubclassWindow(edit); }
+
+const wchar_t* CScrollEdit::GetText()
 {
-    return SubclassWindow(edit);
+  m_text[0] = L'\0';
+  if (m_element)
+    vep::GetElementText(m_element, 260, m_text);
+  else if (m_hWnd)
+    GetWindowTextW(m_hWnd, m_text, 260);
+  return m_text;
 }
 
-const wchar_t *CScrollEdit::GetText()
+void CScrollEdit::SetText(const wchar_t* text)
 {
-    m_text[0] = L'\0';
-    if (m_element)
-        vep::GetElementText(m_element, 260, m_text);
-    else if (m_hWnd)
-        GetWindowTextW(m_hWnd, m_text, 260);
-    return m_text;
-}
-
-void CScrollEdit::SetText(const wchar_t *text)
-{
-    if (m_element)
-        vep::SetElementText(m_element, text ? text : L"");
-    else if (m_hWnd)
-        SetWindowTextW(m_hWnd, text ? text : L"");
+  if (m_element)
+    vep::SetElementText(m_element, text ? text : L"");
+  else if (m_hWnd)
+    SetWindowTextW(m_hWnd, text ? text : L"");
 }
 
 LRESULT CScrollEdit::OnChar(WPARAM, LPARAM)
 {
-    m_handled = FALSE;
-    return 0;
+  m_handled = FALSE;
+  return 0;
 }
 
 LRESULT CScrollEdit::OnPaste()
 {
-    m_handled = FALSE;
-    return 0;
+  m_handled = FALSE;
+  return 0;
 }
 
 LRESULT CScrollEdit::OnKillFocus(WPARAM)
 {
-    m_handled = FALSE;
-    return 0;
+  m_handled = FALSE;
+  return 0;
 }
 
-bool CNameEdit::IsForbidden(wchar_t c)
-{
-    return c && std::wcschr(L"\\/:*?\"<>|", c) != nullptr;
-}
+bool CNameEdit::IsForbidden(wchar_t c) { return c && std::wcschr(L"\\/:*?\"<>|", c) != nullptr; }
 
 LRESULT CNameEdit::OnChar(WPARAM character, LPARAM)
 {
-    m_handled = IsForbidden(static_cast<wchar_t>(character)) ? TRUE : FALSE;
-    return 0;
+  m_handled = IsForbidden(static_cast<wchar_t>(character)) ? TRUE : FALSE;
+  return 0;
 }
 
 LRESULT CNameEdit::OnPaste()
 {
-    wchar_t before[260] = {};
-    GetWindowTextW(m_hWnd, before, 260);
-    CallSuperWindowProc(WM_PASTE, 0, 0);
-    wchar_t after[260] = {};
-    GetWindowTextW(m_hWnd, after, 260);
-    std::wstring text = after;
-    if (text.size() > static_cast<size_t>(kPasteLimit))
-        text.resize(kPasteLimit);
-    bool forbidden = false;
-    for (wchar_t c : text)
-        forbidden = forbidden || IsForbidden(c);
-    if (forbidden)
-        text = before;
-    if (text != after || forbidden) {
-        SetWindowTextW(m_hWnd, text.c_str());
-        SendMessageW(m_hWnd, EM_SETSEL, 0, -1);
-        SendMessageW(m_hWnd, EM_SCROLLCARET, 0, 0);
-    }
-    m_handled = TRUE;
-    return 0;
+  wchar_t before[260] = {};
+  GetWindowTextW(m_hWnd, before, 260);
+  CallSuperWindowProc(WM_PASTE, 0, 0);
+  wchar_t after[260] = {};
+  GetWindowTextW(m_hWnd, after, 260);
+  std::wstring text = after;
+  if (text.size() > static_cast<size_t>(kPasteLimit))
+    text.resize(kPasteLimit);
+  bool forbidden = false;
+  for (wchar_t c : text)
+    forbidden = forbidden || IsForbidden(c);
+  if (forbidden)
+    text = before;
+  if (text != after || forbidden) {
+    SetWindowTextW(m_hWnd, text.c_str());
+    SendMessageW(m_hWnd, EM_SETSEL, 0, -1);
+    SendMessageW(m_hWnd, EM_SCROLLCARET, 0, 0);
+  }
+  m_handled = TRUE;
+  return 0;
 }
 
 LRESULT CTimeFieldEdit::OnChar(WPARAM character, LPARAM)
 {
-    const bool passes = (character >= L'0' && character <= L'9') || character == 8;
-    m_handled = passes ? FALSE : TRUE;
-    return 0;
+  const bool passes = (character >= L'0' && character <= L'9') || character == 8;
+  m_handled = passes ? FALSE : TRUE;
+  return 0;
 }
 
 LRESULT CTimeFieldEdit::OnPaste()
 {
-    m_handled = TRUE;
-    return 0;
+  m_handled = TRUE;
+  return 0;
 }
 
 LRESULT CTimeFieldEdit::OnKillFocus(WPARAM)
 {
-    const int number = GetNumber();
-    if (number < (m_zeroAllowed ? 0 : 1))
-        SetText(L"1");
-    m_handled = FALSE;
-    return 0;
+  const int number = GetNumber();
+  if (number < (m_zeroAllowed ? 0 : 1))
+    SetText(L"1");
+  m_handled = FALSE;
+  return 0;
 }
 
-int CTimeFieldEdit::GetNumber()
-{
-    return static_cast<int>(std::wcstol(GetText(), nullptr, 10));
-}
+int CTimeFieldEdit::GetNumber() { return static_cast<int>(std::wcstol(GetText(), nullptr, 10)); }

@@ -9,5 +9,5 @@
 // Fills `output` (capacity characters, always terminated, never written past)
 // with the text's lines joined by CR LF. 1, or 0 when the edit window or the
 // font could not be made (the output is then empty).
-int WrapTextToWidth(const VepFontRecord *font, const wchar_t *text, const RECT *rect, HWND parent,
-                    wchar_t *output, int capacity, DWORD style);
+int WrapTextToWidth(const VepFontRecord* font, const wchar_t* text, const RECT* rect, HWND parent, wchar_t* output,
+                    int capacity, DWORD style);

@@ -35,18 +35,22 @@ using fixture::RemoveTree;
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The files of the tree, in the folder order the searcher hands them over.
-std::vector<std::wstring> Flatten(const std::vector<std::vector<std::wstring>>& folders) {
+std::vector<std::wstring> Flatten(const std::vector<std::vector<std::wstring>>& folders)
+{
   std::vector<std::wstring> files;
-  for (const auto& folder : folders) files.insert(files.end(), folder.begin(), folder.end());
+  for (const auto& folder : folders)
+    files.insert(files.end(), folder.begin(), folder.end());
   return files;
 }
 
 short Continue(int, LPARAM, void*) { return 0; }
 
-double TimeTemporaryNames(const std::vector<std::wstring>& files, const std::wstring& target) {
+double TimeTemporaryNames(const std::vector<std::wstring>& files, const std::wstring& target)
+{
   RemoveTree(target);
   FoundFileLists lists(1);
-  for (const std::wstring& file : files) lists.back().push_back(NewFoundFileRecord(file.c_str(), kFoundFile));
+  for (const std::wstring& file : files)
+    lists.back().push_back(NewFoundFileRecord(file.c_str(), kFoundFile));
   auto start = Clock::now();
   CBackupEngine engine(&lists, target.c_str(), L"", 0, 0, 0);
   engine.SetCallback(&Continue, nullptr);
@@ -62,7 +66,8 @@ double TimeTemporaryNames(const std::vector<std::wstring>& files, const std::wst
 // The run as the engine made it before: the folder made when it changes, the
 // chunked copy into the destination's own name, the target finished, then
 // every copied source's archive bit cleared from its attributes at copy time.
-double TimeRealNames(const std::vector<std::wstring>& files, const std::wstring& target) {
+double TimeRealNames(const std::vector<std::wstring>& files, const std::wstring& target)
+{
   RemoveTree(target);
   auto start = Clock::now();
   std::wstring lastFolder;
@@ -78,8 +83,7 @@ double TimeRealNames(const std::vector<std::wstring>& files, const std::wstring&
       lastFolder = folder;
     }
     CopiedSourceState state;
-    if (!CopyFileChunkedWith(file.c_str(), AlternateSource(), destination.c_str(), nullptr, nullptr, nullptr,
-                             &state)) {
+    if (!CopyFileChunkedWith(file.c_str(), AlternateSource(), destination.c_str(), nullptr, nullptr, nullptr, &state)) {
       DeleteFileW(destination.c_str());
       ++failed;
     }
@@ -90,11 +94,13 @@ double TimeRealNames(const std::vector<std::wstring>& files, const std::wstring&
     if (attributes[i] & FILE_ATTRIBUTE_ARCHIVE)
       SetFileAttributesW(files[i].c_str(), attributes[i] & ~FILE_ATTRIBUTE_ARCHIVE);
   const double seconds = Seconds(start);
-  if (failed) fwprintf(stderr, L"real names: %d failed\n", failed);
+  if (failed)
+    fwprintf(stderr, L"real names: %d failed\n", failed);
   return seconds;
 }
 
-double TimeBareLoop(const std::vector<std::wstring>& files, const std::wstring& target) {
+double TimeBareLoop(const std::vector<std::wstring>& files, const std::wstring& target)
+{
   RemoveTree(target);
   auto start = Clock::now();
   std::wstring lastFolder;
@@ -112,13 +118,16 @@ double TimeBareLoop(const std::vector<std::wstring>& files, const std::wstring& 
     while (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
            ReadFile(in, buffer, kCopyChunkBytes, &read, nullptr) && read > 0)
       WriteFile(out, buffer, read, &written, nullptr);
-    if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (in != INVALID_HANDLE_VALUE)
+      CloseHandle(in);
+    if (out != INVALID_HANDLE_VALUE)
+      CloseHandle(out);
   }
   return Seconds(start);
 }
 
-double TimeXcopy(const std::wstring& source, const std::wstring& target) {
+double TimeXcopy(const std::wstring& source, const std::wstring& target)
+{
   RemoveTree(target);
   wchar_t system[MAX_PATH];
   GetSystemDirectoryW(system, MAX_PATH);
@@ -146,7 +155,8 @@ struct Timings {
 
 // Best of five rounds, the four ways one after the other in each round so
 // that they see the same cache state (and a busy machine the same load).
-Timings TimeAll(const std::wstring& source, const std::vector<std::wstring>& files, const std::wstring& out) {
+Timings TimeAll(const std::wstring& source, const std::vector<std::wstring>& files, const std::wstring& out)
+{
   Timings best;
   for (int round = 0; round < 5; ++round) {
     best.temporary = std::min(best.temporary, TimeTemporaryNames(files, out + L"\\temporary"));
@@ -158,16 +168,19 @@ Timings TimeAll(const std::wstring& source, const std::vector<std::wstring>& fil
   return best;
 }
 
-void Print(const wchar_t* what, const Timings& t, bool target) {
-  wprintf(L"%ls\n  temporary names: %.3f s\n  real names:      %.3f s\n  xcopy /E /I:     %.3f s\n"
-          L"  bare loop:       %.3f s\n  ratio temporary/real: %.3f%ls\n",
-          what, t.temporary, t.real, t.xcopy, t.bare, t.real > 0 ? t.temporary / t.real : 0.0,
-          target ? L" (target at most 1.10)" : L"");
+void Print(const wchar_t* what, const Timings& t, bool target)
+{
+  wprintf(
+      L"%ls\n  temporary names: %.3f s\n  real names:      %.3f s\n  xcopy /E /I:     %.3f s\n"
+      L"  bare loop:       %.3f s\n  ratio temporary/real: %.3f%ls\n",
+      what, t.temporary, t.real, t.xcopy, t.bare, t.real > 0 ? t.temporary / t.real : 0.0,
+      target ? L" (target at most 1.10)" : L"");
 }
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int wmain(int argc, wchar_t** argv)
+{
   const std::wstring folder = argc > 1 ? argv[1] : L"D:\\copynames";
   const int smallFiles = argc > 2 ? _wtoi(argv[2]) : 3000;
   const int largeMiB = argc > 3 ? _wtoi(argv[3]) : 256;

@@ -12,14 +12,17 @@
 namespace benchsearch {
 
 // The plain walk: every entry of every folder, descending into subfolders.
-size_t PlainWalk(const std::wstring& folder) {
+size_t PlainWalk(const std::wstring& folder)
+{
   size_t files = 0;
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW((folder + L"\\*.*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
+  if (find == INVALID_HANDLE_VALUE)
+    return 0;
   do {
     std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
+    if (name == L"." || name == L"..")
+      continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
       files += PlainWalk(folder + L"\\" + name);
     else
@@ -30,7 +33,8 @@ size_t PlainWalk(const std::wstring& folder) {
 }
 
 // The engine's search of the tree as a quick backup of the extensions DAT and BIN.
-double TimeSearch(const std::wstring& source, size_t& found) {
+double TimeSearch(const std::wstring& source, size_t& found)
+{
   CBackupJob job;
   CBackupSelection selection;
   CCategorySelection categories(selection);

@@ -24,14 +24,16 @@ constexpr DWORD kSmallBytes = 3000;
 constexpr DWORD kLargeBytes = 24 * 1024 * 1024;
 constexpr int kFilesPerFolder = 100;
 
-double Seconds(std::chrono::steady_clock::time_point start) {
+double Seconds(std::chrono::steady_clock::time_point start)
+{
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 using fixture::RemoveTree;
 
 // The tree, and one found-file list per folder as the searcher would make them.
-FoundFileLists BuildTree(const std::wstring& source, int smallFiles, int largeFiles) {
+FoundFileLists BuildTree(const std::wstring& source, int smallFiles, int largeFiles)
+{
   fixture::TreeShape small;
   small.folders = (smallFiles + kFilesPerFolder - 1) / kFilesPerFolder;
   small.filesPerFolder = kFilesPerFolder;
@@ -46,24 +48,28 @@ FoundFileLists BuildTree(const std::wstring& source, int smallFiles, int largeFi
   for (const auto& shape : {small, large}) {
     for (const auto& folder : fixture::BuildTree(source, shape)) {
       lists.emplace_back();
-      for (const auto& path : folder) lists.back().push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
+      for (const auto& path : folder)
+        lists.back().push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
     }
   }
   return lists;
 }
 
-double TimeEngineCopy(FoundFileLists& lists, const std::wstring& target) {
+double TimeEngineCopy(FoundFileLists& lists, const std::wstring& target)
+{
   RemoveTree(target);
   auto start = std::chrono::steady_clock::now();
   CBackupEngine engine(&lists, target.c_str(), L"", 0, 0, 0);
   BackupResultRecord record;
   WORD result = engine.Run(&record);
   double seconds = Seconds(start);
-  if (result != kEngineSucceeded || record.failed) fwprintf(stderr, L"engine copy: result %u, %d failed\n", result, record.failed);
+  if (result != kEngineSucceeded || record.failed)
+    fwprintf(stderr, L"engine copy: result %u, %d failed\n", result, record.failed);
   return seconds;
 }
 
-double TimeXcopy(const std::wstring& source, const std::wstring& target) {
+double TimeXcopy(const std::wstring& source, const std::wstring& target)
+{
   RemoveTree(target);
   wchar_t system[MAX_PATH];
   GetSystemDirectoryW(system, MAX_PATH);
@@ -87,7 +93,8 @@ double TimeXcopy(const std::wstring& source, const std::wstring& target) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int wmain(int argc, wchar_t** argv)
+{
   std::wstring folder = argc > 1 ? argv[1] : L"D:\\bench";
   int smallFiles = argc > 2 ? _wtoi(argv[2]) : 3000;
   int largeFiles = argc > 3 ? _wtoi(argv[3]) : 4;
@@ -122,9 +129,10 @@ int wmain(int argc, wchar_t** argv) {
     walked = benchsearch::PlainWalk(source);
     walk = std::min(walk, Seconds(start));
   }
-  wprintf(L"engine search: %.3f s (%zu files)\nplain walk: %.3f s (%zu files)\n"
-          L"search ratio engine/walk: %.2f (target at most 1.20)\n",
-          search, found, walk, walked, walk > 0 ? search / walk : 0.0);
+  wprintf(
+      L"engine search: %.3f s (%zu files)\nplain walk: %.3f s (%zu files)\n"
+      L"search ratio engine/walk: %.2f (target at most 1.20)\n",
+      search, found, walk, walked, walk > 0 ? search / walk : 0.0);
   FreeFoundLists(lists);
   return 0;
 }

@@ -36,20 +36,23 @@ const Workload kWorkloads[] = {
     {L"mixed", L"{2B7F0C51-0005-4A5E-9C11-5D0B3E7A0005}"},
 };
 
-double Seconds(std::chrono::steady_clock::time_point start) {
+double Seconds(std::chrono::steady_clock::time_point start)
+{
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 std::wstring Source(const std::wstring& root, const Workload& w) { return root + L"\\" + w.name + L"\\src"; }
 std::wstring ProjectFolder(const std::wstring& root, const Workload& w) { return root + L"\\" + w.name + L"\\"; }
-std::wstring Target(const std::wstring& root, const Workload& w, const wchar_t* who) {
+std::wstring Target(const std::wstring& root, const Workload& w, const wchar_t* who)
+{
   return root + L"\\out\\" + who + L"-" + w.name;
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 // The workload's files; scale divides counts and sizes for a quick look.
-void BuildWorkload(const std::wstring& source, const Workload& w, int scale) {
+void BuildWorkload(const std::wstring& source, const Workload& w, int scale)
+{
   fixture::MakeFolders(source);
   const std::wstring name = w.name;
   if (name == L"one-folder") {
@@ -82,13 +85,15 @@ void BuildWorkload(const std::wstring& source, const Workload& w, int scale) {
 
 // An advanced project whose Content names the source folder whole, the way
 // the selection page stores a checked folder below its drive.
-schedtest::StoredProject WriteProject(const std::wstring& root, const Workload& w) {
+schedtest::StoredProject WriteProject(const std::wstring& root, const Workload& w)
+{
   const std::wstring source = Source(root, w);
   std::string open, close;
   size_t start = 0;
   while (start < source.size()) {
     size_t slash = source.find(L'\\', start);
-    if (slash == std::wstring::npos) slash = source.size();
+    if (slash == std::wstring::npos)
+      slash = source.size();
     const std::string component = Narrow(source.substr(start, slash - start));
     const bool last = slash == source.size();
     open += "<Folder Name=\"" + component + "\" State=\"" + (last ? "2" : "3") + "\">";
@@ -100,7 +105,8 @@ schedtest::StoredProject WriteProject(const std::wstring& root, const Workload& 
   return project;
 }
 
-schedtest::StoredProject ReadProject(const std::wstring& root, const Workload& w) {
+schedtest::StoredProject ReadProject(const std::wstring& root, const Workload& w)
+{
   schedtest::StoredProject project;
   project.projectFile = ProjectFolder(root, w) + L"project.xml";
   project.key = w.key;
@@ -110,8 +116,8 @@ schedtest::StoredProject ReadProject(const std::wstring& root, const Workload& w
 // A whole process from CreateProcess to its end; peakBytes, when given, is
 // sampled while it runs (the peak is kept by the system, the last sample is
 // taken just before the end).
-double RunProcess(const std::wstring& program, std::wstring commandLine, DWORD& exitCode,
-                  SIZE_T* peakBytes = nullptr) {
+double RunProcess(const std::wstring& program, std::wstring commandLine, DWORD& exitCode, SIZE_T* peakBytes = nullptr)
+{
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
@@ -141,14 +147,16 @@ double RunProcess(const std::wstring& program, std::wstring commandLine, DWORD& 
   return seconds;
 }
 
-std::wstring ProgramFolder() {
+std::wstring ProgramFolder()
+{
   wchar_t path[MAX_PATH] = L"";
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring folder = path;
   return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 
-std::wstring SystemProgram(const wchar_t* name) {
+std::wstring SystemProgram(const wchar_t* name)
+{
   wchar_t system[MAX_PATH] = L"";
   GetSystemDirectoryW(system, MAX_PATH);
   return std::wstring(system) + L"\\" + name;
@@ -157,7 +165,8 @@ std::wstring SystemProgram(const wchar_t* name) {
 size_t CountFiles(const std::wstring& folder) { return testkit::FilesBelow(folder).size(); }
 
 // One candidate on one workload; the target is made fresh before and removed after.
-void TimeCandidate(const std::wstring& root, const Workload& w, int which, const std::wstring& program) {
+void TimeCandidate(const std::wstring& root, const Workload& w, int which, const std::wstring& program)
+{
   const wchar_t* names[] = {L"sched", L"bare", L"xcopy"};
   const std::wstring target = Target(root, w, names[which]);
   const std::wstring source = Source(root, w);
@@ -177,7 +186,8 @@ void TimeCandidate(const std::wstring& root, const Workload& w, int which, const
   const double seconds = RunProcess(executable, line, exitCode);
   // A run that copied less than the source holds measures nothing.
   static std::map<std::wstring, size_t> sourceFiles;
-  if (!sourceFiles.count(source)) sourceFiles[source] = CountFiles(source);
+  if (!sourceFiles.count(source))
+    sourceFiles[source] = CountFiles(source);
   const size_t expected = sourceFiles[source], copied = CountFiles(target);
   if (exitCode != 0 || copied < expected)
     fwprintf(stderr, L"%ls on %ls: exit %lu, %zu of %zu files\n", names[which], w.name, exitCode, copied, expected);
@@ -188,43 +198,54 @@ void TimeCandidate(const std::wstring& root, const Workload& w, int which, const
 // Microseconds per call of the calls a scheduled run makes per chunk, entry
 // or file: a poll of an unset event, and the path-based attribute calls of
 // the archive pass, on the files of the one-folder workload.
-void ProbeCalls(const std::wstring& root) {
+void ProbeCalls(const std::wstring& root)
+{
   const int polls = 20000;
   HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < polls; ++i) WaitForSingleObject(event, 0);
+  for (int i = 0; i < polls; ++i)
+    WaitForSingleObject(event, 0);
   wprintf(L"probe calls wait-0 %.2f\n", Seconds(start) * 1e6 / polls);
   CloseHandle(event);
   std::vector<std::wstring> files;
   for (const std::wstring& relative : testkit::FilesBelow(Source(root, kWorkloads[1])))
     files.push_back(Source(root, kWorkloads[1]) + L"\\" + relative);
-  if (files.empty()) return;
+  if (files.empty())
+    return;
   start = std::chrono::steady_clock::now();
-  for (const std::wstring& file : files) GetFileAttributesW(file.c_str());
+  for (const std::wstring& file : files)
+    GetFileAttributesW(file.c_str());
   wprintf(L"probe calls get-attributes %.2f\n", Seconds(start) * 1e6 / files.size());
   start = std::chrono::steady_clock::now();
-  for (const std::wstring& file : files) SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  for (const std::wstring& file : files)
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   wprintf(L"probe calls set-attributes %.2f\n", Seconds(start) * 1e6 / files.size());
-  for (const std::wstring& file : files) SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+  for (const std::wstring& file : files)
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_ARCHIVE);
 }
 
-int Usage() {
-  fwprintf(stderr, L"usage: schedule_bench prepare <root> <scale> | round <root> <n> <program> | "
-                   L"memory <root> <program> | search <root> <rounds> | probe <root>\n");
+int Usage()
+{
+  fwprintf(stderr,
+           L"usage: schedule_bench prepare <root> <scale> | round <root> <n> <program> | "
+           L"memory <root> <program> | search <root> <rounds> | probe <root>\n");
   return 2;
 }
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc < 3) return Usage();
+int wmain(int argc, wchar_t** argv)
+{
+  if (argc < 3)
+    return Usage();
   const std::wstring command = argv[1], root = argv[2];
   schedtest::ScopedCom com;
   if (command == L"probe") {
     ProbeCalls(root);
     return 0;
   }
-  if (argc < 4) return Usage();
+  if (argc < 4)
+    return Usage();
   if (command == L"prepare") {
     const int scale = std::max(1, _wtoi(argv[3]));
     fixture::RemoveTree(root);
@@ -242,7 +263,8 @@ int wmain(int argc, wchar_t** argv) {
     // right after another's writes.
     const int round = _wtoi(argv[3]);
     for (const Workload& w : kWorkloads)
-      for (int i = 0; i < 3; ++i) TimeCandidate(root, w, (i + round) % 3, argv[4]);
+      for (int i = 0; i < 3; ++i)
+        TimeCandidate(root, w, (i + round) % 3, argv[4]);
     return 0;
   }
   if (command == L"memory") {
@@ -263,13 +285,15 @@ int wmain(int argc, wchar_t** argv) {
     const int rounds = std::max(1, _wtoi(argv[3]));
     for (int round = 0; round < rounds; ++round) {
       for (const Workload& w : kWorkloads) {
-        if (std::wstring(w.name) == L"empty") continue;
+        if (std::wstring(w.name) == L"empty")
+          continue;
         size_t found = 0;
         const double search = benchsearch::TimeSearch(Source(root, w), found);
         auto start = std::chrono::steady_clock::now();
         const size_t walked = benchsearch::PlainWalk(Source(root, w));
         const double walk = Seconds(start);
-        if (found != walked) fwprintf(stderr, L"search of %ls: %zu of %zu files\n", w.name, found, walked);
+        if (found != walked)
+          fwprintf(stderr, L"search of %ls: %zu of %zu files\n", w.name, found, walked);
         wprintf(L"search %ls search %.5f\nsearch %ls walk %.5f\n", w.name, search, w.name, walk);
       }
     }

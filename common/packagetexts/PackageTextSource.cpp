@@ -6,9 +6,8 @@
 
 namespace {
 
-class CPackageTextSource final : public IUiTextSource
-{
-public:
+class CPackageTextSource final : public IUiTextSource {
+ public:
   explicit CPackageTextSource(VepObj package) : m_package(Vep0Retain(package)) {}
 
   void AddRef() override { m_references.fetch_add(1); }
@@ -27,7 +26,7 @@ public:
     return vep::GetElementText(text, count, buffer);
   }
 
-private:
+ private:
   ~CPackageTextSource() { Vep0Release(m_package); }
 
   VepObj m_package;

@@ -3,7 +3,9 @@
 
 #include <syslog.h>
 
-static const unsigned char kAlertTitle[] = "\x08" "Halvenor";
+static const unsigned char kAlertTitle[] =
+    "\x08"
+    "Halvenor";
 
 SInt16 CreateAlert(CFStringRef textKey, SInt16 kind)
 {

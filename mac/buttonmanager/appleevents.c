@@ -7,7 +7,7 @@
 #define kScheduleChangedEvent 'ScCh'
 #define kReplyTimeoutTicks 600 /* 10 s */
 
-static OSErr VireonCreateOwnEvent(AEEventClass eventClass, AEEventID eventID, AppleEvent *event)
+static OSErr VireonCreateOwnEvent(AEEventClass eventClass, AEEventID eventID, AppleEvent* event)
 {
   ProcessSerialNumber self = {0, kCurrentProcess};
   AEAddressDesc target;
@@ -19,7 +19,7 @@ static OSErr VireonCreateOwnEvent(AEEventClass eventClass, AEEventID eventID, Ap
   return err;
 }
 
-OSErr GetReturnParam(const AppleEvent *reply, Boolean *scheduled)
+OSErr GetReturnParam(const AppleEvent* reply, Boolean* scheduled)
 {
   if (reply->descriptorType == typeNull)
     return noErr;
@@ -34,7 +34,7 @@ OSErr GetReturnParam(const AppleEvent *reply, Boolean *scheduled)
   return err;
 }
 
-OSErr SendEvent(AEEventID eventID, SInt16 vRefNum, Boolean *scheduled)
+OSErr SendEvent(AEEventID eventID, SInt16 vRefNum, Boolean* scheduled)
 {
   if (scheduled)
     *scheduled = FALSE;
@@ -58,13 +58,13 @@ OSErr SendEvent(AEEventID eventID, SInt16 vRefNum, Boolean *scheduled)
   return err;
 }
 
-static OSErr openAppEventHandler(const AppleEvent *event, AppleEvent *reply, SRefCon refcon) { return noErr; }
-static OSErr openDocsEventHandler(const AppleEvent *event, AppleEvent *reply, SRefCon refcon) { return noErr; }
-static OSErr printDocsEventHandler(const AppleEvent *event, AppleEvent *reply, SRefCon refcon) { return noErr; }
+static OSErr openAppEventHandler(const AppleEvent* event, AppleEvent* reply, SRefCon refcon) { return noErr; }
+static OSErr openDocsEventHandler(const AppleEvent* event, AppleEvent* reply, SRefCon refcon) { return noErr; }
+static OSErr printDocsEventHandler(const AppleEvent* event, AppleEvent* reply, SRefCon refcon) { return noErr; }
 /* The button manager keeps running: only being killed ends it. */
-static OSErr quitAppEventHandler(const AppleEvent *event, AppleEvent *reply, SRefCon refcon) { return noErr; }
+static OSErr quitAppEventHandler(const AppleEvent* event, AppleEvent* reply, SRefCon refcon) { return noErr; }
 
-static OSErr ScheduleEventHandler(const AppleEvent *event, AppleEvent *reply, SRefCon refcon)
+static OSErr ScheduleEventHandler(const AppleEvent* event, AppleEvent* reply, SRefCon refcon)
 {
   if (atomic_load(&threadCount) != 0)
     atomic_fetch_add(&_ScheduledEventChange, 1);
@@ -85,7 +85,7 @@ void installAEHandlers(void)
   installAnAEHandler(kButtonManagerEventClass, kScheduleChangedEvent, ScheduleEventHandler);
 }
 
-void doEvents(const EventRecord *event)
+void doEvents(const EventRecord* event)
 {
   if (event->what == kHighLevelEvent)
     AEProcessAppleEvent(event);

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-void VireonLEDSolid(ButtonDevice *device)
+void VireonLEDSolid(ButtonDevice* device)
 {
   if (device->transport == kTransportFireWire)
     FWSetLEDStatus(device, 2);
@@ -11,7 +11,7 @@ void VireonLEDSolid(ButtonDevice *device)
     USBVireonHIDEventSend(device, kCmdLEDSolid);
 }
 
-void VireonLEDClear(ButtonDevice *device)
+void VireonLEDClear(ButtonDevice* device)
 {
   if (device->transport == kTransportFireWire)
     FWClearLEDStatus(device, 2);
@@ -19,14 +19,14 @@ void VireonLEDClear(ButtonDevice *device)
     USBVireonHIDEventSend(device, kCmdLEDClear);
 }
 
-void VireonLEDClearFully(ButtonDevice *device)
+void VireonLEDClearFully(ButtonDevice* device)
 {
   if (device->transport == kTransportFireWire)
     FWStopAutoLEDBlinking(device);
   VireonLEDClear(device);
 }
 
-void VireonLEDShowState(ButtonDevice *device)
+void VireonLEDShowState(ButtonDevice* device)
 {
   if (device->transport == kTransportFireWire)
     FWStopAutoLEDBlinking(device);
@@ -36,19 +36,19 @@ void VireonLEDShowState(ButtonDevice *device)
     VireonLEDClear(device);
 }
 
-static void *VireonWaitThreadMain(void *device)
+static void* VireonWaitThreadMain(void* device)
 {
   VireonWaitForScheduleEventChange(device);
   return NULL;
 }
 
-static void *VireonPollThreadMain(void *device)
+static void* VireonPollThreadMain(void* device)
 {
   VireonPollForScheduled(device);
   return NULL;
 }
 
-static Boolean VireonStartThread(ButtonDevice *device, _Atomic pthread_t *field, void *(*body)(void *))
+static Boolean VireonStartThread(ButtonDevice* device, _Atomic pthread_t* field, void* (*body)(void*))
 {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -63,13 +63,13 @@ static Boolean VireonStartThread(ButtonDevice *device, _Atomic pthread_t *field,
   return result == 0;
 }
 
-Boolean VireonStartPollThread(ButtonDevice *device)
+Boolean VireonStartPollThread(ButtonDevice* device)
 {
   return VireonStartThread(device, &device->pollThread, VireonPollThreadMain);
 }
 
 /* Starts the wait or extends the one running; FALSE when the press is to be ignored. */
-static Boolean VireonDebounce(ButtonDevice *device)
+static Boolean VireonDebounce(ButtonDevice* device)
 {
   if (atomic_load(&device->waitThread) != 0) {
     atomic_store(&device->lastPressTime, CFAbsoluteTimeGetCurrent());
@@ -84,7 +84,7 @@ static Boolean VireonDebounce(ButtonDevice *device)
   return TRUE;
 }
 
-void VireonManualBackupButtonPressed(ButtonDevice *device)
+void VireonManualBackupButtonPressed(ButtonDevice* device)
 {
   Boolean scheduled = FALSE;
   SInt16 volume = hvcHandleManualButtonPress(device, &scheduled);
@@ -96,7 +96,7 @@ void VireonManualBackupButtonPressed(ButtonDevice *device)
   SendEvent('BkNw', volume, NULL);
 }
 
-void VireonAutoBackupButtonPressed(ButtonDevice *device)
+void VireonAutoBackupButtonPressed(ButtonDevice* device)
 {
   Boolean scheduled = FALSE;
   SInt16 volume = hvcHandleAutoButtonPress(device, &scheduled);
@@ -140,7 +140,7 @@ void VireonAutoBackupButtonPressed(ButtonDevice *device)
   SendEvent('TgSc', volume, NULL);
 }
 
-void VireonPowerButtonPressed(ButtonDevice *device)
+void VireonPowerButtonPressed(ButtonDevice* device)
 {
   Boolean scheduled = FALSE, inUse = FALSE;
   SInt16 volume = hvcHandlePowerButtonPress(device, &scheduled, &inUse);
@@ -155,7 +155,7 @@ void VireonPowerButtonPressed(ButtonDevice *device)
 }
 
 /* Runs on the device's wait thread. */
-int VireonWaitForScheduleEventChange(ButtonDevice *device)
+int VireonWaitForScheduleEventChange(ButtonDevice* device)
 {
   atomic_store(&device->lastPressTime, CFAbsoluteTimeGetCurrent());
   const UInt32 changesBefore = atomic_load(&_ScheduledEventChange);
@@ -190,7 +190,7 @@ int VireonWaitForScheduleEventChange(ButtonDevice *device)
 }
 
 /* Runs on the device's poll thread. */
-int VireonPollForScheduled(ButtonDevice *device)
+int VireonPollForScheduled(ButtonDevice* device)
 {
   for (;;) {
     for (int second = 0; second < 60; second++) {

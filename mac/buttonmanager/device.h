@@ -18,8 +18,8 @@ enum { kLedOff = 0, kLedScheduled = 2 };
 
 struct ButtonDevice {
   UInt32 locationID;
-  IOHIDDeviceInterface122 **hidDeviceInterface;
-  IOHIDQueueInterface **hidQueue;
+  IOHIDDeviceInterface122** hidDeviceInterface;
+  IOHIDQueueInterface** hidQueue;
   IOHIDElementCookie buttonCookie[3];
   IOHIDElementCookie singleButtonCookie;
   io_connect_t fwConnection;
@@ -46,21 +46,21 @@ struct ButtonDevice {
   pthread_mutex_t threadLock;
 };
 
-ButtonDevice *VireonNewDevice(UInt8 family, UInt8 transport);
-void VireonFreeDevice(ButtonDevice *device);
+ButtonDevice* VireonNewDevice(UInt8 family, UInt8 transport);
+void VireonFreeDevice(ButtonDevice* device);
 /* Gives back what every transport's set-up may have taken (the timers, the
  * interest registration) and frees the record: the last step of a drive
  * dropped during its set-up or removed. Nothing refers to the record after it. */
-void VireonReleaseDevice(ButtonDevice *device);
+void VireonReleaseDevice(ButtonDevice* device);
 /* A thread's last step: clears its id field (waitThread or pollThread). */
-void VireonEndThread(ButtonDevice *device, _Atomic pthread_t *field);
+void VireonEndThread(ButtonDevice* device, _Atomic pthread_t* field);
 
 /* LED operations by transport (three-button family; the one-button family gets nothing). */
-void VireonLEDSolid(ButtonDevice *device);
-void VireonLEDClear(ButtonDevice *device);
-void VireonLEDClearFully(ButtonDevice *device);
+void VireonLEDSolid(ButtonDevice* device);
+void VireonLEDClear(ButtonDevice* device);
+void VireonLEDClearFully(ButtonDevice* device);
 /* Shows ledState again after a blink: FireWire stops the blinking first. */
-void VireonLEDShowState(ButtonDevice *device);
+void VireonLEDShowState(ButtonDevice* device);
 
 extern mach_port_t masterPort;
 extern IONotificationPortRef notificationObject;

@@ -30,40 +30,48 @@ UInt8 gDone;
 static const struct {
   UInt32 productID;
   UInt8 family;
-  io_iterator_t *iterator;
-  const char *failure;
+  io_iterator_t* iterator;
+  const char* failure;
 } kUSBDrives[] = {
-    {0x400, kFamilyThreeButton, &USBPublishIteratorVireon, "Couldn" APOSTROPHE "t create a vireon matching dictionary."},
-    {0x401, kFamilyThreeButton, &USBPublishIteratorPexar2, "Couldn" APOSTROPHE "t create a pexar2 matching dictionary."},
+    {0x400, kFamilyThreeButton, &USBPublishIteratorVireon,
+     "Couldn" APOSTROPHE "t create a vireon matching dictionary."},
+    {0x401, kFamilyThreeButton, &USBPublishIteratorPexar2,
+     "Couldn" APOSTROPHE "t create a pexar2 matching dictionary."},
     {0x406, kFamilyThreeButton, &USBPublishIteratorPexar2Lite,
      "Couldn" APOSTROPHE "t create a pexar2lite matching dictionary."},
     {0x404, kFamilyThreeButton, &USBPublishIteratorPexar2Mr2,
      "Couldn" APOSTROPHE "t create a pexar2mr2 matching dictionary."},
     {0x405, kFamilyThreeButton, &USBPublishIteratorTallowin,
      "Couldn" APOSTROPHE "t create a tallowin matching dictionary."},
-    {0x902, kFamilyOneButton, &USBPublishIteratorNembra1t, "Couldn" APOSTROPHE "t create a nembra 1t matching dictionary."},
-    {0x903, kFamilyOneButton, &USBPublishIteratorNembra2t, "Couldn" APOSTROPHE "t create a nembra 2t matching dictionary."},
-    {0x904, kFamilyOneButton, &USBPublishIteratorNembra4t, "Couldn" APOSTROPHE "t create a nembra 4t matching dictionary."},
-    {0x905, kFamilyOneButton, &USBPublishIteratorNembra1c, "Couldn" APOSTROPHE "t create a nembra 1c matching dictionary."},
+    {0x902, kFamilyOneButton, &USBPublishIteratorNembra1t,
+     "Couldn" APOSTROPHE "t create a nembra 1t matching dictionary."},
+    {0x903, kFamilyOneButton, &USBPublishIteratorNembra2t,
+     "Couldn" APOSTROPHE "t create a nembra 2t matching dictionary."},
+    {0x904, kFamilyOneButton, &USBPublishIteratorNembra4t,
+     "Couldn" APOSTROPHE "t create a nembra 4t matching dictionary."},
+    {0x905, kFamilyOneButton, &USBPublishIteratorNembra1c,
+     "Couldn" APOSTROPHE "t create a nembra 1c matching dictionary."},
     {0x906, kFamilyOneButton, &USBPublishIteratorNembra1mv,
      "Couldn" APOSTROPHE "t create a nembra 1mv matching dictionary."},
 };
 #define kUSBDriveCount (sizeof kUSBDrives / sizeof kUSBDrives[0])
 
-void qmt_printf(const char *format, ...) {}
-void qmt_printf_err(const char *format, ...) {}
-void qmt_printf_info(const char *format, ...) {}
+void qmt_printf(const char* format, ...) {}
+void qmt_printf_err(const char* format, ...) {}
+void qmt_printf_info(const char* format, ...) {}
 
-static const unsigned char kExecutionHalted[] = "\x10" "Execution Halted";
+static const unsigned char kExecutionHalted[] =
+    "\x10"
+    "Execution Halted";
 
-void PrintErrMsg(const char *message)
+void PrintErrMsg(const char* message)
 {
   fprintf(stderr, "%s\n", message);
   fflush(stderr);
   DebugStr(kExecutionHalted);
 }
 
-void PrintErrMsgIfIOErr(kern_return_t result, const char *message)
+void PrintErrMsgIfIOErr(kern_return_t result, const char* message)
 {
   if (result == 0)
     return;
@@ -72,9 +80,9 @@ void PrintErrMsgIfIOErr(kern_return_t result, const char *message)
   DebugStr(kExecutionHalted);
 }
 
-ButtonDevice *VireonNewDevice(UInt8 family, UInt8 transport)
+ButtonDevice* VireonNewDevice(UInt8 family, UInt8 transport)
 {
-  ButtonDevice *device = calloc(1, sizeof *device);
+  ButtonDevice* device = calloc(1, sizeof *device);
   if (!device)
     return NULL;
   device->family = family;
@@ -83,13 +91,13 @@ ButtonDevice *VireonNewDevice(UInt8 family, UInt8 transport)
   return device;
 }
 
-void VireonFreeDevice(ButtonDevice *device)
+void VireonFreeDevice(ButtonDevice* device)
 {
   pthread_mutex_destroy(&device->threadLock);
   free(device);
 }
 
-void VireonReleaseDevice(ButtonDevice *device)
+void VireonReleaseDevice(ButtonDevice* device)
 {
   if (device->spaceTimer) {
     CFRunLoopTimerInvalidate(device->spaceTimer);
@@ -107,7 +115,7 @@ void VireonReleaseDevice(ButtonDevice *device)
   VireonFreeDevice(device);
 }
 
-void VireonEndThread(ButtonDevice *device, _Atomic pthread_t *field)
+void VireonEndThread(ButtonDevice* device, _Atomic pthread_t* field)
 {
   /* Waits until the starter has stored the id, then clears it; nothing of
    * the record is touched after the store. */
@@ -164,21 +172,21 @@ void VireonStartDeviceInterface(void)
   /* Each notification consumes its dictionary. */
   for (size_t i = 0; i < kUSBDriveCount; i++)
     IOServiceAddMatchingNotification(notificationObject, kIOPublishNotification, usb[i], USBDeviceMatchCallback,
-                                     (void *)(uintptr_t)kUSBDrives[i].family, kUSBDrives[i].iterator);
+                                     (void*)(uintptr_t)kUSBDrives[i].family, kUSBDrives[i].iterator);
   IOServiceAddMatchingNotification(notificationObject, kIOFirstPublishNotification, fwVireon, FWDeviceMatchCallback,
-                                   (void *)(uintptr_t)kFamilyThreeButton, &FWPublishIteratorVireon);
+                                   (void*)(uintptr_t)kFamilyThreeButton, &FWPublishIteratorVireon);
   IOServiceAddMatchingNotification(notificationObject, kIOFirstPublishNotification, fwNembra, FWDeviceMatchCallback,
-                                   (void *)(uintptr_t)kFamilyOneButton, &FWPublishIteratorNembra);
+                                   (void*)(uintptr_t)kFamilyOneButton, &FWPublishIteratorNembra);
 
   /* Draining each iterator arms its notification and sets up the drives
    * that are present already. */
   for (size_t i = 0; i < kUSBDriveCount; i++)
     if (*kUSBDrives[i].iterator)
-      USBDeviceMatchCallback((void *)(uintptr_t)kUSBDrives[i].family, *kUSBDrives[i].iterator);
+      USBDeviceMatchCallback((void*)(uintptr_t)kUSBDrives[i].family, *kUSBDrives[i].iterator);
   if (FWPublishIteratorVireon)
-    FWDeviceMatchCallback((void *)(uintptr_t)kFamilyThreeButton, FWPublishIteratorVireon);
+    FWDeviceMatchCallback((void*)(uintptr_t)kFamilyThreeButton, FWPublishIteratorVireon);
   if (FWPublishIteratorNembra)
-    FWDeviceMatchCallback((void *)(uintptr_t)kFamilyOneButton, FWPublishIteratorNembra);
+    FWDeviceMatchCallback((void*)(uintptr_t)kFamilyOneButton, FWPublishIteratorNembra);
   return;
 
 failed:
@@ -188,7 +196,7 @@ failed:
     CFRelease(fwVireon);
 }
 
-static void VireonRemoveDevice(ButtonDevice *device)
+static void VireonRemoveDevice(ButtonDevice* device)
 {
   atomic_store(&device->stopThreads, 1);
   while (atomic_load(&device->waitThread) != 0)
@@ -201,29 +209,29 @@ static void VireonRemoveDevice(ButtonDevice *device)
     FWRemoveDevice(device);
 }
 
-void VireonDeviceInterestCallback(void *refcon, io_service_t service, natural_t messageType, void *messageArgument)
+void VireonDeviceInterestCallback(void* refcon, io_service_t service, natural_t messageType, void* messageArgument)
 {
-  ButtonDevice *device = refcon;
+  ButtonDevice* device = refcon;
   Boolean fireWireOneButton = device->transport == kTransportFireWire && device->family == kFamilyOneButton;
   switch (messageType) {
-  case kIOMessageServiceIsTerminated:
-    VireonRemoveDevice(device);
-    break;
-  case kIOMessageServicePropertyChange:
-    if (fireWireOneButton && device->buttonsAllowed) {
-      uintptr_t argument = (uintptr_t)messageArgument;
-      if (argument == 0 || argument == 4) {
-        device->buttonsAllowed = 0;
-        VireonPowerButtonPressed(device);
+    case kIOMessageServiceIsTerminated:
+      VireonRemoveDevice(device);
+      break;
+    case kIOMessageServicePropertyChange:
+      if (fireWireOneButton && device->buttonsAllowed) {
+        uintptr_t argument = (uintptr_t)messageArgument;
+        if (argument == 0 || argument == 4) {
+          device->buttonsAllowed = 0;
+          VireonPowerButtonPressed(device);
+        }
       }
-    }
-    break;
-  case kIOFWMessageTopologyChanged:
-    if (fireWireOneButton)
-      IOConnectCallScalarMethod(device->fwConnection, 4, NULL, 0, NULL, NULL);
-    break;
-  default:
-    break;
+      break;
+    case kIOFWMessageTopologyChanged:
+      if (fireWireOneButton)
+        IOConnectCallScalarMethod(device->fwConnection, 4, NULL, 0, NULL, NULL);
+      break;
+    default:
+      break;
   }
 }
 

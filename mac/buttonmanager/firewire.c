@@ -5,37 +5,37 @@
  * button completions. */
 #include "device.h"
 
-static IOReturn FWCall(ButtonDevice *device, UInt32 selector, const UInt64 *input, UInt32 inputCount)
+static IOReturn FWCall(ButtonDevice* device, UInt32 selector, const UInt64* input, UInt32 inputCount)
 {
   return IOConnectCallScalarMethod(device->fwConnection, selector, input, inputCount, NULL, NULL);
 }
 
-static IOReturn FWCallOne(ButtonDevice *device, UInt32 selector, UInt64 value)
+static IOReturn FWCallOne(ButtonDevice* device, UInt32 selector, UInt64 value)
 {
   return FWCall(device, selector, &value, 1);
 }
 
-IOReturn FWSetLEDStatus(ButtonDevice *device, UInt32 value)
+IOReturn FWSetLEDStatus(ButtonDevice* device, UInt32 value)
 {
   return device->family == kFamilyThreeButton ? FWCallOne(device, 2, value) : 0;
 }
 
-IOReturn FWClearLEDStatus(ButtonDevice *device, UInt32 value)
+IOReturn FWClearLEDStatus(ButtonDevice* device, UInt32 value)
 {
   return device->family == kFamilyThreeButton ? FWCallOne(device, 3, value) : 0;
 }
 
-IOReturn FWStartAutoLEDBlinking(ButtonDevice *device)
+IOReturn FWStartAutoLEDBlinking(ButtonDevice* device)
 {
   return device->family == kFamilyThreeButton ? FWCall(device, 7, NULL, 0) : 0;
 }
 
-IOReturn FWStopAutoLEDBlinking(ButtonDevice *device)
+IOReturn FWStopAutoLEDBlinking(ButtonDevice* device)
 {
   return device->family == kFamilyThreeButton ? FWCall(device, 8, NULL, 0) : 0;
 }
 
-IOReturn FWFuelGuageChange(ButtonDevice *device)
+IOReturn FWFuelGuageChange(ButtonDevice* device)
 {
   if (device->family != kFamilyOneButton)
     return 0;
@@ -43,7 +43,7 @@ IOReturn FWFuelGuageChange(ButtonDevice *device)
   return FWCallOne(device, 2, 0x00800000u | (segments << 16));
 }
 
-IOReturn FWPowerOff(ButtonDevice *device)
+IOReturn FWPowerOff(ButtonDevice* device)
 {
   if (device->family == kFamilyOneButton)
     return FWCallOne(device, 2, 0x01800000u);
@@ -69,7 +69,7 @@ UInt64 FWGetNembraGUID(io_service_t service)
 }
 
 int FWRegisterButtonNotification(IONotificationPortRef port, IOAsyncCallback callback, CFRunLoopRef runLoop,
-                                 ButtonDevice *device)
+                                 ButtonDevice* device)
 {
   CFRunLoopSourceRef source = IONotificationPortGetRunLoopSource(port);
   if (!source) {
@@ -80,14 +80,14 @@ int FWRegisterButtonNotification(IONotificationPortRef port, IOAsyncCallback cal
   device->asyncPort = IONotificationPortGetMachPort(port);
   UInt64 reference[1] = {0};
   UInt64 input[2] = {(UInt64)(uintptr_t)callback, (UInt64)(uintptr_t)device};
-  IOReturn result = IOConnectCallAsyncScalarMethod(device->fwConnection, 0, device->asyncPort, reference, 1, input, 2,
-                                                   NULL, NULL);
+  IOReturn result =
+      IOConnectCallAsyncScalarMethod(device->fwConnection, 0, device->asyncPort, reference, 1, input, 2, NULL, NULL);
   return result == kIOReturnSuccess ? 1 : -1;
 }
 
-void FWReceiveEventAsync(void *refcon, IOReturn result, void **args, UInt32 numArgs)
+void FWReceiveEventAsync(void* refcon, IOReturn result, void** args, UInt32 numArgs)
 {
-  ButtonDevice *device = refcon;
+  ButtonDevice* device = refcon;
   UInt32 buttons = numArgs > 0 ? (UInt32)(uintptr_t)args[0] : 0;
   if (buttons & 4)
     VireonPowerButtonPressed(device);
@@ -98,18 +98,18 @@ void FWReceiveEventAsync(void *refcon, IOReturn result, void **args, UInt32 numA
 }
 
 /* A drive dropped during its set-up. Nothing refers to the record after this. */
-static void FWDropDevice(ButtonDevice *device)
+static void FWDropDevice(ButtonDevice* device)
 {
   if (device->fwConnection)
     IOServiceClose(device->fwConnection);
   VireonReleaseDevice(device);
 }
 
-void FWDeviceMatchCallback(void *family, io_iterator_t iterator)
+void FWDeviceMatchCallback(void* family, io_iterator_t iterator)
 {
   io_service_t service;
   while ((service = IOIteratorNext(iterator)) != 0) {
-    ButtonDevice *device = VireonNewDevice((UInt8)(uintptr_t)family, kTransportFireWire);
+    ButtonDevice* device = VireonNewDevice((UInt8)(uintptr_t)family, kTransportFireWire);
     if (!device) {
       IOObjectRelease(service);
       continue;
@@ -167,7 +167,7 @@ void FWDeviceMatchCallback(void *family, io_iterator_t iterator)
   }
 }
 
-void FWRemoveDevice(ButtonDevice *device)
+void FWRemoveDevice(ButtonDevice* device)
 {
   FWCall(device, 1, NULL, 0);
   IOServiceClose(device->fwConnection);

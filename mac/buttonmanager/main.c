@@ -1,7 +1,7 @@
 /* Tessaline, the button manager. Runs until it is killed. */
 #include "device.h"
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
   TessalineStartUp();
   while (!gDone) {

@@ -1,7 +1,7 @@
 /* USB drives: the HID device and its queue, the button cookies, output reports. */
 #include "device.h"
 
-static Boolean VireonGetNumber(CFDictionaryRef dict, CFStringRef key, SInt32 *value)
+static Boolean VireonGetNumber(CFDictionaryRef dict, CFStringRef key, SInt32* value)
 {
   CFTypeRef number = CFDictionaryGetValue(dict, key);
   if (!number || CFGetTypeID(number) != CFNumberGetTypeID())
@@ -10,7 +10,7 @@ static Boolean VireonGetNumber(CFDictionaryRef dict, CFStringRef key, SInt32 *va
   return TRUE;
 }
 
-void VireonStoreImportantCookies(CFDictionaryRef element, ButtonDevice *device)
+void VireonStoreImportantCookies(CFDictionaryRef element, ButtonDevice* device)
 {
   SInt32 cookie, usage, usagePage;
   if (!VireonGetNumber(element, CFSTR(kIOHIDElementCookieKey), &cookie) ||
@@ -30,7 +30,7 @@ void VireonStoreImportantCookies(CFDictionaryRef element, ButtonDevice *device)
 }
 
 /* An element's nested elements are walked before the element itself. */
-static void VireonShowDictionaryElement(CFDictionaryRef element, ButtonDevice *device)
+static void VireonShowDictionaryElement(CFDictionaryRef element, ButtonDevice* device)
 {
   CFTypeRef nested = CFDictionaryGetValue(element, CFSTR(kIOHIDElementKey));
   if (nested && CFGetTypeID(nested) == CFArrayGetTypeID())
@@ -38,7 +38,7 @@ static void VireonShowDictionaryElement(CFDictionaryRef element, ButtonDevice *d
   VireonStoreImportantCookies(element, device);
 }
 
-void VireonCFArrayShow(CFArrayRef elements, ButtonDevice *device)
+void VireonCFArrayShow(CFArrayRef elements, ButtonDevice* device)
 {
   for (CFIndex i = 0; i < CFArrayGetCount(elements); i++) {
     CFTypeRef element = CFArrayGetValueAtIndex(elements, i);
@@ -47,7 +47,7 @@ void VireonCFArrayShow(CFArrayRef elements, ButtonDevice *device)
   }
 }
 
-void USBGetHIDProperties(io_service_t service, ButtonDevice *device)
+void USBGetHIDProperties(io_service_t service, ButtonDevice* device)
 {
   CFMutableDictionaryRef properties = NULL;
   if (IORegistryEntryCreateCFProperties(service, &properties, kCFAllocatorDefault, 0) != KERN_SUCCESS || !properties) {
@@ -65,20 +65,20 @@ void USBGetHIDProperties(io_service_t service, ButtonDevice *device)
   CFRelease(properties);
 }
 
-IOHIDDeviceInterface122 **USBCreateHIDInterface(io_service_t service)
+IOHIDDeviceInterface122** USBCreateHIDInterface(io_service_t service)
 {
   io_name_t className;
   PrintErrMsgIfIOErr(IOObjectGetClass(service, className), "Failed to get class name.");
-  IOCFPlugInInterface **plugIn = NULL;
+  IOCFPlugInInterface** plugIn = NULL;
   SInt32 score = 0;
-  IOReturn result = IOCreatePlugInInterfaceForService(service, kIOHIDDeviceUserClientTypeID, kIOCFPlugInInterfaceID,
-                                                      &plugIn, &score);
+  IOReturn result =
+      IOCreatePlugInInterfaceForService(service, kIOHIDDeviceUserClientTypeID, kIOCFPlugInInterfaceID, &plugIn, &score);
   if (result != kIOReturnSuccess || !plugIn) {
     PrintErrMsg("Failed to create **plugInInterface via IOCreatePlugInInterfaceForService.");
     return NULL;
   }
-  IOHIDDeviceInterface122 **hid = NULL;
-  HRESULT answer = (*plugIn)->QueryInterface(plugIn, CFUUIDGetUUIDBytes(kIOHIDDeviceInterfaceID122), (LPVOID *)&hid);
+  IOHIDDeviceInterface122** hid = NULL;
+  HRESULT answer = (*plugIn)->QueryInterface(plugIn, CFUUIDGetUUIDBytes(kIOHIDDeviceInterfaceID122), (LPVOID*)&hid);
   if (answer != S_OK || !hid) {
     PrintErrMsg("Couldn\xD5t query HID class device interface from plugInInterface");
     hid = NULL;
@@ -87,10 +87,10 @@ IOHIDDeviceInterface122 **USBCreateHIDInterface(io_service_t service)
   return hid;
 }
 
-void USBStartEventInterface(ButtonDevice *device)
+void USBStartEventInterface(ButtonDevice* device)
 {
-  IOHIDDeviceInterface122 **hid = device->hidDeviceInterface;
-  IOHIDQueueInterface **queue = (*hid)->allocQueue(hid);
+  IOHIDDeviceInterface122** hid = device->hidDeviceInterface;
+  IOHIDQueueInterface** queue = (*hid)->allocQueue(hid);
   device->hidQueue = queue;
   if (!queue)
     return;
@@ -116,14 +116,14 @@ void USBStartEventInterface(ButtonDevice *device)
   (*queue)->start(queue);
 }
 
-void USBReceiveEventAsync(void *target, IOReturn result, void *device, void *sender)
+void USBReceiveEventAsync(void* target, IOReturn result, void* device, void* sender)
 {
   USBProcessNodeEventQueue(device);
 }
 
-void USBProcessNodeEventQueue(ButtonDevice *device)
+void USBProcessNodeEventQueue(ButtonDevice* device)
 {
-  IOHIDQueueInterface **queue = device->hidQueue;
+  IOHIDQueueInterface** queue = device->hidQueue;
   IOHIDEventStruct event;
   AbsoluteTime noLimit = {0, 0};
   while ((*queue)->getNextEvent(queue, &event, noLimit, 0) == kIOReturnSuccess) {
@@ -148,7 +148,7 @@ void USBProcessNodeEventQueue(ButtonDevice *device)
   }
 }
 
-IOReturn USBVireonHIDEventSend(ButtonDevice *device, int command)
+IOReturn USBVireonHIDEventSend(ButtonDevice* device, int command)
 {
   UInt8 report[2];
   if (device->family == kFamilyThreeButton) {
@@ -165,17 +165,17 @@ IOReturn USBVireonHIDEventSend(ButtonDevice *device, int command)
   } else {
     return 0;
   }
-  IOHIDDeviceInterface122 **hid = device->hidDeviceInterface;
+  IOHIDDeviceInterface122** hid = device->hidDeviceInterface;
   return (*hid)->setReport(hid, kIOHIDReportTypeOutput, 0, report, sizeof report, 0xFFFFFFFF, NULL, NULL, NULL);
 }
 
-void USBPowerDown(ButtonDevice *device) { USBVireonHIDEventSend(device, kCmdPowerOff); }
+void USBPowerDown(ButtonDevice* device) { USBVireonHIDEventSend(device, kCmdPowerOff); }
 
-void USBDeviceMatchCallback(void *family, io_iterator_t iterator)
+void USBDeviceMatchCallback(void* family, io_iterator_t iterator)
 {
   io_service_t service;
   while ((service = IOIteratorNext(iterator)) != 0) {
-    ButtonDevice *device = VireonNewDevice((UInt8)(uintptr_t)family, kTransportUSB);
+    ButtonDevice* device = VireonNewDevice((UInt8)(uintptr_t)family, kTransportUSB);
     if (!device) {
       IOObjectRelease(service);
       continue;
@@ -200,7 +200,7 @@ void USBDeviceMatchCallback(void *family, io_iterator_t iterator)
       VireonReleaseDevice(device);
       continue;
     }
-    IOHIDDeviceInterface122 **hid = device->hidDeviceInterface;
+    IOHIDDeviceInterface122** hid = device->hidDeviceInterface;
     if ((*hid)->open(hid, 0) != kIOReturnSuccess)
       qmt_printf_err("cannot open the HID device\n");
     USBStartEventInterface(device);
@@ -211,9 +211,9 @@ void USBDeviceMatchCallback(void *family, io_iterator_t iterator)
   }
 }
 
-void USBRemoveDevice(ButtonDevice *device)
+void USBRemoveDevice(ButtonDevice* device)
 {
-  IOHIDQueueInterface **queue = device->hidQueue;
+  IOHIDQueueInterface** queue = device->hidQueue;
   if (queue) {
     (*queue)->stop(queue);
     CFRunLoopSourceRef source = (*queue)->getAsyncEventSource(queue);
@@ -230,7 +230,7 @@ void USBRemoveDevice(ButtonDevice *device)
     (*queue)->dispose(queue);
     (*queue)->Release(queue);
   }
-  IOHIDDeviceInterface122 **hid = device->hidDeviceInterface;
+  IOHIDDeviceInterface122** hid = device->hidDeviceInterface;
   (*hid)->close(hid);
   (*hid)->Release(hid);
   /* The three-button family has no timers: only timers that exist are invalidated. */

@@ -18,7 +18,7 @@ int VireonGaugeSegments(int percentUsed)
 }
 
 /* "" for a drive without location or GUID: such a drive owns no volume. */
-static void VireonDeviceToken(const ButtonDevice *device, char *token, size_t size)
+static void VireonDeviceToken(const ButtonDevice* device, char* token, size_t size)
 {
   token[0] = 0;
   if (device->transport == kTransportUSB) {
@@ -31,13 +31,13 @@ static void VireonDeviceToken(const ButtonDevice *device, char *token, size_t si
   }
 }
 
-int hvcFindLocationFromString(const char *registryPath, const char *token)
+int hvcFindLocationFromString(const char* registryPath, const char* token)
 {
   size_t tokenLength = strlen(token);
   if (tokenLength == 0 || strcmp(token, "0") == 0)
     return 0;
-  const char *separators = "@/ \r\n";
-  const char *p = registryPath;
+  const char* separators = "@/ \r\n";
+  const char* p = registryPath;
   while (*p) {
     size_t length = strcspn(p, separators);
     if (length == tokenLength && strncmp(p, token, length) == 0)
@@ -60,7 +60,7 @@ Boolean IsWholeMedia(io_service_t service)
   return isWhole;
 }
 
-Boolean FindWholeMedia(io_service_t service, char *registryPath)
+Boolean FindWholeMedia(io_service_t service, char* registryPath)
 {
   if (IsWholeMedia(service))
     return IORegistryEntryGetPath(service, kIOServicePlane, registryPath) == KERN_SUCCESS;
@@ -77,7 +77,7 @@ Boolean FindWholeMedia(io_service_t service, char *registryPath)
   return found;
 }
 
-void GetAdditionalVolumeInfo(mach_port_t master, const char *bsdName, char *registryPath)
+void GetAdditionalVolumeInfo(mach_port_t master, const char* bsdName, char* registryPath)
 {
   registryPath[0] = 0;
   io_iterator_t services = 0;
@@ -101,7 +101,7 @@ typedef struct {
 
 enum { kVolumeEnd = -1, kVolumeSkip = 0, kVolumeRead = 1 };
 
-static int VireonReadVolume(UInt32 index, FSVolumeInfoBitmap which, VolumeEntry *volume)
+static int VireonReadVolume(UInt32 index, FSVolumeInfoBitmap which, VolumeEntry* volume)
 {
   FSVolumeInfo info;
   HFSUniStr255 name;
@@ -131,11 +131,11 @@ static int VireonReadVolume(UInt32 index, FSVolumeInfoBitmap which, VolumeEntry 
   }
   volume->totalBytes = info.totalBytes;
   volume->freeBytes = info.freeBytes;
-  GetAdditionalVolumeInfo(masterPort, (const char *)parms.vMDeviceID, volume->path);
+  GetAdditionalVolumeInfo(masterPort, (const char*)parms.vMDeviceID, volume->path);
   return kVolumeRead;
 }
 
-int hvcDriveUnmountAndEject(FSVolumeRefNum vRefNum, Boolean *scheduled, Boolean *inUse)
+int hvcDriveUnmountAndEject(FSVolumeRefNum vRefNum, Boolean* scheduled, Boolean* inUse)
 {
   Boolean volumeScheduled = FALSE;
   if (SendEvent('IsSc', vRefNum, &volumeScheduled) == noErr && volumeScheduled)
@@ -155,7 +155,7 @@ int hvcDriveUnmountAndEject(FSVolumeRefNum vRefNum, Boolean *scheduled, Boolean 
 }
 
 /* Brings the LED in line with one volume's schedule (query mode). */
-static void VireonFollowSchedule(ButtonDevice *device, Boolean volumeScheduled)
+static void VireonFollowSchedule(ButtonDevice* device, Boolean volumeScheduled)
 {
   Boolean fireWire = device->transport == kTransportFireWire;
   if (volumeScheduled) {
@@ -175,8 +175,8 @@ static void VireonFollowSchedule(ButtonDevice *device, Boolean volumeScheduled)
   }
 }
 
-SInt16 hvcHandleButtonPress(ButtonDevice *device, Boolean unmount, Boolean *scheduled, Boolean *inUse,
-                            Boolean *answered)
+SInt16 hvcHandleButtonPress(ButtonDevice* device, Boolean unmount, Boolean* scheduled, Boolean* inUse,
+                            Boolean* answered)
 {
   char token[32];
   VireonDeviceToken(device, token, sizeof token);
@@ -212,26 +212,26 @@ SInt16 hvcHandleButtonPress(ButtonDevice *device, Boolean unmount, Boolean *sche
   return first;
 }
 
-SInt16 hvcHandleManualButtonPress(ButtonDevice *device, Boolean *scheduled)
+SInt16 hvcHandleManualButtonPress(ButtonDevice* device, Boolean* scheduled)
 {
   Boolean inUse = FALSE;
   return hvcHandleButtonPress(device, FALSE, scheduled, &inUse, NULL);
 }
 
-SInt16 hvcHandleAutoButtonPress(ButtonDevice *device, Boolean *scheduled)
+SInt16 hvcHandleAutoButtonPress(ButtonDevice* device, Boolean* scheduled)
 {
   Boolean inUse = FALSE;
   return hvcHandleButtonPress(device, FALSE, scheduled, &inUse, NULL);
 }
 
-SInt16 hvcHandlePowerButtonPress(ButtonDevice *device, Boolean *scheduled, Boolean *inUse)
+SInt16 hvcHandlePowerButtonPress(ButtonDevice* device, Boolean* scheduled, Boolean* inUse)
 {
   return hvcHandleButtonPress(device, TRUE, scheduled, inUse, NULL);
 }
 
-void hvcCalculateSpaceUsed(CFRunLoopTimerRef timer, void *info)
+void hvcCalculateSpaceUsed(CFRunLoopTimerRef timer, void* info)
 {
-  ButtonDevice *device = info;
+  ButtonDevice* device = info;
   char token[32];
   VireonDeviceToken(device, token, sizeof token);
   UInt64 total = 0, freeBytes = 0;
@@ -252,9 +252,9 @@ void hvcCalculateSpaceUsed(CFRunLoopTimerRef timer, void *info)
     FWFuelGuageChange(device);
 }
 
-void hvcAllowButtons(CFRunLoopTimerRef timer, void *info) { ((ButtonDevice *)info)->buttonsAllowed = 1; }
+void hvcAllowButtons(CFRunLoopTimerRef timer, void* info) { ((ButtonDevice*)info)->buttonsAllowed = 1; }
 
-void VireonStartButtonTimers(ButtonDevice *device, Boolean gaugeAtOnce)
+void VireonStartButtonTimers(ButtonDevice* device, Boolean gaugeAtOnce)
 {
   CFRunLoopRef mainLoop = GetCFRunLoopFromEventLoop(GetMainEventLoop());
   CFRunLoopTimerContext context = {0, device, NULL, NULL, NULL};
@@ -263,7 +263,6 @@ void VireonStartButtonTimers(ButtonDevice *device, Boolean gaugeAtOnce)
   CFRunLoopAddTimer(mainLoop, device->spaceTimer, kCFRunLoopDefaultMode);
   if (gaugeAtOnce)
     FWFuelGuageChange(device); /* every segment off until the timer has measured */
-  device->allowButtonsTimer =
-      CFRunLoopTimerCreate(kCFAllocatorDefault, now + 3.0, 0, 0, 0, hvcAllowButtons, &context);
+  device->allowButtonsTimer = CFRunLoopTimerCreate(kCFAllocatorDefault, now + 3.0, 0, 0, 0, hvcAllowButtons, &context);
   CFRunLoopAddTimer(mainLoop, device->allowButtonsTimer, kCFRunLoopDefaultMode);
 }

@@ -3,7 +3,7 @@
 
 #include <stdio.h>
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
   SInt32 v = 0;
   /* A failed selector leaves the word unset: printing it would hand scripts

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
   /* Working directory "/", standard streams on the null device. */
   if (daemon(0, 0) != 0) {

@@ -6,16 +6,16 @@ CAppModule g_appModule;
 
 void CAppModule::Init(HINSTANCE instance)
 {
-    m_instance = instance;
-    m_mainThreadId = GetCurrentThreadId();
-    m_initialized = true;
+  m_instance = instance;
+  m_mainThreadId = GetCurrentThreadId();
+  m_initialized = true;
 }
 
 void CAppModule::Term()
 {
-    m_instance = nullptr;
-    m_mainThreadId = 0;
-    m_initialized = false;
+  m_instance = nullptr;
+  m_mainThreadId = 0;
+  m_initialized = false;
 }
 
 }  // namespace atl

@@ -8,15 +8,18 @@
 namespace {
 
 // Description of one letter from UV_DORVANCE_DRIVES ("E=text;F=text"), if listed.
-bool FindTestDescription(wchar_t letter, std::wstring& description) {
+bool FindTestDescription(wchar_t letter, std::wstring& description)
+{
   wchar_t buffer[2048];
   DWORD n = GetEnvironmentVariableW(L"UV_DORVANCE_DRIVES", buffer, 2048);
-  if (n == 0 || n >= 2048) return false;
+  if (n == 0 || n >= 2048)
+    return false;
   std::wstring list(buffer, n);
   size_t start = 0;
   while (start < list.size()) {
     size_t end = list.find(L';', start);
-    if (end == std::wstring::npos) end = list.size();
+    if (end == std::wstring::npos)
+      end = list.size();
     std::wstring entry = list.substr(start, end - start);
     if (entry.size() >= 2 && entry[1] == L'=' && towupper(entry[0]) == letter) {
       description = entry.substr(2);
@@ -29,8 +32,10 @@ bool FindTestDescription(wchar_t letter, std::wstring& description) {
 
 }  // namespace
 
-extern "C" int WINAPI IDI_GetDriveInfo2(int firstLetter, int lastLetter, void* buffer) {
-  if (!buffer || firstLetter < 'A' || lastLetter > 'Z' || firstLetter > lastLetter) return 0;
+extern "C" int WINAPI IDI_GetDriveInfo2(int firstLetter, int lastLetter, void* buffer)
+{
+  if (!buffer || firstLetter < 'A' || lastLetter > 'Z' || firstLetter > lastLetter)
+    return 0;
   auto* records = static_cast<DriveInfoRecord*>(buffer);
   int found = 0;
   for (int letter = firstLetter; letter <= lastLetter; ++letter) {

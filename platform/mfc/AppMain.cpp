@@ -5,11 +5,11 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
-    CWinApp *app = AfxGetApp();
-    if (!app)
-        return 1;
-    app->InitApplication(instance);
-    if (!app->InitInstance())
-        return app->ExitInstance();
-    return app->Run();
+  CWinApp* app = AfxGetApp();
+  if (!app)
+    return 1;
+  app->InitApplication(instance);
+  if (!app->InitInstance())
+    return app->ExitInstance();
+  return app->Run();
 }

@@ -13,7 +13,8 @@ namespace {
 constexpr UINT kScheduleChanged = WM_APP + 0x32;
 std::wstring g_logPath;
 
-std::wstring ProgramFolder() {
+std::wstring ProgramFolder()
+{
   wchar_t path[MAX_PATH] = L"";
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring folder = path;
@@ -21,10 +22,12 @@ std::wstring ProgramFolder() {
   return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
 }
 
-void Record(WPARAM wParam, LPARAM lParam) {
+void Record(WPARAM wParam, LPARAM lParam)
+{
   HANDLE file = CreateFileW(g_logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  if (file == INVALID_HANDLE_VALUE)
+    return;
   char line[64];
   int n = snprintf(line, sizeof(line), "notice %lld %lld\r\n", static_cast<long long>(wParam),
                    static_cast<long long>(lParam));
@@ -33,7 +36,8 @@ void Record(WPARAM wParam, LPARAM lParam) {
   CloseHandle(file);
 }
 
-LRESULT CALLBACK MonitorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MonitorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
   if (message == kScheduleChanged) {
     Record(wParam, lParam);
     return 0;
@@ -47,13 +51,13 @@ LRESULT CALLBACK MonitorProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
   std::wstring folder = ProgramFolder();
   std::wstring settings = folder + L"VERezarir.set";
   wchar_t className[260];
   wchar_t windowName[260];
-  GetPrivateProfileStringW(L"VERezarir", L"ClassName", L"Kovalume2FMainFrame", className, 260,
-                           settings.c_str());
+  GetPrivateProfileStringW(L"VERezarir", L"ClassName", L"Kovalume2FMainFrame", className, 260, settings.c_str());
   GetPrivateProfileStringW(L"VERezarir", L"WindowName", L"Tovelin Zenthor", windowName, 260, settings.c_str());
   wchar_t log[MAX_PATH];
   DWORD n = GetEnvironmentVariableW(L"UV_MONITOR_LOG", log, MAX_PATH);
@@ -63,10 +67,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   windowClass.lpfnWndProc = MonitorProc;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = className;
-  if (!RegisterClassW(&windowClass)) return 1;
-  HWND window = CreateWindowExW(0, className, windowName, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
-                                nullptr);
-  if (!window) return 1;
+  if (!RegisterClassW(&windowClass))
+    return 1;
+  HWND window = CreateWindowExW(0, className, windowName, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+  if (!window)
+    return 1;
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

@@ -12,11 +12,13 @@ namespace {
 size_t RowBytes(int width, int bits) { return ((static_cast<size_t>(width) * bits + 31) / 32) * 4; }
 }  // namespace
 
-HGLOBAL NewDib(int width, int height, int bits) {
+HGLOBAL NewDib(int width, int height, int bits)
+{
   const size_t colours = bits == 8 ? 256 : 0;
   const size_t size = sizeof(BITMAPINFOHEADER) + colours * 4 + RowBytes(width, bits) * height;
   HGLOBAL dib = GlobalAlloc(GHND, size + 10);
-  if (!dib) return nullptr;
+  if (!dib)
+    return nullptr;
   unsigned char* p = static_cast<unsigned char*>(GlobalLock(dib));
   BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(p);
   h->biSize = sizeof(BITMAPINFOHEADER);
@@ -36,7 +38,8 @@ HGLOBAL NewDib(int width, int height, int bits) {
   return dib;
 }
 
-void FillDib(HGLOBAL dib, const unsigned char* topDown, int bytesPerPixel) {
+void FillDib(HGLOBAL dib, const unsigned char* topDown, int bytesPerPixel)
+{
   unsigned char* p = static_cast<unsigned char*>(GlobalLock(dib));
   const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(p);
   const size_t row = RowBytes(h->biWidth, h->biBitCount);
@@ -48,17 +51,21 @@ void FillDib(HGLOBAL dib, const unsigned char* topDown, int bytesPerPixel) {
   GlobalUnlock(dib);
 }
 
-bool ReadBmp(const std::wstring& path, Picture* out) {
+bool ReadBmp(const std::wstring& path, Picture* out)
+{
   BmpPixels pixels;
-  if (!ReadBmpFile(path, &pixels, nullptr)) return false;
+  if (!ReadBmpFile(path, &pixels, nullptr))
+    return false;
   out->width = pixels.width;
   out->height = pixels.height;
   out->bgr = std::move(pixels.bgr);
   return true;
 }
 
-Picture ScaleToFit(const Picture& s, int width, int height) {
-  if (width <= 0 || height <= 0 || (s.width <= width && s.height <= height)) return s;
+Picture ScaleToFit(const Picture& s, int width, int height)
+{
+  if (width <= 0 || height <= 0 || (s.width <= width && s.height <= height))
+    return s;
   // The larger reduction of the two sides wins, so the whole picture fits.
   int w = width;
   int h = static_cast<int>(static_cast<long long>(s.height) * width / s.width);
@@ -76,8 +83,8 @@ Picture ScaleToFit(const Picture& s, int width, int height) {
     const int sy = static_cast<int>(static_cast<long long>(y) * s.height / h);
     for (int x = 0; x < w; ++x) {
       const int sx = static_cast<int>(static_cast<long long>(x) * s.width / w);
-      std::memcpy(&t.bgr[(static_cast<size_t>(y) * w + x) * 3],
-                  &s.bgr[(static_cast<size_t>(sy) * s.width + sx) * 3], 3);
+      std::memcpy(&t.bgr[(static_cast<size_t>(y) * w + x) * 3], &s.bgr[(static_cast<size_t>(sy) * s.width + sx) * 3],
+                  3);
     }
   }
   return t;

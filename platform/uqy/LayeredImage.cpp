@@ -16,14 +16,18 @@ const uint32_t kMaxLayers = 4096;
 class Reader {
  public:
   explicit Reader(const std::string& data) : d_(data) {}
-  bool Take(void* out, size_t n) {
-    if (d_.size() - at_ < n) return false;
+  bool Take(void* out, size_t n)
+  {
+    if (d_.size() - at_ < n)
+      return false;
     std::memcpy(out, d_.data() + at_, n);
     at_ += n;
     return true;
   }
-  const unsigned char* Span(size_t n) {
-    if (d_.size() - at_ < n) return nullptr;
+  const unsigned char* Span(size_t n)
+  {
+    if (d_.size() - at_ < n)
+      return nullptr;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(d_.data()) + at_;
     at_ += n;
     return p;
@@ -41,38 +45,51 @@ struct ParsedLayer {
   const unsigned char* mask = nullptr;
 };
 
-void FreeLayers(QyImageData* data, uint32_t count) {
+void FreeLayers(QyImageData* data, uint32_t count)
+{
   for (uint32_t i = 0; i < count; ++i) {
-    if (data->layers[i].colour) GlobalFree(data->layers[i].colour);
-    if (data->layers[i].mask) GlobalFree(data->layers[i].mask);
+    if (data->layers[i].colour)
+      GlobalFree(data->layers[i].colour);
+    if (data->layers[i].mask)
+      GlobalFree(data->layers[i].mask);
   }
 }
 
 }  // namespace
 
-HGLOBAL LoadLayeredImage(const std::wstring& path) {
+HGLOBAL LoadLayeredImage(const std::wstring& path)
+{
   std::ifstream in(path.c_str(), std::ios::binary);
-  if (!in) return nullptr;
+  if (!in)
+    return nullptr;
   std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Reader r(d);
   char magic[4];
   uint32_t version = 0, count = 0;
-  if (!r.Take(magic, 4) || std::memcmp(magic, "QYLI", 4) != 0) return nullptr;
-  if (!r.Take(&version, 4) || version != 1 || !r.Take(&count, 4) || count > kMaxLayers) return nullptr;
+  if (!r.Take(magic, 4) || std::memcmp(magic, "QYLI", 4) != 0)
+    return nullptr;
+  if (!r.Take(&version, 4) || version != 1 || !r.Take(&count, 4) || count > kMaxLayers)
+    return nullptr;
   std::vector<ParsedLayer> layers(count);
   for (ParsedLayer& l : layers) {
     uint16_t length = 0;
-    if (!r.Take(&length, 2)) return nullptr;
+    if (!r.Take(&length, 2))
+      return nullptr;
     l.name.resize(length);
-    if (length && !r.Take(&l.name[0], length * 2u)) return nullptr;
-    if (!r.Take(&l.x, 4) || !r.Take(&l.y, 4) || !r.Take(&l.width, 4) || !r.Take(&l.height, 4)) return nullptr;
-    if (l.width <= 0 || l.height <= 0 || l.width > kMaxSide || l.height > kMaxSide) return nullptr;
+    if (length && !r.Take(&l.name[0], length * 2u))
+      return nullptr;
+    if (!r.Take(&l.x, 4) || !r.Take(&l.y, 4) || !r.Take(&l.width, 4) || !r.Take(&l.height, 4))
+      return nullptr;
+    if (l.width <= 0 || l.height <= 0 || l.width > kMaxSide || l.height > kMaxSide)
+      return nullptr;
     const size_t pixels = static_cast<size_t>(l.width) * l.height;
-    if (!(l.colour = r.Span(pixels * 3)) || !(l.mask = r.Span(pixels))) return nullptr;
+    if (!(l.colour = r.Span(pixels * 3)) || !(l.mask = r.Span(pixels)))
+      return nullptr;
   }
   const size_t size = sizeof(QyImageData) + sizeof(QyLayer) * (count > 0 ? count - 1 : 0);
   HGLOBAL image = GlobalAlloc(GHND, size);
-  if (!image) return nullptr;
+  if (!image)
+    return nullptr;
   QyImageData* data = static_cast<QyImageData*>(GlobalLock(image));
   data->size = sizeof(QyImageData);
   data->layerCount = count;
@@ -97,9 +114,11 @@ HGLOBAL LoadLayeredImage(const std::wstring& path) {
   return image;
 }
 
-void DeleteLayeredImage(HGLOBAL image) {
+void DeleteLayeredImage(HGLOBAL image)
+{
   QyImageData* data = static_cast<QyImageData*>(GlobalLock(image));
-  if (!data) return;
+  if (!data)
+    return;
   FreeLayers(data, data->layerCount);
   GlobalUnlock(image);
   GlobalFree(image);

@@ -12,8 +12,8 @@ namespace {
 using Entries = std::vector<std::pair<std::wstring, std::wstring>>;
 
 struct ParseCase {
-    const wchar_t *text;
-    Entries expected; // in key order, as the map keeps them
+  const wchar_t* text;
+  Entries expected;  // in key order, as the map keeps them
 };
 
 const ParseCase kCases[] = {
@@ -41,65 +41,65 @@ const ParseCase kCases[] = {
 
 TEST(CommandLineParse, TableOfLines)
 {
-    for (const ParseCase &c : kCases) {
-        CCommandLine line(c.text);
-        Entries got(line.Entries().begin(), line.Entries().end());
-        EXPECT_EQ(got, c.expected) << std::wstring(c.text).c_str();
-    }
+  for (const ParseCase& c : kCases) {
+    CCommandLine line(c.text);
+    Entries got(line.Entries().begin(), line.Entries().end());
+    EXPECT_EQ(got, c.expected) << std::wstring(c.text).c_str();
+  }
 }
 
 TEST(CommandLineParse, EmptyLinesGiveNoEntry)
 {
-    CCommandLine line;
-    for (const wchar_t *text : {L"", L"   ", L" \t \t"}) {
-        EXPECT_EQ(line.Parse(text), 0);
-        EXPECT_TRUE(line.Entries().empty());
-    }
-    EXPECT_EQ(line.Parse(nullptr), 0);
-    EXPECT_EQ(line.Parse(L"/a"), 1);
-    // A new parse forgets the earlier entries.
-    EXPECT_EQ(line.Parse(L"/b"), 1);
-    EXPECT_EQ(line.HasSwitch(L"a"), 0);
+  CCommandLine line;
+  for (const wchar_t* text : {L"", L"   ", L" \t \t"}) {
+    EXPECT_EQ(line.Parse(text), 0);
+    EXPECT_TRUE(line.Entries().empty());
+  }
+  EXPECT_EQ(line.Parse(nullptr), 0);
+  EXPECT_EQ(line.Parse(L"/a"), 1);
+  // A new parse forgets the earlier entries.
+  EXPECT_EQ(line.Parse(L"/b"), 1);
+  EXPECT_EQ(line.HasSwitch(L"a"), 0);
 }
 
 TEST(CommandLineLookup, NamesFollowTheCaseRule)
 {
-    CCommandLine line(L"/ScheduleOnly:x -Folder:\"D:\\b k\"");
-    std::wstring value = L"untouched";
-    EXPECT_EQ(line.HasSwitch(L"SCHEDULEONLY"), 1);
-    EXPECT_EQ(line.GetSwitchValue(L"Folder", value), 1);
-    EXPECT_EQ(value, L"D:\\b k");
-    EXPECT_EQ(line.GetSwitchValue(L"PrjGUID", value), 0);
-    EXPECT_EQ(value, L"D:\\b k");
-    EXPECT_EQ(line.HasSwitch(nullptr), 0);
-    // A UI text number with no string package loaded names no switch.
-    EXPECT_EQ(line.HasSwitch(reinterpret_cast<const wchar_t *>(static_cast<uintptr_t>(139))), 0);
+  CCommandLine line(L"/ScheduleOnly:x -Folder:\"D:\\b k\"");
+  std::wstring value = L"untouched";
+  EXPECT_EQ(line.HasSwitch(L"SCHEDULEONLY"), 1);
+  EXPECT_EQ(line.GetSwitchValue(L"Folder", value), 1);
+  EXPECT_EQ(value, L"D:\\b k");
+  EXPECT_EQ(line.GetSwitchValue(L"PrjGUID", value), 0);
+  EXPECT_EQ(value, L"D:\\b k");
+  EXPECT_EQ(line.HasSwitch(nullptr), 0);
+  // A UI text number with no string package loaded names no switch.
+  EXPECT_EQ(line.HasSwitch(reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(139))), 0);
 
-    CCommandLine exact(L"/ScheduleOnly:x", true);
-    EXPECT_EQ(exact.HasSwitch(L"ScheduleOnly"), 1);
-    EXPECT_EQ(exact.HasSwitch(L"scheduleonly"), 0);
+  CCommandLine exact(L"/ScheduleOnly:x", true);
+  EXPECT_EQ(exact.HasSwitch(L"ScheduleOnly"), 1);
+  EXPECT_EQ(exact.HasSwitch(L"scheduleonly"), 0);
 }
 
 TEST(CommandLineTokens, LongTokensAreCutAndTheCursorMovesOverQuotes)
 {
-    std::wstring text = L"/k:" + std::wstring(700, L'x') + L" next";
-    CCommandLine line(text.c_str());
-    std::wstring value;
-    ASSERT_EQ(line.GetSwitchValue(L"k", value), 1);
-    EXPECT_EQ(value.size(), 519u - 3u);
-    EXPECT_EQ(line.HasSwitch(L"next"), 1);
+  std::wstring text = L"/k:" + std::wstring(700, L'x') + L" next";
+  CCommandLine line(text.c_str());
+  std::wstring value;
+  ASSERT_EQ(line.GetSwitchValue(L"k", value), 1);
+  EXPECT_EQ(value.size(), 519u - 3u);
+  EXPECT_EQ(line.HasSwitch(L"next"), 1);
 
-    wchar_t buffer[kCommandLineTokenCapacity];
-    const wchar_t *cursor = L"\"a b\"c d";
-    ASSERT_EQ(NextCommandLineToken(buffer, &cursor), 0);
-    EXPECT_STREQ(buffer, L"a b");
-    ASSERT_EQ(NextCommandLineToken(buffer, &cursor), 0);
-    EXPECT_STREQ(buffer, L"c");
-    ASSERT_EQ(NextCommandLineToken(buffer, &cursor), 0);
-    EXPECT_STREQ(buffer, L"d");
-    EXPECT_EQ(NextCommandLineToken(buffer, &cursor), kNoMoreTokens);
-    const wchar_t *none = nullptr;
-    EXPECT_EQ(NextCommandLineToken(buffer, &none), kNoMoreTokens);
+  wchar_t buffer[kCommandLineTokenCapacity];
+  const wchar_t* cursor = L"\"a b\"c d";
+  ASSERT_EQ(NextCommandLineToken(buffer, &cursor), 0);
+  EXPECT_STREQ(buffer, L"a b");
+  ASSERT_EQ(NextCommandLineToken(buffer, &cursor), 0);
+  EXPECT_STREQ(buffer, L"c");
+  ASSERT_EQ(NextCommandLineToken(buffer, &cursor), 0);
+  EXPECT_STREQ(buffer, L"d");
+  EXPECT_EQ(NextCommandLineToken(buffer, &cursor), kNoMoreTokens);
+  const wchar_t* none = nullptr;
+  EXPECT_EQ(NextCommandLineToken(buffer, &none), kNoMoreTokens);
 }
 
-} // namespace
+}  // namespace

@@ -73,11 +73,7 @@ TEST(FormatSize, ByteSizeChangesUnitAtEachBoundary)
 TEST(FormatSize, KilobytesRoundUp)
 {
   const SizeCase cases[] = {
-      {0, L"0 KB"},
-      {1, L"1 KB"},
-      {1024, L"1 KB"},
-      {1025, L"2 KB"},
-      {1048576, L"1,024 KB"},
+      {0, L"0 KB"}, {1, L"1 KB"}, {1024, L"1 KB"}, {1025, L"2 KB"}, {1048576, L"1,024 KB"},
   };
   for (const SizeCase& c : cases) {
     std::wstring text;

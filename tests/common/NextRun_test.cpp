@@ -10,35 +10,35 @@ namespace {
 // A local time built by its calendar date; the day of the week is derived.
 SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second = 0, int ms = 0)
 {
-    SYSTEMTIME t = {};
-    t.wYear = static_cast<WORD>(year);
-    t.wMonth = static_cast<WORD>(month);
-    t.wDay = static_cast<WORD>(day);
-    t.wHour = static_cast<WORD>(hour);
-    t.wMinute = static_cast<WORD>(minute);
-    t.wSecond = static_cast<WORD>(second);
-    t.wMilliseconds = static_cast<WORD>(ms);
-    FILETIME ft;
-    SystemTimeToFileTime(&t, &ft);
-    FileTimeToSystemTime(&ft, &t);
-    return t;
+  SYSTEMTIME t = {};
+  t.wYear = static_cast<WORD>(year);
+  t.wMonth = static_cast<WORD>(month);
+  t.wDay = static_cast<WORD>(day);
+  t.wHour = static_cast<WORD>(hour);
+  t.wMinute = static_cast<WORD>(minute);
+  t.wSecond = static_cast<WORD>(second);
+  t.wMilliseconds = static_cast<WORD>(ms);
+  FILETIME ft;
+  SystemTimeToFileTime(&t, &ft);
+  FileTimeToSystemTime(&ft, &t);
+  return t;
 }
 
-std::string Text(const SYSTEMTIME &t)
+std::string Text(const SYSTEMTIME& t)
 {
-    char buffer[64];
-    snprintf(buffer, sizeof buffer, "%04u-%02u-%02u %02u:%02u:%02u.%03u dow%u", t.wYear, t.wMonth, t.wDay, t.wHour,
-             t.wMinute, t.wSecond, t.wMilliseconds, t.wDayOfWeek);
-    return buffer;
+  char buffer[64];
+  snprintf(buffer, sizeof buffer, "%04u-%02u-%02u %02u:%02u:%02u.%03u dow%u", t.wYear, t.wMonth, t.wDay, t.wHour,
+           t.wMinute, t.wSecond, t.wMilliseconds, t.wDayOfWeek);
+  return buffer;
 }
 
 struct NextRunCase {
-    const char *what;
-    int kind;
-    int weekday;
-    SYSTEMTIME start;
-    SYSTEMTIME now;
-    SYSTEMTIME expected;
+  const char* what;
+  int kind;
+  int weekday;
+  SYSTEMTIME start;
+  SYSTEMTIME now;
+  SYSTEMTIME expected;
 };
 
 // 14 December 2026 is a Monday.
@@ -46,8 +46,7 @@ const NextRunCase kCases[] = {
     {"once in the past stays as it is", kScheduleOnce, 0, At(2020, 3, 4, 5, 6, 7, 8), At(2026, 12, 14, 6, 0),
      At(2020, 3, 4, 5, 6, 7, 8)},
     {"once in the future", kScheduleOnce, 0, At(2027, 1, 1, 0, 0), At(2026, 12, 14, 6, 0), At(2027, 1, 1, 0, 0)},
-    {"daily before its time", kScheduleDaily, 0, At(2026, 1, 1, 5, 0), At(2026, 12, 14, 4, 59),
-     At(2026, 12, 14, 5, 0)},
+    {"daily before its time", kScheduleDaily, 0, At(2026, 1, 1, 5, 0), At(2026, 12, 14, 4, 59), At(2026, 12, 14, 5, 0)},
     {"daily exactly at its time", kScheduleDaily, 0, At(2026, 1, 1, 5, 0), At(2026, 12, 14, 5, 0),
      At(2026, 12, 14, 5, 0)},
     {"daily a millisecond late", kScheduleDaily, 0, At(2026, 1, 1, 5, 0), At(2026, 12, 14, 5, 0, 0, 1),
@@ -84,61 +83,61 @@ const NextRunCase kCases[] = {
 
 TEST(ComputeNextRun, TableOfSchedules)
 {
-    for (const NextRunCase &c : kCases) {
-        SYSTEMTIME next = {};
-        ComputeNextRun(c.now, c.start, next, c.kind, c.weekday);
-        EXPECT_EQ(Text(next), Text(c.expected)) << c.what;
-    }
+  for (const NextRunCase& c : kCases) {
+    SYSTEMTIME next = {};
+    ComputeNextRun(c.now, c.start, next, c.kind, c.weekday);
+    EXPECT_EQ(Text(next), Text(c.expected)) << c.what;
+  }
 }
 
 TEST(ComputeNextRun, UnknownKindsAndWeekdaysLeaveTheResultUntouched)
 {
-    const SYSTEMTIME marker = At(1999, 9, 9, 9, 9);
-    const SYSTEMTIME now = At(2026, 12, 14, 6, 0);
-    const struct {
-        int kind;
-        int weekday;
-    } cases[] = {{4, 0}, {-1, 0}, {kScheduleWeekly, 7}, {kScheduleWeekly, -1}};
-    for (const auto &c : cases) {
-        SYSTEMTIME next = marker;
-        ComputeNextRun(now, now, next, c.kind, c.weekday);
-        EXPECT_EQ(Text(next), Text(marker)) << c.kind << " " << c.weekday;
-    }
+  const SYSTEMTIME marker = At(1999, 9, 9, 9, 9);
+  const SYSTEMTIME now = At(2026, 12, 14, 6, 0);
+  const struct {
+    int kind;
+    int weekday;
+  } cases[] = {{4, 0}, {-1, 0}, {kScheduleWeekly, 7}, {kScheduleWeekly, -1}};
+  for (const auto& c : cases) {
+    SYSTEMTIME next = marker;
+    ComputeNextRun(now, now, next, c.kind, c.weekday);
+    EXPECT_EQ(Text(next), Text(marker)) << c.kind << " " << c.weekday;
+  }
 }
 
 TEST(ComputeNextRun, DamagedStartTimeIsClampedIntoTheMonth)
 {
-    // A stored start with day 0 or a day past any month's end still gives a
-    // real date.
-    SYSTEMTIME start = At(2026, 1, 1, 5, 0);
-    start.wDay = 0;
-    SYSTEMTIME next = {};
-    ComputeNextRun(At(2026, 12, 14, 6, 0), start, next, kScheduleMonthly, 0);
-    EXPECT_EQ(Text(next), Text(At(2027, 1, 1, 5, 0)));
-    start.wDay = 40;
-    ComputeNextRun(At(2026, 11, 1, 0, 0), start, next, kScheduleMonthly, 0);
-    EXPECT_EQ(Text(next), Text(At(2026, 11, 30, 5, 0)));
+  // A stored start with day 0 or a day past any month's end still gives a
+  // real date.
+  SYSTEMTIME start = At(2026, 1, 1, 5, 0);
+  start.wDay = 0;
+  SYSTEMTIME next = {};
+  ComputeNextRun(At(2026, 12, 14, 6, 0), start, next, kScheduleMonthly, 0);
+  EXPECT_EQ(Text(next), Text(At(2027, 1, 1, 5, 0)));
+  start.wDay = 40;
+  ComputeNextRun(At(2026, 11, 1, 0, 0), start, next, kScheduleMonthly, 0);
+  EXPECT_EQ(Text(next), Text(At(2026, 11, 30, 5, 0)));
 }
 
 TEST(DaysInMonth, CenturiesAndInvalidMonths)
 {
-    const struct {
-        int month, year, days;
-    } cases[] = {{2, 1900, 28}, {2, 2000, 29}, {2, 2024, 29}, {2, 2027, 28}, {1, 2026, 31},
-                 {4, 2026, 30}, {12, 2026, 31}, {13, 2026, 0}, {0, 2026, 0}};
-    for (const auto &c : cases)
-        EXPECT_EQ(DaysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;
+  const struct {
+    int month, year, days;
+  } cases[] = {{2, 1900, 28}, {2, 2000, 29},  {2, 2024, 29}, {2, 2027, 28}, {1, 2026, 31},
+               {4, 2026, 30}, {12, 2026, 31}, {13, 2026, 0}, {0, 2026, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DaysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;
 }
 
 TEST(AddSecondsToSystemTime, RecomputesTheDayOfTheWeek)
 {
-    SYSTEMTIME t = At(2026, 12, 31, 23, 59, 59);
-    ASSERT_TRUE(AddSecondsToSystemTime(t, 1));
-    EXPECT_EQ(Text(t), Text(At(2027, 1, 1, 0, 0)));
-    EXPECT_EQ(t.wDayOfWeek, 5); // a Friday
-    SYSTEMTIME bad = {};
-    bad.wMonth = 13;
-    EXPECT_FALSE(AddSecondsToSystemTime(bad, 1));
+  SYSTEMTIME t = At(2026, 12, 31, 23, 59, 59);
+  ASSERT_TRUE(AddSecondsToSystemTime(t, 1));
+  EXPECT_EQ(Text(t), Text(At(2027, 1, 1, 0, 0)));
+  EXPECT_EQ(t.wDayOfWeek, 5);  // a Friday
+  SYSTEMTIME bad = {};
+  bad.wMonth = 13;
+  EXPECT_FALSE(AddSecondsToSystemTime(bad, 1));
 }
 
-} // namespace
+}  // namespace

@@ -28,7 +28,9 @@ class OwnerTest : public ::testing::Test {
 
 TEST_F(OwnerTest, FreesWhatItHoldsOnceAndNothingWhenEmpty)
 {
-  { CCounted empty; }
+  {
+    CCounted empty;
+  }
   EXPECT_TRUE(g_freed.empty());
   {
     CCounted held(7);

@@ -10,16 +10,14 @@ constexpr DWORD kProbeNotRun = 0xFFFFFFFF;
 
 // Runs `program` with the command line (its first word is the program's name
 // for the child) in `folder` (null: the test's own), waits at most 30 s.
-inline DWORD RunAndWait(const std::wstring& program, const std::wstring& commandLine,
-                        const wchar_t* folder = nullptr)
+inline DWORD RunAndWait(const std::wstring& program, const std::wstring& commandLine, const wchar_t* folder = nullptr)
 {
   std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
   line.push_back(L'\0');
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
-                      &process))
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &process))
     return kProbeNotRun;
   CloseHandle(process.hThread);
   DWORD code = kProbeNotRun;

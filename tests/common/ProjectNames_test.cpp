@@ -59,8 +59,7 @@ TEST(TimestampFileName, NowIsTheCurrentLocalTime)
   CScratchFolder scratch;
   auto stamp = [](const SYSTEMTIME& t) {
     wchar_t text[32];
-    swprintf(text, 32, L"%02d%02d%02d%02d%02d%02d", t.wYear % 100, t.wMonth, t.wDay, t.wHour, t.wMinute,
-             t.wSecond);
+    swprintf(text, 32, L"%02d%02d%02d%02d%02d%02d", t.wYear % 100, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
     return std::wstring(text);
   };
   SYSTEMTIME before, after;

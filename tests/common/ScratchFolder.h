@@ -16,8 +16,7 @@ class CScratchFolder {
     GetTempPathW(MAX_PATH, temp);
     static int counter = 0;
     for (;;) {
-      m_path = std::wstring(temp) + L"uvf" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(++counter);
+      m_path = std::wstring(temp) + L"uvf" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
       if (CreateDirectoryW(m_path.c_str(), nullptr))
         break;
     }
@@ -74,12 +73,6 @@ class CScratchFolder {
   std::wstring m_path;
 };
 
-inline bool Exists(const std::wstring& path)
-{
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+inline bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-inline std::string Narrow(const std::wstring& text)
-{
-  return std::string(text.begin(), text.end());
-}
+inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }

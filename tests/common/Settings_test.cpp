@@ -37,14 +37,30 @@ struct KeyDefault {
 
 // Integer and Boolean keys of "HVBackup.set" with the defaults their readers pass.
 const KeyDefault kProductKeys[] = {
-    {L"Common", L"UseRes", 0},          {L"USER", L"ShowProgressBar", 1},    {L"USER", L"DeleteTmp", 1},
-    {L"USER", L"SPECIALDRIVEFIRST", 0}, {L"USER", L"ShowLastResult", 1},     {L"USER", L"FilterTemp", 1},
-    {L"USER", L"FilterAllUserTemp", 1}, {L"USER", L"SupportBackupedFlag", 1}, {L"USER", L"HideBackupedFlag", 0},
-    {L"USER", L"CopyCatagory", 1},      {L"USER", L"CopyRestore", 1},        {L"USER", L"SupportShadowCopy", 0},
-    {L"ShadowCopy", L"SupportShadowCopy", 1}, {L"USER", L"ShowDlgAlways", 1}, {L"USER", L"FilterRecycledBin", 1},
-    {L"USER", L"DeleteTempFile", 1},    {L"User", L"AutoDeleteProject", 0},  {L"User", L"AutoRefreshPath", 0},
-    {L"Schedule", L"ScheduleType", 2},  {L"Schedule", L"ScheduleWeekDate", 1}, {L"Schedule", L"ScheduleHour", 5},
-    {L"Schedule", L"ScheduleMinute", 0}, {L"ColumnWidth", L"Name", 120},     {L"ColumnWidth", L"NextRun", 100},
+    {L"Common", L"UseRes", 0},
+    {L"USER", L"ShowProgressBar", 1},
+    {L"USER", L"DeleteTmp", 1},
+    {L"USER", L"SPECIALDRIVEFIRST", 0},
+    {L"USER", L"ShowLastResult", 1},
+    {L"USER", L"FilterTemp", 1},
+    {L"USER", L"FilterAllUserTemp", 1},
+    {L"USER", L"SupportBackupedFlag", 1},
+    {L"USER", L"HideBackupedFlag", 0},
+    {L"USER", L"CopyCatagory", 1},
+    {L"USER", L"CopyRestore", 1},
+    {L"USER", L"SupportShadowCopy", 0},
+    {L"ShadowCopy", L"SupportShadowCopy", 1},
+    {L"USER", L"ShowDlgAlways", 1},
+    {L"USER", L"FilterRecycledBin", 1},
+    {L"USER", L"DeleteTempFile", 1},
+    {L"User", L"AutoDeleteProject", 0},
+    {L"User", L"AutoRefreshPath", 0},
+    {L"Schedule", L"ScheduleType", 2},
+    {L"Schedule", L"ScheduleWeekDate", 1},
+    {L"Schedule", L"ScheduleHour", 5},
+    {L"Schedule", L"ScheduleMinute", 0},
+    {L"ColumnWidth", L"Name", 120},
+    {L"ColumnWidth", L"NextRun", 100},
 };
 
 TEST_F(SettingsTest, MissingFileOrKeyGivesEveryDefault)

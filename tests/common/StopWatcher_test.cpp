@@ -12,16 +12,19 @@ struct StopEvent {
 
 // Asks until the watch answers a stop, for at most ten seconds: the watch's
 // thread sees the event in its own time.
-bool SeenWithin10s(CStopWatcher& watcher) {
+bool SeenWithin10s(CStopWatcher& watcher)
+{
   const ULONGLONG deadline = GetTickCount64() + 10000;
   while (GetTickCount64() < deadline) {
-    if (watcher.StopAsked()) return true;
+    if (watcher.StopAsked())
+      return true;
     SwitchToThread();
   }
   return false;
 }
 
-TEST(StopWatcher, AnswersAStopOnlyWhileTheEventIsSet) {
+TEST(StopWatcher, AnswersAStopOnlyWhileTheEventIsSet)
+{
   StopEvent stop;
   ASSERT_NE(stop.handle, nullptr);
   CStopWatcher watcher;
@@ -45,7 +48,8 @@ TEST(StopWatcher, AnswersAStopOnlyWhileTheEventIsSet) {
   EXPECT_FALSE(watcher.StopAsked());
 }
 
-TEST(StopWatcher, AStopMarkedByTheSetterIsAnsweredAtOnce) {
+TEST(StopWatcher, AStopMarkedByTheSetterIsAnsweredAtOnce)
+{
   StopEvent stop;
   CStopWatcher watcher;
   watcher.Watch(stop.handle);
@@ -59,7 +63,8 @@ TEST(StopWatcher, AStopMarkedByTheSetterIsAnsweredAtOnce) {
   EXPECT_TRUE(watcher.StopAsked());
 }
 
-TEST(StopWatcher, WithoutAnEventNothingIsAnswered) {
+TEST(StopWatcher, WithoutAnEventNothingIsAnswered)
+{
   CStopWatcher watcher;
   EXPECT_FALSE(watcher.StopAsked());
   watcher.Watch(nullptr);

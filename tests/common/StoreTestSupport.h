@@ -10,117 +10,116 @@
 #include <vector>
 
 // A fresh folder under the prefix's temporary folder, deleted with its files.
-class TestFolder
-{
-public:
-    TestFolder()
-    {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
-        wchar_t name[MAX_PATH];
-        swprintf(name, MAX_PATH, L"%lsuvstore-%lu-%lu", base, GetCurrentProcessId(), ++Counter());
-        m_path = name;
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~TestFolder() { RemoveTree(m_path); }
-    TestFolder(const TestFolder &) = delete;
-    TestFolder &operator=(const TestFolder &) = delete;
+class TestFolder {
+ public:
+  TestFolder()
+  {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    wchar_t name[MAX_PATH];
+    swprintf(name, MAX_PATH, L"%lsuvstore-%lu-%lu", base, GetCurrentProcessId(), ++Counter());
+    m_path = name;
+    CreateDirectoryW(m_path.c_str(), nullptr);
+  }
+  ~TestFolder() { RemoveTree(m_path); }
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
 
-    const std::wstring &Path() const { return m_path; }
-    std::wstring File(const wchar_t *name) const { return m_path + L"\\" + name; }
+  const std::wstring& Path() const { return m_path; }
+  std::wstring File(const wchar_t* name) const { return m_path + L"\\" + name; }
 
-    // Names of the entries of the folder (neither "." nor "..").
-    std::vector<std::wstring> Entries() const
-    {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW((m_path + L"\\*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return names;
-        do {
-            if (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
-                names.push_back(data.cFileName);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-        return names;
-    }
+  // Names of the entries of the folder (neither "." nor "..").
+  std::vector<std::wstring> Entries() const
+  {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((m_path + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+      return names;
+    do {
+      if (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
+        names.push_back(data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+  }
 
-    static void RemoveTree(const std::wstring &path)
-    {
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0)
-                    continue;
-                std::wstring child = path + L"\\" + data.cFileName;
-                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(child);
-                else
-                    DeleteFileW(child.c_str());
-            } while (FindNextFileW(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryW(path.c_str());
+  static void RemoveTree(const std::wstring& path)
+  {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0)
+          continue;
+        std::wstring child = path + L"\\" + data.cFileName;
+        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          RemoveTree(child);
+        else
+          DeleteFileW(child.c_str());
+      } while (FindNextFileW(find, &data));
+      FindClose(find);
     }
+    RemoveDirectoryW(path.c_str());
+  }
 
-private:
-    static unsigned long &Counter()
-    {
-        static unsigned long counter = 0;
-        return counter;
-    }
-    std::wstring m_path;
+ private:
+  static unsigned long& Counter()
+  {
+    static unsigned long counter = 0;
+    return counter;
+  }
+  std::wstring m_path;
 };
 
-inline std::string ReadBytes(const std::wstring &path)
+inline std::string ReadBytes(const std::wstring& path)
 {
-    std::string bytes;
-    FILE *f = _wfopen(path.c_str(), L"rb");
-    if (f == nullptr)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    fclose(f);
+  std::string bytes;
+  FILE* f = _wfopen(path.c_str(), L"rb");
+  if (f == nullptr)
     return bytes;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.append(buffer, n);
+  fclose(f);
+  return bytes;
 }
 
-inline bool WriteBytes(const std::wstring &path, const std::string &bytes)
+inline bool WriteBytes(const std::wstring& path, const std::string& bytes)
 {
-    FILE *f = _wfopen(path.c_str(), L"wb");
-    if (f == nullptr)
-        return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
+  FILE* f = _wfopen(path.c_str(), L"wb");
+  if (f == nullptr)
+    return false;
+  bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return fclose(f) == 0 && ok;
 }
 
 // The bytes of a text in UTF-16LE, with a byte-order mark when bom is set.
-inline std::string Utf16Bytes(const std::wstring &text, bool bom)
+inline std::string Utf16Bytes(const std::wstring& text, bool bom)
 {
-    std::string bytes;
-    if (bom)
-        bytes += "\xFF\xFE";
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
+  std::string bytes;
+  if (bom)
+    bytes += "\xFF\xFE";
+  for (wchar_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+  }
+  return bytes;
 }
 
-inline bool FileExistsAt(const std::wstring &path)
+inline bool FileExistsAt(const std::wstring& path)
 {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Golden files lie in the folder "testdata\common" beside the test programs.
-inline std::wstring GoldenPath(const wchar_t *name)
+inline std::wstring GoldenPath(const wchar_t* name)
 {
-    wchar_t module[MAX_PATH];
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring folder(module);
-    folder.erase(folder.find_last_of(L'\\') + 1);
-    return folder + L"testdata\\common\\" + name;
+  wchar_t module[MAX_PATH];
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  std::wstring folder(module);
+  folder.erase(folder.find_last_of(L'\\') + 1);
+  return folder + L"testdata\\common\\" + name;
 }

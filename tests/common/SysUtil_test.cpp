@@ -230,8 +230,8 @@ TEST(SingleInstanceGuard, ThisProcessSeesARunningSecond)
   writable.push_back(L'\0');
   STARTUPINFOW startup = {sizeof(startup)};
   PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(ProbeProgram().c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &process));
+  ASSERT_TRUE(CreateProcessW(ProbeProgram().c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process));
   CloseHandle(process.hThread);
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 30000));
   {

@@ -18,11 +18,9 @@ struct AnsiCase {
 TEST(AnsiToWide, ConvertsWithinTheBufferAndTerminatesThere)
 {
   const AnsiCase cases[] = {
-      {"abc", 10, 4, L"abc"},
-      {"abc", 4, 4, L"abc"},  // exactly fits with its terminator
-      {"abc", 3, 0, L""},     // one short: nothing, but terminated
-      {"", 1, 1, L""},
-      {"abc", 1, 0, L""},
+      {"abc", 10, 4, L"abc"}, {"abc", 4, 4, L"abc"},  // exactly fits with its terminator
+      {"abc", 3, 0, L""},                             // one short: nothing, but terminated
+      {"", 1, 1, L""},        {"abc", 1, 0, L""},
   };
   for (const AnsiCase& c : cases) {
     // One guard before and after the part handed over.
@@ -65,25 +63,25 @@ TEST(TrimString, DropsWhiteSpaceAtBothEndsOnly)
 
 TEST(CopyTextCut, CutsWithinTheFieldButNeverInsideASurrogatePair)
 {
-    const struct {
-        const wchar_t *text;
-        size_t capacity;
-        const wchar_t *expected;
-    } cases[] = {
-        {L"abcd", 8, L"abcd"},
-        {L"abcd", 3, L"ab"},
-        {L"ab\xD83D\xDE00", 4, L"ab"},              // the pair would be split: both halves go
-        {L"ab\xD83D\xDE00", 5, L"ab\xD83D\xDE00"}, // it fits whole
-        {L"a\xD83D\xDE00z", 4, L"a\xD83D\xDE00"},
-        {L"", 4, L""},
-        {nullptr, 4, L""},
-    };
-    for (const auto &c : cases) {
-        wchar_t field[8];
-        wmemset(field, L'#', 8);
-        CopyTextCut(field, c.capacity, c.text);
-        EXPECT_EQ(std::wstring(field), std::wstring(c.expected)) << c.capacity;
-    }
+  const struct {
+    const wchar_t* text;
+    size_t capacity;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"abcd", 8, L"abcd"},
+      {L"abcd", 3, L"ab"},
+      {L"ab\xD83D\xDE00", 4, L"ab"},              // the pair would be split: both halves go
+      {L"ab\xD83D\xDE00", 5, L"ab\xD83D\xDE00"},  // it fits whole
+      {L"a\xD83D\xDE00z", 4, L"a\xD83D\xDE00"},
+      {L"", 4, L""},
+      {nullptr, 4, L""},
+  };
+  for (const auto& c : cases) {
+    wchar_t field[8];
+    wmemset(field, L'#', 8);
+    CopyTextCut(field, c.capacity, c.text);
+    EXPECT_EQ(std::wstring(field), std::wstring(c.expected)) << c.capacity;
+  }
 }
 
 TEST(FindCharW, FirstOccurrenceOrNull)

@@ -59,8 +59,13 @@ TEST(WorkerThread, DestroyingARunningWorkerWaitsForIt)
     std::atomic<bool>* flag = finished;
     HANDLE gate = worker->gate.Get();
     HANDLE releaser = CreateThread(
-        nullptr, 0, [](void* g) -> DWORD { Sleep(200); SetEvent(static_cast<HANDLE>(g)); return 0; }, gate, 0,
-        nullptr);
+        nullptr, 0,
+        [](void* g) -> DWORD {
+          Sleep(200);
+          SetEvent(static_cast<HANDLE>(g));
+          return 0;
+        },
+        gate, 0, nullptr);
     delete worker;
     *flag = true;
     WaitForSingleObject(releaser, INFINITE);
@@ -195,8 +200,13 @@ TEST(WaitPumpingMessages, QuitIsLeftForTheMessageLoop)
 {
   CEventHandle event(true);
   HANDLE setter = CreateThread(
-      nullptr, 0, [](void* e) -> DWORD { Sleep(200); SetEvent(static_cast<HANDLE>(e)); return 0; }, event.Get(), 0,
-      nullptr);
+      nullptr, 0,
+      [](void* e) -> DWORD {
+        Sleep(200);
+        SetEvent(static_cast<HANDLE>(e));
+        return 0;
+      },
+      event.Get(), 0, nullptr);
   PostQuitMessage(3);
   EXPECT_EQ(1, WaitPumpingMessages(event.Get(), 10000)) << "the wait goes on until the handle is set";
   MSG message;

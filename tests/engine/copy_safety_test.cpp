@@ -13,13 +13,14 @@ using namespace testkit;
 
 namespace {
 
-const std::vector<std::string> kPlainSettings = {"[ShadowCopy]", "SupportShadowCopy=0", "[USER]",
-                                                 "CopyRestore=0"};
+const std::vector<std::string> kPlainSettings = {"[ShadowCopy]", "SupportShadowCopy=0", "[USER]", "CopyRestore=0"};
 
 // Every file below a folder (relative path) with its bytes.
-std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
+std::map<std::wstring, std::string> Snapshot(const std::wstring& folder)
+{
   std::map<std::wstring, std::string> out;
-  for (const std::wstring& file : FilesBelow(folder)) out[file] = ReadBytes(folder + L"\\" + file);
+  for (const std::wstring& file : FilesBelow(folder))
+    out[file] = ReadBytes(folder + L"\\" + file);
   return out;
 }
 
@@ -29,7 +30,8 @@ class CopySafetyTest : public ::testing::Test {
   std::wstring source_;
 };
 
-TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade) {
+TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
+{
   ScopedSettings settings(kPlainSettings);
   const std::wstring a = source_ + L"a.txt", b = source_ + L"sub\\b.bin";
   WriteBytes(a, "first a");
@@ -66,7 +68,8 @@ TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade) {
   EXPECT_FALSE(Exists(target + L"\\S\\" + source_.substr(3) + L"new"));
 }
 
-TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone) {
+TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone)
+{
   ScopedSettings settings(kPlainSettings);
   const std::wstring target = FreshFolder(L'D') + L"L";
   // The mirror path is the target, "\S" and the source without its colon.
@@ -82,7 +85,8 @@ TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone) {
     lists.Add({longFile, other});
     CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
     RecordingCallback callback;
-    if (stop) callback.StopAt(kEventProgress, 4);  // three chunks, then after the file
+    if (stop)
+      callback.StopAt(kEventProgress, 4);  // three chunks, then after the file
     engine.SetCallback(&RecordingCallback::Call, &callback);
     BackupResultRecord record;
     const WORD result = engine.Run(&record);
@@ -103,7 +107,8 @@ TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone) {
   }
 }
 
-TEST_F(CopySafetyTest, SourcesThatMapToOneNameFailTheSecond) {
+TEST_F(CopySafetyTest, SourcesThatMapToOneNameFailTheSecond)
+{
   ScopedSettings settings(kPlainSettings);
   WriteBytes(source_ + L"README.TXT", "upper");
   const std::wstring upper = source_ + L"README.TXT", mixed = source_ + L"Readme.txt";
@@ -122,7 +127,8 @@ TEST_F(CopySafetyTest, SourcesThatMapToOneNameFailTheSecond) {
 // Wine reports every file with its archive attribute and does not keep it
 // cleared: the clearing itself is observed through the attribute seam.
 std::map<std::wstring, DWORD> g_cleared;
-TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy) {
+TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
+{
   ScopedSettings settings(kPlainSettings);
   static const ArchiveAttributeCalls recording = {
       [](const wchar_t* path, DWORD attributes) { g_cleared[path] = attributes; },
@@ -132,21 +138,23 @@ TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy) {
   } restore;
   SetArchiveAttributeCalls(&recording);
   g_cleared.clear();
-  const std::wstring kept = source_ + L"kept.txt", grown = source_ + L"grown.txt",
-                     touched = source_ + L"touched.txt", marked = source_ + L"marked.txt";
-  for (const std::wstring& file : {kept, grown, touched, marked}) WriteBytes(file, "as copied");
+  const std::wstring kept = source_ + L"kept.txt", grown = source_ + L"grown.txt", touched = source_ + L"touched.txt",
+                     marked = source_ + L"marked.txt";
+  for (const std::wstring& file : {kept, grown, touched, marked})
+    WriteBytes(file, "as copied");
 
   // After the last file (four progress events in), the user changes files
   // that were copied already.
   struct Changer {
     std::wstring grown, touched, marked;
     int progress = 0;
-    static short Call(int event, LPARAM, void* user) {
+    static short Call(int event, LPARAM, void* user)
+    {
       auto* self = static_cast<Changer*>(user);
       if (event == kEventProgress && ++self->progress == 8) {
         WriteBytes(self->grown, "as copied, and more");
-        HANDLE file = CreateFileW(self->touched.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
+        HANDLE file = CreateFileW(self->touched.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
         FILETIME later;
         GetSystemTimeAsFileTime(&later);
         later.dwHighDateTime += 1;

@@ -14,8 +14,7 @@ namespace {
 
 // No shadow copies and no restore kit unless a case asks: the cases then see
 // only what they test.
-const std::vector<std::string> kPlainSettings = {"[ShadowCopy]", "SupportShadowCopy=0", "[USER]",
-                                                 "CopyRestore=0"};
+const std::vector<std::string> kPlainSettings = {"[ShadowCopy]", "SupportShadowCopy=0", "[USER]", "CopyRestore=0"};
 
 struct SourceTree {
   std::wstring root;
@@ -24,14 +23,15 @@ struct SourceTree {
 };
 
 // a.txt (5 bytes), sub\b.bin (25000 bytes: three chunks), sub\deep\c.txt (empty), r.txt read-only.
-SourceTree MakeSourceTree() {
+SourceTree MakeSourceTree()
+{
   SourceTree tree;
   tree.root = FreshFolder(L'S', L".src");
   struct {
     const wchar_t* name;
     std::string bytes;
-  } files[] = {{L"a.txt", "hello"}, {L"sub\\b.bin", Pattern(25000)}, {L"sub\\deep\\c.txt", ""},
-               {L"r.txt", "read only"}};
+  } files[] = {
+      {L"a.txt", "hello"}, {L"sub\\b.bin", Pattern(25000)}, {L"sub\\deep\\c.txt", ""}, {L"r.txt", "read only"}};
   for (const auto& file : files) {
     tree.files.push_back(tree.root + file.name);
     tree.contents.push_back(file.bytes);
@@ -45,13 +45,16 @@ RecordedEvent Progress(int percent, int index) { return {kEventProgress, percent
 
 class CopyEngineTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    for (const auto& file : tree_.files) SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  void TearDown() override
+  {
+    for (const auto& file : tree_.files)
+      SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   SourceTree tree_;
 };
 
-TEST_F(CopyEngineTest, MirrorsTheTreeWithContentsTimesAndAttributes) {
+TEST_F(CopyEngineTest, MirrorsTheTreeWithContentsTimesAndAttributes)
+{
   ScopedSettings settings(kPlainSettings);
   tree_ = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"Backup 15.01.2009";
@@ -78,14 +81,11 @@ TEST_F(CopyEngineTest, MirrorsTheTreeWithContentsTimesAndAttributes) {
   EXPECT_FALSE(Exists(target + L"\\TovBackup.diz"));  // no category backup runs
 
   // Total 6 (4 files + 2); every chunk reports the files handled before it.
-  std::vector<RecordedEvent> expected = {
-      {kEventBegin, 4, 0},
-      Progress(0, 0),   Progress(16, 1),                   // a.txt: one chunk
-      Progress(16, 1),  Progress(33, 2),                   // r.txt
-      Progress(33, 2),  Progress(33, 2), Progress(33, 2),  // b.bin: three chunks
-      Progress(50, 3),
-      Progress(66, 4),                                     // c.txt: no chunk
-      Progress(83, 4),  Progress(100, 4), {kEventEnd, 100, 0}};
+  std::vector<RecordedEvent> expected = {{kEventBegin, 4, 0}, Progress(0, 0),   Progress(16, 1),  // a.txt: one chunk
+                                         Progress(16, 1),     Progress(33, 2),                    // r.txt
+                                         Progress(33, 2),     Progress(33, 2),  Progress(33, 2),  // b.bin: three chunks
+                                         Progress(50, 3),     Progress(66, 4),                    // c.txt: no chunk
+                                         Progress(83, 4),     Progress(100, 4), {kEventEnd, 100, 0}};
   EXPECT_EQ(callback.events, expected);
 
   EXPECT_STREQ(record.backupName, L"Backup 15.01.2009");
@@ -102,7 +102,8 @@ TEST_F(CopyEngineTest, MirrorsTheTreeWithContentsTimesAndAttributes) {
   EXPECT_FALSE(engine.WasCancelled());
 }
 
-TEST_F(CopyEngineTest, EmptyListsStillFinishTheTarget) {
+TEST_F(CopyEngineTest, EmptyListsStillFinishTheTarget)
+{
   ScopedSettings settings(kPlainSettings);
   std::wstring target = FreshFolder(L'D') + L"Empty";
   CreateDirectoryW(target.c_str(), nullptr);
@@ -111,13 +112,13 @@ TEST_F(CopyEngineTest, EmptyListsStillFinishTheTarget) {
   RecordingCallback callback;
   engine.SetCallback(&RecordingCallback::Call, &callback);
   EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
-  std::vector<RecordedEvent> expected = {
-      {kEventBegin, 0, 0}, Progress(50, 0), Progress(100, 0), {kEventEnd, 100, 0}};
+  std::vector<RecordedEvent> expected = {{kEventBegin, 0, 0}, Progress(50, 0), Progress(100, 0), {kEventEnd, 100, 0}};
   EXPECT_EQ(callback.events, expected);
   EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag"));
 }
 
-TEST_F(CopyEngineTest, MissingListsOrTargetFailWithoutEvents) {
+TEST_F(CopyEngineTest, MissingListsOrTargetFailWithoutEvents)
+{
   ScopedSettings settings(kPlainSettings);
   FoundFileLists empty;
   RecordingCallback callback;
@@ -141,7 +142,8 @@ struct StopCase {
 
 class StopTest : public CopyEngineTest, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(StopTest, StopsWhereAnswered) {
+TEST_P(StopTest, StopsWhereAnswered)
+{
   const StopCase& c = GetParam();
   ScopedSettings settings(kPlainSettings);
   tree_ = MakeSourceTree();
@@ -159,22 +161,25 @@ TEST_P(StopTest, StopsWhereAnswered) {
   EXPECT_EQ(engine.WasCancelled(), !c.targetKept);
   ASSERT_FALSE(callback.events.empty());
   EXPECT_EQ(callback.events.back().event, c.lastEvent);
-  for (const auto& e : callback.events) EXPECT_NE(e.event, kEventError) << "a stop is no failed file";
-  for (size_t i = 0; i < tree_.files.size(); ++i) EXPECT_EQ(ReadBytes(tree_.files[i]), tree_.contents[i]);
+  for (const auto& e : callback.events)
+    EXPECT_NE(e.event, kEventError) << "a stop is no failed file";
+  for (size_t i = 0; i < tree_.files.size(); ++i)
+    EXPECT_EQ(ReadBytes(tree_.files[i]), tree_.contents[i]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, StopTest,
-    ::testing::Values(StopCase{"AtBegin", kEventBegin, 1, 0xFF80, false, kEventBegin},
-                      // The second chunk of b.bin.
-                      StopCase{"InsideAChunk", kEventProgress, 2, 0xFF80, false, kEventProgress},
-                      StopCase{"AfterAFile", kEventProgress, 4, 0xFF80, false, kEventProgress},
-                      // Events after the target was finished.
-                      StopCase{"AtTheLastProgress", kEventProgress, 7, kEngineSucceeded, true, kEventProgress},
-                      StopCase{"AtTheEnd", kEventEnd, 1, kEngineSucceeded, true, kEventEnd}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, StopTest,
+                         ::testing::Values(StopCase{"AtBegin", kEventBegin, 1, 0xFF80, false, kEventBegin},
+                                           // The second chunk of b.bin.
+                                           StopCase{"InsideAChunk", kEventProgress, 2, 0xFF80, false, kEventProgress},
+                                           StopCase{"AfterAFile", kEventProgress, 4, 0xFF80, false, kEventProgress},
+                                           // Events after the target was finished.
+                                           StopCase{"AtTheLastProgress", kEventProgress, 7, kEngineSucceeded, true,
+                                                    kEventProgress},
+                                           StopCase{"AtTheEnd", kEventEnd, 1, kEngineSucceeded, true, kEventEnd}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CopyEngineTest, AnyNonzeroLowWordStops) {
+TEST_F(CopyEngineTest, AnyNonzeroLowWordStops)
+{
   ScopedSettings settings(kPlainSettings);
   tree_ = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"T";
@@ -188,7 +193,8 @@ TEST_F(CopyEngineTest, AnyNonzeroLowWordStops) {
   EXPECT_FALSE(Exists(target));
 }
 
-TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn) {
+TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
+{
   ScopedSettings settings(kPlainSettings);
   tree_ = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"T";
@@ -230,7 +236,8 @@ TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn) {
 
 // The tests run as a user whom no folder permission stops, so the destination
 // that cannot be written to lies below a file.
-TEST_F(CopyEngineTest, UnwritableDestinationFailsEveryFileAndLeavesTheSources) {
+TEST_F(CopyEngineTest, UnwritableDestinationFailsEveryFileAndLeavesTheSources)
+{
   ScopedSettings settings(kPlainSettings);
   tree_ = MakeSourceTree();
   std::wstring blocker = FreshFolder(L'D') + L"file";
@@ -246,20 +253,24 @@ TEST_F(CopyEngineTest, UnwritableDestinationFailsEveryFileAndLeavesTheSources) {
   EXPECT_EQ(record.copied, 0);
   EXPECT_EQ(record.failed, static_cast<int>(tree_.files.size()));
   int errors = 0;
-  for (const auto& e : callback.events) errors += e.event == kEventError;
+  for (const auto& e : callback.events)
+    errors += e.event == kEventError;
   EXPECT_EQ(errors, static_cast<int>(tree_.files.size()));
   EXPECT_FALSE(Exists(target));
-  for (size_t i = 0; i < tree_.files.size(); ++i) EXPECT_EQ(ReadBytes(tree_.files[i]), tree_.contents[i]);
+  for (size_t i = 0; i < tree_.files.size(); ++i)
+    EXPECT_EQ(ReadBytes(tree_.files[i]), tree_.contents[i]);
 }
 
-TEST_F(CopyEngineTest, SecondRunIntoTheSameTargetReplacesEverything) {
+TEST_F(CopyEngineTest, SecondRunIntoTheSameTargetReplacesEverything)
+{
   ScopedSettings settings({"[ShadowCopy]", "SupportShadowCopy=0", "[USER]", "HideBackupedFlag=1"});
   tree_ = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"T";
   TestLists lists;
   lists.Add(tree_.files);
   for (int run = 0; run < 2; ++run) {
-    if (run == 1) WriteBytes(tree_.files[0], "changed");
+    if (run == 1)
+      WriteBytes(tree_.files[0], "changed");
     CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
     BackupResultRecord record;
     ASSERT_EQ(engine.Run(&record), kEngineSucceeded) << run;
@@ -277,11 +288,12 @@ TEST_F(CopyEngineTest, SecondRunIntoTheSameTargetReplacesEverything) {
 // Wine reports every file with its archive attribute set and does not keep it
 // cleared, so the attribute calls are observed through their seam.
 std::vector<std::wstring> g_cleared;
-TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteRun) {
+TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteRun)
+{
   ScopedSettings settings(kPlainSettings);
   tree_ = MakeSourceTree();
-  static const ArchiveAttributeCalls recording = {
-      [](const wchar_t* path, DWORD) { g_cleared.push_back(path); }, [](const wchar_t*, DWORD) { return 0; }};
+  static const ArchiveAttributeCalls recording = {[](const wchar_t* path, DWORD) { g_cleared.push_back(path); },
+                                                  [](const wchar_t*, DWORD) { return 0; }};
   struct Restore {
     ~Restore() { SetArchiveAttributeCalls(nullptr); }
   } restore;
@@ -305,7 +317,8 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
 }
 
 std::wstring g_categoriesFolder;
-TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile) {
+TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile)
+{
   ScopedSettings settings(kPlainSettings);
   g_categoriesFolder = FreshFolder(L'S', L".categories");
   WriteBytes(g_categoriesFolder + L"quick.xml", "quick categories");
@@ -320,9 +333,12 @@ TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile) {
   struct {
     int type;
     const char* copy;  // null: no category file in the target
-  } cases[] = {{kTaskQuick, "quick categories"},          {kTaskQuickSchedule, "quick categories"},
-               {kTaskPersonal, "personal categories"},    {kTaskPersonalSchedule, "personal categories"},
-               {kTaskAdvanced, nullptr},                  {kTaskAdvancedSchedule, nullptr}};
+  } cases[] = {{kTaskQuick, "quick categories"},
+               {kTaskQuickSchedule, "quick categories"},
+               {kTaskPersonal, "personal categories"},
+               {kTaskPersonalSchedule, "personal categories"},
+               {kTaskAdvanced, nullptr},
+               {kTaskAdvancedSchedule, nullptr}};
   for (const auto& c : cases) {
     job.SetBackupType(c.type);
     std::wstring target = FreshFolder(L'D') + L"T" + std::to_wstring(c.type);
@@ -337,23 +353,27 @@ TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile) {
   }
 }
 
-TEST(CopyFileChunkedTest, ReadsTheAlternateOnlyWhenTheSourceCannotBeOpened) {
+TEST(CopyFileChunkedTest, ReadsTheAlternateOnlyWhenTheSourceCannotBeOpened)
+{
   std::wstring folder = FreshFolder(L'S');
   WriteBytes(folder + L"src", "source");
   WriteBytes(folder + L"alt", "alternate");
   ULONGLONG size = 0;
-  ASSERT_EQ(CopyFileChunked((folder + L"src").c_str(), (folder + L"alt").c_str(), (folder + L"out1").c_str(),
-                            nullptr, nullptr, &size), 1);
+  ASSERT_EQ(CopyFileChunked((folder + L"src").c_str(), (folder + L"alt").c_str(), (folder + L"out1").c_str(), nullptr,
+                            nullptr, &size),
+            1);
   EXPECT_EQ(ReadBytes(folder + L"out1"), "source");
   EXPECT_EQ(size, 6u);
-  ASSERT_EQ(CopyFileChunked((folder + L"none").c_str(), (folder + L"alt").c_str(), (folder + L"out2").c_str(),
-                            nullptr, nullptr), 1);
+  ASSERT_EQ(CopyFileChunked((folder + L"none").c_str(), (folder + L"alt").c_str(), (folder + L"out2").c_str(), nullptr,
+                            nullptr),
+            1);
   EXPECT_EQ(ReadBytes(folder + L"out2"), "alternate");
   EXPECT_EQ(CopyFileChunked((folder + L"none").c_str(), L"", (folder + L"out3").c_str(), nullptr, nullptr), 0);
   EXPECT_FALSE(Exists(folder + L"out3"));
 }
 
-TEST(CopyFileChunkedTest, ProgressSeesEveryChunkAndCanEndTheCopy) {
+TEST(CopyFileChunkedTest, ProgressSeesEveryChunkAndCanEndTheCopy)
+{
   std::wstring folder = FreshFolder(L'S');
   WriteBytes(folder + L"src", Pattern(kCopyChunkBytes * 2 + 1));
   std::vector<ULONGLONG> seen;
@@ -368,7 +388,8 @@ TEST(CopyFileChunkedTest, ProgressSeesEveryChunkAndCanEndTheCopy) {
   EXPECT_EQ(CopyFileChunked((folder + L"src").c_str(), nullptr, (folder + L"out2").c_str(), refuse, nullptr), 0);
 }
 
-TEST(MirrorPathTest, Table) {
+TEST(MirrorPathTest, Table)
+{
   struct {
     const wchar_t* target;
     const wchar_t* source;
@@ -379,19 +400,25 @@ TEST(MirrorPathTest, Table) {
       {L"E:\\B\\", L"C:\\a.txt", L"E:\\B\\C\\a.txt"},
       {L"E:\\B", L"\\\\server\\share\\a.txt", L"E:\\B\\server\\share\\a.txt"},
   };
-  for (const auto& c : cases) EXPECT_EQ(MakeMirrorPath(c.target, c.source), c.mirror) << c.source;
+  for (const auto& c : cases)
+    EXPECT_EQ(MakeMirrorPath(c.target, c.source), c.mirror) << c.source;
 }
 
-TEST(BackupNameTest, IsTheWholeLastComponent) {
+TEST(BackupNameTest, IsTheWholeLastComponent)
+{
   struct {
     const wchar_t* path;
     const wchar_t* name;
-  } cases[] = {{L"E:\\Backups\\15.01.2009", L"15.01.2009"}, {L"E:\\Backups\\Mine\\", L"Mine"},
-               {L"E:\\Plain", L"Plain"}, {L"", L""}};
-  for (const auto& c : cases) EXPECT_EQ(CBackupEngine::GetBackupName(c.path), c.name) << c.path;
+  } cases[] = {{L"E:\\Backups\\15.01.2009", L"15.01.2009"},
+               {L"E:\\Backups\\Mine\\", L"Mine"},
+               {L"E:\\Plain", L"Plain"},
+               {L"", L""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CBackupEngine::GetBackupName(c.path), c.name) << c.path;
 }
 
-TEST(TargetDirectoryTest, Table) {
+TEST(TargetDirectoryTest, Table)
+{
   wchar_t out[MAX_PATH];
   ASSERT_EQ(GetTargetDirectory(L"C:\\a\\b.txt", out), 1);
   EXPECT_STREQ(out, L"C:\\a\\");
@@ -402,7 +429,8 @@ TEST(TargetDirectoryTest, Table) {
   EXPECT_EQ(GetTargetDirectory(longPath.c_str(), out), 0);
 }
 
-TEST(TargetNtfsTest, UnknownVolumesCountAsNtfs) {
+TEST(TargetNtfsTest, UnknownVolumesCountAsNtfs)
+{
   EXPECT_EQ(CBackupEngine::IsTargetNtfs(L""), 1);
   EXPECT_EQ(CBackupEngine::IsTargetNtfs(L"\\\\nosuchserver\\share\\x"), 1);
   EXPECT_EQ(CBackupEngine::IsTargetNtfs(L"Q:\\nothing"), 1);

@@ -19,13 +19,15 @@ namespace {
 // earlier content back afterwards.
 class ScopedStoreFile {
  public:
-  ScopedStoreFile(int personal, const std::string& bytes) {
+  ScopedStoreFile(int personal, const std::string& bytes)
+  {
     GetCategoriesXmlPath(path_, personal);
     had_ = Exists(path_);
     previous_ = ReadBytes(path_);
     WriteBytes(path_, bytes);
   }
-  ~ScopedStoreFile() {
+  ~ScopedStoreFile()
+  {
     if (had_)
       WriteBytes(path_, previous_);
     else
@@ -38,7 +40,8 @@ class ScopedStoreFile {
   bool had_ = false;
 };
 
-TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet) {
+TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet)
+{
   ScopedSettings settings({"[ShadowCopy]", "SupportShadowCopy=0", "[USER]", "CopyRestore=0"});
   ScopedStoreFile quick(0, "the quick set's file");
   ScopedStoreFile personal(1, "the personal set's file");
@@ -49,9 +52,12 @@ TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet) {
   struct {
     int type;
     const char* copy;  // null: no category file in the target
-  } cases[] = {{kTaskQuick, "the quick set's file"},       {kTaskQuickSchedule, "the quick set's file"},
-               {kTaskPersonal, "the personal set's file"}, {kTaskPersonalSchedule, "the personal set's file"},
-               {kTaskAdvanced, nullptr},                   {kTaskAdvancedSchedule, nullptr}};
+  } cases[] = {{kTaskQuick, "the quick set's file"},
+               {kTaskQuickSchedule, "the quick set's file"},
+               {kTaskPersonal, "the personal set's file"},
+               {kTaskPersonalSchedule, "the personal set's file"},
+               {kTaskAdvanced, nullptr},
+               {kTaskAdvancedSchedule, nullptr}};
   for (const auto& c : cases) {
     job.SetBackupType(c.type);
     std::wstring target = FreshFolder(L'D') + L"T" + std::to_wstring(c.type);
@@ -74,7 +80,8 @@ TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet) {
 
 // A finished backup is recorded in its target and in the user's history,
 // two files with the same content, both readable as the run's record.
-TEST(TargetFinishingTest, AFinishedBackupIsRecordedInTheTargetAndInTheHistory) {
+TEST(TargetFinishingTest, AFinishedBackupIsRecordedInTheTargetAndInTheHistory)
+{
   BackupResultRecord result;
   wcscpy(result.backupName, L"Photos");
   const std::wstring target = FreshFolder(L'D') + L"Photos";

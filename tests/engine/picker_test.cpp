@@ -10,18 +10,21 @@ using namespace testkit;
 
 namespace {
 
-std::string Line(const char* key, const std::wstring& value) {
+std::string Line(const char* key, const std::wstring& value)
+{
   return std::string(key) + "=" + std::string(value.begin(), value.end());
 }
 
-std::wstring Documents() {
+std::wstring Documents()
+{
   wchar_t folder[MAX_PATH] = L"";
   GetMyDocumentsFolder(folder, TRUE);
   std::wstring text = folder;
   return text.back() == L'\\' ? text : text + L"\\";
 }
 
-TEST(DestinationPickerTest, RememberedFolderIsFoundOnItsDriveByGuid) {
+TEST(DestinationPickerTest, RememberedFolderIsFoundOnItsDriveByGuid)
+{
   std::wstring dGuid;
   ASSERT_EQ(GetDriveGuidOfPath(L"D:\\", dGuid), 1);
   ASSERT_NE(dGuid, L"{00000000-0000-0000-0000-000000000000}");
@@ -48,18 +51,19 @@ TEST(DestinationPickerTest, RememberedFolderIsFoundOnItsDriveByGuid) {
   }
 }
 
-TEST(DestinationPickerTest, MakersDriveComesFirstWhenAsked) {
+TEST(DestinationPickerTest, MakersDriveComesFirstWhenAsked)
+{
   ScopedEnv drives(L"UV_DORVANCE_DRIVES", L"E=HV External Drive");
   std::wstring folder = FreshFolder(L'D');
-  ScopedSettings settings({"[USER]", "SPECIALDRIVEFIRST=1"},
-                          {"[BACKUP]", Line("Path", folder), "DiscGUID="});
+  ScopedSettings settings({"[USER]", "SPECIALDRIVEFIRST=1"}, {"[BACKUP]", Line("Path", folder), "DiscGUID="});
   CDestinationPicker picker;
   EXPECT_EQ(picker.SelectDefault(), L"E:\\");
   ScopedSettings plain({}, {"[BACKUP]", Line("Path", folder), "DiscGUID="});
   EXPECT_EQ(picker.SelectDefault(), folder);
 }
 
-TEST(DestinationPickerTest, ParseTakesOnlyDescriptionsThatBeginWithTheDefaultDrive) {
+TEST(DestinationPickerTest, ParseTakesOnlyDescriptionsThatBeginWithTheDefaultDrive)
+{
   ScopedEnv drives(L"UV_DORVANCE_DRIVES", L"E=HV External Drive");
   CDestinationPicker picker;
   ASSERT_EQ(picker.InquireDrives(), 1);
@@ -70,7 +74,8 @@ TEST(DestinationPickerTest, ParseTakesOnlyDescriptionsThatBeginWithTheDefaultDri
   EXPECT_EQ(ParseDriveInfo(picker.InquiryBuffer().data(), root), 0);
 }
 
-TEST(DestinationPickerTest, SavedFolderKeepsItsDrivesGuid) {
+TEST(DestinationPickerTest, SavedFolderKeepsItsDrivesGuid)
+{
   ScopedSettings settings({});
   std::wstring folder = FreshFolder(L'E');
   CDestinationPicker picker;

@@ -11,24 +11,28 @@ using namespace testkit;
 
 namespace {
 
-std::string Utf16(const std::wstring& text) {
+std::string Utf16(const std::wstring& text)
+{
   return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
-std::wstring Time(const FILETIME& time) {
+std::wstring Time(const FILETIME& time)
+{
   wchar_t text[kFormatBufferChars] = L"";
   FormatFileTime(time, text);
   return text;
 }
 
-FILETIME MakeTime(WORD year, WORD month, WORD day, WORD hour, WORD minute) {
+FILETIME MakeTime(WORD year, WORD month, WORD day, WORD hour, WORD minute)
+{
   SYSTEMTIME system = {year, month, 0, day, hour, minute, 0, 0};
   FILETIME time;
   SystemTimeToFileTime(&system, &time);
   return time;
 }
 
-TEST(BackupReportTest, LinesPaddingAndClosingRule) {
+TEST(BackupReportTest, LinesPaddingAndClosingRule)
+{
   std::wstring folder = FreshFolder(L'D');
   BackupResultRecord record;
   wcscpy(record.backupName, L"15.01.2009");
@@ -45,8 +49,8 @@ TEST(BackupReportTest, LinesPaddingAndClosingRule) {
   std::wstring rule(146, L'-');
   std::wstring expected = rule + L"\r\n" + L"\r\n" + L"      15.01.2009\r\n" + L"      E:\\Backups\\15.01.2009\r\n" +
                           L"      " + Time(record.startTime) + L"\r\n" + L"      2\r\n" + L"      12\r\n" +
-                          L"      1\r\n" + L"        C:\\Docs\\locked.doc\r\n" + L"      " +
-                          Time(record.endTime) + L"\r\n" + rule + L"\n\r\n";
+                          L"      1\r\n" + L"        C:\\Docs\\locked.doc\r\n" + L"      " + Time(record.endTime) +
+                          L"\r\n" + rule + L"\n\r\n";
   EXPECT_EQ(ReadBytes(folder + L"BackupReport.txt"), "\xFF\xFE" + Utf16(expected));
 
   ASSERT_EQ(WriteBackupReportA((folder + L"ansi.txt").c_str(), record), 1);
@@ -55,7 +59,8 @@ TEST(BackupReportTest, LinesPaddingAndClosingRule) {
   EXPECT_EQ(ansi.substr(ansi.size() - 148), std::string(146, '-') + "\r\n");  // no line feed of its own
 }
 
-TEST(FileListTest, ColumnsArePaddedAndLongNamesWrittenWhole) {
+TEST(FileListTest, ColumnsArePaddedAndLongNamesWrittenWhole)
+{
   std::wstring folder = FreshFolder(L'S');
   std::wstring shortName = folder + L"a.txt";
   std::wstring longName = folder + std::wstring(41, L'n') + L".txt";  // 45 characters
@@ -74,7 +79,9 @@ TEST(FileListTest, ColumnsArePaddedAndLongNamesWrittenWhole) {
 
   wchar_t local[kFormatBufferChars] = L"";
   FormatFileTimeLocal(written, local);
-  auto pad = [](std::wstring text, size_t width) { return text.size() < width ? text + std::wstring(width - text.size(), L' ') : text; };
+  auto pad = [](std::wstring text, size_t width) {
+    return text.size() < width ? text + std::wstring(width - text.size(), L' ') : text;
+  };
   wchar_t five[MAX_PATH], one[MAX_PATH];
   FormatByteSize(5, five);
   FormatByteSize(1, one);
@@ -86,7 +93,8 @@ TEST(FileListTest, ColumnsArePaddedAndLongNamesWrittenWhole) {
   EXPECT_EQ(ReadBytes(report), "\xFF\xFE" + Utf16(expected));
 }
 
-BackupSetRecord MakeSetRecord(const wchar_t* name, const wchar_t* saveTo, const FILETIME& time) {
+BackupSetRecord MakeSetRecord(const wchar_t* name, const wchar_t* saveTo, const FILETIME& time)
+{
   BackupSetRecord record = {};
   wcscpy(record.projectName, name);
   wcscpy(record.saveTo, saveTo);
@@ -94,7 +102,8 @@ BackupSetRecord MakeSetRecord(const wchar_t* name, const wchar_t* saveTo, const 
   return record;
 }
 
-TEST(RestoreReportTest, NameFolderTimeBlankLineAndNote) {
+TEST(RestoreReportTest, NameFolderTimeBlankLineAndNote)
+{
   FILETIME time = MakeTime(2009, 1, 15, 22, 5);
   BackupSetRecord record = MakeSetRecord(L"15.01.2009", L"E:\\Backups\\15.01.2009", time);
   RestoreReportFields fields = RestoreReportFieldsOf(record);
@@ -110,7 +119,8 @@ TEST(RestoreReportTest, NameFolderTimeBlankLineAndNote) {
 }
 
 std::vector<std::wstring> g_opened;
-TEST(ReportOpenTest, OnlyAWrittenReportIsOpened) {
+TEST(ReportOpenTest, OnlyAWrittenReportIsOpened)
+{
   SetReportOpener([](const wchar_t* path) { g_opened.push_back(path); });
   BackupResultRecord record;
   g_opened.clear();

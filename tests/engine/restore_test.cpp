@@ -15,10 +15,12 @@ using namespace testkit;
 namespace {
 
 // Waits for the program's record (it runs on its own, without being waited for).
-std::string WaitForRecord(const std::wstring& path) {
+std::string WaitForRecord(const std::wstring& path)
+{
   for (int i = 0; i < 200; ++i) {
     std::string text = ReadBytes(path);
-    if (text.find("res=") != std::string::npos) return text;
+    if (text.find("res=") != std::string::npos)
+      return text;
     Sleep(50);
   }
   return std::string();
@@ -28,7 +30,8 @@ std::string Narrow(const std::wstring& text) { return std::string(text.begin(), 
 
 class RestoreLauncherTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     folder_ = FreshFolder(L'D');
     record_ = folder_ + L"started.txt";
     env_ = std::make_unique<ScopedEnv>(L"UV_FALDOR_LOG", record_);
@@ -37,7 +40,8 @@ class RestoreLauncherTest : public ::testing::Test {
   std::unique_ptr<ScopedEnv> env_;
 };
 
-TEST_F(RestoreLauncherTest, StartsTheKitInTheTargetFromThere) {
+TEST_F(RestoreLauncherTest, StartsTheKitInTheTargetFromThere)
+{
   std::wstring target = folder_ + L"My Backup";
   CreateDirectoryW(target.c_str(), nullptr);
   ASSERT_TRUE(CopyFileW(L"P:\\uFaldor.exe", (target + L"\\uFaldor.exe").c_str(), FALSE));
@@ -52,7 +56,8 @@ TEST_F(RestoreLauncherTest, StartsTheKitInTheTargetFromThere) {
   EXPECT_NE(started.find("res=Restore backup"), std::string::npos) << started;
 }
 
-TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder) {
+TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder)
+{
   std::wstring target = folder_ + L"Lost kit";
   CreateDirectoryW(target.c_str(), nullptr);
   ASSERT_EQ(LaunchRestoreProgram(target.c_str(), L"E:\\x.DUD"), 1);
@@ -62,7 +67,8 @@ TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder) {
   EXPECT_NE(started.find(" /F:\"E:\\x.DUD\""), std::string::npos) << started;
 }
 
-TEST_F(RestoreLauncherTest, BackupSetRecordGivesFolderAndFile) {
+TEST_F(RestoreLauncherTest, BackupSetRecordGivesFolderAndFile)
+{
   BackupSetRecord record = {};
   std::wstring target = folder_ + L"From record";
   CreateDirectoryW(target.c_str(), nullptr);
@@ -77,7 +83,8 @@ TEST_F(RestoreLauncherTest, BackupSetRecordGivesFolderAndFile) {
   EXPECT_NE(started.find(" /F:\"" + Narrow(target) + "\\b.DUD\""), std::string::npos) << started;
 }
 
-TEST(RestoreCommandLineTest, RefusesNamesThatWouldChangeTheCommandLine) {
+TEST(RestoreCommandLineTest, RefusesNamesThatWouldChangeTheCommandLine)
+{
   EXPECT_EQ(MakeRestoreCommandLine(L"E:\\B\\a b.DUD"), L" /F:\"E:\\B\\a b.DUD\"");
   for (const wchar_t* name : {L"", L"E:\\a\" /X:\"b.DUD", L"E:\\a\rb.DUD", L"E:\\a\nb.DUD", L"E:\\a\tb.DUD"})
     EXPECT_EQ(MakeRestoreCommandLine(name), L"") << Narrow(name);
@@ -86,12 +93,14 @@ TEST(RestoreCommandLineTest, RefusesNamesThatWouldChangeTheCommandLine) {
 
 // Records what the launcher asks to start instead of starting it.
 std::vector<std::wstring> g_started;
-int RecordStart(const wchar_t* path, const wchar_t* commandLine, int) {
+int RecordStart(const wchar_t* path, const wchar_t* commandLine, int)
+{
   g_started.push_back(std::wstring(path) + (commandLine ? commandLine : L""));
   return 1;
 }
 
-TEST_F(RestoreLauncherTest, RefusedNameStartsNothing) {
+TEST_F(RestoreLauncherTest, RefusedNameStartsNothing)
+{
   g_started.clear();
   SetProgramStarter(&RecordStart);
   EXPECT_EQ(LaunchRestoreProgram(folder_.c_str(), L"E:\\a\" /X \"b.DUD"), 0);

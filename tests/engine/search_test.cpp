@@ -27,12 +27,15 @@ class RecordingHost : public ISearchHost {
  public:
   explicit RecordingHost(CBackupJob& job) : job_(job) {}
   HWND GetMainWindow() override { return nullptr; }
-  void OnEntryFound(SearchNotice* notice, int) override {
+  void OnEntryFound(SearchNotice* notice, int) override
+  {
     ++notices;
     folders.insert(*notice->folder);
-    if (stopAfter && notices == stopAfter) job_.RequestStop();
+    if (stopAfter && notices == stopAfter)
+      job_.RequestStop();
   }
-  void OnSearchFinished() override {
+  void OnSearchFinished() override
+  {
     ++finished;
     job_.RequestStop();
   }
@@ -44,14 +47,17 @@ class RecordingHost : public ISearchHost {
 };
 
 CategoryNode* AddFileType(CategoryTree& tree, const wchar_t* description, std::vector<const wchar_t*> extensions,
-                          int selected = 1) {
-  CategoryNode* type = tree.AppendChild(tree.Top(), MakeCategoryItem(selected, kCategoryTagDescription, description, 0));
+                          int selected = 1)
+{
+  CategoryNode* type =
+      tree.AppendChild(tree.Top(), MakeCategoryItem(selected, kCategoryTagDescription, description, 0));
   for (const wchar_t* extension : extensions)
     tree.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, extension, 0));
   return type;
 }
 
-CategoryTree& AddCategory(CategorySet& set, const wchar_t* name, int selected) {
+CategoryTree& AddCategory(CategorySet& set, const wchar_t* name, int selected)
+{
   set.categories.emplace_back();
   set.categories.back().InsertTop(MakeCategoryItem(selected, kCategoryTagDescription, name, 0));
   return set.categories.back();
@@ -59,7 +65,8 @@ CategoryTree& AddCategory(CategorySet& set, const wchar_t* name, int selected) {
 
 class SearchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     context_.job = &job_;
     context_.selection = &selection_;
     context_.categories = &categories_;
@@ -71,23 +78,27 @@ class SearchTest : public ::testing::Test {
     AddFileType(AddCategory(set, L"Photos", 1), L"Pictures", {L"JPG", L"JPEG"});
     AddFileType(AddCategory(set, L"Music", 1), L"Songs", {L"MP3"});
     AddFileType(AddCategory(set, L"Documents", 0), L"Word", {L"DOC"});
-    for (size_t i = 0; i < set.categories.size(); ++i) job_.AddCategoryCounter();
+    for (size_t i = 0; i < set.categories.size(); ++i)
+      job_.AddCategoryCounter();
     root_ = FreshFolder(L'S');
     set.disks.push_back({1, root_});
     categories_.RebuildSelection();
     InterlockedExchange(&g_bSkipHiddenSystemFiles, 1);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     SetEngineAppContext(nullptr);
     SetArchiveAttributeCalls(nullptr);
   }
 
   // The paths of the found lists, list by list.
-  std::vector<std::vector<std::wstring>> Found() {
+  std::vector<std::vector<std::wstring>> Found()
+  {
     std::vector<std::vector<std::wstring>> out;
     for (const auto& inner : job_.FoundLists()) {
       out.emplace_back();
-      for (const auto* record : inner) out.back().push_back(record->path);
+      for (const auto* record : inner)
+        out.back().push_back(record->path);
     }
     return out;
   }
@@ -100,7 +111,8 @@ class SearchTest : public ::testing::Test {
   EngineAppContext context_;
 };
 
-TEST_F(SearchTest, CategorySearchKeepsSelectedExtensionsFolderByFolder) {
+TEST_F(SearchTest, CategorySearchKeepsSelectedExtensionsFolderByFolder)
+{
   WriteBytes(root_ + L"a.jpg", "12345");
   WriteBytes(root_ + L"b.JPEG", "123");
   WriteBytes(root_ + L"c.jpgx", "1");
@@ -137,11 +149,13 @@ TEST_F(SearchTest, CategorySearchKeepsSelectedExtensionsFolderByFolder) {
   EXPECT_TRUE(job_.IsStopped());
 }
 
-TEST_F(SearchTest, PathsThatFitARecordAreKeptWholeLongerOnesLeftOut) {
+TEST_F(SearchTest, PathsThatFitARecordAreKeptWholeLongerOnesLeftOut)
+{
   // <root><folders>\<name>.jpg of exactly kFoundPathChars - 1 characters, and
   // one character more.
   std::wstring folder = root_ + L"deep";
-  while (folder.size() < 200) folder += L"\\" + std::wstring(30, L'd');
+  while (folder.size() < 200)
+    folder += L"\\" + std::wstring(30, L'd');
   folder += L"\\";
   const size_t room = kFoundPathChars - 1 - folder.size() - 4;
   const std::wstring fits = folder + std::wstring(room, L'f') + L".jpg";
@@ -156,7 +170,8 @@ TEST_F(SearchTest, PathsThatFitARecordAreKeptWholeLongerOnesLeftOut) {
   EXPECT_EQ(job_.CategoryByteTotal(), 1u);
 }
 
-TEST_F(SearchTest, MarkerIsIgnoredWhenTheSettingIsOff) {
+TEST_F(SearchTest, MarkerIsIgnoredWhenTheSettingIsOff)
+{
   ScopedSettings settings({"[USER]", "SupportBackupedFlag=0"});
   WriteBytes(root_ + L"TovBackupedFlag", "");
   WriteBytes(root_ + L"a.jpg", "1");
@@ -166,7 +181,8 @@ TEST_F(SearchTest, MarkerIsIgnoredWhenTheSettingIsOff) {
 
 // The marker as finishing writes it with [USER] HideBackupedFlag=1 (hidden and
 // system), and in another case, keeps the search out all the same.
-TEST_F(SearchTest, HiddenOrOtherCaseMarkerKeepsTheSearchOut) {
+TEST_F(SearchTest, HiddenOrOtherCaseMarkerKeepsTheSearchOut)
+{
   WriteBytes(root_ + L"hidden\\a.jpg", "1");
   WriteBytes(root_ + L"hidden\\TovBackupedFlag", "");
   SetFileAttributesW((root_ + L"hidden\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
@@ -181,7 +197,8 @@ TEST_F(SearchTest, HiddenOrOtherCaseMarkerKeepsTheSearchOut) {
   SetFileAttributesW((root_ + L"hidden\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(SearchTest, ExtensionInNoCategoryCountsInTheTotalOnly) {
+TEST_F(SearchTest, ExtensionInNoCategoryCountsInTheTotalOnly)
+{
   // Marked selected without a rebuild: the filter takes PNG, the map does not know it.
   AddFileType(AddCategory(selection_.quickSet, L"Extra", 0), L"Pictures", {L"PNG"});
   job_.AddCategoryCounter();
@@ -194,7 +211,8 @@ TEST_F(SearchTest, ExtensionInNoCategoryCountsInTheTotalOnly) {
   EXPECT_EQ(job_.CategoryByteTotal(), 4u);
 }
 
-TEST_F(SearchTest, SmallFilesAreLeftOutBelowTheLimit) {
+TEST_F(SearchTest, SmallFilesAreLeftOutBelowTheLimit)
+{
   selection_.quickSet.excludeSmallSelected = 1;
   selection_.quickSet.excludeSmallKB = 10;
   WriteBytes(root_ + L"small.jpg", std::string(10239, 'x'));
@@ -213,10 +231,10 @@ TEST_F(SearchTest, SmallFilesAreLeftOutBelowTheLimit) {
 
 // Wine reports every file with its archive attribute set, so the rule is
 // observed through the attribute seam: files named old* are unchanged.
-TEST_F(SearchTest, IncrementalSearchKeepsOnlyChangedFiles) {
+TEST_F(SearchTest, IncrementalSearchKeepsOnlyChangedFiles)
+{
   static const ArchiveAttributeCalls calls = {
-      [](const wchar_t*, DWORD) {},
-      [](const wchar_t* path, DWORD) { return wcsstr(path, L"\\old") ? 1 : 0; }};
+      [](const wchar_t*, DWORD) {}, [](const wchar_t* path, DWORD) { return wcsstr(path, L"\\old") ? 1 : 0; }};
   SetArchiveAttributeCalls(&calls);
   WriteBytes(root_ + L"old.jpg", "1");
   WriteBytes(root_ + L"new.jpg", "1");
@@ -230,7 +248,8 @@ TEST_F(SearchTest, IncrementalSearchKeepsOnlyChangedFiles) {
   EXPECT_EQ(Found()[0].size(), 2u);
 }
 
-TEST_F(SearchTest, ProtectedFilesAreSkippedOnlyWhileTheShellHidesThem) {
+TEST_F(SearchTest, ProtectedFilesAreSkippedOnlyWhileTheShellHidesThem)
+{
   WriteBytes(root_ + L"p.jpg", "1");
   SetFileAttributesW((root_ + L"p.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   WriteBytes(root_ + L"hs\\q.jpg", "1");
@@ -244,7 +263,8 @@ TEST_F(SearchTest, ProtectedFilesAreSkippedOnlyWhileTheShellHidesThem) {
   SetFileAttributesW((root_ + L"hs").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(SearchTest, StopEndsTheSearchAndDropsTheUnfinishedFolder) {
+TEST_F(SearchTest, StopEndsTheSearchAndDropsTheUnfinishedFolder)
+{
   WriteBytes(root_ + L"a\\1.jpg", "1");
   WriteBytes(root_ + L"b\\1.jpg", "1");
   WriteBytes(root_ + L"b\\2.jpg", "1");
@@ -258,7 +278,8 @@ TEST_F(SearchTest, StopEndsTheSearchAndDropsTheUnfinishedFolder) {
   EXPECT_EQ(host_.finished, 0);
 }
 
-TEST_F(SearchTest, UnselectedDisksAndAdvancedTypesSearchNothing) {
+TEST_F(SearchTest, UnselectedDisksAndAdvancedTypesSearchNothing)
+{
   WriteBytes(root_ + L"a.jpg", "1");
   selection_.quickSet.disks[0].selected = 0;
   job_.SearchSources();
@@ -277,7 +298,8 @@ TEST_F(SearchTest, UnselectedDisksAndAdvancedTypesSearchNothing) {
   EXPECT_EQ(host_.finished, 3);
 }
 
-TEST_F(SearchTest, WithoutApplicationNothingIsSearched) {
+TEST_F(SearchTest, WithoutApplicationNothingIsSearched)
+{
   WriteBytes(root_ + L"a.jpg", "1");
   SetEngineAppContext(nullptr);
   job_.SearchSources();
@@ -294,36 +316,41 @@ struct FilterCase {
 
 class FilterModeTest : public SearchTest, public ::testing::WithParamInterface<FilterCase> {};
 
-TEST_P(FilterModeTest, KeepsWhatTheChosenListSays) {
+TEST_P(FilterModeTest, KeepsWhatTheChosenListSays)
+{
   const FilterCase& c = GetParam();
   job_.SetBackupType(kTaskAdvanced);
   FilterLists& filters = selection_.filters;
   filters.includeMode = c.includeMode;
   filters.includeTree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
   filters.excludeTree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
-  for (auto* e : c.includeList) filters.includeTree.AppendChild(filters.includeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
-  for (auto* e : c.excludeList) filters.excludeTree.AppendChild(filters.excludeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
+  for (auto* e : c.includeList)
+    filters.includeTree.AppendChild(filters.includeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
+  for (auto* e : c.excludeList)
+    filters.excludeTree.AppendChild(filters.excludeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
   filters.chosenListEmpty = (c.includeMode ? filters.includeTree : filters.excludeTree).HasExtensionItem() ? 0 : 1;
   CSearchFilter filter(&context_);
   EXPECT_EQ(filter.mode, 1);
   std::set<std::wstring> kept;
   for (const wchar_t* name : {L"a.jpg", L"b.txt", L"c"}) {
     wchar_t* key = MakeExtensionKey(name);
-    if (filter.Matches(key, filters.chosenListEmpty != 0)) kept.insert(name);
+    if (filter.Matches(key, filters.chosenListEmpty != 0))
+      kept.insert(name);
     delete[] key;
   }
   std::set<std::wstring> expected(c.kept.begin(), c.kept.end());
   EXPECT_EQ(kept, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, FilterModeTest,
-    ::testing::Values(FilterCase{"Include", 1, {L"JPG"}, {L"TXT"}, {L"a.jpg"}},
-                      FilterCase{"Exclude", 0, {L"JPG"}, {L"JPG"}, {L"b.txt", L"c"}},
-                      FilterCase{"EmptyChosenListKeepsAll", 1, {}, {L"JPG"}, {L"a.jpg", L"b.txt", L"c"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, FilterModeTest,
+                         ::testing::Values(FilterCase{"Include", 1, {L"JPG"}, {L"TXT"}, {L"a.jpg"}},
+                                           FilterCase{"Exclude", 0, {L"JPG"}, {L"JPG"}, {L"b.txt", L"c"}},
+                                           FilterCase{
+                                               "EmptyChosenListKeepsAll", 1, {}, {L"JPG"}, {L"a.jpg", L"b.txt", L"c"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SearchTest, FilterFileReadIntoTheSelectionBuildsTheFilter) {
+TEST_F(SearchTest, FilterFileReadIntoTheSelectionBuildsTheFilter)
+{
   std::wstring file = root_ + L"BackupFilters.xml";
   WriteBytes(file,
              "<?xml version=\"1.0\"?><FILTERS><SELECTINCLUDE>0</SELECTINCLUDE>"
@@ -344,13 +371,15 @@ TEST_F(SearchTest, FilterFileReadIntoTheSelectionBuildsTheFilter) {
   EXPECT_FALSE(filter.Matches(L":BAK:", chosenListEmpty));
 }
 
-TEST(SearchPathTest, ExtensionKeys) {
+TEST(SearchPathTest, ExtensionKeys)
+{
   struct {
     const wchar_t* path;
     const wchar_t* key;
-  } cases[] = {{L"C:\\a.jpg", L":JPG:"}, {L"C:\\a.JpEg", L":JPEG:"}, {L"C:\\noext", L"::"},
-               {L"C:\\dir.x\\noext", L"::"}, {L"C:\\a.tar.gz", L":GZ:"}, {L"C:\\a.", L"::"},
-               {L"C:/d.x/noext", L"::"}, {L"S:\\.profile", L":PROFILE:"}, {L"C:\\\u00e9t\u00e9.\u00e9x", L":\u00c9X:"}};
+  } cases[] = {
+      {L"C:\\a.jpg", L":JPG:"},     {L"C:\\a.JpEg", L":JPEG:"},      {L"C:\\noext", L"::"},
+      {L"C:\\dir.x\\noext", L"::"}, {L"C:\\a.tar.gz", L":GZ:"},      {L"C:\\a.", L"::"},
+      {L"C:/d.x/noext", L"::"},     {L"S:\\.profile", L":PROFILE:"}, {L"C:\\\u00e9t\u00e9.\u00e9x", L":\u00c9X:"}};
   for (const auto& c : cases) {
     wchar_t* key = MakeExtensionKey(c.path);
     EXPECT_STREQ(key, c.key) << c.path;
@@ -360,7 +389,8 @@ TEST(SearchPathTest, ExtensionKeys) {
   EXPECT_EQ(std::wstring(L":JPG:PNG:").find(L":JPGX:"), std::wstring::npos);
 }
 
-TEST(SearchPathTest, PrefixAndRecycleBins) {
+TEST(SearchPathTest, PrefixAndRecycleBins)
+{
   struct {
     const wchar_t* path;
     const wchar_t* folder;
@@ -371,10 +401,12 @@ TEST(SearchPathTest, PrefixAndRecycleBins) {
                {L"D:\\recycler\\S-1\\", L"C:\\WINDOWS\\", 0},
                {L"D:\\Recycled\\", L"C:\\WINDOWS\\", 0},
                {L"D:\\data\\RECYCLER\\", L"C:\\WINDOWS\\", -1}};
-  for (const auto& c : cases) EXPECT_EQ(PathHasPrefix(c.path, c.folder), c.result) << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(PathHasPrefix(c.path, c.folder), c.result) << c.path;
 }
 
-TEST_F(SearchTest, TheFilterAndTheFolderRulesReadTheContextTheyAreGiven) {
+TEST_F(SearchTest, TheFilterAndTheFolderRulesReadTheContextTheyAreGiven)
+{
   selection_.AddExcludedRoot(L"s:\\Temp");
   SetEngineAppContext(nullptr);  // nothing published: only the argument tells
   CSearchFilter filter(&context_);
@@ -392,7 +424,8 @@ TEST_F(SearchTest, TheFilterAndTheFolderRulesReadTheContextTheyAreGiven) {
   EXPECT_EQ(IsFolderSearchable(nullptr, L"S:\\TEMP\\x\\"), 1);
 }
 
-TEST(EngineAppScopeTest, WithdrawsThePublishedContextOnEveryWayOut) {
+TEST(EngineAppScopeTest, WithdrawsThePublishedContextOnEveryWayOut)
+{
   EngineAppContext context;
   {
     CEngineAppScope published(&context);
@@ -407,7 +440,8 @@ TEST(EngineAppScopeTest, WithdrawsThePublishedContextOnEveryWayOut) {
   EXPECT_EQ(GetEngineAppContext(), nullptr);
 }
 
-TEST_F(SearchTest, ExcludedRootsAndRecycleBinsAreNotSearchable) {
+TEST_F(SearchTest, ExcludedRootsAndRecycleBinsAreNotSearchable)
+{
   selection_.AddExcludedRoot(L"s:\\Temp");
   EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\TEMP\\x\\"), 0);
   EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\Temporary\\"), 1);
@@ -415,23 +449,27 @@ TEST_F(SearchTest, ExcludedRootsAndRecycleBinsAreNotSearchable) {
   EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\docs\\RECYCLER\\"), 1);
 }
 
-std::wstring UpperFolder(std::wstring path) {
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
+std::wstring UpperFolder(std::wstring path)
+{
+  if (!path.empty() && path.back() != L'\\')
+    path += L'\\';
   CharUpperW(path.data());
   return path;
 }
 
-bool Holds(const std::deque<std::wstring>& roots, const std::wstring& root) {
+bool Holds(const std::deque<std::wstring>& roots, const std::wstring& root)
+{
   return std::find(roots.begin(), roots.end(), root) != roots.end();
 }
 
 // The roots the search never enters, by the settings that choose them. A
 // user of "Documents and Settings" of our own has only a temporary folder.
-TEST(BackupSelectionTest, ExcludedRootsFollowTheSettings) {
+TEST(BackupSelectionTest, ExcludedRootsFollowTheSettings)
+{
   wchar_t windows[MAX_PATH] = L"";
   GetWindowsDirectoryW(windows, MAX_PATH);
-  std::wstring profile = std::wstring(windows, 3) + L"Documents and Settings\\uvsearch-" +
-                         std::to_wstring(GetCurrentProcessId());
+  std::wstring profile =
+      std::wstring(windows, 3) + L"Documents and Settings\\uvsearch-" + std::to_wstring(GetCurrentProcessId());
   MakeFolders(profile + L"\\Local Settings\\Temp\\");
   wchar_t temp[MAX_PATH] = L"", longTemp[MAX_PATH] = L"";
   GetTempPathW(MAX_PATH, temp);
@@ -457,7 +495,8 @@ TEST(BackupSelectionTest, ExcludedRootsFollowTheSettings) {
   RemoveTree(profile);
 }
 
-TEST_F(SearchTest, CategorySelectionFollowsTheBackupType) {
+TEST_F(SearchTest, CategorySelectionFollowsTheBackupType)
+{
   EXPECT_EQ(categories_.GetCurrentCategorySet(), &selection_.quickSet);
   EXPECT_EQ(categories_.HasSelection(), 1);
   EXPECT_EQ(categories_.CategoryOfExtension(L"JPEG"), 0);
@@ -485,7 +524,8 @@ TEST_F(SearchTest, CategorySelectionFollowsTheBackupType) {
   EXPECT_EQ(categories_.SelectionMap().size(), before);
 }
 
-TEST_F(SearchTest, ResetGivesTodaysNameAndAFreshJob) {
+TEST_F(SearchTest, ResetGivesTodaysNameAndAFreshJob)
+{
   WriteBytes(root_ + L"a.jpg", "1");
   job_.SearchSources();
   job_.SetFullBackup(false);
@@ -499,7 +539,8 @@ TEST_F(SearchTest, ResetGivesTodaysNameAndAFreshJob) {
   GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, today, MAX_PATH);
   std::wstring expected = today;
   for (auto& c : expected) {
-    if (c == L'/') c = L'-';
+    if (c == L'/')
+      c = L'-';
   }
   EXPECT_EQ(job_.BackupName(), expected);
   EXPECT_EQ(job_.BackupName().find(L'/'), std::wstring::npos);

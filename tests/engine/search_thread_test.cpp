@@ -33,7 +33,8 @@ struct PostedMessage {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
-  bool operator==(const PostedMessage& other) const {
+  bool operator==(const PostedMessage& other) const
+  {
     return message == other.message && wParam == other.wParam && lParam == other.lParam;
   }
 };
@@ -41,7 +42,8 @@ struct PostedMessage {
 // The main window: records the search's messages, on the thread that made it.
 class MainWindow {
  public:
-  explicit MainWindow(CBackupJob*& job) : job_(job) {
+  explicit MainWindow(CBackupJob*& job) : job_(job)
+  {
     static ATOM atom = [] {
       WNDCLASSW wc = {};
       wc.lpfnWndProc = &MainWindow::Proc;
@@ -58,7 +60,8 @@ class MainWindow {
 
   // Dispatches what is still queued for this thread (the message posted
   // after the wait has ended).
-  void DrainQueue() {
+  void DrainQueue()
+  {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
@@ -71,7 +74,8 @@ class MainWindow {
   std::vector<DWORD> askedOn;           // the thread each kAskWindow was answered on
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+  {
     if (message == WM_NCCREATE)
       SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                         reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
@@ -101,34 +105,42 @@ class MainWindow {
 class FrameHost : public ISearchHost {
  public:
   FrameHost(MainWindow& window, CBackupJob*& job) : window_(window), job_(job) {}
-  HWND GetMainWindow() override {
+  HWND GetMainWindow() override
+  {
     // The search thread asks for the window first thing: a stop asked there
     // comes right after the thread began, before it reached any folder.
     if (stopAtThreadStart && GetCurrentThreadId() != GetWindowThreadProcessId(window_.hwnd, nullptr))
       job_->RequestStop();
     return window_.hwnd;
   }
-  void OnEntryFound(SearchNotice* notice, int) override {
+  void OnEntryFound(SearchNotice* notice, int) override
+  {
     threads.insert(GetCurrentThreadId());
     folders.insert(*notice->folder);
     int n = ++notices;
-    if (n == 1 && started) SetEvent(started);
+    if (n == 1 && started)
+      SetEvent(started);
     if (n == 1) {
       DWORD_PTR result = 0;
-      if (SendMessageTimeoutW(window_.hwnd, kAskWindow, 0, 0, SMTO_BLOCK, 10000, &result)) sendAnswer = result;
+      if (SendMessageTimeoutW(window_.hwnd, kAskWindow, 0, 0, SMTO_BLOCK, 10000, &result))
+        sendAnswer = result;
     }
-    if (n == pressStopAt) PostMessageW(window_.hwnd, kPressStop, 0, 0);
+    if (n == pressStopAt)
+      PostMessageW(window_.hwnd, kPressStop, 0, 0);
     if (n == waitForStopAt) {
       // Holds the search here until the UI thread has asked it to stop, so
       // the case shows where it ends, not how fast the two threads are.
-      for (int i = 0; i < 1000 && !job_->IsStopped(); ++i) Sleep(10);
+      for (int i = 0; i < 1000 && !job_->IsStopped(); ++i)
+        Sleep(10);
       stopSeen = job_->IsStopped();
     }
   }
-  void OnSearchFinished() override {
+  void OnSearchFinished() override
+  {
     threads.insert(GetCurrentThreadId());
     ++finished;
-    if (stopWhenFinished) job_->RequestStop();
+    if (stopWhenFinished)
+      job_->RequestStop();
   }
 
   std::atomic<int> notices{0}, finished{0};
@@ -146,7 +158,8 @@ class FrameHost : public ISearchHost {
 
 class SearchThreadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     job_ = new CBackupJob;
     context_.job = job_;
     context_.selection = &selection_;
@@ -166,13 +179,15 @@ class SearchThreadTest : public ::testing::Test {
     categories_.RebuildSelection();
     InterlockedExchange(&g_bSkipHiddenSystemFiles, 1);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     delete job_;
     SetEngineAppContext(nullptr);
   }
 
   // folders x files of "<folder>\<n>.jpg", and one file that no category takes.
-  void MakeTree(int folders, int files) {
+  void MakeTree(int folders, int files)
+  {
     for (int f = 0; f < folders; ++f)
       for (int i = 0; i < files; ++i)
         WriteBytes(root_ + L"f" + std::to_wstring(f) + L"\\" + std::to_wstring(i) + L".jpg", "12");
@@ -188,7 +203,8 @@ class SearchThreadTest : public ::testing::Test {
   std::wstring root_;
 };
 
-TEST_F(SearchThreadTest, SearchRunsOnItsOwnThreadWhileTheCallerKeepsAnswering) {
+TEST_F(SearchThreadTest, SearchRunsOnItsOwnThreadWhileTheCallerKeepsAnswering)
+{
   MakeTree(2, 3);
   ASSERT_EQ(job_->SearchAndWait(), 1);
   window_.DrainQueue();
@@ -219,13 +235,14 @@ TEST_F(SearchThreadTest, SearchRunsOnItsOwnThreadWhileTheCallerKeepsAnswering) {
 struct EndCase {
   const char* name;
   int type;
-  bool frameStops;   // the frame asks for a stop when it hears of the end
-  bool donePosted;   // kSearchDoneMessage follows
+  bool frameStops;  // the frame asks for a stop when it hears of the end
+  bool donePosted;  // kSearchDoneMessage follows
 };
 
 class SearchEndTest : public SearchThreadTest, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(SearchEndTest, DoneIsPostedOnlyWhenNobodyStoppedTheSearch) {
+TEST_P(SearchEndTest, DoneIsPostedOnlyWhenNobodyStoppedTheSearch)
+{
   const EndCase& c = GetParam();
   MakeTree(1, 2);
   job_->SetBackupType(c.type);
@@ -233,7 +250,8 @@ TEST_P(SearchEndTest, DoneIsPostedOnlyWhenNobodyStoppedTheSearch) {
   ASSERT_EQ(job_->SearchAndWait(), 1);
   window_.DrainQueue();
   std::vector<PostedMessage> expected = {{kSearchStartedMessage, 1, 1}};
-  if (c.donePosted) expected.push_back({kSearchDoneMessage, 0, 0});
+  if (c.donePosted)
+    expected.push_back({kSearchDoneMessage, 0, 0});
   EXPECT_EQ(window_.received, expected);
   // Advanced backups search nothing but still reach the frame's end.
   EXPECT_EQ(host_.finished, 1);
@@ -247,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, SearchEndTest,
                                            EndCase{"AdvancedFrameLetsItEnd", kTaskAdvanced, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SearchThreadTest, StopFromTheUiThreadEndsTheSearchAtTheNextEntry) {
+TEST_F(SearchThreadTest, StopFromTheUiThreadEndsTheSearchAtTheNextEntry)
+{
   MakeTree(3, 20);
   // The fifth notice presses stop through the window; the UI thread can only
   // see that press while it dispatches messages in SearchAndWait.
@@ -264,7 +283,8 @@ TEST_F(SearchThreadTest, StopFromTheUiThreadEndsTheSearchAtTheNextEntry) {
   EXPECT_TRUE(job_->IsStopped());
 }
 
-TEST_F(SearchThreadTest, StopAskedAsTheSearchThreadBeginsIsKept) {
+TEST_F(SearchThreadTest, StopAskedAsTheSearchThreadBeginsIsKept)
+{
   MakeTree(2, 5);
   host_.stopAtThreadStart = true;
   ASSERT_EQ(job_->SearchAndWait(), 1);
@@ -275,7 +295,8 @@ TEST_F(SearchThreadTest, StopAskedAsTheSearchThreadBeginsIsKept) {
   EXPECT_EQ(window_.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
 }
 
-TEST_F(SearchThreadTest, QuitAskedDuringTheSearchIsLeftForTheMessageLoop) {
+TEST_F(SearchThreadTest, QuitAskedDuringTheSearchIsLeftForTheMessageLoop)
+{
   MakeTree(1, 3);
   PostQuitMessage(7);
   ASSERT_EQ(job_->SearchAndWait(), 1);
@@ -285,7 +306,8 @@ TEST_F(SearchThreadTest, QuitAskedDuringTheSearchIsLeftForTheMessageLoop) {
   EXPECT_EQ(message.wParam, 7u);
 }
 
-TEST_F(SearchThreadTest, DestroyingTheJobStopsAndJoinsARunningSearch) {
+TEST_F(SearchThreadTest, DestroyingTheJobStopsAndJoinsARunningSearch)
+{
   MakeTree(2, 20);
   HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   host_.started = started;

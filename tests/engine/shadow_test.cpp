@@ -16,7 +16,8 @@ const std::vector<std::string> kNoRestoreKit = {"[USER]", "CopyRestore=0"};
 
 class ShadowCopyTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     folder_ = FreshFolder(L'S');
     snapshots_ = folder_ + L"snapshots";
     log_ = folder_ + L"calls.log";
@@ -30,7 +31,8 @@ class ShadowCopyTest : public ::testing::Test {
   void TearDown() override { CloseHandle(hold_); }
 
   // Runs a backup of the locked file; true when it was copied.
-  bool BackUpLockedFile() {
+  bool BackUpLockedFile()
+  {
     ScopedEnv root(L"UV_SNAVEL_ROOT", snapshots_);
     ScopedEnv log(L"UV_SNAVEL_LOG", log_);
     TestLists lists;
@@ -48,14 +50,17 @@ class ShadowCopyTest : public ::testing::Test {
   HANDLE hold_ = INVALID_HANDLE_VALUE;
 };
 
-TEST_F(ShadowCopyTest, LockedSourceIsReadFromItsSnapshot) {
+TEST_F(ShadowCopyTest, LockedSourceIsReadFromItsSnapshot)
+{
   ScopedSettings settings(kNoRestoreKit);
   ASSERT_TRUE(BackUpLockedFile());
   EXPECT_EQ(ReadBytes(MakeMirrorPath(target_.c_str(), locked_.c_str())), "snapshot content");
   std::string calls = Calls();
   // This system reports version 6.1: the library of 5.2 and later.
   EXPECT_EQ(calls.find("ws03 Initialize\r\nws03 CreateSnapshotSetClinet\r\nws03 SnapshotSetInit\r\n"
-                       "ws03 AddSnapshotSetVolume C:\\\r\n"), 0u) << calls;
+                       "ws03 AddSnapshotSetVolume C:\\\r\n"),
+            0u)
+      << calls;
   EXPECT_NE(calls.find("ws03 AddSnapshotSetVolume S:\\\r\n"), std::string::npos);
   EXPECT_NE(calls.find("ws03 CreateSnapshotSet\r\n"), std::string::npos);
   // Asked only for the source that could not be opened.
@@ -63,14 +68,16 @@ TEST_F(ShadowCopyTest, LockedSourceIsReadFromItsSnapshot) {
   EXPECT_NE(calls.find("ws03 CloseAllSnapshots\r\nws03 Uninitialize\r\n"), std::string::npos);
 }
 
-TEST_F(ShadowCopyTest, ARunWithNothingToCopyMakesNoSnapshot) {
+TEST_F(ShadowCopyTest, ARunWithNothingToCopyMakesNoSnapshot)
+{
   ScopedSettings settings(kNoRestoreKit);
   ScopedEnv root(L"UV_SNAVEL_ROOT", snapshots_);
   ScopedEnv log(L"UV_SNAVEL_LOG", log_);
   for (int innerLists : {0, 1}) {
     SCOPED_TRACE(innerLists);
     TestLists lists;
-    if (innerLists) lists.lists.emplace_back();
+    if (innerLists)
+      lists.lists.emplace_back();
     target_ = FreshFolder(L'D') + L"T";
     CBackupEngine engine(&lists.lists, target_.c_str(), L"", 0, 0, 0);
     BackupResultRecord record;
@@ -83,7 +90,8 @@ TEST_F(ShadowCopyTest, ARunWithNothingToCopyMakesNoSnapshot) {
   EXPECT_NE(Calls().find("ws03 CreateSnapshotSet\r\n"), std::string::npos);
 }
 
-TEST_F(ShadowCopyTest, SwitchedOffNoLibraryIsLoaded) {
+TEST_F(ShadowCopyTest, SwitchedOffNoLibraryIsLoaded)
+{
   ScopedSettings settings({"[USER]", "CopyRestore=0", "[ShadowCopy]", "SupportShadowCopy=0"});
   EXPECT_FALSE(BackUpLockedFile());
   EXPECT_EQ(Calls(), "");
@@ -96,7 +104,8 @@ struct FailingStep {
 
 class FailingStepTest : public ShadowCopyTest, public ::testing::WithParamInterface<FailingStep> {};
 
-TEST_P(FailingStepTest, RunGoesOnWithoutShadowCopies) {
+TEST_P(FailingStepTest, RunGoesOnWithoutShadowCopies)
+{
   ScopedSettings settings(kNoRestoreKit);
   std::string step = GetParam().step;
   ScopedEnv fail(L"UV_SNAVEL_FAIL", std::wstring(step.begin(), step.end()));
@@ -104,30 +113,32 @@ TEST_P(FailingStepTest, RunGoesOnWithoutShadowCopies) {
   std::string calls = Calls();
   std::string tail = std::string(GetParam().lastCall) + "\r\n";
   size_t end = calls.find("ws03 CloseAllSnapshots");
-  if (end == std::string::npos) end = calls.find("ws03 Uninitialize");
+  if (end == std::string::npos)
+    end = calls.find("ws03 Uninitialize");
   ASSERT_NE(end, std::string::npos) << calls;
   ASSERT_GE(end, tail.size());
   EXPECT_EQ(calls.substr(end - tail.size(), tail.size()), tail) << calls;
   EXPECT_EQ(calls.find("GetFileInShadow"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FailingStepTest,
-    ::testing::Values(FailingStep{"Initialize", "ws03 Initialize"},
-                      FailingStep{"CreateSnapshotSetClinet", "ws03 CreateSnapshotSetClinet"},
-                      FailingStep{"SnapshotSetInit", "ws03 SnapshotSetInit"},
-                      // One refused volume: no snapshot at all, and no volume after it is tried.
-                      FailingStep{"AddSnapshotSetVolume:D", "ws03 AddSnapshotSetVolume D:\\"},
-                      FailingStep{"CreateSnapshotSet", "ws03 CreateSnapshotSet"}),
-    [](const auto& info) {
-      std::string name = info.param.step;
-      for (char& c : name) {
-        if (c == ':') c = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Steps, FailingStepTest,
+                         ::testing::Values(FailingStep{"Initialize", "ws03 Initialize"},
+                                           FailingStep{"CreateSnapshotSetClinet", "ws03 CreateSnapshotSetClinet"},
+                                           FailingStep{"SnapshotSetInit", "ws03 SnapshotSetInit"},
+                                           // One refused volume: no snapshot at all, and no volume after it is tried.
+                                           FailingStep{"AddSnapshotSetVolume:D", "ws03 AddSnapshotSetVolume D:\\"},
+                                           FailingStep{"CreateSnapshotSet", "ws03 CreateSnapshotSet"}),
+                         [](const auto& info) {
+                           std::string name = info.param.step;
+                           for (char& c : name) {
+                             if (c == ':')
+                               c = '_';
+                           }
+                           return name;
+                         });
 
-TEST_F(ShadowCopyTest, AbandonedBackupMutexIsTakenAndReleased) {
+TEST_F(ShadowCopyTest, AbandonedBackupMutexIsTakenAndReleased)
+{
   ScopedSettings settings(kNoRestoreKit);
   HANDLE mutex = GetBackupMutex();
   ASSERT_NE(mutex, nullptr);
@@ -142,18 +153,24 @@ TEST_F(ShadowCopyTest, AbandonedBackupMutexIsTakenAndReleased) {
     // Other test programs take the mutex too, each for a moment; left owned
     // by this process it would never come free.
     wait = WaitForSingleObject(mutex, 60000);
-    if (wait == WAIT_OBJECT_0) ReleaseMutex(mutex);
+    if (wait == WAIT_OBJECT_0)
+      ReleaseMutex(mutex);
   });
   other.join();
   EXPECT_EQ(wait, static_cast<DWORD>(WAIT_OBJECT_0)) << "the run left the backup mutex owned";
 }
 
-TEST(ShadowLibraryTest, ChosenBySystemVersion) {
+TEST(ShadowLibraryTest, ChosenBySystemVersion)
+{
   struct {
     DWORD major, minor;
     const wchar_t* library;
-  } cases[] = {{4, 0, nullptr},           {5, 0, nullptr},           {5, 1, L"uSnavel_xp.dll"},
-               {5, 2, L"uSnavel_ws03.dll"}, {6, 0, L"uSnavel_ws03.dll"}, {6, 1, L"uSnavel_ws03.dll"}};
+  } cases[] = {{4, 0, nullptr},
+               {5, 0, nullptr},
+               {5, 1, L"uSnavel_xp.dll"},
+               {5, 2, L"uSnavel_ws03.dll"},
+               {6, 0, L"uSnavel_ws03.dll"},
+               {6, 1, L"uSnavel_ws03.dll"}};
   for (const auto& c : cases) {
     const wchar_t* library = SelectShadowCopyLibrary(c.major, c.minor);
     if (!c.library)

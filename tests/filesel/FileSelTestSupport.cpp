@@ -59,30 +59,30 @@ LRESULT CALLBACK CHostWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   auto* self = reinterpret_cast<CHostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self) {
     switch (message) {
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      bool handled = false;
-      LRESULT result = 0;
-      if (self->tree && header->hwndFrom == self->tree->GetHwnd())
-        result = self->tree->OnNotify(header, &handled);
-      else if (self->list && header->hwndFrom == self->list->GetHwnd())
-        result = self->list->OnNotify(header, &handled);
-      if (handled)
-        return result;
-      break;
-    }
-    case WM_FILESEL_SIZEPROGRESS:
-    case WM_FILESEL_SIZEDONE:
-      self->sizeMessages.push_back(message);
-      return 0;
-    case WM_FILESEL_CHECKCHANGING:
-      ++self->checkChanging;
-      return 0;
-    case WM_NCDESTROY:
-      self->hwnd = nullptr;
-      break;
-    default:
-      break;
+      case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        bool handled = false;
+        LRESULT result = 0;
+        if (self->tree && header->hwndFrom == self->tree->GetHwnd())
+          result = self->tree->OnNotify(header, &handled);
+        else if (self->list && header->hwndFrom == self->list->GetHwnd())
+          result = self->list->OnNotify(header, &handled);
+        if (handled)
+          return result;
+        break;
+      }
+      case WM_FILESEL_SIZEPROGRESS:
+      case WM_FILESEL_SIZEDONE:
+        self->sizeMessages.push_back(message);
+        return 0;
+      case WM_FILESEL_CHECKCHANGING:
+        ++self->checkChanging;
+        return 0;
+      case WM_NCDESTROY:
+        self->hwnd = nullptr;
+        break;
+      default:
+        break;
     }
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -120,7 +120,8 @@ void RemoveTree(const std::wstring& path)
         continue;
       std::wstring child = path + L"\\" + name;
       SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         RemoveTree(child);
       else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         RemoveDirectoryW(child.c_str());
@@ -147,10 +148,7 @@ CFixtureFolder::CFixtureFolder(const wchar_t* name)
   CreateDirectoryW(m_path.c_str(), nullptr);
 }
 
-CFixtureFolder::~CFixtureFolder()
-{
-  RemoveTree(m_path);
-}
+CFixtureFolder::~CFixtureFolder() { RemoveTree(m_path); }
 
 void CFixtureFolder::Folder(const wchar_t* relative) const
 {
@@ -214,10 +212,7 @@ FileCheckState StateOf(CFileSelectionTree& tree, HTREEITEM item)
   return record ? record->checkState.load() : FCS_NONE;
 }
 
-FileCheckState ShownState(CFileSelectionTree& tree, HTREEITEM item)
-{
-  return tree.GetShownState(item);
-}
+FileCheckState ShownState(CFileSelectionTree& tree, HTREEITEM item) { return tree.GetShownState(item); }
 
 void TreeTest::SetUp()
 {

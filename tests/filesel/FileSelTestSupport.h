@@ -28,7 +28,7 @@ FilterLists MakeFilterLists(int includeMode, const wchar_t* list);
 // A tree handed filter lists of the test's own, as the page hands it the
 // application's.
 class CTestTree : public CFileSelectionTree {
-public:
+ public:
   CTestTree() { filterLists = &filters; }
   void SetFilters(int includeMode, const wchar_t* list) { filters = MakeFilterLists(includeMode, list); }
 
@@ -38,7 +38,7 @@ public:
 // The page's part: forwards WM_NOTIFY of the tree and the list, and records the
 // size worker's messages in the order they arrive.
 class CHostWindow {
-public:
+ public:
   CHostWindow();
   ~CHostWindow();
   CHostWindow(const CHostWindow&) = delete;
@@ -50,7 +50,7 @@ public:
   std::vector<UINT> sizeMessages;  // WM_APP+6 and WM_APP+7 as they came
   int checkChanging = 0;           // WM_APP+5 notices
 
-private:
+ private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
@@ -60,7 +60,7 @@ void PumpPending();
 
 // A folder of known content on drive D: of the test prefix, removed at the end.
 class CFixtureFolder {
-public:
+ public:
   explicit CFixtureFolder(const wchar_t* name);
   ~CFixtureFolder();
   CFixtureFolder(const CFixtureFolder&) = delete;
@@ -71,7 +71,7 @@ public:
   void Folder(const wchar_t* relative) const;
   void File(const wchar_t* relative, uint64_t size, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
 
-private:
+ private:
   std::wstring m_path;
 };
 
@@ -88,7 +88,7 @@ FileCheckState ShownState(CFileSelectionTree& tree, HTREEITEM item);
 
 // COM, common controls and a host window with a tree in it, initialised.
 class TreeTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override;
   void TearDown() override;
 

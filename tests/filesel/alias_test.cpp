@@ -11,7 +11,7 @@ using namespace filesel_test;
 namespace {
 
 class AliasTest : public TreeTest {
-protected:
+ protected:
   void SetUp() override
   {
     wchar_t documents[MAX_PATH] = {};
@@ -105,7 +105,8 @@ TEST_F(AliasTest, TheDesktopAppearanceIsNeverCountedTwice)
   PumpPending();
   host->sizeMessages.clear();
   tree->NotifySelectionChanged(1);
-  ASSERT_TRUE(PumpUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
   EXPECT_EQ(tree->selectedBytes.load(), 15u);
   EXPECT_EQ(tree->selectedFiles.load(), 2u);
 }

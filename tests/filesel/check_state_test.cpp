@@ -24,7 +24,7 @@ namespace {
 
 // R\A\{a1.txt, a2.txt, B\b1.txt}, R\Only\Child\ (Only has no files), R\r.txt
 class CheckStateTest : public TreeTest {
-protected:
+ protected:
   void SetUp() override
   {
     TreeTest::SetUp();
@@ -107,13 +107,23 @@ TEST_F(CheckStateTest, TransitionsFollowTheSubtreeAndAncestorRules)
   // The fixture's own folder stands for the grandparent: it also holds r.txt.
   const Step steps[] = {
       // Checking a folder checks what exists below it; its parent turns mixed.
-      {L"A", nullptr, {{L"A", FCS_CHECKED}, {L"A\\a1.txt", FCS_CHECKED}, {L"A\\a2.txt", FCS_CHECKED},
-                       {L"A\\B", FCS_CHECKED}, {L"", FCS_MIXED_UNCHECKED}, {L"Only", FCS_UNCHECKED}}},
+      {L"A",
+       nullptr,
+       {{L"A", FCS_CHECKED},
+        {L"A\\a1.txt", FCS_CHECKED},
+        {L"A\\a2.txt", FCS_CHECKED},
+        {L"A\\B", FCS_CHECKED},
+        {L"", FCS_MIXED_UNCHECKED},
+        {L"Only", FCS_UNCHECKED}}},
       // A folder opened below a checked folder takes its state, files too.
       {nullptr, nullptr, {{L"A\\B\\b1.txt", FCS_CHECKED}}},
       // Unchecking a file below it makes the folder mixed (checked).
-      {L"A", L"A\\a1.txt", {{L"A\\a1.txt", FCS_UNCHECKED}, {L"A", FCS_MIXED_CHECKED}, {L"A\\a2.txt", FCS_CHECKED},
-                            {L"", FCS_MIXED_UNCHECKED}}},
+      {L"A",
+       L"A\\a1.txt",
+       {{L"A\\a1.txt", FCS_UNCHECKED},
+        {L"A", FCS_MIXED_CHECKED},
+        {L"A\\a2.txt", FCS_CHECKED},
+        {L"", FCS_MIXED_UNCHECKED}}},
       // Checking it again resolves the folder back to checked.
       {L"A", L"A\\a1.txt", {{L"A\\a1.txt", FCS_CHECKED}, {L"A", FCS_CHECKED}, {L"", FCS_MIXED_UNCHECKED}}},
       // The only child of an unchecked folder without files: the parent turns
@@ -123,11 +133,22 @@ TEST_F(CheckStateTest, TransitionsFollowTheSubtreeAndAncestorRules)
       {L"", L"r.txt", {{L"r.txt", FCS_CHECKED}, {L"", FCS_CHECKED}}},
       // Unchecking a folder under a checked parent: the parent becomes mixed
       // (checked) and its other children keep their state.
-      {L"A\\B", nullptr, {{L"A\\B", FCS_UNCHECKED}, {L"A\\B\\b1.txt", FCS_UNCHECKED}, {L"A", FCS_MIXED_CHECKED},
-                          {L"A\\a1.txt", FCS_CHECKED}, {L"", FCS_MIXED_CHECKED}}},
+      {L"A\\B",
+       nullptr,
+       {{L"A\\B", FCS_UNCHECKED},
+        {L"A\\B\\b1.txt", FCS_UNCHECKED},
+        {L"A", FCS_MIXED_CHECKED},
+        {L"A\\a1.txt", FCS_CHECKED},
+        {L"", FCS_MIXED_CHECKED}}},
       // Toggling a mixed folder unchecks it and everything below it.
-      {L"A", nullptr, {{L"A", FCS_UNCHECKED}, {L"A\\a1.txt", FCS_UNCHECKED}, {L"A\\B", FCS_UNCHECKED},
-                       {L"A\\B\\b1.txt", FCS_UNCHECKED}, {L"", FCS_MIXED_CHECKED}, {L"Only", FCS_CHECKED}}},
+      {L"A",
+       nullptr,
+       {{L"A", FCS_UNCHECKED},
+        {L"A\\a1.txt", FCS_UNCHECKED},
+        {L"A\\B", FCS_UNCHECKED},
+        {L"A\\B\\b1.txt", FCS_UNCHECKED},
+        {L"", FCS_MIXED_CHECKED},
+        {L"Only", FCS_CHECKED}}},
   };
   int index = 0;
   for (const Step& step : steps) {

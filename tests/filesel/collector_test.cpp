@@ -16,7 +16,7 @@ namespace {
 // C\{photo.jpg 10, photo.jpeg 11, notes.bak 12, README 13, deep\inner.jpg 14},
 // M\{keep.txt 15, drop.txt 16, sub\s.txt 17}
 class CollectorTest : public TreeTest {
-protected:
+ protected:
   void SetUp() override
   {
     TreeTest::SetUp();
@@ -86,7 +86,9 @@ TEST_F(CollectorTest, FullyCheckedUnexpandedFolderIsCollectedFromDiskThroughTheE
   } cases[] = {
       {"no list", 0, L"", {L"C\\README", L"C\\deep\\inner.jpg", L"C\\notes.bak", L"C\\photo.jpeg", L"C\\photo.jpg"}},
       {"include JPG", 1, L".JPG.", {L"C\\deep\\inner.jpg", L"C\\photo.jpg"}},
-      {"exclude BAK keeps the file without extension", 0, L".BAK.",
+      {"exclude BAK keeps the file without extension",
+       0,
+       L".BAK.",
        {L"C\\README", L"C\\deep\\inner.jpg", L"C\\photo.jpeg", L"C\\photo.jpg"}},
   };
   for (const auto& c : cases) {
@@ -110,10 +112,7 @@ TEST_F(CollectorTest, MixedFolderGivesItsCheckedRecordsAndItsCheckedSubfolders)
   EXPECT_EQ(Collect(), (Paths{L"M\\keep.txt", L"M\\sub\\s.txt"}));
 }
 
-TEST_F(CollectorTest, NothingCheckedCollectsAnEmptyList)
-{
-  EXPECT_EQ(Collect(), Paths{});
-}
+TEST_F(CollectorTest, NothingCheckedCollectsAnEmptyList) { EXPECT_EQ(Collect(), Paths{}); }
 
 TEST_F(CollectorTest, SizeLimitsAndArchiveModeFilterTheDiskWalk)
 {

@@ -31,8 +31,8 @@ std::wstring Utf16Text(const std::string& bytes)
   std::wstring text;
   size_t start = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF ? 2 : 0;
   for (size_t i = start; i + 1 < bytes.size(); i += 2)
-    text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                        (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    text.push_back(
+        static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
   return text;
 }
 
@@ -95,7 +95,7 @@ void RemoveTree(const std::wstring& path)
 // A tree control holding records as the file-selection tree does: the Desktop,
 // My Computer (no boxes), drives and folders below them.
 class SelectionTreeFixture : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));

@@ -11,7 +11,7 @@ namespace {
 
 // B\{small.txt 100, big.txt 5000, mid.dat 1000, Sub1\, Sub2\}
 class FileBrowserTest : public TreeTest {
-protected:
+ protected:
   void SetUp() override
   {
     TreeTest::SetUp();
@@ -170,8 +170,8 @@ TEST(DriveSpace, ClusterProductIsSixtyFourBits)
     DWORD sectorsPerCluster, bytesPerSector, clusters;
     uint64_t bytes;
   } cases[] = {
-      {8, 512, 1048576, 4294967296ull},         // exactly 4 GiB
-      {64, 4096, 3000000, 786432000000ull},     // 732 GiB
+      {8, 512, 1048576, 4294967296ull},          // exactly 4 GiB
+      {64, 4096, 3000000, 786432000000ull},      // 732 GiB
       {8, 512, 0xFFFFFFFFu, 17592186040320ull},  // the largest count
       {1, 512, 10, 5120},
   };

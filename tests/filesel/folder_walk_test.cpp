@@ -63,7 +63,7 @@ namespace {
 
 // W\{top.bin 5 GiB (sparse), one\{a 1, two\b 2}, hs\{c 3} (hidden and system)}
 class FolderWalkTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     fixture.Folder(L"one");

@@ -14,7 +14,7 @@ namespace {
 // Sets [BURNDISCOPTION] RemovableDisc of the user's drive settings for the
 // life of the object, then removes it again (the default allows removables).
 class CRemovableSetting {
-public:
+ public:
   explicit CRemovableSetting(int allowed)
   {
     EXPECT_TRUE(GetBackupSettingFilePath(m_path));
@@ -24,7 +24,7 @@ public:
   CRemovableSetting(const CRemovableSetting&) = delete;
   CRemovableSetting& operator=(const CRemovableSetting&) = delete;
 
-private:
+ private:
   wchar_t m_path[MAX_PATH] = {};
 };
 
@@ -41,7 +41,7 @@ TEST(NamespaceEntries, DriveTypesAndPathsDecideWhatIsListed)
       {L"C:\\Data", DRIVE_FIXED, true, true},
       {L"A:\\", DRIVE_REMOVABLE, false, false},  // floppies never, whatever their type
       {L"b:", DRIVE_FIXED, false, false},
-      {L"A:\\Data", DRIVE_FIXED, true, true},   // only the floppy's own root is recognised
+      {L"A:\\Data", DRIVE_FIXED, true, true},  // only the floppy's own root is recognised
       {L"F:\\", DRIVE_REMOVABLE, true, false},
       {L"F:\\Photos", DRIVE_REMOVABLE, true, false},
       {L"G:\\", DRIVE_CDROM, false, false},

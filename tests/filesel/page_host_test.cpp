@@ -20,15 +20,12 @@ using namespace filesel_test;
 
 namespace {
 
-StartupRecord PageStartup()
-{
-  return TestStartupRecord(L"UI", L"filesel-no-plugins");
-}
+StartupRecord PageStartup() { return TestStartupRecord(L"UI", L"filesel-no-plugins"); }
 
 // B\{small.txt 100, big.txt 5000, mid.dat 1000, Sub1\, Sub2\}, and a folder
 // of many files that needs more than a page of rows.
 class SelectionPageTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     ASSERT_EQ(app.InitInstance(), 1);

@@ -14,7 +14,7 @@ namespace {
 // S\docs\{a.jpg 1000, b.JPG 2000, c.txt 300, noext 50, sub\d.jpg 4000},
 // S\hs.jpg 700 (hidden and system)
 class SizeWorkerTest : public TreeTest {
-protected:
+ protected:
   void SetUp() override
   {
     TreeTest::SetUp();
@@ -46,7 +46,8 @@ protected:
     PumpPending();
     host->sizeMessages.clear();
     tree->NotifySelectionChanged(1);
-    ASSERT_TRUE(PumpUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
   }
 
   HTREEITEM Item(const wchar_t* relative) { return ItemForPath(*tree, *fixture / relative); }
@@ -93,9 +94,8 @@ TEST_F(SizeWorkerTest, CountsUseTheApplicationsFiltersAsTheyStandWhenACountStart
   // The filters as the options dialog stores them: include JPG, exclude TXT.
   FilterLists application;
   int includeMode = -1;
-  ASSERT_EQ(LoadFiltersIntoSettingsFile(L"P:\\testdata\\filesel\\filters-jpg-or-not-txt.xml", application,
-                                        &includeMode),
-            1);
+  ASSERT_EQ(
+      LoadFiltersIntoSettingsFile(L"P:\\testdata\\filesel\\filters-jpg-or-not-txt.xml", application, &includeMode), 1);
   ASSERT_EQ(includeMode, 1);
   tree->filterLists = &application;
   tree->ToggleItemCheck(Item(L"docs"));
@@ -207,7 +207,8 @@ TEST_F(SizeWorkerTest, AStoppedCountReportsItsEndBeforeTheNextCountStarts)
   PumpPending();
   EXPECT_LE(tree->selectedFiles.load(), 1u);
   tree->NotifySelectionChanged(1);
-  ASSERT_TRUE(PumpUntil([&] { return host->sizeMessages.size() >= 4 && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return host->sizeMessages.size() >= 4 && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
   const std::vector<UINT> expected = {WM_FILESEL_SIZEPROGRESS, WM_FILESEL_SIZEDONE, WM_FILESEL_SIZEPROGRESS,
                                       WM_FILESEL_SIZEDONE};
   EXPECT_EQ(host->sizeMessages, expected);
@@ -225,10 +226,10 @@ TEST(SizeWorkerFilters, ExtensionSizeAndArchiveTests)
       const wchar_t* path;
       bool passes;
     } extensionCases[] = {
-        {1, L".jpg.png.", L"D:\\x\\a.JPG", true},   {1, L".JPG.", L"D:\\x\\a.jpeg", false},
-        {1, L".JPG.", L"D:\\x\\noext", false},      {0, L".JPG.", L"D:\\x\\noext", true},
-        {0, L".BAK.", L"D:\\x\\a.bak", false},      {0, L".BAK.", L"D:\\x.y\\a", true},
-        {0, L"", L"D:\\x\\a.bak", true},            {1, L"", L"D:\\x\\noext", true},
+        {1, L".jpg.png.", L"D:\\x\\a.JPG", true}, {1, L".JPG.", L"D:\\x\\a.jpeg", false},
+        {1, L".JPG.", L"D:\\x\\noext", false},    {0, L".JPG.", L"D:\\x\\noext", true},
+        {0, L".BAK.", L"D:\\x\\a.bak", false},    {0, L".BAK.", L"D:\\x.y\\a", true},
+        {0, L"", L"D:\\x\\a.bak", true},          {1, L"", L"D:\\x\\noext", true},
     };
     for (const auto& c : extensionCases) {
       tree.SetFilters(c.includeMode, c.list);

@@ -16,450 +16,438 @@ namespace {
 
 constexpr DWORD kTimeout = 15000;
 
-std::vector<std::wstring> Arguments(const std::wstring &commandLine)
+std::vector<std::wstring> Arguments(const std::wstring& commandLine)
 {
-    int count = 0;
-    LPWSTR *argv = ::CommandLineToArgvW(commandLine.c_str(), &count);
-    std::vector<std::wstring> arguments(argv, argv + count);
-    ::LocalFree(argv);
-    return arguments;
+  int count = 0;
+  LPWSTR* argv = ::CommandLineToArgvW(commandLine.c_str(), &count);
+  std::vector<std::wstring> arguments(argv, argv + count);
+  ::LocalFree(argv);
+  return arguments;
 }
 
-POINT Centre(const RECT &rect)
-{
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
+POINT Centre(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
 // The release event of the recorders: while it exists unset, they keep running.
-class RecorderHold
-{
-public:
-    RecorderHold() : m_event(::CreateEventW(nullptr, TRUE, FALSE, L"CaldromeTestRelease")) {}
-    ~RecorderHold()
-    {
-        Release();
-        ::CloseHandle(m_event);
-    }
-    void Release() { ::SetEvent(m_event); }
+class RecorderHold {
+ public:
+  RecorderHold() : m_event(::CreateEventW(nullptr, TRUE, FALSE, L"CaldromeTestRelease")) {}
+  ~RecorderHold()
+  {
+    Release();
+    ::CloseHandle(m_event);
+  }
+  void Release() { ::SetEvent(m_event); }
 
-private:
-    HANDLE m_event;
+ private:
+  HANDLE m_event;
 };
 
 // Waits until the recorder run has ended, and lets the launcher take the
 // window-manager messages that follow the end of a process it started.
-void WaitForRunToEnd(const RecorderRun &run)
+void WaitForRunToEnd(const RecorderRun& run)
 {
-    if (HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, run.pid)) {
-        ::WaitForSingleObject(process, kTimeout);
-        ::CloseHandle(process);
-    }
-    ::Sleep(300);
+  if (HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, run.pid)) {
+    ::WaitForSingleObject(process, kTimeout);
+    ::CloseHandle(process);
+  }
+  ::Sleep(300);
 }
 
 // Takes the real pointer off the dialog and clears what it may have
 // highlighted on the way, so that only the test's own messages hover.
 void ParkPointer(HWND dialog)
 {
-    ::SetCursorPos(0, 0);
-    ::Sleep(200);
-    MoveMouse(dialog, {8, 8});
+  ::SetCursorPos(0, 0);
+  ::Sleep(200);
+  MoveMouse(dialog, {8, 8});
 }
 
 bool ProcessRunning(DWORD pid)
 {
-    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (!process)
-        return false;
-    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return running;
+  HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!process)
+    return false;
+  const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(process);
+  return running;
 }
 
-class LauncherOnMedium : public ::testing::TestWithParam<const wchar_t *>
-{
-protected:
-    void SetUp() override
-    {
-        medium = std::make_unique<FakeMedium>(GetParam());
-        ASSERT_NE(::GetFileAttributesW(medium->Path(L"Caldrome.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+class LauncherOnMedium : public ::testing::TestWithParam<const wchar_t*> {
+ protected:
+  void SetUp() override
+  {
+    medium = std::make_unique<FakeMedium>(GetParam());
+    ASSERT_NE(::GetFileAttributesW(medium->Path(L"Caldrome.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+
+  // Starts the launcher from a folder that is not the medium's and waits
+  // for its dialog and the three installers it starts by itself.
+  HWND StartLauncher()
+  {
+    if (!launcher.Start(medium->Path(L"Caldrome.exe"), L"C:\\windows"))
+      return nullptr;
+    HWND dialog = launcher.WaitForDialog(kTimeout);
+    if (dialog)
+      ParkPointer(dialog);
+    for (const wchar_t* installer : kStartInstallers)
+      EXPECT_TRUE(medium->WaitForRuns(installer, 1, kTimeout)) << installer;
+    return dialog;
+  }
+
+  // The same, once the installers it started have ended again.
+  HWND StartLauncherAndSettle()
+  {
+    HWND dialog = StartLauncher();
+    for (const wchar_t* installer : kStartInstallers) {
+      for (const RecorderRun& run : medium->Runs(installer))
+        WaitForRunToEnd(run);
     }
+    return dialog;
+  }
 
-    // Starts the launcher from a folder that is not the medium's and waits
-    // for its dialog and the three installers it starts by itself.
-    HWND StartLauncher()
-    {
-        if (!launcher.Start(medium->Path(L"Caldrome.exe"), L"C:\\windows"))
-            return nullptr;
-        HWND dialog = launcher.WaitForDialog(kTimeout);
-        if (dialog)
-            ParkPointer(dialog);
-        for (const wchar_t *installer : kStartInstallers)
-            EXPECT_TRUE(medium->WaitForRuns(installer, 1, kTimeout)) << installer;
-        return dialog;
-    }
+  static constexpr const wchar_t* kStartInstallers[] = {L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe",
+                                                        L"HV\\setup.exe"};
 
-    // The same, once the installers it started have ended again.
-    HWND StartLauncherAndSettle()
-    {
-        HWND dialog = StartLauncher();
-        for (const wchar_t *installer : kStartInstallers) {
-            for (const RecorderRun &run : medium->Runs(installer))
-                WaitForRunToEnd(run);
-        }
-        return dialog;
-    }
-
-    static constexpr const wchar_t *kStartInstallers[] = {
-        L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe", L"HV\\setup.exe"};
-
-    std::unique_ptr<FakeMedium> medium;
-    LauncherProcess launcher;
+  std::unique_ptr<FakeMedium> medium;
+  LauncherProcess launcher;
 };
 
 TEST_P(LauncherOnMedium, StartsTheInstallersWithoutWaitingAndStaysSingle)
 {
-    RecorderHold hold;
-    HWND dialog = StartLauncher();
-    ASSERT_NE(dialog, nullptr);
+  RecorderHold hold;
+  HWND dialog = StartLauncher();
+  ASSERT_NE(dialog, nullptr);
 
-    const std::wstring switches = L" /s /v\" /qn\"";
-    const auto driver = medium->Runs(L"1394HidDriver\\HVHidInst.exe");
-    ASSERT_EQ(driver.size(), 1u);
-    EXPECT_EQ(driver[0].commandLine, L"\"" + medium->Path(L"1394HidDriver\\HVHidInst.exe") + L"\"" + switches);
-    EXPECT_EQ(driver[0].currentFolder, medium->FolderText(L"1394HidDriver"));
-    EXPECT_EQ(driver[0].show, SW_HIDE);
+  const std::wstring switches = L" /s /v\" /qn\"";
+  const auto driver = medium->Runs(L"1394HidDriver\\HVHidInst.exe");
+  ASSERT_EQ(driver.size(), 1u);
+  EXPECT_EQ(driver[0].commandLine, L"\"" + medium->Path(L"1394HidDriver\\HVHidInst.exe") + L"\"" + switches);
+  EXPECT_EQ(driver[0].currentFolder, medium->FolderText(L"1394HidDriver"));
+  EXPECT_EQ(driver[0].show, SW_HIDE);
 
-    const auto buttons = medium->Runs(L"ButtonManager\\HVBMInst.exe");
-    ASSERT_EQ(buttons.size(), 1u);
-    const auto buttonArguments = Arguments(buttons[0].commandLine);
-    ASSERT_EQ(buttonArguments.size(), 1u) << buttons[0].commandLine;
-    EXPECT_EQ(lstrcmpiW(buttonArguments[0].c_str(), medium->Path(L"ButtonManager\\HVBMInst.exe").c_str()), 0);
-    EXPECT_EQ(buttons[0].currentFolder, medium->FolderText());
-    EXPECT_EQ(buttons[0].show, SW_SHOWNORMAL);
+  const auto buttons = medium->Runs(L"ButtonManager\\HVBMInst.exe");
+  ASSERT_EQ(buttons.size(), 1u);
+  const auto buttonArguments = Arguments(buttons[0].commandLine);
+  ASSERT_EQ(buttonArguments.size(), 1u) << buttons[0].commandLine;
+  EXPECT_EQ(lstrcmpiW(buttonArguments[0].c_str(), medium->Path(L"ButtonManager\\HVBMInst.exe").c_str()), 0);
+  EXPECT_EQ(buttons[0].currentFolder, medium->FolderText());
+  EXPECT_EQ(buttons[0].show, SW_SHOWNORMAL);
 
-    const auto software = medium->Runs(L"HV\\setup.exe");
-    ASSERT_EQ(software.size(), 1u);
-    EXPECT_EQ(software[0].commandLine, L"\"" + medium->Path(L"HV\\setup.exe") + L"\"" + switches);
-    EXPECT_EQ(software[0].currentFolder, medium->FolderText());
-    EXPECT_EQ(software[0].show, SW_HIDE);
+  const auto software = medium->Runs(L"HV\\setup.exe");
+  ASSERT_EQ(software.size(), 1u);
+  EXPECT_EQ(software[0].commandLine, L"\"" + medium->Path(L"HV\\setup.exe") + L"\"" + switches);
+  EXPECT_EQ(software[0].currentFolder, medium->FolderText());
+  EXPECT_EQ(software[0].show, SW_HIDE);
 
-    // The dialog is up while every installer still runs.
-    for (const auto *runs : {&driver, &buttons, &software})
-        EXPECT_TRUE(ProcessRunning((*runs)[0].pid));
-    EXPECT_TRUE(::IsWindowVisible(dialog));
+  // The dialog is up while every installer still runs.
+  for (const auto* runs : {&driver, &buttons, &software})
+    EXPECT_TRUE(ProcessRunning((*runs)[0].pid));
+  EXPECT_TRUE(::IsWindowVisible(dialog));
 
-    // A second start ends at once without a window and starts nothing.
-    LauncherProcess second;
-    ASSERT_TRUE(second.Start(medium->Path(L"Caldrome.exe"), L"C:\\windows"));
-    DWORD exitCode = 1;
-    ASSERT_TRUE(second.WaitForExit(kTimeout, &exitCode));
-    EXPECT_EQ(exitCode, 0u);
-    EXPECT_TRUE(second.Windows().empty());
-    EXPECT_EQ(medium->Runs(L"1394HidDriver\\HVHidInst.exe").size(), 1u);
-    EXPECT_EQ(medium->Runs(L"HV\\setup.exe").size(), 1u);
-    EXPECT_TRUE(launcher.IsRunning());
+  // A second start ends at once without a window and starts nothing.
+  LauncherProcess second;
+  ASSERT_TRUE(second.Start(medium->Path(L"Caldrome.exe"), L"C:\\windows"));
+  DWORD exitCode = 1;
+  ASSERT_TRUE(second.WaitForExit(kTimeout, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(second.Windows().empty());
+  EXPECT_EQ(medium->Runs(L"1394HidDriver\\HVHidInst.exe").size(), 1u);
+  EXPECT_EQ(medium->Runs(L"HV\\setup.exe").size(), 1u);
+  EXPECT_TRUE(launcher.IsRunning());
 }
 
-struct LinkCase
-{
-    int control;
-    const wchar_t *recorder;  // relative path of what the shell starts
-    const wchar_t *argument;  // what it is given, relative to the medium; null: nothing
+struct LinkCase {
+  int control;
+  const wchar_t* recorder;  // relative path of what the shell starts
+  const wchar_t* argument;  // what it is given, relative to the medium; null: nothing
 };
 
 TEST_P(LauncherOnMedium, EveryLinkOpensItsTarget)
 {
-    ShellAssociation pdf(L".pdf", medium->Path(L"viewers\\pdf.exe"), false);
-    ShellAssociation web(L"https", medium->Path(L"viewers\\web.exe"), true);
-    HWND dialog = StartLauncherAndSettle();
-    ASSERT_NE(dialog, nullptr);
+  ShellAssociation pdf(L".pdf", medium->Path(L"viewers\\pdf.exe"), false);
+  ShellAssociation web(L"https", medium->Path(L"viewers\\web.exe"), true);
+  HWND dialog = StartLauncherAndSettle();
+  ASSERT_NE(dialog, nullptr);
 
-    const std::wstring guide = UserGuideRelativePath(LanguageFolderForLocale(::GetUserDefaultLCID()));
-    const LinkCase cases[] = {
-        {1001, L"HVBackup\\setup.exe", nullptr},
-        {1012, L"HVBackup\\setup.exe", nullptr},  // hidden picture beside the label
-        {1002, L"google\\googleinstaller.exe", nullptr},
-        {1010, L"google\\googleinstaller.exe", nullptr},
-        {1004, L"Acrobat\\setup.exe", nullptr},
-        {1016, L"Acrobat\\setup.exe", nullptr},  // the reader badge
-        {1005, L"viewers\\pdf.exe", guide.c_str()},
-        {1014, L"viewers\\pdf.exe", guide.c_str()},
-        {1006, L"viewers\\web.exe", L"https://registration.test/en/products/registration/index.asp"},
-    };
-    for (const LinkCase &link : cases) {
-        SCOPED_TRACE(testing::Message() << "control " << link.control);
-        const size_t before = medium->Runs(link.recorder).size();
-        ClickAt(dialog, Centre(ControlClientRect(dialog, link.control)));
-        ASSERT_TRUE(medium->WaitForRuns(link.recorder, before + 1, kTimeout));
-        const RecorderRun run = medium->Runs(link.recorder).back();
-        WaitForRunToEnd(run);
-        const auto arguments = Arguments(run.commandLine);
-        ASSERT_GE(arguments.size(), 1u);
-        EXPECT_EQ(lstrcmpiW(arguments[0].c_str(), medium->Path(link.recorder).c_str()), 0)
-            << run.commandLine;
-        if (link.argument) {
-            ASSERT_EQ(arguments.size(), 2u) << run.commandLine;
-            const std::wstring expected =
-                wcsncmp(link.argument, L"https:", 6) == 0 ? link.argument : medium->Path(link.argument);
-            EXPECT_EQ(lstrcmpiW(arguments[1].c_str(), expected.c_str()), 0) << run.commandLine;
-        } else {
-            EXPECT_EQ(arguments.size(), 1u) << run.commandLine;
-            EXPECT_EQ(run.currentFolder, medium->FolderText());
-        }
-        EXPECT_EQ(run.show, SW_SHOWNORMAL);
-        EXPECT_EQ(launcher.WaitForMessageBox(0), nullptr);
+  const std::wstring guide = UserGuideRelativePath(LanguageFolderForLocale(::GetUserDefaultLCID()));
+  const LinkCase cases[] = {
+      {1001, L"HVBackup\\setup.exe", nullptr},
+      {1012, L"HVBackup\\setup.exe", nullptr},  // hidden picture beside the label
+      {1002, L"google\\googleinstaller.exe", nullptr},
+      {1010, L"google\\googleinstaller.exe", nullptr},
+      {1004, L"Acrobat\\setup.exe", nullptr},
+      {1016, L"Acrobat\\setup.exe", nullptr},  // the reader badge
+      {1005, L"viewers\\pdf.exe", guide.c_str()},
+      {1014, L"viewers\\pdf.exe", guide.c_str()},
+      {1006, L"viewers\\web.exe", L"https://registration.test/en/products/registration/index.asp"},
+  };
+  for (const LinkCase& link : cases) {
+    SCOPED_TRACE(testing::Message() << "control " << link.control);
+    const size_t before = medium->Runs(link.recorder).size();
+    ClickAt(dialog, Centre(ControlClientRect(dialog, link.control)));
+    ASSERT_TRUE(medium->WaitForRuns(link.recorder, before + 1, kTimeout));
+    const RecorderRun run = medium->Runs(link.recorder).back();
+    WaitForRunToEnd(run);
+    const auto arguments = Arguments(run.commandLine);
+    ASSERT_GE(arguments.size(), 1u);
+    EXPECT_EQ(lstrcmpiW(arguments[0].c_str(), medium->Path(link.recorder).c_str()), 0) << run.commandLine;
+    if (link.argument) {
+      ASSERT_EQ(arguments.size(), 2u) << run.commandLine;
+      const std::wstring expected =
+          wcsncmp(link.argument, L"https:", 6) == 0 ? link.argument : medium->Path(link.argument);
+      EXPECT_EQ(lstrcmpiW(arguments[1].c_str(), expected.c_str()), 0) << run.commandLine;
+    } else {
+      EXPECT_EQ(arguments.size(), 1u) << run.commandLine;
+      EXPECT_EQ(run.currentFolder, medium->FolderText());
     }
-    EXPECT_TRUE(launcher.IsRunning());
+    EXPECT_EQ(run.show, SW_SHOWNORMAL);
+    EXPECT_EQ(launcher.WaitForMessageBox(0), nullptr);
+  }
+  EXPECT_TRUE(launcher.IsRunning());
 }
 
 TEST_P(LauncherOnMedium, QuitRestoresTheAutorunFileAndEnds)
 {
-    HWND dialog = StartLauncherAndSettle();
-    ASSERT_NE(dialog, nullptr);
-    ClickAt(dialog, Centre(ControlClientRect(dialog, 1007)));
-    DWORD exitCode = 1;
-    ASSERT_TRUE(launcher.WaitForExit(kTimeout, &exitCode));
-    EXPECT_EQ(exitCode, 0u);
-    EXPECT_EQ(ReadFileBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kMediumAutorun);
+  HWND dialog = StartLauncherAndSettle();
+  ASSERT_NE(dialog, nullptr);
+  ClickAt(dialog, Centre(ControlClientRect(dialog, 1007)));
+  DWORD exitCode = 1;
+  ASSERT_TRUE(launcher.WaitForExit(kTimeout, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_EQ(ReadFileBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kMediumAutorun);
 }
 
-struct EndCase
-{
-    const char *name;
-    UINT message;
-    WPARAM wParam;
+struct EndCase {
+  const char* name;
+  UINT message;
+  WPARAM wParam;
 };
 
 TEST_P(LauncherOnMedium, OtherWaysToEndKeepTheAutorunFile)
 {
-    const EndCase cases[] = {
-        {"close", WM_CLOSE, 0},
-        {"escape", WM_KEYDOWN, VK_ESCAPE},
-        {"enter", WM_KEYDOWN, VK_RETURN},
-    };
-    for (const EndCase &end : cases) {
-        SCOPED_TRACE(end.name);
-        LauncherProcess run;
-        ASSERT_TRUE(run.Start(medium->Path(L"Caldrome.exe"), L"C:\\windows"));
-        HWND dialog = run.WaitForDialog(kTimeout);
-        ASSERT_NE(dialog, nullptr);
-        ::PostMessageW(dialog, end.message, end.wParam, 0);
-        ASSERT_TRUE(run.WaitForExit(kTimeout));
-        EXPECT_EQ(ReadFileBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kRootAutorun);
-    }
+  const EndCase cases[] = {
+      {"close", WM_CLOSE, 0},
+      {"escape", WM_KEYDOWN, VK_ESCAPE},
+      {"enter", WM_KEYDOWN, VK_RETURN},
+  };
+  for (const EndCase& end : cases) {
+    SCOPED_TRACE(end.name);
+    LauncherProcess run;
+    ASSERT_TRUE(run.Start(medium->Path(L"Caldrome.exe"), L"C:\\windows"));
+    HWND dialog = run.WaitForDialog(kTimeout);
+    ASSERT_NE(dialog, nullptr);
+    ::PostMessageW(dialog, end.message, end.wParam, 0);
+    ASSERT_TRUE(run.WaitForExit(kTimeout));
+    EXPECT_EQ(ReadFileBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kRootAutorun);
+  }
 }
 
-struct FailureCase
-{
-    const char *name;
-    int control;
-    const wchar_t *removed;  // a file taken off the medium first, or null
-    const wchar_t *message;
+struct FailureCase {
+  const char* name;
+  int control;
+  const wchar_t* removed;  // a file taken off the medium first, or null
+  const wchar_t* message;
 };
 
 TEST_P(LauncherOnMedium, FailedLaunchesAreShownAndTheDialogStays)
 {
-    // A PDF class without an open command: no reader on this system.
-    ShellAssociation noReader(L".pdf", L"", false);
-    HWND dialog = StartLauncherAndSettle();
-    ASSERT_NE(dialog, nullptr);
-    const FailureCase cases[] = {
-        {"no reader", 1005, nullptr,
-         L"Can't load the selected program or file! You may need to install Acrobat reader first."},
-        {"missing setup", 1001, L"HVBackup\\setup.exe", L"Can't load the selected program or file!"},
-    };
-    for (const FailureCase &failure : cases) {
-        SCOPED_TRACE(failure.name);
-        if (failure.removed) {
-            ASSERT_TRUE(::DeleteFileW(medium->Path(failure.removed).c_str()));
-        }
-        ClickAt(dialog, Centre(ControlClientRect(dialog, failure.control)));
-        HWND box = launcher.WaitForMessageBox(kTimeout);
-        ASSERT_NE(box, nullptr);
-        wchar_t title[128] = {};
-        ::GetWindowTextW(box, title, 128);
-        EXPECT_STREQ(title, L"HV Software Installer");
-        EXPECT_EQ(MessageBoxText(box), failure.message);
-        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-        const ULONGLONG until = ::GetTickCount64() + kTimeout;
-        while (::IsWindow(box) && ::GetTickCount64() < until)
-            ::Sleep(50);
-        EXPECT_FALSE(::IsWindow(box));
-        EXPECT_TRUE(launcher.IsRunning());
+  // A PDF class without an open command: no reader on this system.
+  ShellAssociation noReader(L".pdf", L"", false);
+  HWND dialog = StartLauncherAndSettle();
+  ASSERT_NE(dialog, nullptr);
+  const FailureCase cases[] = {
+      {"no reader", 1005, nullptr,
+       L"Can't load the selected program or file! You may need to install Acrobat reader first."},
+      {"missing setup", 1001, L"HVBackup\\setup.exe", L"Can't load the selected program or file!"},
+  };
+  for (const FailureCase& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    if (failure.removed) {
+      ASSERT_TRUE(::DeleteFileW(medium->Path(failure.removed).c_str()));
     }
+    ClickAt(dialog, Centre(ControlClientRect(dialog, failure.control)));
+    HWND box = launcher.WaitForMessageBox(kTimeout);
+    ASSERT_NE(box, nullptr);
+    wchar_t title[128] = {};
+    ::GetWindowTextW(box, title, 128);
+    EXPECT_STREQ(title, L"HV Software Installer");
+    EXPECT_EQ(MessageBoxText(box), failure.message);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    const ULONGLONG until = ::GetTickCount64() + kTimeout;
+    while (::IsWindow(box) && ::GetTickCount64() < until)
+      ::Sleep(50);
+    EXPECT_FALSE(::IsWindow(box));
+    EXPECT_TRUE(launcher.IsRunning());
+  }
 }
 
 TEST_P(LauncherOnMedium, APressOutsideTheLinksDragsTheWindow)
 {
-    HWND dialog = StartLauncherAndSettle();
-    ASSERT_NE(dialog, nullptr);
-    RECT before{};
-    ::GetWindowRect(dialog, &before);
+  HWND dialog = StartLauncherAndSettle();
+  ASSERT_NE(dialog, nullptr);
+  RECT before{};
+  ::GetWindowRect(dialog, &before);
 
-    // A point of the banner above the links.
-    const POINT start{20, 20};
-    MoveMouse(dialog, start);
-    PressMouse(dialog, start);
-    MoveMouse(dialog, {start.x + 30, start.y + 20});
-    RECT moved{};
-    ::GetWindowRect(dialog, &moved);
-    EXPECT_EQ(moved.left - before.left, 30);
-    EXPECT_EQ(moved.top - before.top, 20);
-    EXPECT_EQ(moved.right - moved.left, before.right - before.left);
-    ReleaseMouse(dialog, {start.x + 30, start.y + 20});
+  // A point of the banner above the links.
+  const POINT start{20, 20};
+  MoveMouse(dialog, start);
+  PressMouse(dialog, start);
+  MoveMouse(dialog, {start.x + 30, start.y + 20});
+  RECT moved{};
+  ::GetWindowRect(dialog, &moved);
+  EXPECT_EQ(moved.left - before.left, 30);
+  EXPECT_EQ(moved.top - before.top, 20);
+  EXPECT_EQ(moved.right - moved.left, before.right - before.left);
+  ReleaseMouse(dialog, {start.x + 30, start.y + 20});
 
-    // After the release a move does not drag.
-    MoveMouse(dialog, {start.x + 40, start.y + 35});
-    RECT released{};
-    ::GetWindowRect(dialog, &released);
-    EXPECT_TRUE(EqualRect(&released, &moved));
+  // After the release a move does not drag.
+  MoveMouse(dialog, {start.x + 40, start.y + 35});
+  RECT released{};
+  ::GetWindowRect(dialog, &released);
+  EXPECT_TRUE(EqualRect(&released, &moved));
 
-    // A press on the hidden label 1003 (once it is highlighted) is no drag.
-    const POINT hidden = Centre(ControlClientRect(dialog, 1003));
-    MoveMouse(dialog, hidden);
-    PressMouse(dialog, hidden);
-    MoveMouse(dialog, {hidden.x + 25, hidden.y + 25});
-    RECT still{};
-    ::GetWindowRect(dialog, &still);
-    EXPECT_TRUE(EqualRect(&still, &moved));
-    ReleaseMouse(dialog, hidden);
+  // A press on the hidden label 1003 (once it is highlighted) is no drag.
+  const POINT hidden = Centre(ControlClientRect(dialog, 1003));
+  MoveMouse(dialog, hidden);
+  PressMouse(dialog, hidden);
+  MoveMouse(dialog, {hidden.x + 25, hidden.y + 25});
+  RECT still{};
+  ::GetWindowRect(dialog, &still);
+  EXPECT_TRUE(EqualRect(&still, &moved));
+  ReleaseMouse(dialog, hidden);
 }
 
 // The dialog as the screen shows it, kept as a picture under the build's
 // bin folder ("artefacts"), and the hover highlight seen in its pixels.
-class ScreenPicture
-{
-public:
-    explicit ScreenPicture(HWND window)
-    {
-        ::GetWindowRect(window, &m_rect);
-        m_width = m_rect.right - m_rect.left;
-        m_height = m_rect.bottom - m_rect.top;
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), m_width, -m_height, 1, 32, BI_RGB};
-        void *bits = nullptr;
-        HBITMAP picture = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC screen = ::GetDC(nullptr);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HGDIOBJ old = ::SelectObject(memory, picture);
-        ::BitBlt(memory, 0, 0, m_width, m_height, screen, m_rect.left, m_rect.top, SRCCOPY);
-        ::GdiFlush();
-        const auto *p = static_cast<const DWORD *>(bits);
-        m_pixels.assign(p, p + m_width * m_height);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
-        ::DeleteObject(picture);
-    }
+class ScreenPicture {
+ public:
+  explicit ScreenPicture(HWND window)
+  {
+    ::GetWindowRect(window, &m_rect);
+    m_width = m_rect.right - m_rect.left;
+    m_height = m_rect.bottom - m_rect.top;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), m_width, -m_height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP picture = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HGDIOBJ old = ::SelectObject(memory, picture);
+    ::BitBlt(memory, 0, 0, m_width, m_height, screen, m_rect.left, m_rect.top, SRCCOPY);
+    ::GdiFlush();
+    const auto* p = static_cast<const DWORD*>(bits);
+    m_pixels.assign(p, p + m_width * m_height);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    ::DeleteObject(picture);
+  }
 
-    // Pixels of a client rectangle of `window` close to pure blue.
-    int BluePixels(HWND window, RECT client) const
-    {
-        ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&client), 2);
-        int count = 0;
-        for (LONG y = client.top; y < client.bottom; ++y) {
-            for (LONG x = client.left; x < client.right; ++x) {
-                const DWORD pixel = At(x, y);
-                if ((pixel & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && ((pixel >> 16) & 0xFF) < 60)
-                    ++count;
-            }
-        }
-        return count;
+  // Pixels of a client rectangle of `window` close to pure blue.
+  int BluePixels(HWND window, RECT client) const
+  {
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    int count = 0;
+    for (LONG y = client.top; y < client.bottom; ++y) {
+      for (LONG x = client.left; x < client.right; ++x) {
+        const DWORD pixel = At(x, y);
+        if ((pixel & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && ((pixel >> 16) & 0xFF) < 60)
+          ++count;
+      }
     }
+    return count;
+  }
 
-    // A screen pixel as 0x00RRGGBB.
-    DWORD At(LONG screenX, LONG screenY) const
-    {
-        return m_pixels[(screenY - m_rect.top) * m_width + (screenX - m_rect.left)] & 0xFFFFFF;
-    }
+  // A screen pixel as 0x00RRGGBB.
+  DWORD At(LONG screenX, LONG screenY) const
+  {
+    return m_pixels[(screenY - m_rect.top) * m_width + (screenX - m_rect.left)] & 0xFFFFFF;
+  }
 
-    bool Save(const std::wstring &path) const
-    {
-        BITMAPFILEHEADER file{};
-        BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), m_width, -m_height, 1, 32, BI_RGB};
-        const DWORD size = static_cast<DWORD>(m_pixels.size() * sizeof(DWORD));
-        file.bfType = 0x4D42;
-        file.bfOffBits = sizeof(file) + sizeof(header);
-        file.bfSize = file.bfOffBits + size;
-        std::string bytes(reinterpret_cast<const char *>(&file), sizeof(file));
-        bytes.append(reinterpret_cast<const char *>(&header), sizeof(header));
-        bytes.append(reinterpret_cast<const char *>(m_pixels.data()), size);
-        return WriteFileBytes(path, bytes);
-    }
+  bool Save(const std::wstring& path) const
+  {
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), m_width, -m_height, 1, 32, BI_RGB};
+    const DWORD size = static_cast<DWORD>(m_pixels.size() * sizeof(DWORD));
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(header);
+    file.bfSize = file.bfOffBits + size;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&header), sizeof(header));
+    bytes.append(reinterpret_cast<const char*>(m_pixels.data()), size);
+    return WriteFileBytes(path, bytes);
+  }
 
-private:
-    RECT m_rect{};
-    LONG m_width = 0;
-    LONG m_height = 0;
-    std::vector<DWORD> m_pixels;
+ private:
+  RECT m_rect{};
+  LONG m_width = 0;
+  LONG m_height = 0;
+  std::vector<DWORD> m_pixels;
 };
 
 TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
 {
-    FakeMedium medium(L"D:\\CaldromeScreen");
-    LauncherProcess launcher;
-    ASSERT_TRUE(launcher.Start(medium.Path(L"Caldrome.exe"), L"C:\\windows"));
-    HWND dialog = launcher.WaitForDialog(kTimeout);
-    ASSERT_NE(dialog, nullptr);
-    for (const wchar_t *installer :
-         {L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe", L"HV\\setup.exe"}) {
-        ASSERT_TRUE(medium.WaitForRuns(installer, 1, kTimeout));
-        WaitForRunToEnd(medium.Runs(installer)[0]);
+  FakeMedium medium(L"D:\\CaldromeScreen");
+  LauncherProcess launcher;
+  ASSERT_TRUE(launcher.Start(medium.Path(L"Caldrome.exe"), L"C:\\windows"));
+  HWND dialog = launcher.WaitForDialog(kTimeout);
+  ASSERT_NE(dialog, nullptr);
+  for (const wchar_t* installer : {L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe", L"HV\\setup.exe"}) {
+    ASSERT_TRUE(medium.WaitForRuns(installer, 1, kTimeout));
+    WaitForRunToEnd(medium.Runs(installer)[0]);
+  }
+  ParkPointer(dialog);
+  ::CreateDirectoryW((BuildFolder() + L"\\artefacts").c_str(), nullptr);
+  const RECT label = ControlClientRect(dialog, 1001);
+
+  // Blue pixels of every link label but 1001.
+  auto otherLabelsBlue = [&](const ScreenPicture& shot) {
+    int blue = 0;
+    for (int id : {1002, 1006, 1005, 1004, 1007})
+      blue += shot.BluePixels(dialog, ControlClientRect(dialog, id));
+    return blue;
+  };
+  // Waits for label 1001 to be painted with or without the highlight, and
+  // every other label without.
+  auto picture = [&](bool highlighted) {
+    const ULONGLONG until = ::GetTickCount64() + kTimeout;
+    for (;;) {
+      ScreenPicture shot(dialog);
+      if (((shot.BluePixels(dialog, label) > 20) == highlighted && otherLabelsBlue(shot) == 0) ||
+          ::GetTickCount64() > until)
+        return shot;
+      ::Sleep(100);
     }
-    ParkPointer(dialog);
-    ::CreateDirectoryW((BuildFolder() + L"\\artefacts").c_str(), nullptr);
-    const RECT label = ControlClientRect(dialog, 1001);
+  };
 
-    // Blue pixels of every link label but 1001.
-    auto otherLabelsBlue = [&](const ScreenPicture &shot) {
-        int blue = 0;
-        for (int id : {1002, 1006, 1005, 1004, 1007})
-            blue += shot.BluePixels(dialog, ControlClientRect(dialog, id));
-        return blue;
-    };
-    // Waits for label 1001 to be painted with or without the highlight, and
-    // every other label without.
-    auto picture = [&](bool highlighted) {
-        const ULONGLONG until = ::GetTickCount64() + kTimeout;
-        for (;;) {
-            ScreenPicture shot(dialog);
-            if (((shot.BluePixels(dialog, label) > 20) == highlighted && otherLabelsBlue(shot) == 0) ||
-                ::GetTickCount64() > until)
-                return shot;
-            ::Sleep(100);
-        }
-    };
+  const ScreenPicture normal = picture(false);
+  EXPECT_TRUE(normal.Save(BuildFolder() + L"\\artefacts\\caldrome-launcher.bmp"));
+  EXPECT_EQ(normal.BluePixels(dialog, label), 0);
+  EXPECT_EQ(otherLabelsBlue(normal), 0);
+  // The stretched background: the dark banner above the links, white below.
+  POINT banner{8, 8};
+  ::ClientToScreen(dialog, &banner);
+  const DWORD top = normal.At(banner.x, banner.y);
+  EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF) << std::hex << top;
+  EXPECT_LT((top >> 16) & 0xFF, 0x40) << std::hex << top;
+  POINT body{8, (label.bottom + ControlClientRect(dialog, 1002).top) / 2};
+  ::ClientToScreen(dialog, &body);
+  EXPECT_EQ(normal.At(body.x, body.y), 0xFFFFFFu);
 
-    const ScreenPicture normal = picture(false);
-    EXPECT_TRUE(normal.Save(BuildFolder() + L"\\artefacts\\caldrome-launcher.bmp"));
-    EXPECT_EQ(normal.BluePixels(dialog, label), 0);
-    EXPECT_EQ(otherLabelsBlue(normal), 0);
-    // The stretched background: the dark banner above the links, white below.
-    POINT banner{8, 8};
-    ::ClientToScreen(dialog, &banner);
-    const DWORD top = normal.At(banner.x, banner.y);
-    EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF) << std::hex << top;
-    EXPECT_LT((top >> 16) & 0xFF, 0x40) << std::hex << top;
-    POINT body{8, (label.bottom + ControlClientRect(dialog, 1002).top) / 2};
-    ::ClientToScreen(dialog, &body);
-    EXPECT_EQ(normal.At(body.x, body.y), 0xFFFFFFu);
+  MoveMouse(dialog, Centre(label));
+  const ScreenPicture hover = picture(true);
+  EXPECT_TRUE(hover.Save(BuildFolder() + L"\\artefacts\\caldrome-launcher-hover.bmp"));
+  EXPECT_GT(hover.BluePixels(dialog, label), 20);
+  EXPECT_EQ(otherLabelsBlue(hover), 0);
 
-    MoveMouse(dialog, Centre(label));
-    const ScreenPicture hover = picture(true);
-    EXPECT_TRUE(hover.Save(BuildFolder() + L"\\artefacts\\caldrome-launcher-hover.bmp"));
-    EXPECT_GT(hover.BluePixels(dialog, label), 20);
-    EXPECT_EQ(otherLabelsBlue(hover), 0);
-
-    MoveMouse(dialog, {8, 8});
-    EXPECT_EQ(picture(false).BluePixels(dialog, label), 0);
+  MoveMouse(dialog, {8, 8});
+  EXPECT_EQ(picture(false).BluePixels(dialog, label), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, LauncherOnMedium,
-                         ::testing::Values(L"D:\\CaldromeMedium\\Disc", L"D:"),
-                         [](const ::testing::TestParamInfo<const wchar_t *> &info) {
-                             return std::wstring(info.param).size() > 2 ? std::string("Subfolder")
-                                                                        : std::string("DriveRoot");
+INSTANTIATE_TEST_SUITE_P(Media, LauncherOnMedium, ::testing::Values(L"D:\\CaldromeMedium\\Disc", L"D:"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                           return std::wstring(info.param).size() > 2 ? std::string("Subfolder")
+                                                                      : std::string("DriveRoot");
                          });
 
 }  // namespace

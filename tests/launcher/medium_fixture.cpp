@@ -5,83 +5,79 @@
 
 namespace {
 
-const wchar_t *const kInstallers[] = {
-    L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe", L"HV\\setup.exe",
-    L"HVBackup\\setup.exe",          L"google\\googleinstaller.exe", L"Acrobat\\setup.exe",
-    L"viewers\\pdf.exe",             L"viewers\\web.exe",
+const wchar_t* const kInstallers[] = {
+    L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe", L"HV\\setup.exe",    L"HVBackup\\setup.exe",
+    L"google\\googleinstaller.exe",  L"Acrobat\\setup.exe",          L"viewers\\pdf.exe", L"viewers\\web.exe",
 };
 
-std::wstring Wide(const std::string &bytes)
+std::wstring Wide(const std::string& bytes)
 {
-    if (bytes.empty())
-        return std::wstring();
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                           nullptr, 0);
-    std::wstring text(static_cast<size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
-                          size);
-    return text;
+  if (bytes.empty())
+    return std::wstring();
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+  return text;
 }
 
-void RemoveTree(const std::wstring &path)
+void RemoveTree(const std::wstring& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileW(path.c_str());
-        return;
-    }
-    WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name != L"." && name != L"..")
-                RemoveTree(path + L"\\" + name);
-        } while (::FindNextFileW(search, &found));
-        ::FindClose(search);
-    }
-    ::RemoveDirectoryW(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return;
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(path.c_str());
+    return;
+  }
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..")
+        RemoveTree(path + L"\\" + name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+  }
+  ::RemoveDirectoryW(path.c_str());
 }
 
 }  // namespace
 
 std::wstring BuildFolder()
 {
-    wchar_t module[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path = module;
-    return path.substr(0, path.rfind(L'\\'));
+  wchar_t module[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+  std::wstring path = module;
+  return path.substr(0, path.rfind(L'\\'));
 }
 
-std::string ReadFileBytes(const std::wstring &path)
+std::string ReadFileBytes(const std::wstring& path)
 {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::string();
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-        bytes.append(buffer, read);
-    ::CloseHandle(file);
-    return bytes;
+  HANDLE file =
+      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return std::string();
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (::ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  ::CloseHandle(file);
+  return bytes;
 }
 
-bool WriteFileBytes(const std::wstring &path, const std::string &bytes)
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                nullptr) &&
-                    written == bytes.size();
-    ::CloseHandle(file);
-    return ok;
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written = 0;
+  const bool ok =
+      ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  ::CloseHandle(file);
+  return ok;
 }
 
 const std::string FakeMedium::kMediumAutorun = "[autorun]\r\nopen=Caldrome.exe\r\nicon=Caldrome.exe,0\r\n";
@@ -89,323 +85,300 @@ const std::string FakeMedium::kRootAutorun = "[autorun]\r\nopen=setup-in-progres
 
 FakeMedium::FakeMedium(std::wstring programFolder) : m_programFolder(std::move(programFolder))
 {
-    const bool isRoot = m_programFolder.find(L'\\') == std::wstring::npos;
-    if (!isRoot) {
-        // Every folder from the drive down to the program folder.
-        for (size_t at = m_programFolder.find(L'\\'); at != std::wstring::npos;) {
-            const size_t next = m_programFolder.find(L'\\', at + 1);
-            const std::wstring folder = m_programFolder.substr(0, next);
-            if (::CreateDirectoryW(folder.c_str(), nullptr))
-                m_created.push_back(folder);
-            at = next;
-        }
+  const bool isRoot = m_programFolder.find(L'\\') == std::wstring::npos;
+  if (!isRoot) {
+    // Every folder from the drive down to the program folder.
+    for (size_t at = m_programFolder.find(L'\\'); at != std::wstring::npos;) {
+      const size_t next = m_programFolder.find(L'\\', at + 1);
+      const std::wstring folder = m_programFolder.substr(0, next);
+      if (::CreateDirectoryW(folder.c_str(), nullptr))
+        m_created.push_back(folder);
+      at = next;
     }
-    auto makeFolder = [&](const std::wstring &path) {
-        if (::CreateDirectoryW(path.c_str(), nullptr))
-            m_created.push_back(path);
-    };
-    const std::wstring build = BuildFolder();
-    ::CopyFileW((build + L"\\Caldrome.exe").c_str(), Path(L"Caldrome.exe").c_str(), FALSE);
-    m_created.push_back(Path(L"Caldrome.exe"));
-    for (const wchar_t *installer : kInstallers) {
-        const std::wstring relative = installer;
-        makeFolder(Path(relative.substr(0, relative.find(L'\\'))));
-        ::CopyFileW((build + L"\\medium_recorder.exe").c_str(), Path(relative).c_str(), FALSE);
-        m_created.push_back(Path(relative));
-        m_created.push_back(Path(relative) + L".log");
-        ::DeleteFileW((Path(relative) + L".log").c_str());
-    }
-    makeFolder(Path(L"Brevguide"));
-    for (const wchar_t *language : {L"english", L"german", L"spanish", L"french", L"italian"}) {
-        const std::wstring folder = Path(std::wstring(L"Brevguide\\") + language);
-        makeFolder(folder);
-        WriteFileBytes(folder + L"\\Brevguide.pdf", "%PDF-1.4\n% user guide\n");
-        m_created.push_back(folder + L"\\Brevguide.pdf");
-    }
-    WriteFileBytes(Path(L"Caldrome.ini"), "[Registration]\r\nHost=registration.test\r\n");
-    m_created.push_back(Path(L"Caldrome.ini"));
+  }
+  auto makeFolder = [&](const std::wstring& path) {
+    if (::CreateDirectoryW(path.c_str(), nullptr))
+      m_created.push_back(path);
+  };
+  const std::wstring build = BuildFolder();
+  ::CopyFileW((build + L"\\Caldrome.exe").c_str(), Path(L"Caldrome.exe").c_str(), FALSE);
+  m_created.push_back(Path(L"Caldrome.exe"));
+  for (const wchar_t* installer : kInstallers) {
+    const std::wstring relative = installer;
+    makeFolder(Path(relative.substr(0, relative.find(L'\\'))));
+    ::CopyFileW((build + L"\\medium_recorder.exe").c_str(), Path(relative).c_str(), FALSE);
+    m_created.push_back(Path(relative));
+    m_created.push_back(Path(relative) + L".log");
+    ::DeleteFileW((Path(relative) + L".log").c_str());
+  }
+  makeFolder(Path(L"Brevguide"));
+  for (const wchar_t* language : {L"english", L"german", L"spanish", L"french", L"italian"}) {
+    const std::wstring folder = Path(std::wstring(L"Brevguide\\") + language);
+    makeFolder(folder);
+    WriteFileBytes(folder + L"\\Brevguide.pdf", "%PDF-1.4\n% user guide\n");
+    m_created.push_back(folder + L"\\Brevguide.pdf");
+  }
+  WriteFileBytes(Path(L"Caldrome.ini"), "[Registration]\r\nHost=registration.test\r\n");
+  m_created.push_back(Path(L"Caldrome.ini"));
 
-    makeFolder(Drive() + L"\\autorun");
-    WriteFileBytes(Drive() + L"\\autorun\\autorun.inf", kMediumAutorun);
-    m_created.push_back(Drive() + L"\\autorun\\autorun.inf");
-    WriteFileBytes(Drive() + L"\\autorun.inf", kRootAutorun);
-    m_created.push_back(Drive() + L"\\autorun.inf");
+  makeFolder(Drive() + L"\\autorun");
+  WriteFileBytes(Drive() + L"\\autorun\\autorun.inf", kMediumAutorun);
+  m_created.push_back(Drive() + L"\\autorun\\autorun.inf");
+  WriteFileBytes(Drive() + L"\\autorun.inf", kRootAutorun);
+  m_created.push_back(Drive() + L"\\autorun.inf");
 }
 
 FakeMedium::~FakeMedium()
 {
-    for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
-        RemoveTree(*it);
+  for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
+    RemoveTree(*it);
 }
 
-std::wstring FakeMedium::Drive() const
+std::wstring FakeMedium::Drive() const { return m_programFolder.substr(0, m_programFolder.find(L'\\')); }
+
+std::wstring FakeMedium::Path(const std::wstring& relative) const { return m_programFolder + L"\\" + relative; }
+
+std::wstring FakeMedium::FolderText(const std::wstring& relative) const
 {
-    return m_programFolder.substr(0, m_programFolder.find(L'\\'));
+  if (relative.empty())
+    return m_programFolder.find(L'\\') == std::wstring::npos ? m_programFolder + L"\\" : m_programFolder;
+  return Path(relative);
 }
 
-std::wstring FakeMedium::Path(const std::wstring &relative) const
+std::vector<RecorderRun> FakeMedium::Runs(const std::wstring& relativeProgram) const
 {
-    return m_programFolder + L"\\" + relative;
-}
-
-std::wstring FakeMedium::FolderText(const std::wstring &relative) const
-{
-    if (relative.empty())
-        return m_programFolder.find(L'\\') == std::wstring::npos ? m_programFolder + L"\\"
-                                                                 : m_programFolder;
-    return Path(relative);
-}
-
-std::vector<RecorderRun> FakeMedium::Runs(const std::wstring &relativeProgram) const
-{
-    std::vector<RecorderRun> runs;
-    std::istringstream lines(ReadFileBytes(Path(relativeProgram) + L".log"));
-    RecorderRun run;
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t equals = line.find('=');
-        const std::string key = line.substr(0, equals);
-        const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-        if (key == "cmdline")
-            run.commandLine = Wide(value);
-        else if (key == "cwd")
-            run.currentFolder = Wide(value);
-        else if (key == "show")
-            run.show = std::stoi(value);
-        else if (key == "pid")
-            run.pid = static_cast<DWORD>(std::stoul(value));
-        else if (key == "end") {
-            runs.push_back(run);
-            run = RecorderRun();
-        }
+  std::vector<RecorderRun> runs;
+  std::istringstream lines(ReadFileBytes(Path(relativeProgram) + L".log"));
+  RecorderRun run;
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t equals = line.find('=');
+    const std::string key = line.substr(0, equals);
+    const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
+    if (key == "cmdline")
+      run.commandLine = Wide(value);
+    else if (key == "cwd")
+      run.currentFolder = Wide(value);
+    else if (key == "show")
+      run.show = std::stoi(value);
+    else if (key == "pid")
+      run.pid = static_cast<DWORD>(std::stoul(value));
+    else if (key == "end") {
+      runs.push_back(run);
+      run = RecorderRun();
     }
-    return runs;
+  }
+  return runs;
 }
 
-bool FakeMedium::WaitForRuns(const std::wstring &relativeProgram, size_t count, DWORD timeoutMs) const
+bool FakeMedium::WaitForRuns(const std::wstring& relativeProgram, size_t count, DWORD timeoutMs) const
 {
-    const ULONGLONG until = ::GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (Runs(relativeProgram).size() >= count)
-            return true;
-        if (::GetTickCount64() >= until)
-            return false;
-        ::Sleep(50);
-    }
+  const ULONGLONG until = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (Runs(relativeProgram).size() >= count)
+      return true;
+    if (::GetTickCount64() >= until)
+      return false;
+    ::Sleep(50);
+  }
 }
 
 namespace {
 
-bool ReadDefaultValue(const std::wstring &key, std::wstring &value)
+bool ReadDefaultValue(const std::wstring& key, std::wstring& value)
 {
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof(buffer) - sizeof(wchar_t);
-    if (::RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
-        ERROR_SUCCESS)
-        return false;
-    value = buffer;
-    return true;
+  wchar_t buffer[1024] = {};
+  DWORD size = sizeof(buffer) - sizeof(wchar_t);
+  if (::RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+    return false;
+  value = buffer;
+  return true;
 }
 
-void WriteDefaultValue(const std::wstring &key, const std::wstring &value)
+void WriteDefaultValue(const std::wstring& key, const std::wstring& value)
 {
-    HKEY handle = nullptr;
-    if (::RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                          nullptr) != ERROR_SUCCESS)
-        return;
-    ::RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(handle);
+  HKEY handle = nullptr;
+  if (::RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  ::RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  ::RegCloseKey(handle);
 }
 
 }  // namespace
 
-ShellAssociation::ShellAssociation(const std::wstring &name, const std::wstring &program,
-                                   bool isScheme)
+ShellAssociation::ShellAssociation(const std::wstring& name, const std::wstring& program, bool isScheme)
 {
-    // Wine reads the classes of the machine only, so the association is
-    // changed there and given back afterwards.
-    const std::wstring command = program.empty() ? std::wstring() : L"\"" + program + L"\" \"%1\"";
-    if (isScheme) {
-        m_key = name + L"\\shell\\open\\command";
-        m_hadValue = ReadDefaultValue(m_key, m_oldValue);
-        WriteDefaultValue(m_key, command);
-        return;
-    }
-    m_key = name;
-    m_ownClass = L"CaldromeTest" + name;
+  // Wine reads the classes of the machine only, so the association is
+  // changed there and given back afterwards.
+  const std::wstring command = program.empty() ? std::wstring() : L"\"" + program + L"\" \"%1\"";
+  if (isScheme) {
+    m_key = name + L"\\shell\\open\\command";
     m_hadValue = ReadDefaultValue(m_key, m_oldValue);
-    WriteDefaultValue(m_key, m_ownClass);
-    WriteDefaultValue(m_ownClass, L"Test document");
-    if (!command.empty())
-        WriteDefaultValue(m_ownClass + L"\\shell\\open\\command", command);
+    WriteDefaultValue(m_key, command);
+    return;
+  }
+  m_key = name;
+  m_ownClass = L"CaldromeTest" + name;
+  m_hadValue = ReadDefaultValue(m_key, m_oldValue);
+  WriteDefaultValue(m_key, m_ownClass);
+  WriteDefaultValue(m_ownClass, L"Test document");
+  if (!command.empty())
+    WriteDefaultValue(m_ownClass + L"\\shell\\open\\command", command);
 }
 
 ShellAssociation::~ShellAssociation()
 {
-    if (m_hadValue) {
-        WriteDefaultValue(m_key, m_oldValue);
-    } else {
-        HKEY handle = nullptr;
-        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, m_key.c_str(), 0, KEY_WRITE, &handle) == ERROR_SUCCESS) {
-            ::RegDeleteValueW(handle, nullptr);
-            ::RegCloseKey(handle);
-        }
+  if (m_hadValue) {
+    WriteDefaultValue(m_key, m_oldValue);
+  } else {
+    HKEY handle = nullptr;
+    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, m_key.c_str(), 0, KEY_WRITE, &handle) == ERROR_SUCCESS) {
+      ::RegDeleteValueW(handle, nullptr);
+      ::RegCloseKey(handle);
     }
-    if (!m_ownClass.empty())
-        ::RegDeleteTreeW(HKEY_CLASSES_ROOT, m_ownClass.c_str());
+  }
+  if (!m_ownClass.empty())
+    ::RegDeleteTreeW(HKEY_CLASSES_ROOT, m_ownClass.c_str());
 }
 
 LauncherProcess::~LauncherProcess()
 {
-    if (!m_process)
-        return;
-    if (IsRunning()) {
-        for (HWND window : Windows())
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        if (::WaitForSingleObject(m_process, 3000) != WAIT_OBJECT_0)
-            ::TerminateProcess(m_process, 99);
-    }
-    ::CloseHandle(m_process);
+  if (!m_process)
+    return;
+  if (IsRunning()) {
+    for (HWND window : Windows())
+      ::PostMessageW(window, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(m_process, 3000) != WAIT_OBJECT_0)
+      ::TerminateProcess(m_process, 99);
+  }
+  ::CloseHandle(m_process);
 }
 
-bool LauncherProcess::Start(const std::wstring &program, const std::wstring &currentFolder)
+bool LauncherProcess::Start(const std::wstring& program, const std::wstring& currentFolder)
 {
-    std::wstring command = L"\"" + program + L"\"";
-    std::vector<wchar_t> commandLine(command.begin(), command.end());
-    commandLine.push_back(L'\0');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          currentFolder.c_str(), &startup, &process))
-        return false;
-    ::CloseHandle(process.hThread);
-    m_process = process.hProcess;
-    m_pid = process.dwProcessId;
-    return true;
+  std::wstring command = L"\"" + program + L"\"";
+  std::vector<wchar_t> commandLine(command.begin(), command.end());
+  commandLine.push_back(L'\0');
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, currentFolder.c_str(),
+                        &startup, &process))
+    return false;
+  ::CloseHandle(process.hThread);
+  m_process = process.hProcess;
+  m_pid = process.dwProcessId;
+  return true;
 }
 
 std::vector<HWND> LauncherProcess::Windows() const
 {
-    struct Search
-    {
-        DWORD pid;
-        std::vector<HWND> found;
-    } search{m_pid, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto *s = reinterpret_cast<Search *>(context);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(window, &pid);
-            if (pid == s->pid && ::IsWindowVisible(window))
-                s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+  struct Search {
+    DWORD pid;
+    std::vector<HWND> found;
+  } search{m_pid, {}};
+  ::EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(window, &pid);
+        if (pid == s->pid && ::IsWindowVisible(window))
+          s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 HWND LauncherProcess::WaitForDialog(DWORD timeoutMs)
 {
-    const ULONGLONG until = ::GetTickCount64() + timeoutMs;
-    do {
-        for (HWND window : Windows()) {
-            if (::GetDlgItem(window, 1001))
-                return window;
-        }
-        ::Sleep(50);
-    } while (::GetTickCount64() < until && IsRunning());
-    return nullptr;
+  const ULONGLONG until = ::GetTickCount64() + timeoutMs;
+  do {
+    for (HWND window : Windows()) {
+      if (::GetDlgItem(window, 1001))
+        return window;
+    }
+    ::Sleep(50);
+  } while (::GetTickCount64() < until && IsRunning());
+  return nullptr;
 }
 
 HWND LauncherProcess::WaitForMessageBox(DWORD timeoutMs) const
 {
-    const ULONGLONG until = ::GetTickCount64() + timeoutMs;
-    do {
-        for (HWND window : Windows()) {
-            wchar_t className[64] = {};
-            ::GetClassNameW(window, className, 64);
-            if (std::wstring(className) == L"#32770" && !::GetDlgItem(window, 1001))
-                return window;
-        }
-        ::Sleep(50);
-    } while (::GetTickCount64() < until);
-    return nullptr;
+  const ULONGLONG until = ::GetTickCount64() + timeoutMs;
+  do {
+    for (HWND window : Windows()) {
+      wchar_t className[64] = {};
+      ::GetClassNameW(window, className, 64);
+      if (std::wstring(className) == L"#32770" && !::GetDlgItem(window, 1001))
+        return window;
+    }
+    ::Sleep(50);
+  } while (::GetTickCount64() < until);
+  return nullptr;
 }
 
-bool LauncherProcess::WaitForExit(DWORD timeoutMs, DWORD *exitCode)
+bool LauncherProcess::WaitForExit(DWORD timeoutMs, DWORD* exitCode)
 {
-    if (::WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0)
-        return false;
-    if (exitCode)
-        ::GetExitCodeProcess(m_process, exitCode);
-    return true;
+  if (::WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0)
+    return false;
+  if (exitCode)
+    ::GetExitCodeProcess(m_process, exitCode);
+  return true;
 }
 
-bool LauncherProcess::IsRunning() const
-{
-    return m_process && ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
-}
+bool LauncherProcess::IsRunning() const { return m_process && ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
 
 std::wstring MessageBoxText(HWND box)
 {
-    // The message is the box's static text that is not the icon.
-    std::wstring text;
-    ::EnumChildWindows(
-        box,
-        [](HWND child, LPARAM context) -> BOOL {
-            wchar_t className[32] = {};
-            ::GetClassNameW(child, className, 32);
-            if (lstrcmpiW(className, L"Static") != 0)
-                return TRUE;
-            wchar_t buffer[1024] = {};
-            ::GetWindowTextW(child, buffer, 1024);
-            if (buffer[0]) {
-                *reinterpret_cast<std::wstring *>(context) = buffer;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
-    return text;
+  // The message is the box's static text that is not the icon.
+  std::wstring text;
+  ::EnumChildWindows(
+      box,
+      [](HWND child, LPARAM context) -> BOOL {
+        wchar_t className[32] = {};
+        ::GetClassNameW(child, className, 32);
+        if (lstrcmpiW(className, L"Static") != 0)
+          return TRUE;
+        wchar_t buffer[1024] = {};
+        ::GetWindowTextW(child, buffer, 1024);
+        if (buffer[0]) {
+          *reinterpret_cast<std::wstring*>(context) = buffer;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  return text;
 }
 
 RECT ControlClientRect(HWND dialog, int id)
 {
-    RECT rect{};
-    ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT *>(&rect), 2);
-    return rect;
+  RECT rect{};
+  ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
+  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
 }
 
 namespace {
 void SendMouse(HWND dialog, UINT message, WPARAM keys, POINT point)
 {
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(dialog, message, keys, MAKELPARAM(point.x, point.y), SMTO_NORMAL, 1000,
-                          &result);
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(dialog, message, keys, MAKELPARAM(point.x, point.y), SMTO_NORMAL, 1000, &result);
 }
 }  // namespace
 
-void MoveMouse(HWND dialog, POINT point)
-{
-    SendMouse(dialog, WM_MOUSEMOVE, 0, point);
-}
+void MoveMouse(HWND dialog, POINT point) { SendMouse(dialog, WM_MOUSEMOVE, 0, point); }
 
-void PressMouse(HWND dialog, POINT point)
-{
-    SendMouse(dialog, WM_LBUTTONDOWN, MK_LBUTTON, point);
-}
+void PressMouse(HWND dialog, POINT point) { SendMouse(dialog, WM_LBUTTONDOWN, MK_LBUTTON, point); }
 
-void ReleaseMouse(HWND dialog, POINT point)
-{
-    SendMouse(dialog, WM_LBUTTONUP, 0, point);
-}
+void ReleaseMouse(HWND dialog, POINT point) { SendMouse(dialog, WM_LBUTTONUP, 0, point); }
 
 void ClickAt(HWND dialog, POINT point)
 {
-    MoveMouse(dialog, point);
-    PressMouse(dialog, point);
-    ReleaseMouse(dialog, point);
+  MoveMouse(dialog, point);
+  PressMouse(dialog, point);
+  ReleaseMouse(dialog, point);
 }

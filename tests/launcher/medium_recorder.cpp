@@ -10,49 +10,48 @@
 
 namespace {
 
-std::string Utf8(const std::wstring &text)
+std::string Utf8(const std::wstring& text)
 {
-    if (text.empty())
-        return std::string();
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                          nullptr, nullptr);
-    return bytes;
+  if (text.empty())
+    return std::string();
+  const int size =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+  return bytes;
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    wchar_t module[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, module, MAX_PATH);
-    wchar_t folder[MAX_PATH] = {};
-    ::GetCurrentDirectoryW(MAX_PATH, folder);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    ::GetStartupInfoW(&startup);
-    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
+  wchar_t module[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+  wchar_t folder[MAX_PATH] = {};
+  ::GetCurrentDirectoryW(MAX_PATH, folder);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  ::GetStartupInfoW(&startup);
+  const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
 
-    std::string record = "cmdline=" + Utf8(::GetCommandLineW()) + "\n";
-    record += "cwd=" + Utf8(folder) + "\n";
-    record += "show=" + std::to_string(show) + "\n";
-    record += "pid=" + std::to_string(::GetCurrentProcessId()) + "\n";
-    record += "end\n";
+  std::string record = "cmdline=" + Utf8(::GetCommandLineW()) + "\n";
+  record += "cwd=" + Utf8(folder) + "\n";
+  record += "show=" + std::to_string(show) + "\n";
+  record += "pid=" + std::to_string(::GetCurrentProcessId()) + "\n";
+  record += "end\n";
 
-    const std::wstring logPath = std::wstring(module) + L".log";
-    HANDLE log = ::CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (log == INVALID_HANDLE_VALUE)
-        return 2;
-    DWORD written = 0;
-    ::WriteFile(log, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
-    ::CloseHandle(log);
+  const std::wstring logPath = std::wstring(module) + L".log";
+  HANDLE log = ::CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (log == INVALID_HANDLE_VALUE)
+    return 2;
+  DWORD written = 0;
+  ::WriteFile(log, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+  ::CloseHandle(log);
 
-    if (HANDLE release = ::OpenEventW(SYNCHRONIZE, FALSE, L"CaldromeTestRelease")) {
-        ::WaitForSingleObject(release, 60000);
-        ::CloseHandle(release);
-    }
-    return 0;
+  if (HANDLE release = ::OpenEventW(SYNCHRONIZE, FALSE, L"CaldromeTestRelease")) {
+    ::WaitForSingleObject(release, 60000);
+    ::CloseHandle(release);
+  }
+  return 0;
 }

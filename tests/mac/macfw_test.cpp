@@ -13,15 +13,18 @@
 namespace {
 
 class Layer : public testing::Test {
-protected:
+ protected:
   void SetUp() override { MacSimReset(); }
-  static bool Logged(const std::string &line) { return std::string(MacSimLog()).find(line + "\n") != std::string::npos; }
+  static bool Logged(const std::string& line)
+  {
+    return std::string(MacSimLog()).find(line + "\n") != std::string::npos;
+  }
 };
 
 std::atomic<int> g_ticks;
 std::atomic<bool> g_stop;
 
-void *CountSeconds(void *)
+void* CountSeconds(void*)
 {
   while (!g_stop) {
     sleep(1);
@@ -47,7 +50,7 @@ TEST_F(Layer, ThreadSleepsRunOnVirtualTimeInStepWithTheDriver)
 }
 
 std::vector<double> g_fired;
-void NoteFiring(CFRunLoopTimerRef, void *) { g_fired.push_back(MacSimElapsed()); }
+void NoteFiring(CFRunLoopTimerRef, void*) { g_fired.push_back(MacSimElapsed()); }
 
 TEST_F(Layer, RepeatingTimerFiresAtOnceThenEveryIntervalAndOneShotOnce)
 {
@@ -78,12 +81,12 @@ std::vector<std::string> g_events;
 std::vector<io_object_t> g_interests;
 IONotificationPortRef g_port;
 
-void OnInterest(void *, io_service_t, natural_t type, void *)
+void OnInterest(void*, io_service_t, natural_t type, void*)
 {
   g_events.push_back(type == kIOMessageServiceIsTerminated ? "terminated" : "message");
 }
 
-void OnMatch(void *, io_iterator_t iterator)
+void OnMatch(void*, io_iterator_t iterator)
 {
   for (io_object_t service; (service = IOIteratorNext(iterator)) != 0;) {
     CFTypeRef product = IORegistryEntryCreateCFProperty(service, CFSTR("ProductID"), nullptr, 0);
@@ -102,14 +105,15 @@ TEST_F(Layer, NotificationsArriveThroughThePortUntilItsMachPortIsDeallocated)
 {
   g_events.clear();
   g_interests.clear();
-  MacSimDevice *present = MacSimAddHIDDevice(0x1234, 1, 0x100, nullptr, 0);
+  MacSimDevice* present = MacSimAddHIDDevice(0x1234, 1, 0x100, nullptr, 0);
   g_port = IONotificationPortCreate(0);
   CFRunLoopAddSource(CFRunLoopGetCurrent(), IONotificationPortGetRunLoopSource(g_port), kCFRunLoopDefaultMode);
   io_iterator_t iterator;
-  ASSERT_EQ(IOServiceAddMatchingNotification(g_port, kIOPublishNotification, IOServiceMatching("IOHIDDevice"),
-                                             OnMatch, nullptr, &iterator), KERN_SUCCESS);
+  ASSERT_EQ(IOServiceAddMatchingNotification(g_port, kIOPublishNotification, IOServiceMatching("IOHIDDevice"), OnMatch,
+                                             nullptr, &iterator),
+            KERN_SUCCESS);
   OnMatch(nullptr, iterator);  // arms the notification and finds the device already there
-  MacSimDevice *later = MacSimAddHIDDevice(0x1234, 2, 0x200, nullptr, 0);
+  MacSimDevice* later = MacSimAddHIDDevice(0x1234, 2, 0x200, nullptr, 0);
   CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
   EXPECT_EQ(g_events, (std::vector<std::string>{"match 1", "match 2"}));
 
@@ -132,7 +136,7 @@ TEST_F(Layer, NotificationsArriveThroughThePortUntilItsMachPortIsDeallocated)
   EXPECT_EQ(MacSimLiveIOObjects(), 0);
 }
 
-OSErr SendIsScheduled(SInt16 vRefNum, SInt16 *scheduled, AppleEvent *reply)
+OSErr SendIsScheduled(SInt16 vRefNum, SInt16* scheduled, AppleEvent* reply)
 {
   ProcessSerialNumber self = {0, kCurrentProcess};
   AEAddressDesc target;

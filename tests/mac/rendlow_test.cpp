@@ -20,7 +20,7 @@ std::jmp_buf g_stop;
 void StopService() { std::longjmp(g_stop, 1); }
 
 class Service : public testing::Test {
-protected:
+ protected:
   void SetUp() override
   {
     MacSimReset();
@@ -31,7 +31,7 @@ protected:
   }
   void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
 
-  void WriteScript(const std::string &path, const std::string &body)
+  void WriteScript(const std::string& path, const std::string& body)
   {
     std::string full = root_ + path;
     std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
@@ -50,7 +50,7 @@ protected:
   }
 
   // Virtual times of the log lines "task: <what> <executable> at <t> s".
-  static std::vector<double> Times(const std::string &what)
+  static std::vector<double> Times(const std::string& what)
   {
     std::vector<double> times;
     std::istringstream log(MacSimLog());

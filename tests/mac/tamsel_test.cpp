@@ -13,10 +13,10 @@ struct TamselRun {
   int status;
 };
 
-TamselRun RunTamsel(const char *version)
+TamselRun RunTamsel(const char* version)
 {
   std::string command = std::string("MACFW_SYSTEM_VERSION=") + version + " " TAMSEL_PATH " 2>/dev/null";
-  FILE *pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen(command.c_str(), "r");
   TamselRun run{"", -1};
   if (!pipe)
     return run;
@@ -30,11 +30,11 @@ TamselRun RunTamsel(const char *version)
 }
 
 struct VersionCase {
-  const char *word;
-  const char *line;
+  const char* word;
+  const char* line;
 };
 
-void PrintTo(const VersionCase &c, std::ostream *os) { *os << c.word; }
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.word; }
 
 class TamselVersions : public testing::TestWithParam<VersionCase> {};
 

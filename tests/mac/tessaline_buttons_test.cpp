@@ -8,18 +8,18 @@ using Strings = std::vector<std::string>;
 constexpr UInt32 kAuto = 1, kManual = 2, kPower = 4;
 
 class Buttons : public ButtonManager {
-protected:
+ protected:
   // A USB three-button drive with volume -101, set up and its log cleared.
-  MacSimDevice *StartUSB(bool scheduled)
+  MacSimDevice* StartUSB(bool scheduled)
   {
-    MacSimDevice *drive = AddUSBThreeButton();
+    MacSimDevice* drive = AddUSBThreeButton();
     AddVolume(-101, kUSBMedia);
     MacSimSetScheduled(-101, scheduled);
     Start();
     MacSimLogClear();
     return drive;
   }
-  static void Press(MacSimDevice *drive, UInt32 bits)
+  static void Press(MacSimDevice* drive, UInt32 bits)
   {
     MacSimHIDPress(drive, 2, (SInt32)bits);
     Run(0.1);
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(Buttons, ManualPressAsksForABackupOfTheDrivesVolume)
 {
-  MacSimDevice *drive = StartUSB(false);
+  MacSimDevice* drive = StartUSB(false);
   Press(drive, kManual);
   EXPECT_EQ(Requests(), (Strings{"IsSc -101", "BkNw -101"}));
   EXPECT_EQ(ProbeThreadCount(), 1);
@@ -36,7 +36,7 @@ TEST_F(Buttons, ManualPressAsksForABackupOfTheDrivesVolume)
 
 TEST_F(Buttons, ManualPressWithoutMountedVolumeSendsNothingAndStartsNoThread)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   AddVolume(-102, kInternalMedia);
   Start();
   MacSimLogClear();
@@ -47,7 +47,7 @@ TEST_F(Buttons, ManualPressWithoutMountedVolumeSendsNothingAndStartsNoThread)
 
 TEST_F(Buttons, PressesWithinFiveCountedSecondsOnlyExtendTheWait)
 {
-  MacSimDevice *drive = StartUSB(false);
+  MacSimDevice* drive = StartUSB(false);
   Press(drive, kManual);
   Run(2);
   Press(drive, kManual);  // 2 s counted: ignored
@@ -67,7 +67,7 @@ TEST_F(Buttons, PressesWithinFiveCountedSecondsOnlyExtendTheWait)
 
 TEST_F(Buttons, AutoPressWithLedAndScheduleAgreeingTogglesAndSetsTheLedFromTheNewAnswer)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   AddVolume(-101, kUSBMedia);
   MacSimSetScheduled(-101, true);
   Start();
@@ -86,7 +86,7 @@ TEST_F(Buttons, AutoPressWithLedAndScheduleAgreeingTogglesAndSetsTheLedFromTheNe
 
 TEST_F(Buttons, ScheduleChangeEventEndsTheWaitAtOnce)
 {
-  MacSimDevice *drive = StartUSB(false);
+  MacSimDevice* drive = StartUSB(false);
   Press(drive, kAuto);
   ASSERT_EQ(Requests().back(), "TgSc -101");
   Run(5);
@@ -98,7 +98,7 @@ TEST_F(Buttons, ScheduleChangeEventEndsTheWaitAtOnce)
 
 TEST_F(Buttons, AutoPressWithoutVolumeClearsTheLed)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   Start();
   MacSimLogClear();
   Press(drive, kAuto);
@@ -114,7 +114,7 @@ struct Disagreement {
   Strings reports;
 };
 
-void PrintTo(const Disagreement &c, std::ostream *os)
+void PrintTo(const Disagreement& c, std::ostream* os)
 {
   *os << (c.firstScheduled ? "first" : "second") << " volume scheduled";
 }
@@ -123,7 +123,7 @@ class AutoDisagreement : public Buttons, public testing::WithParamInterface<Disa
 
 TEST_P(AutoDisagreement, FollowsTheScheduleWithoutToggling)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   AddVolume(-101, kUSBMedia);
   AddVolume(-102, kUSBMedia);
   MacSimSetScheduled(-101, GetParam().firstScheduled);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Buttons, AutoPressWhoseScheduleQuestionFailsLeavesLedAndScheduleAsTheyWere)
 {
-  MacSimDevice *drive = StartUSB(true);
+  MacSimDevice* drive = StartUSB(true);
   Run(61);
   ASSERT_EQ(Reports(drive), (Strings{"03 00"}));
   MacSimSetIsScheduledError(-1708);
@@ -158,7 +158,7 @@ TEST_F(Buttons, AutoPressWhoseScheduleQuestionFailsLeavesLedAndScheduleAsTheyWer
 
 TEST_F(Buttons, FailedBlinkReportEndsTheAutoPressWithNothingChanged)
 {
-  MacSimDevice *drive = StartUSB(false);
+  MacSimDevice* drive = StartUSB(false);
   MacSimFailReport(drive, 0x40, kIOReturnNotResponding);
   Press(drive, kAuto);
   EXPECT_EQ(Reports(drive), (Strings{"40 00"}));
@@ -167,7 +167,7 @@ TEST_F(Buttons, FailedBlinkReportEndsTheAutoPressWithNothingChanged)
 
 TEST_F(Buttons, UsbValueWithAutoAndManualBitsRunsAutoThenManual)
 {
-  MacSimDevice *drive = StartUSB(false);
+  MacSimDevice* drive = StartUSB(false);
   Press(drive, kAuto | kManual);
   // The manual press falls into the wait the auto press started.
   EXPECT_EQ(Requests(), (Strings{"IsSc -101", "IsSc -101", "TgSc -101", "IsSc -101"}));
@@ -175,7 +175,7 @@ TEST_F(Buttons, UsbValueWithAutoAndManualBitsRunsAutoThenManual)
 
 TEST_F(Buttons, PollThreadKeepsTheLedInLineWithTheSchedule)
 {
-  MacSimDevice *drive = StartUSB(false);
+  MacSimDevice* drive = StartUSB(false);
   MacSimSetScheduled(-101, true);
   Run(59);
   EXPECT_EQ(Reports(drive), (Strings{}));
@@ -188,9 +188,9 @@ TEST_F(Buttons, PollThreadKeepsTheLedInLineWithTheSchedule)
 
 TEST_F(Buttons, PowerPressEjectsTheVolumesThenPowersDown)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
-  MacSimVolume *volume = AddVolume(-101, kUSBMedia);
-  MacSimVolume *internal = AddVolume(-103, kInternalMedia);
+  MacSimDevice* drive = AddUSBThreeButton();
+  MacSimVolume* volume = AddVolume(-101, kUSBMedia);
+  MacSimVolume* internal = AddVolume(-103, kInternalMedia);
   Start();
   MacSimLogClear();
   Press(drive, kPower);
@@ -202,7 +202,7 @@ TEST_F(Buttons, PowerPressEjectsTheVolumesThenPowersDown)
 
 TEST_F(Buttons, PowerPressWithOpenFilesShowsTheAlertAndLeavesTheDriveOn)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   MacSimSetVolumeBusy(AddVolume(-101, kUSBMedia), true);
   Start();
   MacSimLogClear();
@@ -217,8 +217,8 @@ TEST_F(Buttons, PowerPressWithOpenFilesShowsTheAlertAndLeavesTheDriveOn)
 
 TEST_F(Buttons, PowerPressWithoutVolumePowersDownAtOnce)
 {
-  MacSimDevice *usb = AddUSBThreeButton();
-  MacSimDevice *fw = AddFireWireThreeButton();
+  MacSimDevice* usb = AddUSBThreeButton();
+  MacSimDevice* fw = AddFireWireThreeButton();
   Start();
   MacSimLogClear();
   Press(usb, kPower);
@@ -231,7 +231,7 @@ TEST_F(Buttons, PowerPressWithoutVolumePowersDownAtOnce)
 
 TEST_F(Buttons, FireWireAutoPressBlinksTogglesAndStopsBlinkingAtTheEnd)
 {
-  MacSimDevice *drive = AddFireWireThreeButton();
+  MacSimDevice* drive = AddFireWireThreeButton();
   AddVolume(-101, kFireWireMedia);
   Start();
   MacSimLogClear();
@@ -249,7 +249,7 @@ TEST_F(Buttons, FireWireAutoPressBlinksTogglesAndStopsBlinkingAtTheEnd)
 
 TEST_F(Buttons, OneButtonUsbDriveHearsItsButtonOnlyAfterThreeSecondsAndOncePerSetUp)
 {
-  MacSimDevice *drive = AddUSBOneButton();
+  MacSimDevice* drive = AddUSBOneButton();
   Start();
   MacSimLogClear();
   MacSimHIDPress(drive, 5, 1);

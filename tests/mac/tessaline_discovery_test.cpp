@@ -7,13 +7,13 @@ using Strings = std::vector<std::string>;
 
 TEST_F(ButtonManager, DrivePresentAtStartAndOneAddedLaterAreSetUp)
 {
-  MacSimDevice *early = AddUSBThreeButton(kLocation, 0x400);
+  MacSimDevice* early = AddUSBThreeButton(kLocation, 0x400);
   Start();
-  EXPECT_EQ(Lines("hid 1: "), (Strings{"attached, product 0x400", "open", "queue created, depth 8", "queue element 2",
-                                       "queue element 3", "queue element 4", "queue started",
-                                       "report type 1 id 0 [02 00] timeout 0xffffffff"}));
+  EXPECT_EQ(Lines("hid 1: "),
+            (Strings{"attached, product 0x400", "open", "queue created, depth 8", "queue element 2", "queue element 3",
+                     "queue element 4", "queue started", "report type 1 id 0 [02 00] timeout 0xffffffff"}));
   MacSimLogClear();
-  MacSimDevice *later = AddUSBThreeButton(0x1b000000, 0x405);
+  MacSimDevice* later = AddUSBThreeButton(0x1b000000, 0x405);
   Run(0.1);
   EXPECT_EQ(Reports(later), (Strings{"02 00"}));  // the LED is cleared at set-up
   EXPECT_TRUE(MacSimDeviceIsOpen(early));
@@ -33,7 +33,7 @@ TEST_F(ButtonManager, EveryProductOfTheTableIsMatchedAndOthersAreNot)
 
 TEST_F(ButtonManager, ThreeButtonTreeWithoutA7QueuesTheCookiesFoundAndStillHearsCookie2)
 {
-  MacSimDevice *drive = AddUSBThreeButton(kLocation, 0x401, false);
+  MacSimDevice* drive = AddUSBThreeButton(kLocation, 0x401, false);
   Start();
   EXPECT_EQ(Lines("hid 1: queue element "), (Strings{"2", "4"}));
   MacSimLogClear();
@@ -44,7 +44,7 @@ TEST_F(ButtonManager, ThreeButtonTreeWithoutA7QueuesTheCookiesFoundAndStillHears
 
 TEST_F(ButtonManager, DriveWithoutHIDInterfaceIsDroppedOthersStay)
 {
-  MacSimDevice *broken = MacSimAddHIDDevice(TESSALINE_USB_VENDOR_ID, 0x400, kLocation, nullptr, 0);
+  MacSimDevice* broken = MacSimAddHIDDevice(TESSALINE_USB_VENDOR_ID, 0x400, kLocation, nullptr, 0);
   MacSimFail(broken, kMacSimFailQueryInterface);
   AddUSBThreeButton(0x1b000000);
   testing::internal::CaptureStderr();
@@ -61,7 +61,7 @@ TEST_F(ButtonManager, DriveWithoutHIDInterfaceIsDroppedOthersStay)
 
 TEST_F(ButtonManager, DriveWhosePropertiesCannotBeReadIsSetUpWithoutLocationOrButtons)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   MacSimFail(drive, kMacSimFailProperties);
   AddVolume(-101, kUSBMedia);
   testing::internal::CaptureStderr();
@@ -94,8 +94,8 @@ TEST_F(ButtonManager, MissingMatchingDictionaryStopsDiscoveryWithItsMessage)
 
 TEST_F(ButtonManager, FireWireDrivesAreOpenedAndSetUpByFamily)
 {
-  MacSimDevice *three = AddFireWireThreeButton();
-  MacSimDevice *one = AddFireWireOneButton(0x1234);
+  MacSimDevice* three = AddFireWireThreeButton();
+  MacSimDevice* one = AddFireWireOneButton(0x1234);
   Start();
   EXPECT_EQ(Lines("fw 1: "), (Strings{"attached, class IOFireWireHVBtn", "connection opened, type 0", "selector 0",
                                       "async selector 0, 2 inputs", "selector 6, structure out", "selector 3 0x2"}));
@@ -112,9 +112,9 @@ TEST_F(ButtonManager, FireWireDrivesAreOpenedAndSetUpByFamily)
 TEST_F(ButtonManager, FireWireDropsForMissingGuidFailedOpenOrRegistration)
 {
   AddFireWireOneButton(0);
-  MacSimDevice *refusing = MacSimAddFireWireDevice("IOFireWireHVBtn", kGuid);
+  MacSimDevice* refusing = MacSimAddFireWireDevice("IOFireWireHVBtn", kGuid);
   MacSimFailSelector(refusing, 0, kIOReturnNotResponding);
-  MacSimDevice *unarmed = MacSimAddFireWireDevice("IOFireWireHVBtn", kGuid + 1);
+  MacSimDevice* unarmed = MacSimAddFireWireDevice("IOFireWireHVBtn", kGuid + 1);
   MacSimFailSelector(unarmed, 100, kIOReturnError);
   Start();
   EXPECT_TRUE(Lines("fw 1: connection").empty());
@@ -128,7 +128,7 @@ TEST_F(ButtonManager, FireWireDropsForMissingGuidFailedOpenOrRegistration)
 
 TEST_F(ButtonManager, RemovalWhileWaitAndPollThreadsRunFreesTheRecordOnce)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   AddVolume(-101, kUSBMedia);
   Start();
   MacSimHIDPress(drive, 2, 2);  // manual press: starts the wait thread beside the poll thread
@@ -139,8 +139,8 @@ TEST_F(ButtonManager, RemovalWhileWaitAndPollThreadsRunFreesTheRecordOnce)
   Remove(drive);
   EXPECT_LE(MacSimElapsed() - before, 1.5);
   EXPECT_EQ(ProbeThreadCount(), 0);
-  EXPECT_EQ(Lines("hid 1: "), (Strings{"detached", "queue stopped", "queue disposed", "queue released", "close",
-                                       "interface released"}));
+  EXPECT_EQ(Lines("hid 1: "),
+            (Strings{"detached", "queue stopped", "queue disposed", "queue released", "close", "interface released"}));
   MacSimHIDPress(drive, 2, 2);
   Run(61);
   EXPECT_TRUE(Reports(drive).empty());  // no thread or callback reaches the freed record
@@ -149,8 +149,8 @@ TEST_F(ButtonManager, RemovalWhileWaitAndPollThreadsRunFreesTheRecordOnce)
 
 TEST_F(ButtonManager, ThreeButtonDrivesWithoutTimersAreRemovedOnBothTransports)
 {
-  MacSimDevice *usb = AddUSBThreeButton();
-  MacSimDevice *fw = AddFireWireThreeButton();
+  MacSimDevice* usb = AddUSBThreeButton();
+  MacSimDevice* fw = AddFireWireThreeButton();
   Start();
   Remove(usb);
   Remove(fw);
@@ -160,14 +160,14 @@ TEST_F(ButtonManager, ThreeButtonDrivesWithoutTimersAreRemovedOnBothTransports)
 
 TEST_F(ButtonManager, RemovingOneFireWireDriveKeepsNotificationsForTheOthers)
 {
-  MacSimDevice *first = AddFireWireThreeButton(kGuid);
-  MacSimDevice *second = AddFireWireThreeButton(kGuid + 1);
+  MacSimDevice* first = AddFireWireThreeButton(kGuid);
+  MacSimDevice* second = AddFireWireThreeButton(kGuid + 1);
   Start();
   Remove(first);
   EXPECT_TRUE(Lines("port ").empty());  // the shared port is not deallocated
   MacSimLogClear();
   MacSimFireWireButtons(second, 4);
-  MacSimDevice *later = AddUSBThreeButton();
+  MacSimDevice* later = AddUSBThreeButton();
   Run(0.1);
   EXPECT_EQ(Selectors(second), (Strings{"3 0x1"}));
   EXPECT_EQ(Reports(later), (Strings{"02 00"}));
@@ -175,7 +175,7 @@ TEST_F(ButtonManager, RemovingOneFireWireDriveKeepsNotificationsForTheOthers)
 
 TEST_F(ButtonManager, FireWireOneButtonPressIsIgnoredForThreeSecondsThenOnceUntilSetUpAgain)
 {
-  MacSimDevice *drive = AddFireWireOneButton(0x1234);
+  MacSimDevice* drive = AddFireWireOneButton(0x1234);
   Start();
   MacSimLogClear();
   Run(2);
@@ -191,8 +191,8 @@ TEST_F(ButtonManager, FireWireOneButtonPressIsIgnoredForThreeSecondsThenOnceUnti
 
 TEST_F(ButtonManager, TopologyChangeAbortsPowerOffOnlyOnFireWireOneButton)
 {
-  MacSimDevice *one = AddFireWireOneButton(0x1234);
-  MacSimDevice *three = AddFireWireThreeButton();
+  MacSimDevice* one = AddFireWireOneButton(0x1234);
+  MacSimDevice* three = AddFireWireThreeButton();
   Start();
   MacSimLogClear();
   MacSimDeviceMessage(one, kIOFWMessageTopologyChanged, 0);

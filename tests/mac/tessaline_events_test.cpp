@@ -19,7 +19,7 @@ TEST_F(Events, ScriptingAdditionsAreLoadedAtStart)
 }
 
 struct ReplyCase {
-  const char *name;
+  const char* name;
   bool addition;
   bool scheduled;
   OSErr handlerError;
@@ -28,13 +28,13 @@ struct ReplyCase {
   double seconds;  // virtual time the send takes
 };
 
-void PrintTo(const ReplyCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class IsScheduledReply : public ButtonManager, public testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(IsScheduledReply, GivesTheFlagOrTheFailure)
 {
-  const ReplyCase &c = GetParam();
+  const ReplyCase& c = GetParam();
   MacSimInstallScriptingAddition(c.addition);
   Start();
   MacSimSetScheduled(-101, c.scheduled);
@@ -46,13 +46,12 @@ TEST_P(IsScheduledReply, GivesTheFlagOrTheFailure)
   EXPECT_DOUBLE_EQ(MacSimElapsed() - before, c.seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, IsScheduledReply,
-    testing::Values(ReplyCase{"Scheduled", true, true, noErr, noErr, TRUE, 0},
-                    ReplyCase{"NotScheduled", true, false, noErr, noErr, FALSE, 0},
-                    ReplyCase{"HandlerError", true, true, -1708, -1708, FALSE, 0},
-                    // Nobody answers within the 600 ticks: a failure, not "not scheduled".
-                    ReplyCase{"NoAddition", false, true, noErr, errAETimeout, FALSE, 10}));
+INSTANTIATE_TEST_SUITE_P(Replies, IsScheduledReply,
+                         testing::Values(ReplyCase{"Scheduled", true, true, noErr, noErr, TRUE, 0},
+                                         ReplyCase{"NotScheduled", true, false, noErr, noErr, FALSE, 0},
+                                         ReplyCase{"HandlerError", true, true, -1708, -1708, FALSE, 0},
+                                         // Nobody answers within the 600 ticks: a failure, not "not scheduled".
+                                         ReplyCase{"NoAddition", false, true, noErr, errAETimeout, FALSE, 10}));
 
 TEST_F(Events, BackupAndToggleRequestsGiveTheSendResult)
 {
@@ -86,7 +85,7 @@ struct IncomingCase {
   OSErr answer;
 };
 
-void PrintTo(const IncomingCase &c, std::ostream *os)
+void PrintTo(const IncomingCase& c, std::ostream* os)
 {
   char text[10];
   snprintf(text, sizeof text, "%c%c%c%c/%c%c%c%c", (char)(c.eventClass >> 24), (char)(c.eventClass >> 16),
@@ -99,7 +98,7 @@ class Incoming : public ButtonManager, public testing::WithParamInterface<Incomi
 
 TEST_P(Incoming, IsAnsweredAndTheProgramGoesOn)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   Start();
   MacSimPostAppleEvent(GetParam().eventClass, GetParam().eventID);
   Run(0.5);
@@ -118,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Handlers, Incoming,
 
 TEST_F(Events, ScheduleChangeCountsOnlyWhileAWaitThreadRuns)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   AddVolume(-101, kUSBMedia);
   Start();
   MacSimPostAppleEvent('HVBM', 'ScCh');
@@ -137,8 +136,8 @@ TEST_F(Events, ScheduleChangeCountsOnlyWhileAWaitThreadRuns)
 
 TEST_F(Events, AScheduleChangeEndsTheWaitOfEveryDrive)
 {
-  MacSimDevice *first = AddUSBThreeButton();
-  MacSimDevice *second = AddUSBThreeButton(0x1b000000);
+  MacSimDevice* first = AddUSBThreeButton();
+  MacSimDevice* second = AddUSBThreeButton(0x1b000000);
   AddVolume(-101, kUSBMedia);
   AddVolume(-102, "IOService:/PCI0@0/EHC1@1d,7/Drive@1b000000/IOBlockStorageDriver/Media");
   Start();

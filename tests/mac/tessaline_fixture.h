@@ -25,13 +25,13 @@ void ProbeSetRunningVersion(SInt32 version);
 // registry paths of their volumes; the internal disk's path has "@0" pieces.
 constexpr UInt32 kLocation = 0x1a200000;
 constexpr UInt64 kGuid = 0x0030e0f4e0123456ull;
-constexpr const char *kUSBMedia = "IOService:/PCI0@0/EHC1@1d,7/Drive@1a200000/IOBlockStorageDriver/Media";
-constexpr const char *kFireWireMedia =
+constexpr const char* kUSBMedia = "IOService:/PCI0@0/EHC1@1d,7/Drive@1a200000/IOBlockStorageDriver/Media";
+constexpr const char* kFireWireMedia =
     "IOService:/PCI0@0/FRWR@1c/IOFireWireController/IOFireWireDevice@30e0f4e0123456/IOFireWireUnit/Media";
-constexpr const char *kInternalMedia = "IOService:/PCI0@0/SATA@1f,2/PRT0@0/IOBlockStorageDriver/Internal Media";
+constexpr const char* kInternalMedia = "IOService:/PCI0@0/SATA@1f,2/PRT0@0/IOBlockStorageDriver/Internal Media";
 
 class ButtonManager : public testing::Test {
-public:
+ public:
   void SetUp() override
   {
     MacSimReset();
@@ -40,7 +40,7 @@ public:
 
   void TearDown() override
   {
-    for (MacSimDevice *device : devices_)
+    for (MacSimDevice* device : devices_)
       MacSimRemoveDevice(device);
     Run(0.1);
     EXPECT_EQ(ProbeThreadCount(), 0);
@@ -62,7 +62,7 @@ public:
     } while (MacSimElapsed() < end - 1e-6);
   }
 
-  MacSimDevice *AddUSBThreeButton(UInt32 location = kLocation, UInt32 product = 0x400, bool withA7 = true)
+  MacSimDevice* AddUSBThreeButton(UInt32 location = kLocation, UInt32 product = 0x400, bool withA7 = true)
   {
     std::vector<MacSimHIDElement> elements = {
         {1, 0xFFA0, 0x01, -1}, {2, 0xFFA0, 0xA6, 0}, {4, 0xFFA0, 0xA9, 0}, {7, 0x0C, 0xE9, -1}};
@@ -70,32 +70,38 @@ public:
       elements.push_back({3, 0xFFA0, 0xA7, 0});
     return Keep(MacSimAddHIDDevice(TESSALINE_USB_VENDOR_ID, product, location, elements.data(), (int)elements.size()));
   }
-  MacSimDevice *AddUSBOneButton(UInt32 location = kLocation, UInt32 product = 0x902)
+  MacSimDevice* AddUSBOneButton(UInt32 location = kLocation, UInt32 product = 0x902)
   {
     MacSimHIDElement elements[] = {{1, 9, 0, -1}, {5, 9, 3, 0}, {6, 9, 1, 0}};
     return Keep(MacSimAddHIDDevice(TESSALINE_USB_VENDOR_ID, product, location, elements, 3));
   }
-  MacSimDevice *AddFireWireThreeButton(UInt64 guid = kGuid) { return Keep(MacSimAddFireWireDevice("IOFireWireHVBtn", guid)); }
-  MacSimDevice *AddFireWireOneButton(UInt64 guid = kGuid) { return Keep(MacSimAddFireWireDevice("IOFireWireHVHID", guid)); }
-  MacSimDevice *Keep(MacSimDevice *device)
+  MacSimDevice* AddFireWireThreeButton(UInt64 guid = kGuid)
+  {
+    return Keep(MacSimAddFireWireDevice("IOFireWireHVBtn", guid));
+  }
+  MacSimDevice* AddFireWireOneButton(UInt64 guid = kGuid)
+  {
+    return Keep(MacSimAddFireWireDevice("IOFireWireHVHID", guid));
+  }
+  MacSimDevice* Keep(MacSimDevice* device)
   {
     devices_.push_back(device);
     return device;
   }
-  void Remove(MacSimDevice *device)
+  void Remove(MacSimDevice* device)
   {
     devices_.erase(std::find(devices_.begin(), devices_.end(), device));
     MacSimRemoveDevice(device);
     Run(0);
   }
 
-  static MacSimVolume *AddVolume(FSVolumeRefNum vRefNum, const char *media, UInt64 total = 1000, UInt64 free = 500)
+  static MacSimVolume* AddVolume(FSVolumeRefNum vRefNum, const char* media, UInt64 total = 1000, UInt64 free = 500)
   {
     std::string bsd = "disk" + std::to_string(-vRefNum) + "s1";
     return MacSimAddVolume(("Volume " + std::to_string(-vRefNum)).c_str(), vRefNum, bsd.c_str(), media, total, free);
   }
 
-  static std::vector<std::string> Lines(const std::string &prefix)
+  static std::vector<std::string> Lines(const std::string& prefix)
   {
     std::vector<std::string> lines;
     std::istringstream log(MacSimLog());
@@ -105,22 +111,22 @@ public:
     return lines;
   }
   // The bytes of every output report of a HID drive ("02 00").
-  static std::vector<std::string> Reports(MacSimDevice *device)
+  static std::vector<std::string> Reports(MacSimDevice* device)
   {
     std::vector<std::string> bytes;
-    for (const std::string &line : Lines("hid " + std::to_string(MacSimDeviceId(device)) + ": report type 1 id 0 [")) {
+    for (const std::string& line : Lines("hid " + std::to_string(MacSimDeviceId(device)) + ": report type 1 id 0 [")) {
       bytes.push_back(line.substr(0, line.find(']')));
     }
     return bytes;
   }
   // The scalar selectors of a FireWire drive ("2 0x2", "7").
-  static std::vector<std::string> Selectors(MacSimDevice *device)
+  static std::vector<std::string> Selectors(MacSimDevice* device)
   {
     return Lines("fw " + std::to_string(MacSimDeviceId(device)) + ": selector ");
   }
   static std::vector<std::string> Requests() { return Lines("ae: send HVPy/"); }
 
-  std::vector<MacSimDevice *> devices_;
+  std::vector<MacSimDevice*> devices_;
 };
 
 #endif

@@ -7,12 +7,12 @@ namespace {
 using Strings = std::vector<std::string>;
 
 struct TokenCase {
-  const char *path;
-  const char *token;
+  const char* path;
+  const char* token;
   int matches;
 };
 
-void PrintTo(const TokenCase &c, std::ostream *os) { *os << '"' << c.token << '"'; }
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << '"' << c.token << '"'; }
 
 class TokenMatch : public testing::TestWithParam<TokenCase> {};
 
@@ -21,19 +21,19 @@ TEST_P(TokenMatch, ComparesWholePiecesOfThePath)
   EXPECT_EQ(hvcFindLocationFromString(GetParam().path, GetParam().token), GetParam().matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, TokenMatch,
-    testing::Values(TokenCase{kUSBMedia, "1a200000", 1},  // between an at sign and a slash
-                    TokenCase{kUSBMedia, "1a2", 0},       // a part of a piece is no match
-                    TokenCase{kUSBMedia, "1A200000", 0},  // tokens are lower-case hexadecimal
-                    TokenCase{kFireWireMedia, "30e0f4e0123456", 1},
-                    TokenCase{"IOService:/A/B C\r\nD", "C", 1},  // blank, carriage return, line feed
-                    TokenCase{kInternalMedia, "0", 0},   // a drive without location owns nothing
-                    TokenCase{kInternalMedia, "", 0}));
+INSTANTIATE_TEST_SUITE_P(Paths, TokenMatch,
+                         testing::Values(TokenCase{kUSBMedia, "1a200000", 1},  // between an at sign and a slash
+                                         TokenCase{kUSBMedia, "1a2", 0},       // a part of a piece is no match
+                                         TokenCase{kUSBMedia, "1A200000", 0},  // tokens are lower-case hexadecimal
+                                         TokenCase{kFireWireMedia, "30e0f4e0123456", 1},
+                                         TokenCase{"IOService:/A/B C\r\nD", "C",
+                                                   1},                       // blank, carriage return, line feed
+                                         TokenCase{kInternalMedia, "0", 0},  // a drive without location owns nothing
+                                         TokenCase{kInternalMedia, "", 0}));
 
 class Volumes : public ButtonManager {
-protected:
-  static void Press(MacSimDevice *drive, UInt32 bits)
+ protected:
+  static void Press(MacSimDevice* drive, UInt32 bits)
   {
     MacSimHIDPress(drive, 2, (SInt32)bits);
     Run(0.1);
@@ -42,10 +42,10 @@ protected:
 
 TEST_F(Volumes, DrivesWithoutLocationOrGuidEjectNoOtherDisksVolumes)
 {
-  MacSimDevice *usb = AddUSBThreeButton(0);
-  MacSimDevice *fw = AddFireWireThreeButton();
+  MacSimDevice* usb = AddUSBThreeButton(0);
+  MacSimDevice* fw = AddFireWireThreeButton();
   MacSimFailSelector(fw, 6, kIOReturnError);  // GUID unreadable
-  MacSimVolume *internal = AddVolume(-103, kInternalMedia);
+  MacSimVolume* internal = AddVolume(-103, kInternalMedia);
   Start();
   MacSimLogClear();
   Press(usb, 4);
@@ -59,10 +59,10 @@ TEST_F(Volumes, DrivesWithoutLocationOrGuidEjectNoOtherDisksVolumes)
 
 TEST_F(Volumes, EjectStopsAtTheFirstBusyVolumeAndShowsTheAlert)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
-  MacSimVolume *first = AddVolume(-101, kUSBMedia);
-  MacSimVolume *busy = AddVolume(-102, kUSBMedia);
-  MacSimVolume *third = AddVolume(-104, kUSBMedia);
+  MacSimDevice* drive = AddUSBThreeButton();
+  MacSimVolume* first = AddVolume(-101, kUSBMedia);
+  MacSimVolume* busy = AddVolume(-102, kUSBMedia);
+  MacSimVolume* third = AddVolume(-104, kUSBMedia);
   MacSimSetVolumeBusy(busy, true);
   Start();
   MacSimLogClear();
@@ -76,7 +76,7 @@ TEST_F(Volumes, EjectStopsAtTheFirstBusyVolumeAndShowsTheAlert)
 
 TEST_F(Volumes, FailedEjectAfterUnmountStillPowersDown)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   MacSimSetVolumeEjectResult(AddVolume(-101, kUSBMedia), -47);
   Start();
   MacSimLogClear();
@@ -88,7 +88,7 @@ TEST_F(Volumes, FailedEjectAfterUnmountStillPowersDown)
 TEST_F(Volumes, SystemsUpToTenOneUseTheClassicUnmountWithoutEject)
 {
   ProbeSetRunningVersion(0x101F);
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   AddVolume(-101, kUSBMedia);
   Start();
   MacSimLogClear();
@@ -98,7 +98,7 @@ TEST_F(Volumes, SystemsUpToTenOneUseTheClassicUnmountWithoutEject)
 
 TEST_F(Volumes, UnreadableVolumesAreSkipped)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   MacSimSetVolumeInfoResult(AddVolume(-101, kUSBMedia), -36);
   MacSimSetVolumeParmsResult(AddVolume(-102, kUSBMedia), -36);
   AddVolume(-104, kUSBMedia);
@@ -110,7 +110,7 @@ TEST_F(Volumes, UnreadableVolumesAreSkipped)
 
 TEST_F(Volumes, LedFollowsTheLastVolumeAndThePollThreadTheAnyScheduledFlag)
 {
-  MacSimDevice *drive = AddUSBThreeButton();
+  MacSimDevice* drive = AddUSBThreeButton();
   AddVolume(-101, kUSBMedia);
   AddVolume(-102, kUSBMedia);
   MacSimSetScheduled(-101, true);
@@ -128,18 +128,18 @@ TEST_F(Volumes, LedFollowsTheLastVolumeAndThePollThreadTheAnyScheduledFlag)
 
 struct GaugeCase {
   int percentUsed;
-  const char *usbByte;
-  const char *fireWireValue;
+  const char* usbByte;
+  const char* fireWireValue;
 };
 
-void PrintTo(const GaugeCase &c, std::ostream *os) { *os << c.percentUsed << " %"; }
+void PrintTo(const GaugeCase& c, std::ostream* os) { *os << c.percentUsed << " %"; }
 
 class Gauge : public Volumes, public testing::WithParamInterface<GaugeCase> {};
 
 TEST_P(Gauge, ShowsTheUsedShareInSixSegmentsOnBothTransports)
 {
-  MacSimDevice *usb = AddUSBOneButton();
-  MacSimDevice *fw = AddFireWireOneButton(kGuid);
+  MacSimDevice* usb = AddUSBOneButton();
+  MacSimDevice* fw = AddFireWireOneButton(kGuid);
   UInt64 free = 100 - (UInt64)GetParam().percentUsed;
   AddVolume(-101, kUSBMedia, 60, free * 60 / 100);
   AddVolume(-102, kUSBMedia, 40, free * 40 / 100);  // both volumes of the drive count
@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, Gauge,
 
 TEST_F(Volumes, GaugeEdgesAndItsThirtySecondRefresh)
 {
-  MacSimDevice *drive = AddUSBOneButton();
-  MacSimVolume *volume = AddVolume(-101, kUSBMedia, 100, 84);  // 16 % used
+  MacSimDevice* drive = AddUSBOneButton();
+  MacSimVolume* volume = AddVolume(-101, kUSBMedia, 100, 84);  // 16 % used
   Start();
   Run(0.1);
   EXPECT_EQ(Reports(drive), (Strings{"00 81"}));
@@ -174,18 +174,18 @@ TEST_F(Volumes, GaugeEdgesAndItsThirtySecondRefresh)
 
 TEST_F(Volumes, DriveWithoutVolumesShowsAnEmptyGauge)
 {
-  MacSimDevice *drive = AddUSBOneButton();
+  MacSimDevice* drive = AddUSBOneButton();
   AddVolume(-103, kInternalMedia, 100, 0);
   Start();
   Run(0.1);
   EXPECT_EQ(Reports(drive), (Strings{"00 80"}));
 }
 
-MacSimDevice *g_second;
+MacSimDevice* g_second;
 SInt16 g_second_result_hits;
 SInt16 g_nested_answer;
 
-SInt16 PressTheSecondDrive(void *)
+SInt16 PressTheSecondDrive(void*)
 {
   MacSimHIDPress(g_second, 2, 4);
   CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);  // the alert's loop serves the drives meanwhile
@@ -196,7 +196,7 @@ SInt16 PressTheSecondDrive(void *)
 
 TEST_F(Volumes, SecondRefusalWhileTheAlertIsUpShowsNothing)
 {
-  MacSimDevice *first = AddUSBThreeButton(kLocation);
+  MacSimDevice* first = AddUSBThreeButton(kLocation);
   g_second = AddUSBThreeButton(0x1b000000);
   MacSimSetVolumeBusy(AddVolume(-101, kUSBMedia), true);
   MacSimSetVolumeBusy(AddVolume(-102, "IOService:/PCI0@0/EHC1@1d,7/Drive@1b000000/Media"), true);

@@ -93,12 +93,22 @@ inline std::shared_ptr<Shown> AnswerNextMessage(Answer answer)
     if (VepTestIsVisible(window, "butn_ok") == 1)
       shown->buttons |= kMsgOk;
     switch (answer) {
-      case Answer::Yes: VepTestClick(window, "butn_yes"); break;
-      case Answer::No: VepTestClick(window, "butn_no"); break;
-      case Answer::Ok: VepTestClick(window, "butn_ok"); break;
-      case Answer::CloseButton: VepTestClick(window, "butn_close"); break;
+      case Answer::Yes:
+        VepTestClick(window, "butn_yes");
+        break;
+      case Answer::No:
+        VepTestClick(window, "butn_no");
+        break;
+      case Answer::Ok:
+        VepTestClick(window, "butn_ok");
+        break;
+      case Answer::CloseButton:
+        VepTestClick(window, "butn_close");
+        break;
       // As the system menu's Close or Alt+F4 would.
-      case Answer::SystemClose: PostMessageW(window, WM_CLOSE, 0, 0); break;
+      case Answer::SystemClose:
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        break;
     }
   });
   return shown;
@@ -144,8 +154,8 @@ inline std::string Utf16Bytes(const std::wstring& text)
 }
 
 constexpr const wchar_t* kUserStoreFiles[] = {
-    L"BackupFilters.xml",   L"BackupInclude.dat",         L"BackupExclude.dat",
-    L"MyCategories.xml",    L"MyPersonalCategories.xml",  L"MyBackupSetting.ini",
+    L"BackupFilters.xml", L"BackupInclude.dat",        L"BackupExclude.dat",
+    L"MyCategories.xml",  L"MyPersonalCategories.xml", L"MyBackupSetting.ini",
 };
 
 inline void RemoveUserStoreFiles()

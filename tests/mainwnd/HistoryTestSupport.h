@@ -23,10 +23,7 @@
 
 namespace history_test {
 
-inline StartupRecord TestStartup()
-{
-  return TestStartupRecord(L"UI", L"history-no-plugins");
-}
+inline StartupRecord TestStartup() { return TestStartupRecord(L"UI", L"history-no-plugins"); }
 
 // The framework with the program's string package registered, as the
 // application object has it.
@@ -105,8 +102,8 @@ inline bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_
 
 inline std::string ReadBytes(const std::wstring& path)
 {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return std::string();
   std::string bytes;
@@ -124,8 +121,8 @@ inline bool WriteBytes(const std::wstring& path, const std::string& bytes)
   if (file == INVALID_HANDLE_VALUE)
     return false;
   DWORD written = 0;
-  const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                  written == bytes.size();
+  const bool ok =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
   CloseHandle(file);
   return ok;
 }

@@ -157,4 +157,3 @@ class MainFrameTest : public ::testing::Test {
   CMainFrame* m_frame = nullptr;
   HWND m_window = nullptr;
 };
-

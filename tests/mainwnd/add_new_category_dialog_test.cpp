@@ -34,10 +34,7 @@ class CategoryEditorTest : public DialogTest {
     return dialog.DoModal();
   }
 
-  static void TypeName(HWND window, const wchar_t* name)
-  {
-    VepTestSetEditText(window, "edit_category_name", name);
-  }
+  static void TypeName(HWND window, const wchar_t* name) { VepTestSetEditText(window, "edit_category_name", name); }
 
   static void AddType(HWND window, const wchar_t* extension, const wchar_t* description)
   {
@@ -130,16 +127,17 @@ TEST_P(CategoryNameCases, NextChecksTheName)
     copy = categories[c.editIndex];
   std::shared_ptr<Shown> shown;
   int step = 0;
-  RunEditor(c.editIndex >= 0, c.editIndex, c.editIndex >= 0 ? &copy : nullptr, [&](HWND window, CAddNewCategoryDlg& dialog) {
-    TypeName(window, c.typed);
-    if (c.refusal != 0)
-      shown = ClickExpectingMessage(window, "butn_next", Answer::Ok);
-    else
-      VepTestClick(window, "butn_next");
-    VepTestPump(50);
-    step = dialog.CurrentStep();
-    VepTestClick(window, "butn_cancel");
-  });
+  RunEditor(c.editIndex >= 0, c.editIndex, c.editIndex >= 0 ? &copy : nullptr,
+            [&](HWND window, CAddNewCategoryDlg& dialog) {
+              TypeName(window, c.typed);
+              if (c.refusal != 0)
+                shown = ClickExpectingMessage(window, "butn_next", Answer::Ok);
+              else
+                VepTestClick(window, "butn_next");
+              VepTestPump(50);
+              step = dialog.CurrentStep();
+              VepTestClick(window, "butn_cancel");
+            });
   if (c.refusal == 0) {
     EXPECT_EQ(step, 2);
     return;
@@ -157,12 +155,12 @@ TEST_P(CategoryNameCases, NextChecksTheName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CategoryNameCases,
-    ::testing::Values(NameCase{"Empty", L"   ", -1, kTextCategoryNameEmpty},
-                      NameCase{"TakenInAnyCase", L"photos", -1, kTextCategoryNameTaken},
-                      NameCase{"Free", L"Holiday", -1, 0},
-                      NameCase{"OwnNameInEditMode", L"MUSIC", 1, 0},
-                      NameCase{"OtherNameInEditMode", L"photos", 1, kTextCategoryNameTaken}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(NameCase{"Empty", L"   ", -1, kTextCategoryNameEmpty},
+                                           NameCase{"TakenInAnyCase", L"photos", -1, kTextCategoryNameTaken},
+                                           NameCase{"Free", L"Holiday", -1, 0},
+                                           NameCase{"OwnNameInEditMode", L"MUSIC", 1, 0},
+                                           NameCase{"OtherNameInEditMode", L"photos", 1, kTextCategoryNameTaken}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CategoryEditorTest, SaveWithoutFileTypesIsRefusedAndStaysInStepTwo)
 {
@@ -189,7 +187,8 @@ TEST_F(CategoryEditorTest, SaveWithoutFileTypesIsRefusedAndStaysInStepTwo)
 
 TEST_F(CategoryEditorTest, EditingKeepsOneItemPerExtensionAndDropsRemovedTypes)
 {
-  CategoryTree copy = MakeCategory(L"Pictures", {{L"Photo", {L"JPG", L"JPEG"}}, {L"Raw", {L"CR2"}}, {L"Scans", {L"TIF"}}});
+  CategoryTree copy =
+      MakeCategory(L"Pictures", {{L"Photo", {L"JPG", L"JPEG"}}, {L"Raw", {L"CR2"}}, {L"Scans", {L"TIF"}}});
   categories.push_back(copy);
   std::vector<std::wstring> shownRows;
   std::shared_ptr<Shown> question;
@@ -243,9 +242,9 @@ TEST_P(CategoryRemoveCases, OnlyYesRemovesTheType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CategoryRemoveCases,
-    ::testing::Values(RemoveCase{"Yes", Answer::Yes, true}, RemoveCase{"No", Answer::No, false},
-                      RemoveCase{"ClosedBySystemMenu", Answer::SystemClose, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(RemoveCase{"Yes", Answer::Yes, true}, RemoveCase{"No", Answer::No, false},
+                                           RemoveCase{"ClosedBySystemMenu", Answer::SystemClose, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CategoryEditorTest, DeleteKeyWithoutASelectedRowAsksNothing)
 {
@@ -315,7 +314,8 @@ TEST_F(CategoryEditorTest, TheNameTakesAtMostThirtyOneCharacters)
 
 TEST_F(CategoryEditorTest, ScreenshotOfTheCategoryEditor)
 {
-  CategoryTree copy = MakeCategory(L"Holiday", {{L"Photo", {L"JPG", L"JPEG"}}, {L"Video", {L"MP4", L"MOV"}}, {L"Raw", {L"CR2"}}});
+  CategoryTree copy =
+      MakeCategory(L"Holiday", {{L"Photo", {L"JPG", L"JPEG"}}, {L"Video", {L"MP4", L"MOV"}}, {L"Raw", {L"CR2"}}});
   bool rendered = false;
   RunEditor(1, 1, &copy, [&](HWND window, CAddNewCategoryDlg&) {
     VepTestPump(100);

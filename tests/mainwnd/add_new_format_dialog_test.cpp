@@ -82,8 +82,8 @@ TEST_P(AddNewFormatCases, AddsTheRowOrRefusesWithItsMessage)
   } else {
     EXPECT_EQ(result, kDialogCancel);
     ASSERT_TRUE(shown && shown->opened) << "no refusal shown";
-    const std::wstring text = c.refusalArgument ? WithPlaceholder(UiText(c.refusalText), c.refusalArgument)
-                                                : UiText(c.refusalText);
+    const std::wstring text =
+        c.refusalArgument ? WithPlaceholder(UiText(c.refusalText), c.refusalArgument) : UiText(c.refusalText);
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(shown->text, text);
     EXPECT_TRUE(stayedOpen) << "a refusal keeps the dialog open";
@@ -96,33 +96,45 @@ TEST_P(AddNewFormatCases, AddsTheRowOrRefusesWithItsMessage)
   EXPECT_EQ(ListRows(owner.GetHwnd(), "listbox_target"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AddNewFormatCases,
+INSTANTIATE_TEST_SUITE_P(
+    Table, AddNewFormatCases,
     ::testing::Values(
         FormatCase{"Plain", {}, L"jpg", L"Photos", L"Photos(*.jpg)", 0, nullptr},
         FormatCase{"LeadingDot", {}, L".jpg", L"Photos", L"Photos(*.jpg)", 0, nullptr},
         FormatCase{"DotInside", {}, L"a.b", L"Photos", L"Photos(*a.b)", 0, nullptr},
-        FormatCase{"BlanksAroundDroppedInsideKept", {L"Photos(*.jpg)"}, L"  tar gz ", L" Archives  ",
-                   L"Archives(*.tar gz)", 0, nullptr},
+        FormatCase{"BlanksAroundDroppedInsideKept",
+                   {L"Photos(*.jpg)"},
+                   L"  tar gz ",
+                   L" Archives  ",
+                   L"Archives(*.tar gz)",
+                   0,
+                   nullptr},
         FormatCase{"EmptyExtension", {}, L"   ", L"Photos", nullptr, kTextNoExtension, nullptr},
         FormatCase{"Asterisk", {}, L"*", L"Photos", nullptr, kTextBadExtension, nullptr},
         FormatCase{"Colon", {}, L"c:x", L"Photos", nullptr, kTextBadExtension, nullptr},
         FormatCase{"ExtensionCheckedBeforeDescription", {}, L"", L"", nullptr, kTextNoExtension, nullptr},
-        FormatCase{"DuplicateAnyCase", {L"Photos(*.JPG)"}, L"jpg", L"Pictures", nullptr, kTextExtensionInList, L"*.jpg"},
-        FormatCase{"DuplicateInsideARowOfSeveral", {L"Photo(*.JPG,*.JPEG)"}, L"jpeg", L"Pictures", nullptr,
-                   kTextExtensionInList, L"*.jpeg"},
+        FormatCase{
+            "DuplicateAnyCase", {L"Photos(*.JPG)"}, L"jpg", L"Pictures", nullptr, kTextExtensionInList, L"*.jpg"},
+        FormatCase{"DuplicateInsideARowOfSeveral",
+                   {L"Photo(*.JPG,*.JPEG)"},
+                   L"jpeg",
+                   L"Pictures",
+                   nullptr,
+                   kTextExtensionInList,
+                   L"*.jpeg"},
         FormatCase{"EmptyDescription", {}, L"png", L"  ", nullptr, kTextNoDescription, nullptr},
         FormatCase{"BracketInExtension", {}, L"jp(g", L"Photos", nullptr, kTextExtensionRowSyntax, nullptr},
         FormatCase{"CommaInExtension", {}, L"jpg,png", L"Photos", nullptr, kTextExtensionRowSyntax, nullptr},
         FormatCase{"BracketsInDescription", {}, L"png", L"Pictures (new)", nullptr, kTextDescriptionRowSyntax, nullptr},
-        FormatCase{"CommaInDescription", {}, L"png", L"Pictures, scans", nullptr, kTextDescriptionRowSyntax,
-                   nullptr}),
+        FormatCase{"CommaInDescription", {}, L"png", L"Pictures, scans", nullptr, kTextDescriptionRowSyntax, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddNewFormatDialogTest, EditsTakeAtMostTwentyAndOneHundredTwentyEightCharacters)
 {
   LRESULT extensionLimit = 0, descriptionLimit = 0;
   WhenWindowOpens(kAddNewFormatSkin, [&](HWND window) {
-    extensionLimit = SendMessageW(vep::GetNativeWindow(VepTestFindElement(window, "edit_extension")), EM_GETLIMITTEXT, 0, 0);
+    extensionLimit =
+        SendMessageW(vep::GetNativeWindow(VepTestFindElement(window, "edit_extension")), EM_GETLIMITTEXT, 0, 0);
     descriptionLimit =
         SendMessageW(vep::GetNativeWindow(VepTestFindElement(window, "edit_extension_desc")), EM_GETLIMITTEXT, 0, 0);
     VepTestClick(window, "butn_cancel");

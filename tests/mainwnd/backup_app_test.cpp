@@ -122,10 +122,14 @@ TEST_F(SelectionTest, TheBackupKindChoosesTheCurrentSet)
   const struct {
     int type;
     CategorySet* set;
-  } cases[] = {{kTaskQuick, &selection.quickSet},       {kTaskAdvanced, nullptr},
-               {kTaskQuickSchedule, &selection.quickSet}, {kTaskAdvancedSchedule, nullptr},
-               {kTaskPersonal, &selection.personalSet},  {kTaskPersonalSchedule, &selection.personalSet},
-               {0, nullptr},                             {7, nullptr}};
+  } cases[] = {{kTaskQuick, &selection.quickSet},
+               {kTaskAdvanced, nullptr},
+               {kTaskQuickSchedule, &selection.quickSet},
+               {kTaskAdvancedSchedule, nullptr},
+               {kTaskPersonal, &selection.personalSet},
+               {kTaskPersonalSchedule, &selection.personalSet},
+               {0, nullptr},
+               {7, nullptr}};
   for (const auto& c : cases) {
     m_app->GetJob()->SetBackupType(c.type);
     EXPECT_EQ(m_app->GetCurrentCategorySet(), c.set) << "type " << c.type;

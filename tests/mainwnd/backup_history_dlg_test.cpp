@@ -100,8 +100,8 @@ class BackupHistoryDlgTest : public ::testing::Test {
 TEST_F(BackupHistoryDlgTest, ListsTheReadableBackupSetFilesOfTheHistoryFolder)
 {
   const std::wstring target = m_scratch + L"Photos.DUD";
-  AddBackup(L"261214053000.DUD", {L"Photos", kGuidA, m_scratch.c_str(), target.c_str(), 4096, 10, L"First line\r\nSecond line"},
-            target);
+  AddBackup(L"261214053000.DUD",
+            {L"Photos", kGuidA, m_scratch.c_str(), target.c_str(), 4096, 10, L"First line\r\nSecond line"}, target);
   AddBackup(L"261215053000.DUD", {L"Documents", kGuidB, L"X:\\Gone\\", L"X:\\Gone\\d.DUD", 2048, 20});
   ASSERT_TRUE(WriteBytes(m_history + L"broken.DUD", "<BACKUPSET"));
   ASSERT_TRUE(WriteBytes(m_history + L"notes.txt", "not a backup set"));
@@ -158,8 +158,8 @@ TEST_F(BackupHistoryDlgTest, SelectingARowShowsItsBackupAndWhetherItCanBeFound)
       dialog.GetList().SelectRow(row);
       VepTestPump(100);
       shown[row] = {ElementText(window, "view_backupname"), ElementText(window, "view_backuplocation"),
-                    ElementText(window, "edit_comment"),   Visible(window, "butn_relink"),
-                    Visible(window, "cata_link"),          Enabled(window, "butn_ok")};
+                    ElementText(window, "edit_comment"),    Visible(window, "butn_relink"),
+                    Visible(window, "cata_link"),           Enabled(window, "butn_ok")};
       // The comment's skin bar counts its lines.
       VepScrollRecord bar = {};
       bar.size = sizeof bar;
@@ -190,8 +190,9 @@ TEST_F(BackupHistoryDlgTest, CommentIsReadOnlyAndColumnsFillTheListWithWholeValu
   SYSTEMTIME local = {2025, 12, 4, 18, 12, 30, 5, 0};
   FILETIME time = {};
   SystemTimeToFileTime(&local, &time);
-  AddBackup(L"a.DUD", {L"Photos", kGuidA, m_scratch.c_str(), target.c_str(), 4096,
-                       (static_cast<LONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime, L"Kept as it is"},
+  AddBackup(L"a.DUD",
+            {L"Photos", kGuidA, m_scratch.c_str(), target.c_str(), 4096,
+             (static_cast<LONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime, L"Kept as it is"},
             target);
   LONG_PTR commentStyle = 0;
   std::wstring commentAfterTyping;
@@ -201,7 +202,7 @@ TEST_F(BackupHistoryDlgTest, CommentIsReadOnlyAndColumnsFillTheListWithWholeValu
     VepTestPump(100);
     HWND comment = dialog.GetCommentBox().m_hWnd;
     commentStyle = GetWindowLongPtrW(comment, GWL_STYLE);
-    SendMessageW(comment, WM_CHAR, L'x', 1); // typing as the keyboard does
+    SendMessageW(comment, WM_CHAR, L'x', 1);  // typing as the keyboard does
     commentAfterTyping = ElementText(window, "edit_comment");
     HWND list = dialog.GetList().m_hWnd;
     RECT client = {};
@@ -322,8 +323,8 @@ TEST(BackupHistoryRelocation, OnlyADriveLetterTargetFollowsItsDrive)
        L"H:\\B\\x.DUD"},
       // The first character of these is no drive letter: '\\' - 'A' and
       // '[' - 'A' fall inside the GUID table, an empty text before it.
-      {"network path", L"\\\\srv\\s\\B\\", L"\\\\srv\\s\\B\\x.DUD", '\\' - 'A', kMovedDriveIdentity,
-       L"\\\\srv\\s\\B\\", L"\\\\srv\\s\\B\\x.DUD"},
+      {"network path", L"\\\\srv\\s\\B\\", L"\\\\srv\\s\\B\\x.DUD", '\\' - 'A', kMovedDriveIdentity, L"\\\\srv\\s\\B\\",
+       L"\\\\srv\\s\\B\\x.DUD"},
       {"bracket", L"[:\\B\\", L"[:\\x.DUD", '[' - 'A', kMovedDriveIdentity, L"[:\\B\\", L"[:\\x.DUD"},
       {"empty", L"", L"", 0, kMovedDriveIdentity, L"", L""},
       {"letter without colon", L"F\\B\\", L"F\\B\\x.DUD", f, kMovedDriveIdentity, L"F\\B\\", L"F\\B\\x.DUD"},
@@ -431,8 +432,7 @@ TEST_F(BackupHistoryDlgTest, ActivatingARowRestoresOnlyInRestoreMode)
     if (mode) {
       EXPECT_NE(WaitForRestoreRecord(log).find(Narrow(set)), std::string::npos);
       EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
-    }
-    else
+    } else
       EXPECT_EQ(StartRecorder::Count(), 0) << "details mode starts nothing";
   }
   SetEnvironmentVariableW(L"UV_FALDOR_LOG", nullptr);
@@ -517,8 +517,9 @@ TEST_F(BackupHistoryDlgTest, WithoutARestoreProgramTheRestoreReportIsWrittenAndO
   SYSTEMTIME local = {2026, 12, 1, 14, 5, 30, 0, 0};
   FILETIME time = {};
   SystemTimeToFileTime(&local, &time);
-  AddBackup(L"t.DUD", {L"Tax papers", kGuidA, target.c_str(), set.c_str(), 1,
-                       (static_cast<LONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime},
+  AddBackup(L"t.DUD",
+            {L"Tax papers", kGuidA, target.c_str(), set.c_str(), 1,
+             (static_cast<LONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime},
             set);
   const std::wstring log = m_scratch + L"started.txt";
   SetEnvironmentVariableW(L"UV_FALDOR_LOG", log.c_str());
@@ -899,7 +900,8 @@ TEST_F(BackupHistoryDlgTest, ScreenshotOfTheHistoryDialog)
     WORD day;
     const wchar_t* comment;
   } shots[] = {
-      {L"Family photos", L"E:\\Backups\\Family photos\\", 2462105600LL, 12, L"Every picture from the camera, sorted by year."},
+      {L"Family photos", L"E:\\Backups\\Family photos\\", 2462105600LL, 12,
+       L"Every picture from the camera, sorted by year."},
       {L"Documents", L"E:\\Backups\\Documents\\", 734003200LL, 13, L"Letters, tax papers and the household budget."},
       {L"Music collection", L"E:\\Backups\\Music\\", 9126805504LL, 14, L"Ripped CDs and purchased albums."},
   };

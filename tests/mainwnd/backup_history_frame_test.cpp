@@ -66,8 +66,8 @@ TEST_F(BackupHistoryFromTheMainWindow, EachChoiceOpensTheHistoryInItsMode)
 
 TEST_F(BackupHistoryFromTheMainWindow, DeletingTheOnlyBackupShowsOnTheHomePanel)
 {
-  auto record = history_test::MakeRecord({L"Only", L"{0A0A0A0A-1111-2222-3333-444455556666}", L"X:\\", L"X:\\o.DUD",
-                                          1, 130000000000000000LL});
+  auto record = history_test::MakeRecord(
+      {L"Only", L"{0A0A0A0A-1111-2222-3333-444455556666}", L"X:\\", L"X:\\o.DUD", 1, 130000000000000000LL});
   ASSERT_TRUE(history_test::WriteSet(*record, m_history + L"only.DUD"));
   m_frame->UpdateLastBackupInfo();
   const std::wstring before = Text("view_data");

@@ -36,8 +36,8 @@ std::wstring BinFolder()
 
 std::string ReadBytes(const std::wstring& path)
 {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return std::string();
   std::string bytes;
@@ -120,8 +120,8 @@ TEST_F(BackupHistoryInTheProgram, TheRestoreChoiceListsTheHistoryAndStartsTheRes
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return (row = HistoryRow(history, L"Holiday pictures")) >= 0; }, 5000))
       << "the program lists the history file";
   m_app.ListSelectRow(history, "folder_source", row);
-  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.GetText(history, "view_backupname") == L"Holiday pictures"; },
-                                       5000));
+  ASSERT_TRUE(
+      RemoteProgram::WaitUntil([&] { return m_app.GetText(history, "view_backupname") == L"Holiday pictures"; }, 5000));
   EXPECT_TRUE(m_app.IsEnabled(history, "butn_ok"));
   CreateDirectoryW(L"P:\\artefacts", nullptr);
   m_app.RenderWindow(history, L"P:\\artefacts\\program-backup-history.bmp");
@@ -157,7 +157,8 @@ TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
       "<?xml version=\"1.0\"?><Project prjID=\"{6A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9}\" "
       "StopID=\"{7B2C3D4E-5F60-4172-8384-A5B6C7D8E9FA}\"><Backup><Option><ProjectName>Scheduled</ProjectName>"
       "<BackupType>0</BackupType><DestType>1</DestType><Path>D:\\</Path><BackupProject>2</BackupProject>"
-      "</Option><Content><Folder Name=\"D:\" State=\"3\"><Folder Name=\"" + Narrow(folder) +
+      "</Option><Content><Folder Name=\"D:\" State=\"3\"><Folder Name=\"" +
+      Narrow(folder) +
       "\" State=\"3\"><Folder Name=\"src\" State=\"2\"/></Folder></Folder></Content></Backup></Project>";
   file = CreateFileW(project.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -169,8 +170,8 @@ TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
   std::wstring line = L"\"" + program + L"\" /ScheduleOnly:\"" + project + L"\" /Folder:\"" + backup + L"\"";
   STARTUPINFOW startup = {sizeof startup};
   PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process));
+  ASSERT_TRUE(
+      CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
   CloseHandle(process.hThread);
   ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
   DWORD code = 1;
@@ -182,8 +183,7 @@ TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
   Window main, history;
   OpenHistory(vepremote::LaunchOptions(program), main, history);
   ASSERT_TRUE(history);
-  const bool listed =
-      RemoteProgram::WaitUntil([&] { return HistoryRow(history, L"Scheduled Photos") >= 0; }, 10000);
+  const bool listed = RemoteProgram::WaitUntil([&] { return HistoryRow(history, L"Scheduled Photos") >= 0; }, 10000);
   EXPECT_TRUE(listed) << "the scheduled backup is in the history";
   m_app.Click(history, "butn_cancel");
   m_app.WaitWindowGone(history);

@@ -23,10 +23,7 @@ std::wstring ProgramFolder()
   return path;
 }
 
-std::string Narrow(const std::wstring& text)
-{
-  return std::string(text.begin(), text.end());
-}
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 // The event a probe copy of this name signals when the shell starts it.
 class CProbeEvent {
@@ -56,8 +53,10 @@ class MenuTest : public MainFrameTest {
     const struct {
       const char* key;
       const wchar_t* probe;
-    } links[] = {{"HVBackupProductRegistration", L"registration"}, {"HVBackupViewAccessories", L"accessories"},
-                 {"HVBackupVisitHVStore", L"store"},               {"HVBackupProductUpdates", L"updates"},
+    } links[] = {{"HVBackupProductRegistration", L"registration"},
+                 {"HVBackupViewAccessories", L"accessories"},
+                 {"HVBackupVisitHVStore", L"store"},
+                 {"HVBackupProductUpdates", L"updates"},
                  {"LearnMore", L"learnmore"}};
     for (const auto& link : links)
       settings += std::string(link.key) + "=" + Narrow(Probe(link.probe)) + "\r\n";
@@ -85,9 +84,12 @@ TEST_F(MenuTest, EachWebLinkItemOpensTheAddressOfItsKey)
   const struct {
     const char* item;
     const wchar_t* probe;
-  } cases[] = {{"MenuItem28", L"registration"}, {"mece_view_access", L"accessories"},
-               {"mece_visit_hv_store", L"store"}, {"mece_1", L"updates"},
-               {"MI98", L"learnmore"},           {"MI00", L"internet00"}};
+  } cases[] = {{"MenuItem28", L"registration"},
+               {"mece_view_access", L"accessories"},
+               {"mece_visit_hv_store", L"store"},
+               {"mece_1", L"updates"},
+               {"MI98", L"learnmore"},
+               {"MI00", L"internet00"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     CProbeEvent opened(c.probe);
@@ -104,7 +106,7 @@ TEST_F(MenuTest, ALinkThatNothingCanOpenSaysSo)
       nullptr);
   const struct {
     const char* item;
-    const wchar_t* target;  // empty: any
+    const wchar_t* target;                                       // empty: any
   } cases[] = {{"MenuItem28", missing.c_str()}, {"MI98", L""}};  // LearnMore is not set: an empty address
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -143,7 +145,8 @@ TEST_F(MenuTest, TheHelpButtonItemAndCommandOpenTheHelpFile)
 {
   const std::wstring helpSettings = ProgramFolder() + L"HelpFile.set";
   {
-    std::ofstream(std::filesystem::path(helpSettings), std::ios::binary) << "[Help]\r\nHelpFile=mainwnd_link_probe.exe\r\n";
+    std::ofstream(std::filesystem::path(helpSettings), std::ios::binary)
+        << "[Help]\r\nHelpFile=mainwnd_link_probe.exe\r\n";
   }
   CProbeEvent opened(L"mainwnd_link_probe");
   Click("butn_help");

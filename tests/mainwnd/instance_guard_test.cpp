@@ -53,9 +53,9 @@ TEST(InstanceGuard, AnotherSessionsInstanceIsToldBeforeTheStartEnds)
 {
   const std::wstring unique = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
   CScratchFolder folder;
-  const std::wstring set = folder.Write(
-      L"HVBackup.set", "[Common]\r\nUseRes=1\r\n[KVBackup]\r\nClassName=UvGuardTest" +
-                           std::string(unique.begin(), unique.end()) + "\r\nWindowName=Guard Test\r\n");
+  const std::wstring set =
+      folder.Write(L"HVBackup.set", "[Common]\r\nUseRes=1\r\n[KVBackup]\r\nClassName=UvGuardTest" +
+                                        std::string(unique.begin(), unique.end()) + "\r\nWindowName=Guard Test\r\n");
   SetSettingsFilePaths(set.c_str(), nullptr);
 
   CSingleInstanceGuard names(nullptr);

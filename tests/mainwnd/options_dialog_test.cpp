@@ -19,8 +19,8 @@ namespace {
 class CRecordingFrame : public CSkinWnd {
  public:
   BEGIN_MSG_MAP(CRecordingFrame)
-    MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
-    CHAIN_MSG_MAP(CSkinWnd)
+  MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+  CHAIN_MSG_MAP(CSkinWnd)
   END_MSG_MAP()
 
   LRESULT OnNotify(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
@@ -384,11 +384,13 @@ TEST_P(OptionsRemoveCases, OnlyYesRemovesTheSelectedType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OptionsRemoveCases,
-    ::testing::Values(
-        RemoveCase{"Yes", Answer::Yes, {L"Photos(*.jpg)", L"Video(*.avi)"}},
-        RemoveCase{"No", Answer::No, {L"Photos(*.jpg)", L"Music(*.mp3)", L"Video(*.avi)"}},
-        RemoveCase{"ClosedBySystemMenu", Answer::SystemClose, {L"Photos(*.jpg)", L"Music(*.mp3)", L"Video(*.avi)"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(RemoveCase{"Yes", Answer::Yes, {L"Photos(*.jpg)", L"Video(*.avi)"}},
+                                           RemoveCase{
+                                               "No", Answer::No, {L"Photos(*.jpg)", L"Music(*.mp3)", L"Video(*.avi)"}},
+                                           RemoveCase{"ClosedBySystemMenu",
+                                                      Answer::SystemClose,
+                                                      {L"Photos(*.jpg)", L"Music(*.mp3)", L"Video(*.avi)"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsDialogTest, RemoveWithoutASelectedRowAsksNothing)
 {

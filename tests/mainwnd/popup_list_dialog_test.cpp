@@ -23,8 +23,8 @@ class PopupListTest : public DialogTest {
     set.categories.push_back(MakeCategory(L"Documents", {{L"Letters", {L"DOC"}}}));
     // Types named like their category, and two of one description: only their
     // places tell them apart.
-    set.categories.push_back(MakeCategory(L"Music", {{L"Music", {L"MP3"}, 1}, {L"Music", {L"WMA"}, 1},
-                                                     {L"Other", {L"OGG"}, 0}, {L"Loose", {}, 1}}));
+    set.categories.push_back(MakeCategory(
+        L"Music", {{L"Music", {L"MP3"}, 1}, {L"Music", {L"WMA"}, 1}, {L"Other", {L"OGG"}, 0}, {L"Loose", {}, 1}}));
   }
 
   CategoryTree& Music() { return Selection().personalSet.categories[1]; }

@@ -32,10 +32,7 @@ std::wstring BinFolder()
   return path;
 }
 
-std::wstring ProgramPath()
-{
-  return BinFolder() + L"\\uVelmora.exe";
-}
+std::wstring ProgramPath() { return BinFolder() + L"\\uVelmora.exe"; }
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -72,8 +69,8 @@ TEST_F(ProgramTest, ASecondStartActivatesTheFirstAndStartsNoSecondMonitor)
   std::wstring command = L"\"" + ProgramPath() + L"\"";
   STARTUPINFOW startup{sizeof startup};
   PROCESS_INFORMATION second{};
-  ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(),
-                             &startup, &second));
+  ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(), &startup,
+                             &second));
   const DWORD waited = WaitForSingleObject(second.hProcess, 30000);
   DWORD exitCode = STILL_ACTIVE;
   GetExitCodeProcess(second.hProcess, &exitCode);

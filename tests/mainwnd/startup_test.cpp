@@ -33,9 +33,9 @@ TEST_F(StartupTest, SecondStartRestoresTheFirstWindowAndEnds)
   const std::wstring unique = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
   const std::wstring className = L"UvStartupTest" + unique;
   const std::wstring title = L"Startup Test " + unique;
-  UseProductSettings("[Common]\r\nUseRes=1\r\n[KVBackup]\r\nClassName=" +
-                     std::string(className.begin(), className.end()) + "\r\nWindowName=" +
-                     std::string(title.begin(), title.end()) + "\r\n");
+  UseProductSettings(
+      "[Common]\r\nUseRes=1\r\n[KVBackup]\r\nClassName=" + std::string(className.begin(), className.end()) +
+      "\r\nWindowName=" + std::string(title.begin(), title.end()) + "\r\n");
 
   ASSERT_EQ(CheckRunningInstance(), 0);
   // The mutex names the class of the settings, and the first instance keeps it.
@@ -48,8 +48,8 @@ TEST_F(StartupTest, SecondStartRestoresTheFirstWindowAndEnds)
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = className.c_str();
   ASSERT_NE(RegisterClassW(&windowClass), 0);
-  HWND first = CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW, -4000, -4000, 300, 200, nullptr,
-                               nullptr, windowClass.hInstance, nullptr);
+  HWND first = CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW, -4000, -4000, 300, 200,
+                               nullptr, nullptr, windowClass.hInstance, nullptr);
   ASSERT_NE(first, nullptr);
   ShowWindow(first, SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(first));
@@ -99,9 +99,14 @@ TEST_F(StartupTest, MonitorNameIsOneFileNameOfTheProgramFolder)
   const struct {
     const char* name;
     bool started;
-  } cases[] = {{"probe.exe", true},        {"..\\outside.exe", false}, {"../outside.exe", false},
-               {"sub\\probe.exe", false},  {"C:probe.exe", false},     {"C:\\x\\probe.exe", false},
-               {"..", false},              {".", false}};
+  } cases[] = {{"probe.exe", true},
+               {"..\\outside.exe", false},
+               {"../outside.exe", false},
+               {"sub\\probe.exe", false},
+               {"C:probe.exe", false},
+               {"C:\\x\\probe.exe", false},
+               {"..", false},
+               {".", false}};
   for (const auto& c : cases) {
     UseProductSettings(std::string("[Monitor]\r\nName=") + c.name + "\r\n");
     std::wstring path;

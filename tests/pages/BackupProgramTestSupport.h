@@ -26,10 +26,10 @@
 
 namespace backup_program_test {
 
-using vepremote::RemoteProgram;
-using vepremote::Window;
 using history_test::ReadBytes;
 using history_test::WriteBytes;
+using vepremote::RemoteProgram;
+using vepremote::Window;
 
 inline void DeleteTree(const std::wstring& folder) { CScratchFolder::RemoveTree(folder); }
 
@@ -64,7 +64,8 @@ inline void CollectFiles(const std::wstring& folder, const std::wstring& relativ
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
       CollectFiles(folder + L"\\" + name, path, files);
     else if ((static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow) > kLargestComparedFile)
-      files[path] = "<size " + std::to_string(static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow) + ">";
+      files[path] =
+          "<size " + std::to_string(static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow) + ">";
     else
       files[path] = ReadBytes(folder + L"\\" + name);
   } while (FindNextFileW(search, &entry));
@@ -211,8 +212,8 @@ class BackupProgramTest : public ::testing::Test {
   // A sparse file of the size: nothing is read or written for its bytes.
   void AddSparseFixtureFile(const std::wstring& relative, LONGLONG bytes)
   {
-    HANDLE file = CreateFileW((m_fixture + L"\\" + relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                              nullptr);
+    HANDLE file =
+        CreateFileW((m_fixture + L"\\" + relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     LARGE_INTEGER size;
     size.QuadPart = bytes;

@@ -24,48 +24,45 @@ constexpr int kOffScreen = -4000;
 
 inline StartupRecord TestStartup()
 {
-    StartupRecord startup;
-    startup.instance = GetModuleHandleW(nullptr);
-    startup.commandLine = L"";
-    startup.showCommand = SW_SHOWNORMAL;
-    wcscpy_s(startup.skinFolderName, L"UI");
-    wcscpy_s(startup.pluginFolderName, L"pages-no-plugins");
-    return startup;
+  StartupRecord startup;
+  startup.instance = GetModuleHandleW(nullptr);
+  startup.commandLine = L"";
+  startup.showCommand = SW_SHOWNORMAL;
+  wcscpy_s(startup.skinFolderName, L"UI");
+  wcscpy_s(startup.pluginFolderName, L"pages-no-plugins");
+  return startup;
 }
 
 class CTestSkinApp : public CSkinApp {
-public:
-    CTestSkinApp() : CSkinApp(TestStartup()) {}
+ public:
+  CTestSkinApp() : CSkinApp(TestStartup()) {}
 
-    // The program's string package, registered as the application object's.
-    bool LoadStrings()
-    {
-        wchar_t bare[MAX_PATH] = {};
-        if (!SetSkinPath(L"AUIuVelmoraRes.aui", bare))
-            return false;
-        m_strings = vep::LoadSkin(GetEngine(), bare);
-        ResetSkinPath();
-        if (!m_strings)
-            return false;
-        RegisterApplicationLinks(m_strings, nullptr);
-        return true;
-    }
-    void ReleaseStrings()
-    {
-        RegisterApplicationObject(nullptr);
-        if (m_strings)
-            Vep0Release(m_strings);
-        m_strings = nullptr;
-    }
+  // The program's string package, registered as the application object's.
+  bool LoadStrings()
+  {
+    wchar_t bare[MAX_PATH] = {};
+    if (!SetSkinPath(L"AUIuVelmoraRes.aui", bare))
+      return false;
+    m_strings = vep::LoadSkin(GetEngine(), bare);
+    ResetSkinPath();
+    if (!m_strings)
+      return false;
+    RegisterApplicationLinks(m_strings, nullptr);
+    return true;
+  }
+  void ReleaseStrings()
+  {
+    RegisterApplicationObject(nullptr);
+    if (m_strings)
+      Vep0Release(m_strings);
+    m_strings = nullptr;
+  }
 
-private:
-    VepObj m_strings = nullptr;
+ private:
+  VepObj m_strings = nullptr;
 };
 
-inline std::wstring TestSkin(const wchar_t *name)
-{
-    return std::wstring(kSkinFolder) + name;
-}
+inline std::wstring TestSkin(const wchar_t* name) { return std::wstring(kSkinFolder) + name; }
 
 constexpr const wchar_t kNoMessage[] = L"<no message>";
 
@@ -73,35 +70,37 @@ constexpr const wchar_t kNoMessage[] = L"<no message>";
 // of that box and the style bits its elements show, or kNoMessage when the action opened none (a
 // box of our own then takes the queued answer, so that no later case gets it).
 struct MessageSeen {
-    std::wstring text;
-    DWORD style = 0;
+  std::wstring text;
+  DWORD style = 0;
 };
-inline MessageSeen AnswerNextMessage(const std::function<void()> &action)
+inline MessageSeen AnswerNextMessage(const std::function<void()>& action)
 {
-    auto seen = std::make_shared<MessageSeen>();
-    WhenWindowOpens(kGeneralDialogSkin, [seen](HWND window) {
-        seen->text = ElementText(window, "view_text");
-        const struct {
-            const char *element;
-            DWORD bit;
-        } bits[] = {{"butn_ok", kMsgOk},          {"cata_information", kMsgInformationIcon},
-                    {"view_title", kMsgTitle},    {"cata_drag", kMsgDrag},
-                    {"butn_close", kMsgCloseButton}};
-        for (const auto &b : bits)
-            if (VepTestIsVisible(window, b.element) == 1)
-                seen->style |= b.bit;
-        VepTestClick(window, "butn_ok");
-    });
-    action();
-    if (seen->text.empty() && seen->style == 0) {
-        CGeneralDialog drain;
-        if (drain.Create(kMsgStylePlainInfo)) {
-            drain.SetText(kNoMessage);
-            drain.DoModal();
-        }
-        seen->style = 0;
+  auto seen = std::make_shared<MessageSeen>();
+  WhenWindowOpens(kGeneralDialogSkin, [seen](HWND window) {
+    seen->text = ElementText(window, "view_text");
+    const struct {
+      const char* element;
+      DWORD bit;
+    } bits[] = {{"butn_ok", kMsgOk},
+                {"cata_information", kMsgInformationIcon},
+                {"view_title", kMsgTitle},
+                {"cata_drag", kMsgDrag},
+                {"butn_close", kMsgCloseButton}};
+    for (const auto& b : bits)
+      if (VepTestIsVisible(window, b.element) == 1)
+        seen->style |= b.bit;
+    VepTestClick(window, "butn_ok");
+  });
+  action();
+  if (seen->text.empty() && seen->style == 0) {
+    CGeneralDialog drain;
+    if (drain.Create(kMsgStylePlainInfo)) {
+      drain.SetText(kNoMessage);
+      drain.DoModal();
     }
-    return *seen;
+    seen->style = 0;
+  }
+  return *seen;
 }
 
 }  // namespace pages_test

@@ -58,8 +58,8 @@ class CProgramCopy {
     const std::wstring bin = BinFolder() + L"\\";
     for (const wchar_t* file :
          {L"uVelmora.exe", L"VepCore.dll", L"VepUIEngine.dll", L"VepUIImage.dll", L"VepUIInter.dll", L"uQYDLL.dll",
-          L"uSnavel_ws03.dll", L"uSnavel_xp.dll", L"uDorvance.dll", L"Res_DLL.DLL", L"FaldorRes.dll",
-          L"dURIrizuva.exe", L"PredefinedCategoriesQ.xml", L"PredefinedCategoriesS.xml", L"RestoreAutorun.dat"})
+          L"uSnavel_ws03.dll", L"uSnavel_xp.dll", L"uDorvance.dll", L"Res_DLL.DLL", L"FaldorRes.dll", L"dURIrizuva.exe",
+          L"PredefinedCategoriesQ.xml", L"PredefinedCategoriesS.xml", L"RestoreAutorun.dat"})
       CopyFileW((bin + file).c_str(), (m_folder + file).c_str(), FALSE);
     if (withScheduleRunner)
       CopyFileW((bin + L"uPlenwick.dll").c_str(), (m_folder + L"uPlenwick.dll").c_str(), FALSE);
@@ -151,13 +151,13 @@ inline Schedule WriteProject(const std::wstring& name, int projectKind, const st
   schedule.prjId = schedtest::NewGuidText();
   schedule.stopId = schedtest::NewGuidText();
   schedule.categoryFile = categoryFile;
-  const std::string xml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Project prjID=\"" + Narrow(schedule.prjId) + "\" StopID=\"" +
-      Narrow(schedule.stopId) + "\"><Backup><Option><ProjectName>" + Xml(name) +
-      "</ProjectName><BackupType>0</BackupType><CategoryName>" + Xml(categoryFile) +
-      "</CategoryName><DestType>1</DestType><Path>" + Xml(destination) + "</Path><BackupProject>" +
-      std::to_string(projectKind) + "</BackupProject><FilterHiddenFile>1</FilterHiddenFile></Option><Content>" +
-      contentXml + "</Content></Backup></Project>\r\n";
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Project prjID=\"" + Narrow(schedule.prjId) +
+                          "\" StopID=\"" + Narrow(schedule.stopId) + "\"><Backup><Option><ProjectName>" + Xml(name) +
+                          "</ProjectName><BackupType>0</BackupType><CategoryName>" + Xml(categoryFile) +
+                          "</CategoryName><DestType>1</DestType><Path>" + Xml(destination) + "</Path><BackupProject>" +
+                          std::to_string(projectKind) +
+                          "</BackupProject><FilterHiddenFile>1</FilterHiddenFile></Option><Content>" + contentXml +
+                          "</Content></Backup></Project>\r\n";
   testkit::WriteBytes(file, xml);
   ScheduleRecord& record = schedule.record;
   record.enabled = 1;
@@ -186,15 +186,11 @@ inline void StoreSchedules(const std::vector<Schedule*>& schedules)
   ASSERT_TRUE(list.Save());
 }
 
-inline bool ReadStored(const std::wstring& key, ScheduleRecord& record)
-{
-  return schedtest::ReadSchedule(key, record);
-}
+inline bool ReadStored(const std::wstring& key, ScheduleRecord& record) { return schedtest::ReadSchedule(key, record); }
 
 inline bool SameTime(const SYSTEMTIME& a, const SYSTEMTIME& b)
 {
-  return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
-         a.wMinute == b.wMinute;
+  return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour && a.wMinute == b.wMinute;
 }
 
 // The row of the list that shows the name, or -1.

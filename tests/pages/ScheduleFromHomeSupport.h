@@ -120,8 +120,7 @@ class ScheduleFromHomeTest : public BackupProgramTest {
 
   // The name, destination and comment of the page, then Schedule it; back on
   // the schedule list once its rows are there.
-  void ScheduleIt(const std::wstring& name, const std::wstring& destination, const std::wstring& comment,
-                  int rowsAfter)
+  void ScheduleIt(const std::wstring& name, const std::wstring& destination, const std::wstring& comment, int rowsAfter)
   {
     FillInputs(name, destination, comment);
     m_app.Click(m_main, "butn_scheduleit");

@@ -107,10 +107,7 @@ class AdvancedBackupInTheProgram : public ::testing::Test {
         },
         30000);
   }
-  bool CountsAre(const std::wstring& files)
-  {
-    return m_app.WaitForText(m_main, "view_filenum", files, 10000);
-  }
+  bool CountsAre(const std::wstring& files) { return m_app.WaitForText(m_main, "view_filenum", files, 10000); }
   // Page 6 with the folder "keep" (two files) checked.
   void OpenSettingsWithKeepChecked()
   {
@@ -189,8 +186,8 @@ TEST_F(AdvancedBackupInTheProgram, CopiesExactlyTheCheckedFoldersAndFiles)
       },
       10000);
   ASSERT_FALSE(setFile.empty()) << "the backup-set file is in the target";
-  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_back") &&
-                                                      m_app.IsEnabled(m_main, "butn_back"); }, 10000))
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.IsVisible(m_main, "butn_back") && m_app.IsEnabled(m_main, "butn_back"); }, 10000))
       << "the page is idle again";
   auto record = std::make_unique<BackupSetRecord>();
   CBackupSetFile reader;
@@ -218,8 +215,8 @@ TEST_F(AdvancedBackupInTheProgram, CopiesExactlyTheCheckedFoldersAndFiles)
   m_app.Click(m_main, "chck_AdBackup");
   ASSERT_TRUE(Shows("butn_next"));
   EXPECT_TRUE(CountsAre(L"0")) << Narrow(m_app.GetText(m_main, "view_filenum"));
-  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return FileRow(L"pick.txt") < 0 && FileRowContaining(L"Computer") >= 0; },
-                                       10000))
+  EXPECT_TRUE(
+      RemoteProgram::WaitUntil([&] { return FileRow(L"pick.txt") < 0 && FileRowContaining(L"Computer") >= 0; }, 10000))
       << "the list shows the tree's root again";
 }
 
@@ -232,8 +229,8 @@ std::string NarrowFileText(const std::wstring& path)
   const std::string bytes = ReadBytes(path);
   std::string text;
   // UTF-16 little-endian text of ASCII names: every other byte.
-  const bool wide = bytes.size() > 1 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                    static_cast<unsigned char>(bytes[1]) == 0xFE;
+  const bool wide =
+      bytes.size() > 1 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE;
   for (size_t i = wide ? 2 : 0; i < bytes.size(); i += wide ? 2 : 1)
     text += bytes[i];
   return text;

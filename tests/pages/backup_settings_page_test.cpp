@@ -21,7 +21,8 @@ namespace {
 class CGatedSearchHost : public ISearchHost {
  public:
   explicit CGatedSearchHost(ISearchHost* inner)
-      : m_inner(inner), m_reached(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      : m_inner(inner),
+        m_reached(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
         m_open(CreateEventW(nullptr, TRUE, FALSE, nullptr))
   {
   }

@@ -145,12 +145,12 @@ TEST(RunNowResult, OnlyASuccessfulRunOfTheLibraryIsReportedAsDone)
     int libraryFound, result, cancelled;
     UINT message;
   } cases[] = {
-      {1, 0, 0, 65},                          // done
-      {1, 1, 0, 43},                          // failed
-      {1, 2, 0, 43},                          // stopped elsewhere: not done
-      {1, -7, 0, 43},                         // any other code
-      {0, 0, 0, kRunNowLibraryMissingText},   // the block still says 0
-      {1, 2, 1, 0},                           // stopped here: nothing
+      {1, 0, 0, 65},                         // done
+      {1, 1, 0, 43},                         // failed
+      {1, 2, 0, 43},                         // stopped elsewhere: not done
+      {1, -7, 0, 43},                        // any other code
+      {0, 0, 0, kRunNowLibraryMissingText},  // the block still says 0
+      {1, 2, 1, 0},                          // stopped here: nothing
       {0, 0, 1, 0},
   };
   for (const Case& c : cases)
@@ -173,8 +173,8 @@ TEST(ScheduleFiles, OnlyGuidKeysAndFilesOfTheProjectFolderAreUsed)
   GetUserDataFolder(folder, L"BackupProject");
   EXPECT_TRUE(IsInUserProjectFolder(folder + L"\\200101010101.xml"));
   EXPECT_TRUE(IsInUserProjectFolder(folder + L"\\sub\\cat.xml"));
-  for (const std::wstring& path : {folder, folder + L"\\", folder + L"\\..\\victim.xml",
-                                   folder + L"Other\\x.xml", std::wstring(L"C:\\victim.xml"), std::wstring()})
+  for (const std::wstring& path : {folder, folder + L"\\", folder + L"\\..\\victim.xml", folder + L"Other\\x.xml",
+                                   std::wstring(L"C:\\victim.xml"), std::wstring()})
     EXPECT_FALSE(IsInUserProjectFolder(path)) << std::string(path.begin(), path.end());
 }
 

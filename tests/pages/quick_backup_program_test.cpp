@@ -122,8 +122,8 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
   EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag"));
   // The report was written and opened.
   EXPECT_NE(ReadBytes(report).size(), 0u);
-  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return OpenedReports().find(L"BackupReport.txt") != std::wstring::npos; },
-                                       20000))
+  EXPECT_TRUE(
+      RemoteProgram::WaitUntil([&] { return OpenedReports().find(L"BackupReport.txt") != std::wstring::npos; }, 20000))
       << "the report is opened";
 
   // The backup-set file in the target and its copy in the history.
@@ -258,8 +258,10 @@ TEST_F(QuickBackupProgram, RefusalsStartNothingAndLeaveNothingBehind)
     std::wstring destination, name, message;
   } refused[] = {
       {"an empty name", m_destination, L"   ", L"Please enter a name for the backup."},
-      {"a relative destination", L"backups", L"Rel", L"Please enter the full path of the destination folder, such as E:\\Backups."},
-      {"a drive-relative destination", L"E:backups", L"Rel", L"Please enter the full path of the destination folder, such as E:\\Backups."},
+      {"a relative destination", L"backups", L"Rel",
+       L"Please enter the full path of the destination folder, such as E:\\Backups."},
+      {"a drive-relative destination", L"E:backups", L"Rel",
+       L"Please enter the full path of the destination folder, such as E:\\Backups."},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);

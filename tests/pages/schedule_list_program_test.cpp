@@ -183,10 +183,9 @@ TEST_F(ScheduleListInTheProgram, ListsEveryStoredScheduleAndSortsByAnyColumn)
   EXPECT_EQ(Column(m_app, m_main, 2),
             (std::vector<std::wstring>{L"Once, 6/1/2031 10:00 AM", L"Daily, 5:00 AM", L"Weekly, Every Monday 6:30 AM",
                                        L"Monthly, On the 15th of every month 7:00 AM"}));
-  EXPECT_EQ(Column(m_app, m_main, 3), (std::vector<std::wstring>{L"-", L"12/1/2026 5:00 AM (Failed)", L"-",
-                                                                 L"11/15/2026 7:00 AM (Succeeded)"}));
-  EXPECT_EQ(Column(m_app, m_main, 4),
-            (std::vector<std::wstring>{L"Enabled", L"Enabled", L"Disabled", L"Enabled"}));
+  EXPECT_EQ(Column(m_app, m_main, 3),
+            (std::vector<std::wstring>{L"-", L"12/1/2026 5:00 AM (Failed)", L"-", L"11/15/2026 7:00 AM (Succeeded)"}));
+  EXPECT_EQ(Column(m_app, m_main, 4), (std::vector<std::wstring>{L"Enabled", L"Enabled", L"Disabled", L"Enabled"}));
   EXPECT_EQ(Column(m_app, m_main, 5), (std::vector<std::wstring>{dest + L"A", dest + L"B", dest + L"C", dest + L"D"}));
   std::vector<std::wstring> nextRuns;
   for (Schedule* s : {&alpha, &bravo, &charlie, &delta})
@@ -195,8 +194,8 @@ TEST_F(ScheduleListInTheProgram, ListsEveryStoredScheduleAndSortsByAnyColumn)
   EXPECT_EQ(nextRuns[0], L"6/1/2031 10:00 AM");
 
   // Nothing selected: only the new-schedule buttons and Back act.
-  for (const char* button : {"butn_edit", "butn_backupnow", "butn_viewreport", "butn_disable", "butn_stop",
-                             "butn_remove"})
+  for (const char* button :
+       {"butn_edit", "butn_backupnow", "butn_viewreport", "butn_disable", "butn_stop", "butn_remove"})
     EXPECT_FALSE(m_app.IsEnabled(m_main, button)) << button;
   Select(L"Charlie");
   EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_edit"));
@@ -272,8 +271,10 @@ TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStore
   EXPECT_EQ(schedtest::ScheduleKeys(), (std::vector<std::wstring>{alpha.record.key, bravo.record.key}))
       << "the changed schedule moves to the end";
   EXPECT_TRUE(RemoteProgram::WaitUntil(
-      [&] { return m_app.ListItemText(m_main, kListId, RowOf(m_app, m_main, L"Bravo"), 2) ==
-                   L"Weekly, Every Wednesday 5:00 AM"; },
+      [&] {
+        return m_app.ListItemText(m_main, kListId, RowOf(m_app, m_main, L"Bravo"), 2) ==
+               L"Weekly, Every Wednesday 5:00 AM";
+      },
       5000));
   EXPECT_TRUE(NoticesReach(before + 1)) << "the monitor hears of the save";
 }
@@ -325,12 +326,12 @@ TEST_F(ScheduleListInTheProgram, RemoveDeletesOwnedFilesOnlyWhenAskedAndNeverOut
   std::wstring projects;
   GetUserDataFolder(projects, L"BackupProject");
   const std::wstring outside = Destination(L".victims");
-  Schedule& kept = Add(WriteProject(L"Kept", 0, L"D:\\pages-remove", "", L"",
-                                    projects + L"\\pages-test-kept-categories.xml"));
-  Schedule& gone = Add(WriteProject(L"Gone", 0, L"D:\\pages-remove", "", L"",
-                                    projects + L"\\pages-test-gone-categories.xml"));
-  Schedule& hostile = Add(WriteProject(L"Hostile", 0, L"D:\\pages-remove", "", outside + L"project.xml",
-                                       outside + L"categories.xml"));
+  Schedule& kept =
+      Add(WriteProject(L"Kept", 0, L"D:\\pages-remove", "", L"", projects + L"\\pages-test-kept-categories.xml"));
+  Schedule& gone =
+      Add(WriteProject(L"Gone", 0, L"D:\\pages-remove", "", L"", projects + L"\\pages-test-gone-categories.xml"));
+  Schedule& hostile =
+      Add(WriteProject(L"Hostile", 0, L"D:\\pages-remove", "", outside + L"project.xml", outside + L"categories.xml"));
   wcscpy(hostile.record.key, L"..\\..\\pages-victim");
   wchar_t logFolder[MAX_PATH] = L"";
   ASSERT_TRUE(GetScheduleLogFolder(logFolder));
@@ -356,8 +357,7 @@ TEST_F(ScheduleListInTheProgram, RemoveDeletesOwnedFilesOnlyWhenAskedAndNeverOut
   // View report opens the selected schedule's log.
   OpenTextWithProbe();
   m_app.Click(m_main, "butn_viewreport");
-  EXPECT_TRUE(RemoteProgram::WaitUntil(
-      [&] { return OpenedFiles().find(reports[0]) != std::wstring::npos; }, 30000))
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return OpenedFiles().find(reports[0]) != std::wstring::npos; }, 30000))
       << "the selected schedule's log is opened";
   const int before = Notices();
   m_app.Click(m_main, "butn_remove");
@@ -420,8 +420,8 @@ TEST_F(ScheduleListInTheProgram, ANoticeReloadsTheRowsAlsoWhenNoScheduleIsLeft)
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListCount(m_main, kListId) == 1; }, 5000));
   schedtest::NamedEvent running(delta.prjId);
   SetEvent(running.Get());
-  EXPECT_TRUE(RemoteProgram::WaitUntil(
-      [&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"Running..."; }, 3000));
+  EXPECT_TRUE(
+      RemoteProgram::WaitUntil([&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"Running..."; }, 3000));
   ResetEvent(running.Get());
   EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"-"; }, 3000))
       << "the end of the run reloads the row";
@@ -441,8 +441,8 @@ RunFixture MakeRunFixture(int files)
   for (int i = 0; i < files; ++i)
     WriteBytes(fixture.source + L"file" + std::to_wstring(i) + L".dat", testkit::Pattern(4096 + i * 97));
   fixture.destination = testkit::FreshFolder(L'D', L".dest");
-  fixture.content = "<Folder Name=\"D:\" State=\"3\"><Folder Name=\"" + Narrow(fixture.relative) +
-                    "\" State=\"2\"/></Folder>";
+  fixture.content =
+      "<Folder Name=\"D:\" State=\"3\"><Folder Name=\"" + Narrow(fixture.relative) + "\" State=\"2\"/></Folder>";
   return fixture;
 }
 
@@ -462,19 +462,18 @@ TEST_F(ScheduleListInTheProgram, StopEndsTheRunOfTheScheduleOnlyModeAndLeavesEar
   ASSERT_EQ(WaitForSingleObject(mutex, 10000), WAIT_OBJECT_0);
   schedtest::NamedEvent running(nightly.prjId);
   const std::wstring target = fixture.destination + L"Nightly";
-  std::wstring line = L"\"" + m_copy.Program() + L"\"" +
-                      schedtest::CommandLineFor({nightly.projectFile, L"", nightly.prjId, nightly.stopId,
-                                                 nightly.record.key},
-                                                target);
+  std::wstring line =
+      L"\"" + m_copy.Program() + L"\"" +
+      schedtest::CommandLineFor({nightly.projectFile, L"", nightly.prjId, nightly.stopId, nightly.record.key}, target);
   STARTUPINFOW startup{sizeof startup};
   PROCESS_INFORMATION run{};
-  ASSERT_TRUE(CreateProcessW(m_copy.Program().c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &run));
+  ASSERT_TRUE(
+      CreateProcessW(m_copy.Program().c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &run));
   CloseHandle(run.hThread);
   ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0);
   EXPECT_TRUE(m_app.WaitForText(m_main, "butn_AdBackup", m_app.GetText(m_main, "butn_AdBackup")));
-  ASSERT_TRUE(RemoteProgram::WaitUntil(
-      [&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"Running..."; }, 3000))
+  ASSERT_TRUE(
+      RemoteProgram::WaitUntil([&] { return m_app.ListItemText(m_main, kListId, 0, 3) == L"Running..."; }, 3000))
       << "the row shows the run within about a second";
   Select(L"Nightly");
   EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_stop"));
@@ -649,8 +648,8 @@ TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResu
   Screenshot(L"page15-run-now");
 
   // A file the run cannot read: the run fails, and says so.
-  HANDLE locked = CreateFileW((fixture.source + L"file1.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+  HANDLE locked =
+      CreateFileW((fixture.source + L"file1.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   m_app.Click(m_main, "butn_backup");
   EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Nightly0"), std::wstring::npos) << "a new folder is offered";

@@ -146,8 +146,8 @@ struct KindCase {
   bool personal;
   int kind;
   int day;
-  SYSTEMTIME start;      // set in the panel
-  SYSTEMTIME stored;     // the record's start
+  SYSTEMTIME start;   // set in the panel
+  SYSTEMTIME stored;  // the record's start
 };
 
 TEST_F(SchedulePagesTest, EachKindIsStoredAsProjectCategoryCopyAndScheduleRecord)
@@ -198,7 +198,8 @@ TEST_F(SchedulePagesTest, EachKindIsStoredAsProjectCategoryCopyAndScheduleRecord
     Render(std::wstring(L"page-") + (c.personal ? L"11" : L"9") + L"-kind-" + std::to_wstring(c.kind));
     Click("butn_scheduleit");
     // Schedule it leads to the schedule list (the home panel while the program has none).
-    EXPECT_EQ(m_frame->GetCurrentPageId(), GetWizardPageInfo(kPageScheduleBackup)->factory ? kPageScheduleBackup : kPageHome);
+    EXPECT_EQ(m_frame->GetCurrentPageId(),
+              GetWizardPageInfo(kPageScheduleBackup)->factory ? kPageScheduleBackup : kPageHome);
 
     // Two new files: the category copy and the project naming it.
     const std::vector<std::wstring> made = NewProjectFiles();
@@ -305,9 +306,9 @@ TEST_F(SchedulePagesTest, TabMovesTheFocusThroughThePagesFieldsInOrder)
   Click("butn_next");
   SetPanel(false, kScheduleOnce, 0, Tomorrow(8, 0));
   auto native = [&](const char* name) { return vep::GetNativeWindow(VepTestFindElement(m_window, name)); };
-  const char* const order[] = {"edit_harddisc_folder", "edit_backup_name", "edit_comment", "edit_time_H1",
-                               "edit_time_M1",         "edit_time_S1",     "edit_time_H",  "edit_time_M",
-                               "edit_time_S"};
+  const char* const order[] = {"edit_harddisc_folder", "edit_backup_name", "edit_comment",
+                               "edit_time_H1",         "edit_time_M1",     "edit_time_S1",
+                               "edit_time_H",          "edit_time_M",      "edit_time_S"};
   SetFocus(native(order[0]));
   for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i) {
     SCOPED_TRACE(order[i]);

@@ -16,11 +16,11 @@
 namespace restoretest {
 
 // Polls the condition every 20 ms; false when it is still false after the time-out.
-bool WaitUntil(const std::function<bool()> &condition, DWORD timeoutMs);
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
 // The shown top-level window of the class (and title, when not empty) of the
 // process (any process when 0); null when there is none.
-HWND FindShownWindow(const wchar_t *className, const wchar_t *title, DWORD processId = 0);
+HWND FindShownWindow(const wchar_t* className, const wchar_t* title, DWORD processId = 0);
 std::wstring WindowText(HWND window);
 std::wstring ControlText(HWND window, int id);
 bool ControlEnabled(HWND window, int id);
@@ -34,46 +34,45 @@ void PressButton(HWND window, int id);
 bool CloseRestorePrograms(bool waitForOne, DWORD timeoutMs = 20000);
 
 struct TreeNode {
-    std::wstring path; // titles joined by "\" from the top ("W:\photos\a.jpg")
-    HTREEITEM item;
-    bool checked;
+  std::wstring path;  // titles joined by "\" from the top ("W:\photos\a.jpg")
+  HTREEITEM item;
+  bool checked;
 };
 
-class CRestoreProgram
-{
-public:
-    // Waits for the restore window of a new start (any process when 0).
-    bool Attach(DWORD processId, DWORD timeoutMs = 20000);
-    ~CRestoreProgram();
-    HWND Window() const { return m_window; }
-    DWORD ProcessId() const { return m_processId; }
+class CRestoreProgram {
+ public:
+  // Waits for the restore window of a new start (any process when 0).
+  bool Attach(DWORD processId, DWORD timeoutMs = 20000);
+  ~CRestoreProgram();
+  HWND Window() const { return m_window; }
+  DWORD ProcessId() const { return m_processId; }
 
-    std::wstring Status() const;
-    // Waits for the status line to hold the text.
-    bool WaitStatusContains(const std::wstring &part, DWORD timeoutMs = 20000) const;
-    // Every item of the tree, expanded, in order.
-    std::vector<TreeNode> Tree();
-    bool SetChecked(const std::wstring &path, bool checked);
-    void ChooseFolder(const std::wstring &folder);
-    void ChooseOriginalPlaces();
+  std::wstring Status() const;
+  // Waits for the status line to hold the text.
+  bool WaitStatusContains(const std::wstring& part, DWORD timeoutMs = 20000) const;
+  // Every item of the tree, expanded, in order.
+  std::vector<TreeNode> Tree();
+  bool SetChecked(const std::wstring& path, bool checked);
+  void ChooseFolder(const std::wstring& folder);
+  void ChooseOriginalPlaces();
 
-    // A dialog of the program with the title; null after the time-out.
-    HWND WaitDialog(const std::wstring &title, DWORD timeoutMs = 30000) const;
-    // Answers a dialog with the button and waits for it to go.
-    bool Answer(HWND dialog, int id, DWORD timeoutMs = 10000) const;
-    // Closes the window and waits for the program to end; its exit code, or -1.
-    long Close(DWORD timeoutMs = 10000);
-    // Draws the program's window from the screen into a 24-bit BMP file.
-    bool Screenshot(HWND window, const std::wstring &bmpPath) const;
+  // A dialog of the program with the title; null after the time-out.
+  HWND WaitDialog(const std::wstring& title, DWORD timeoutMs = 30000) const;
+  // Answers a dialog with the button and waits for it to go.
+  bool Answer(HWND dialog, int id, DWORD timeoutMs = 10000) const;
+  // Closes the window and waits for the program to end; its exit code, or -1.
+  long Close(DWORD timeoutMs = 10000);
+  // Draws the program's window from the screen into a 24-bit BMP file.
+  bool Screenshot(HWND window, const std::wstring& bmpPath) const;
 
-private:
-    std::wstring ItemText(HTREEITEM item);
-    void *Remote(size_t bytes);
+ private:
+  std::wstring ItemText(HTREEITEM item);
+  void* Remote(size_t bytes);
 
-    HWND m_window = nullptr;
-    DWORD m_processId = 0;
-    HANDLE m_process = nullptr;
-    void *m_remote = nullptr;
+  HWND m_window = nullptr;
+  DWORD m_processId = 0;
+  HANDLE m_process = nullptr;
+  void* m_remote = nullptr;
 };
 
-} // namespace restoretest
+}  // namespace restoretest

@@ -9,207 +9,227 @@
 
 namespace {
 
-const char *const kStyleElements[] = {
-    "butn_ok",     "butn_yes",      "butn_no",      "butn_cancel",   "view_title",    "cata_drag",
-    "butn_close",  "cata_x",        "cata_?",       "cata_!",        "cata_i",        "cata_error",
+const char* const kStyleElements[] = {
+    "butn_ok",       "butn_yes",     "butn_no",          "butn_cancel",     "view_title", "cata_drag",
+    "butn_close",    "cata_x",       "cata_?",           "cata_!",          "cata_i",     "cata_error",
     "cata_question", "cata_warning", "cata_information", "butn_viewreport", "showmechck",
 };
 
 class GeneralDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(app.InitInstance(), 1); }
-    void TearDown() override { app.ExitInstance(); }
-    CTestSkinApp app;
+ protected:
+  void SetUp() override { ASSERT_EQ(app.InitInstance(), 1); }
+  void TearDown() override { app.ExitInstance(); }
+  CTestSkinApp app;
 };
 
 struct StyleCase {
-    const char *name;
-    DWORD style;
-    std::set<std::string> shown;
-    // Buttons that end the dialog, with the result each gives.
-    std::vector<std::pair<const char *, int>> results;
-    // Buttons that show but end nothing.
-    std::vector<const char *> inert;
+  const char* name;
+  DWORD style;
+  std::set<std::string> shown;
+  // Buttons that end the dialog, with the result each gives.
+  std::vector<std::pair<const char*, int>> results;
+  // Buttons that show but end nothing.
+  std::vector<const char*> inert;
 };
 
 class GeneralDialogStyles : public GeneralDialogTest, public ::testing::WithParamInterface<StyleCase> {};
 
 // Opens a dialog of the style and clicks `button` inside its loop.
-int ClickInDialog(DWORD style, const char *button, std::vector<std::string> *hiddenButShown = nullptr,
-                  std::vector<std::string> *shownButHidden = nullptr, const std::set<std::string> *shown = nullptr)
+int ClickInDialog(DWORD style, const char* button, std::vector<std::string>* hiddenButShown = nullptr,
+                  std::vector<std::string>* shownButHidden = nullptr, const std::set<std::string>* shown = nullptr)
 {
-    WhenWindowOpens(kGeneralDialogSkin, [=](HWND window) {
-        if (shown) {
-            for (const char *name : kStyleElements) {
-                const int visible = VepTestIsVisible(window, name);
-                if (shown->count(name) && visible != 1)
-                    shownButHidden->push_back(name);
-                if (!shown->count(name) && visible != 0)
-                    hiddenButShown->push_back(name);
-            }
-        }
-        VepTestClick(window, button);
-    });
-    CGeneralDialog dialog;
-    if (!dialog.Create(style))
-        return -100;
-    dialog.SetText(L"Text");
-    return dialog.DoModal();
+  WhenWindowOpens(kGeneralDialogSkin, [=](HWND window) {
+    if (shown) {
+      for (const char* name : kStyleElements) {
+        const int visible = VepTestIsVisible(window, name);
+        if (shown->count(name) && visible != 1)
+          shownButHidden->push_back(name);
+        if (!shown->count(name) && visible != 0)
+          hiddenButShown->push_back(name);
+      }
+    }
+    VepTestClick(window, button);
+  });
+  CGeneralDialog dialog;
+  if (!dialog.Create(style))
+    return -100;
+  dialog.SetText(L"Text");
+  return dialog.DoModal();
 }
 
 TEST_P(GeneralDialogStyles, ShowsItsElementsAndEndsWithEachButtonsResult)
 {
-    const StyleCase &c = GetParam();
-    for (const auto &[button, result] : c.results) {
-        std::vector<std::string> hiddenButShown, shownButHidden;
-        EXPECT_EQ(ClickInDialog(c.style, button, &hiddenButShown, &shownButHidden, &c.shown), result) << button;
-        EXPECT_TRUE(hiddenButShown.empty()) << "shown without their bit: " << ::testing::PrintToString(hiddenButShown);
-        EXPECT_TRUE(shownButHidden.empty()) << "hidden despite their bit: " << ::testing::PrintToString(shownButHidden);
-    }
-    for (const char *button : c.inert) {
-        bool stayedOpen = false;
-        WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
-            VepTestClick(window, button);
-            VepTestPump(200);
-            stayedOpen = IsWindow(window) != 0;
-            VepTestClick(window, c.results.front().first);
-        });
-        CGeneralDialog dialog;
-        ASSERT_TRUE(dialog.Create(c.style));
-        EXPECT_EQ(dialog.DoModal(), c.results.front().second) << "after " << button;
-        EXPECT_TRUE(stayedOpen) << button << " must not end the dialog";
-    }
+  const StyleCase& c = GetParam();
+  for (const auto& [button, result] : c.results) {
+    std::vector<std::string> hiddenButShown, shownButHidden;
+    EXPECT_EQ(ClickInDialog(c.style, button, &hiddenButShown, &shownButHidden, &c.shown), result) << button;
+    EXPECT_TRUE(hiddenButShown.empty()) << "shown without their bit: " << ::testing::PrintToString(hiddenButShown);
+    EXPECT_TRUE(shownButHidden.empty()) << "hidden despite their bit: " << ::testing::PrintToString(shownButHidden);
+  }
+  for (const char* button : c.inert) {
+    bool stayedOpen = false;
+    WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
+      VepTestClick(window, button);
+      VepTestPump(200);
+      stayedOpen = IsWindow(window) != 0;
+      VepTestClick(window, c.results.front().first);
+    });
+    CGeneralDialog dialog;
+    ASSERT_TRUE(dialog.Create(c.style));
+    EXPECT_EQ(dialog.DoModal(), c.results.front().second) << "after " << button;
+    EXPECT_TRUE(stayedOpen) << button << " must not end the dialog";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GeneralDialogStyles,
+INSTANTIATE_TEST_SUITE_P(
+    Table, GeneralDialogStyles,
     ::testing::Values(
         StyleCase{"ErrorDefault", 0x3011, {"butn_ok", "cata_error", "view_title", "cata_drag"}, {{"butn_ok", 0}}, {}},
         StyleCase{"Warning", 0x3041, {"butn_ok", "cata_warning", "view_title", "cata_drag"}, {{"butn_ok", 0}}, {}},
-        StyleCase{"Question", 0x3026, {"butn_yes", "butn_no", "cata_question", "view_title", "cata_drag"},
-                  {{"butn_yes", 0}, {"butn_no", 1}}, {}},
-        StyleCase{"ErrorWithClose", 0x7011, {"butn_ok", "cata_error", "view_title", "cata_drag", "butn_close"},
-                  {{"butn_ok", 0}, {"butn_close", 1}}, {}},
-        StyleCase{"Information", 0x7081, {"butn_ok", "cata_information", "view_title", "cata_drag", "butn_close"},
-                  {{"butn_ok", 0}, {"butn_close", 1}}, {}},
-        StyleCase{"BackupDone", 0xB081, {"butn_ok", "cata_information", "view_title", "cata_drag", "butn_viewreport"},
-                  {{"butn_ok", 0}}, {"butn_viewreport"}},
+        StyleCase{"Question",
+                  0x3026,
+                  {"butn_yes", "butn_no", "cata_question", "view_title", "cata_drag"},
+                  {{"butn_yes", 0}, {"butn_no", 1}},
+                  {}},
+        StyleCase{"ErrorWithClose",
+                  0x7011,
+                  {"butn_ok", "cata_error", "view_title", "cata_drag", "butn_close"},
+                  {{"butn_ok", 0}, {"butn_close", 1}},
+                  {}},
+        StyleCase{"Information",
+                  0x7081,
+                  {"butn_ok", "cata_information", "view_title", "cata_drag", "butn_close"},
+                  {{"butn_ok", 0}, {"butn_close", 1}},
+                  {}},
+        StyleCase{"BackupDone",
+                  0xB081,
+                  {"butn_ok", "cata_information", "view_title", "cata_drag", "butn_viewreport"},
+                  {{"butn_ok", 0}},
+                  {"butn_viewreport"}},
         StyleCase{"PlainInformation", 0x81, {"butn_ok", "cata_information"}, {{"butn_ok", 0}}, {}},
         // With a Cancel button the close button keeps the frame's own binding.
-        StyleCase{"CancelAndClose", 0x400A, {"butn_yes", "butn_cancel", "butn_close"},
-                  {{"butn_cancel", 1}, {"butn_close", -1}, {"butn_yes", 0}}, {}},
+        StyleCase{"CancelAndClose",
+                  0x400A,
+                  {"butn_yes", "butn_cancel", "butn_close"},
+                  {{"butn_cancel", 1}, {"butn_close", -1}, {"butn_yes", 0}},
+                  {}},
         // With a close button, No is shown but ends nothing.
-        StyleCase{"NoAndClose", 0x4006, {"butn_yes", "butn_no", "butn_close"}, {{"butn_close", 1}, {"butn_yes", 0}},
+        StyleCase{"NoAndClose",
+                  0x4006,
+                  {"butn_yes", "butn_no", "butn_close"},
+                  {{"butn_close", 1}, {"butn_yes", 0}},
                   {"butn_no"}},
         // OK and Yes: Yes shows but OK alone ends the dialog.
         StyleCase{"OkAndYes", 0x3, {"butn_ok", "butn_yes"}, {{"butn_ok", 0}}, {"butn_yes"}},
         StyleCase{"Marks", 0xF01, {"butn_ok", "cata_x", "cata_?", "cata_!", "cata_i"}, {{"butn_ok", 0}}, {}},
         StyleCase{"ReportCheck", 0x10001, {"butn_ok", "showmechck"}, {{"butn_ok", 0}}, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GeneralDialogTest, TextAndTitleGoIntoTheirElementsAndTheWindowTitle)
 {
-    std::wstring text, title, caption;
-    WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
-        text = ElementText(window, "view_text");
-        title = ElementText(window, "view_title");
-        wchar_t buffer[260] = {};
-        GetWindowTextW(window, buffer, 260);
-        caption = buffer;
-        VepTestClick(window, "butn_ok");
-    });
-    EXPECT_EQ(ShowMessageText(L"The destination is full.", nullptr, 0), 0);
-    EXPECT_EQ(text, L"The destination is full.");
-    EXPECT_FALSE(title.empty());
-    EXPECT_EQ(title, caption);
+  std::wstring text, title, caption;
+  WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
+    text = ElementText(window, "view_text");
+    title = ElementText(window, "view_title");
+    wchar_t buffer[260] = {};
+    GetWindowTextW(window, buffer, 260);
+    caption = buffer;
+    VepTestClick(window, "butn_ok");
+  });
+  EXPECT_EQ(ShowMessageText(L"The destination is full.", nullptr, 0), 0);
+  EXPECT_EQ(text, L"The destination is full.");
+  EXPECT_FALSE(title.empty());
+  EXPECT_EQ(title, caption);
 }
 
 TEST_F(GeneralDialogTest, PlainStyleHasNoTitleElementButTheWindowTitleStillNamesTheProduct)
 {
-    std::wstring caption;
-    int titleVisible = -2;
-    WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
-        wchar_t buffer[260] = {};
-        GetWindowTextW(window, buffer, 260);
-        caption = buffer;
-        titleVisible = VepTestIsVisible(window, "view_title");
-        VepTestClick(window, "butn_ok");
-    });
-    EXPECT_EQ(MessageBoxEx(L"Plain", kMsgStylePlainInfo), 0);
-    EXPECT_EQ(titleVisible, 0);
-    EXPECT_FALSE(caption.empty());
+  std::wstring caption;
+  int titleVisible = -2;
+  WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
+    wchar_t buffer[260] = {};
+    GetWindowTextW(window, buffer, 260);
+    caption = buffer;
+    titleVisible = VepTestIsVisible(window, "view_title");
+    VepTestClick(window, "butn_ok");
+  });
+  EXPECT_EQ(MessageBoxEx(L"Plain", kMsgStylePlainInfo), 0);
+  EXPECT_EQ(titleVisible, 0);
+  EXPECT_FALSE(caption.empty());
 }
 
 TEST_F(GeneralDialogTest, StyleZeroMeansTheErrorStyle)
 {
-    int errorVisible = -2;
-    WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
-        errorVisible = VepTestIsVisible(window, "cata_error");
-        VepTestClick(window, "butn_ok");
-    });
-    EXPECT_EQ(ShowGeneralMessage(1, 0, 0), 0);
-    EXPECT_EQ(errorVisible, 1);
+  int errorVisible = -2;
+  WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
+    errorVisible = VepTestIsVisible(window, "cata_error");
+    VepTestClick(window, "butn_ok");
+  });
+  EXPECT_EQ(ShowGeneralMessage(1, 0, 0), 0);
+  EXPECT_EQ(errorVisible, 1);
 }
 
 TEST_F(GeneralDialogTest, OkDialogEndsWithOkFromItsLowerCaseButton)
 {
-    WhenWindowOpens(kGeneralDialogSkin, [](HWND window) { VepTestClick(window, "butn_ok"); });
-    int page = 0;
-    COkDialog dialog(&page);
-    ASSERT_TRUE(dialog.Create(kMsgStyleBackupDone));
-    dialog.SetTitle(L"HV Backup");
-    dialog.SetText(L"Backup finished.");
-    EXPECT_EQ(dialog.DoModal(), 0);
+  WhenWindowOpens(kGeneralDialogSkin, [](HWND window) { VepTestClick(window, "butn_ok"); });
+  int page = 0;
+  COkDialog dialog(&page);
+  ASSERT_TRUE(dialog.Create(kMsgStyleBackupDone));
+  dialog.SetTitle(L"HV Backup");
+  dialog.SetText(L"Backup finished.");
+  EXPECT_EQ(dialog.DoModal(), 0);
 }
 
 TEST_F(GeneralDialogTest, ScreenshotOfTheMessageDialog)
 {
-    bool rendered = false;
-    WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
-        VepTestPump(100);
-        CreateDirectoryW(L"P:\\artefacts", nullptr);
-        rendered = VepTestRenderWindow(window, L"P:\\artefacts\\message-dialog.bmp") == 1;
-        VepTestClick(window, "butn_yes");
-    });
-    CGeneralDialog dialog;
-    ASSERT_TRUE(dialog.Create(kMsgStyleQuestion));
-    dialog.SetTitle(L"HV Backup");
-    dialog.SetText(L"The backup \"Photos 2026\" is still running. Do you want to stop it and delete what it has copied so far?");
-    EXPECT_EQ(dialog.DoModal(), 0);
-    EXPECT_TRUE(rendered);
+  bool rendered = false;
+  WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
+    VepTestPump(100);
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    rendered = VepTestRenderWindow(window, L"P:\\artefacts\\message-dialog.bmp") == 1;
+    VepTestClick(window, "butn_yes");
+  });
+  CGeneralDialog dialog;
+  ASSERT_TRUE(dialog.Create(kMsgStyleQuestion));
+  dialog.SetTitle(L"HV Backup");
+  dialog.SetText(
+      L"The backup \"Photos 2026\" is still running. Do you want to stop it and delete what it has copied so far?");
+  EXPECT_EQ(dialog.DoModal(), 0);
+  EXPECT_TRUE(rendered);
 }
 
 struct ScrollPosCase {
-    const char *name;
-    int value, maximum;
-    int visibleAfter;  // of the container
-    int pageAfter;
+  const char* name;
+  int value, maximum;
+  int visibleAfter;  // of the container
+  int pageAfter;
 };
 
 class SkinScrollPos : public GeneralDialogTest, public ::testing::WithParamInterface<ScrollPosCase> {};
 
 TEST_P(SkinScrollPos, DrivesTheBarAsAProgressBar)
 {
-    const ScrollPosCase &c = GetParam();
-    CSkinWnd window;
-    ASSERT_TRUE(window.CreateFromSkin(TestSkin(L"progress.aui").c_str(), RECT{0, 0, 300, 100}, nullptr));
-    VepObj bar = window.FindElement("hscrl_progress");
-    VepObj box = window.FindElement("cata_progress");
-    ASSERT_TRUE(bar && box);
-    ASSERT_EQ(SetSkinScrollPos(bar, box, 2, 4), 1);  // shown, page 2 of 4
-    EXPECT_EQ(SetSkinScrollPos(bar, box, c.value, c.maximum), 1);
-    VepScrollRecord record{sizeof record, VEP_SCROLL_ALL};
-    ASSERT_TRUE(vep::GetScrollInfo(bar, &record));
-    EXPECT_EQ(VepTestIsVisible(window.GetHwnd(), "cata_progress"), c.visibleAfter);
-    EXPECT_EQ(record.page, c.pageAfter);
-    EXPECT_EQ(SetSkinScrollPos(nullptr, box, 1, 4), 0);
-    EXPECT_EQ(SetSkinScrollPos(bar, nullptr, 1, 4), 0);
+  const ScrollPosCase& c = GetParam();
+  CSkinWnd window;
+  ASSERT_TRUE(window.CreateFromSkin(TestSkin(L"progress.aui").c_str(), RECT{0, 0, 300, 100}, nullptr));
+  VepObj bar = window.FindElement("hscrl_progress");
+  VepObj box = window.FindElement("cata_progress");
+  ASSERT_TRUE(bar && box);
+  ASSERT_EQ(SetSkinScrollPos(bar, box, 2, 4), 1);  // shown, page 2 of 4
+  EXPECT_EQ(SetSkinScrollPos(bar, box, c.value, c.maximum), 1);
+  VepScrollRecord record{sizeof record, VEP_SCROLL_ALL};
+  ASSERT_TRUE(vep::GetScrollInfo(bar, &record));
+  EXPECT_EQ(VepTestIsVisible(window.GetHwnd(), "cata_progress"), c.visibleAfter);
+  EXPECT_EQ(record.page, c.pageAfter);
+  EXPECT_EQ(SetSkinScrollPos(nullptr, box, 1, 4), 0);
+  EXPECT_EQ(SetSkinScrollPos(bar, nullptr, 1, 4), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SkinScrollPos,
-    ::testing::Values(ScrollPosCase{"ZeroHides", 0, 4, 0, 0},
-                      ScrollPosCase{"AboveMaximumChangesNothing", 5, 4, 1, 2},
-                      ScrollPosCase{"FullShowsThePage", 4, 4, 1, 4},
-                      ScrollPosCase{"NegativeHides", -3, 4, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+                         ::testing::Values(ScrollPosCase{"ZeroHides", 0, 4, 0, 0},
+                                           ScrollPosCase{"AboveMaximumChangesNothing", 5, 4, 1, 2},
+                                           ScrollPosCase{"FullShowsThePage", 4, 4, 1, 4},
+                                           ScrollPosCase{"NegativeHides", -3, 4, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

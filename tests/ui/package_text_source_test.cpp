@@ -22,7 +22,8 @@ class PackageTextSourceTest : public ::testing::Test {
     ASSERT_EQ(1, vep::SetSkinFolder(m_engine, m_scratch.Path().c_str()));
     m_scratch.Write(L"strings.aui",
                     "str id=269 text=\"Kovalume Backup\"\n"
-                    "str id=300 text=\"" + std::string(300, 'L') + "\"\n");
+                    "str id=300 text=\"" +
+                        std::string(300, 'L') + "\"\n");
     m_package = vep::LoadSkin(m_engine, L"strings.aui");
     ASSERT_NE(nullptr, m_package);
   }

@@ -21,7 +21,7 @@ struct ModeText {
   UINT editMode;
 };
 constexpr ModeText kModeTexts[] = {
-    {"view_title", 95, 96},     {"view_22", 95, 96},        {"view_enter1", 99, 100},
+    {"view_title", 95, 96},     {"view_22", 95, 96},         {"view_enter1", 99, 100},
     {"view_enter11", 101, 102}, {"view_enter111", 103, 104}, {"view_enter12", 97, 98},
 };
 
@@ -40,10 +40,7 @@ std::wstring TrimmedName(const wchar_t* text)
 
 CAddNewCategoryDlg::CAddNewCategoryDlg(int editMode) : m_editMode(editMode) {}
 
-CAddNewCategoryDlg::~CAddNewCategoryDlg()
-{
-  DestroyNativeWindow();
-}
+CAddNewCategoryDlg::~CAddNewCategoryDlg() { DestroyNativeWindow(); }
 
 void CAddNewCategoryDlg::SetCategory(std::deque<CategoryTree>* categories, int index, CategoryTree* tree)
 {
@@ -127,10 +124,7 @@ void CAddNewCategoryDlg::FillTypeList()
     vep::AddListItem(m_typeList, BuildFileTypeRowText(type).c_str());
 }
 
-int CAddNewCategoryDlg::RowCount() const
-{
-  return m_typeList != nullptr ? vep::GetListCount(m_typeList) : 0;
-}
+int CAddNewCategoryDlg::RowCount() const { return m_typeList != nullptr ? vep::GetListCount(m_typeList) : 0; }
 
 void CAddNewCategoryDlg::UpdateSaveButton()
 {

@@ -27,8 +27,8 @@ class CAddNewCategoryDlg : public CSkinDialogBase {
   ~CAddNewCategoryDlg() override;
 
   BEGIN_MSG_MAP(CAddNewCategoryDlg)
-    MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
-    CHAIN_MSG_MAP(CSkinDialogBase)
+  MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+  CHAIN_MSG_MAP(CSkinDialogBase)
   END_MSG_MAP()
 
   // categories: the current set's categories (not owned); index: the edited

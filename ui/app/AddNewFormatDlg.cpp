@@ -20,10 +20,7 @@ constexpr wchar_t kBadExtensionCharacters[] = L"\\/:*?\"<>|";
 
 CAddNewFormatDlg::CAddNewFormatDlg(VepObj targetList) : m_targetList(targetList) {}
 
-void CAddNewFormatDlg::InitControls()
-{
-  CSkinDialogBase::InitControls();
-}
+void CAddNewFormatDlg::InitControls() { CSkinDialogBase::InitControls(); }
 
 void CAddNewFormatDlg::OnCreated()
 {

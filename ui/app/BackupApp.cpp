@@ -31,10 +31,7 @@ void ClearSetOptions(CategorySet& set)
 
 }  // namespace
 
-CBackupApp* GetBackupApp()
-{
-  return dynamic_cast<CBackupApp*>(GetSkinApp());
-}
+CBackupApp* GetBackupApp() { return dynamic_cast<CBackupApp*>(GetSkinApp()); }
 
 CBackupApp::CBackupApp(const StartupRecord& startup) : CSkinApp(startup)
 {
@@ -56,10 +53,7 @@ CBackupApp::~CBackupApp()
   m_job.reset();
 }
 
-CMainFrame* CBackupApp::GetMainFrame() const
-{
-  return static_cast<CMainFrame*>(m_mainWindow);
-}
+CMainFrame* CBackupApp::GetMainFrame() const { return static_cast<CMainFrame*>(m_mainWindow); }
 
 void CBackupApp::LoadStringPackage()
 {
@@ -153,10 +147,7 @@ void CBackupApp::ExitInstance()
   CSkinApp::ExitInstance();
 }
 
-HWND CBackupApp::CSearchHost::GetMainWindow()
-{
-  return m_app.m_hostWindow.load();
-}
+HWND CBackupApp::CSearchHost::GetMainWindow() { return m_app.m_hostWindow.load(); }
 
 void CBackupApp::CSearchHost::OnEntryFound(SearchNotice* notice, int flags)
 {

@@ -45,35 +45,17 @@ int SaveSetOptions(const CategorySet& set, int kind)
 
 }  // namespace
 
-CategorySet* CBackupApp::GetCurrentCategorySet()
-{
-  return m_categories.GetCurrentCategorySet();
-}
+CategorySet* CBackupApp::GetCurrentCategorySet() { return m_categories.GetCurrentCategorySet(); }
 
-void CBackupApp::RebuildSelection()
-{
-  m_categories.RebuildSelection();
-}
+void CBackupApp::RebuildSelection() { m_categories.RebuildSelection(); }
 
-int CBackupApp::HasSelection()
-{
-  return m_categories.HasSelection();
-}
+int CBackupApp::HasSelection() { return m_categories.HasSelection(); }
 
-int CBackupApp::IsCategorySelected(size_t index)
-{
-  return m_categories.IsCategorySelected(index);
-}
+int CBackupApp::IsCategorySelected(size_t index) { return m_categories.IsCategorySelected(index); }
 
-void CBackupApp::SetCategorySelected(size_t index, int flag)
-{
-  m_categories.SetCategorySelected(index, flag);
-}
+void CBackupApp::SetCategorySelected(size_t index, int flag) { m_categories.SetCategorySelected(index, flag); }
 
-void CBackupApp::MarkCategorySelected(size_t index, int flag)
-{
-  m_categories.MarkCategorySelected(index, flag);
-}
+void CBackupApp::MarkCategorySelected(size_t index, int flag) { m_categories.MarkCategorySelected(index, flag); }
 
 int CBackupApp::LoadCategorySets()
 {

@@ -327,8 +327,9 @@ void CBackupFileListView::DeleteAllItems()
 
 void CBackupFileListView::FreeRow(LPARAM param)
 {
-  auto found = std::find_if(m_rows.begin(), m_rows.end(),
-                            [param](const std::unique_ptr<Row>& row) { return reinterpret_cast<LPARAM>(row.get()) == param; });
+  auto found = std::find_if(m_rows.begin(), m_rows.end(), [param](const std::unique_ptr<Row>& row) {
+    return reinterpret_cast<LPARAM>(row.get()) == param;
+  });
   if (found != m_rows.end())
     m_rows.erase(found);
 }

@@ -84,11 +84,11 @@ class CBackupFileListView : public atl::CWindowImplRoot {
   BOOL OnParentNotify(const NMHDR* header, LRESULT& result);
 
   BEGIN_MSG_MAP(CBackupFileListView)
-    MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
-    MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnDoubleClick)
-    MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
-    MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
-    MESSAGE_HANDLER(WM_SIZE, OnSize)
+  MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+  MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnDoubleClick)
+  MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+  MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
+  MESSAGE_HANDLER(WM_SIZE, OnSize)
   END_MSG_MAP()
 
   // 1 when the backup of the record can be found: its destDudFile exists

@@ -9,9 +9,9 @@
 namespace {
 
 const char* const kElementNames[] = {
-    "folder_source", "vscrl_source",  "hscrl_source", "cata_link",    "view_backupname",
-    "view_backuplocation", "butn_ok", "butn_cancel",  "butn_close1",  "view_title",
-    "edit_comment",  "vscrl_Comments", "delbutn",     "butn_relink",  "butn_browsebackup",
+    "folder_source",       "vscrl_source",   "hscrl_source", "cata_link",   "view_backupname",
+    "view_backuplocation", "butn_ok",        "butn_cancel",  "butn_close1", "view_title",
+    "edit_comment",        "vscrl_Comments", "delbutn",      "butn_relink", "butn_browsebackup",
 };
 static_assert(sizeof kElementNames / sizeof kElementNames[0] == 15, "one name per element slot");
 

@@ -34,14 +34,14 @@ class CBackupHistoryDlg : public CSkinDialogBase {
   ~CBackupHistoryDlg() override;
 
   BEGIN_MSG_MAP(CBackupHistoryDlg)
-    MESSAGE_HANDLER(kHistoryLoad, OnLoadHistory)
-    MESSAGE_HANDLER(kBackupListSelectionChanged, OnShowSelection)
-    MESSAGE_HANDLER(kBackupListActivated, OnActivated)
-    MESSAGE_HANDLER(kBackupListDeleteKey, OnDeleteMessage)
-    MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
-    MESSAGE_HANDLER(WM_COMMAND, OnCommand)
-    MESSAGE_HANDLER(WM_CTLCOLORSTATIC, OnControlColour)
-    CHAIN_MSG_MAP(CSkinDialogBase)
+  MESSAGE_HANDLER(kHistoryLoad, OnLoadHistory)
+  MESSAGE_HANDLER(kBackupListSelectionChanged, OnShowSelection)
+  MESSAGE_HANDLER(kBackupListActivated, OnActivated)
+  MESSAGE_HANDLER(kBackupListDeleteKey, OnDeleteMessage)
+  MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+  MESSAGE_HANDLER(WM_COMMAND, OnCommand)
+  MESSAGE_HANDLER(WM_CTLCOLORSTATIC, OnControlColour)
+  CHAIN_MSG_MAP(CSkinDialogBase)
   END_MSG_MAP()
 
   void InitControls() override;

@@ -27,14 +27,14 @@ class CCheckListView : public atl::CWindowImplRoot {
   bool IsChecked(int row) const;
 
   BEGIN_MSG_MAP(CCheckListView)
-    MESSAGE_HANDLER(WM_LBUTTONDOWN, OnButtonDown)
-    MESSAGE_HANDLER(WM_RBUTTONDOWN, OnButtonDown)
-    MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnButtonDown)
-    MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
-    MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
-    if (m_horizontalBar != nullptr && m_verticalBar != nullptr &&
-        m_scrollBinder.ProcessMessage(uMsg, wParam, lParam, lResult))
-      return TRUE;
+  MESSAGE_HANDLER(WM_LBUTTONDOWN, OnButtonDown)
+  MESSAGE_HANDLER(WM_RBUTTONDOWN, OnButtonDown)
+  MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnButtonDown)
+  MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+  MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+  if (m_horizontalBar != nullptr && m_verticalBar != nullptr &&
+      m_scrollBinder.ProcessMessage(uMsg, wParam, lParam, lResult))
+    return TRUE;
   END_MSG_MAP()
 
   VepObj Area() const { return m_area; }

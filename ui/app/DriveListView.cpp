@@ -258,8 +258,7 @@ LRESULT CDriveListView::OnNotify(UINT, WPARAM, LPARAM lParam, BOOL& handled)
       return 0;
     SHFILEINFOW file = {};
     if ((info->item.mask & LVIF_TEXT) && info->item.pszText != nullptr && info->item.cchTextMax > 0) {
-      SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item->absolute), 0, &file, sizeof(file),
-                     SHGFI_PIDL | SHGFI_DISPLAYNAME);
+      SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item->absolute), 0, &file, sizeof(file), SHGFI_PIDL | SHGFI_DISPLAYNAME);
       // A drive without a label is named " (C:)" by the shell: the blank goes.
       const wchar_t* name = file.szDisplayName;
       while (*name == L' ')

@@ -37,15 +37,15 @@ class CDriveListView : public atl::CWindowImplRoot {
   }
 
   BEGIN_MSG_MAP(CDriveListView)
-    MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
-    MESSAGE_HANDLER(WM_LBUTTONDOWN, OnButtonDown)
-    MESSAGE_HANDLER(WM_RBUTTONDOWN, OnButtonDown)
-    MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
-    MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
-    // The skin's bars stand in for the list's own (no non-client area) and
-    // follow its custom draw.
-    if (m_barsBound && m_scrollBinder.ProcessMessage(uMsg, wParam, lParam, lResult))
-      return TRUE;
+  MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+  MESSAGE_HANDLER(WM_LBUTTONDOWN, OnButtonDown)
+  MESSAGE_HANDLER(WM_RBUTTONDOWN, OnButtonDown)
+  MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+  MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+  // The skin's bars stand in for the list's own (no non-client area) and
+  // follow its custom draw.
+  if (m_barsBound && m_scrollBinder.ProcessMessage(uMsg, wParam, lParam, lResult))
+    return TRUE;
   END_MSG_MAP()
 
   // The parent forwards the list's WM_NOTIFY (display texts, deleted rows) here.

@@ -54,7 +54,4 @@ bool ParseFileTypeRow(const wchar_t* row, std::wstring& description, std::vector
   return true;
 }
 
-bool HasRowSyntaxCharacter(const std::wstring& text)
-{
-  return text.find_first_of(L"(),") != std::wstring::npos;
-}
+bool HasRowSyntaxCharacter(const std::wstring& text) { return text.find_first_of(L"(),") != std::wstring::npos; }

@@ -12,10 +12,7 @@ namespace {
 constexpr int kQuickSet = 0;
 constexpr int kPersonalSet = 1;
 
-VepObj Keep(VepObj element)
-{
-  return element ? Vep0Retain(element) : nullptr;
-}
+VepObj Keep(VepObj element) { return element ? Vep0Retain(element) : nullptr; }
 
 void Drop(VepObj& element)
 {
@@ -43,12 +40,11 @@ int RegisterMainWindowClass(HINSTANCE instance, const wchar_t* name)
   wc.style = 0;
   wc.lpfnWndProc = &atl::CWindowImplRoot::BoundWindowProc;
   wc.hInstance = instance;
-  wc.hIcon = static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(kMainFrameIconId), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                 GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-  wc.hIconSm = static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(kMainFrameIconId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kMainFrameIconId), IMAGE_ICON,
+                                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  wc.hIconSm =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kMainFrameIconId), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = nullptr;
   wc.lpszClassName = name;
@@ -74,8 +70,8 @@ CMainFrame::~CMainFrame()
     delete page;
     page = nullptr;
   }
-  for (VepObj* element : {&m_pageHost, &m_homePanel, &m_backupTabArea, &m_restoreTabArea, &m_backupTab,
-                          &m_restoreTab, &m_backupContent, &m_restoreContent, &m_lastBackupText, &m_detailsButton})
+  for (VepObj* element : {&m_pageHost, &m_homePanel, &m_backupTabArea, &m_restoreTabArea, &m_backupTab, &m_restoreTab,
+                          &m_backupContent, &m_restoreContent, &m_lastBackupText, &m_detailsButton})
     Drop(*element);
 }
 

@@ -35,9 +35,9 @@ class CMainFrame : public CSkinMainWnd {
   ~CMainFrame() override;
 
   BEGIN_MSG_MAP(CMainFrame)
-    MESSAGE_HANDLER(WM_CLOSE, OnCloseMessage)
-    COMMAND_ID_HANDLER(kHelpCommand, OnHelpCommand)
-    CHAIN_MSG_MAP(CSkinMainWnd)
+  MESSAGE_HANDLER(WM_CLOSE, OnCloseMessage)
+  COMMAND_ID_HANDLER(kHelpCommand, OnHelpCommand)
+  CHAIN_MSG_MAP(CSkinMainWnd)
   END_MSG_MAP()
 
   void InitControls() override;

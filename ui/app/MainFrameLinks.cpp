@@ -10,10 +10,7 @@
 
 namespace {
 
-bool IsMenuChoice(int code)
-{
-  return code == VEP_EVENT_MENU_ITEM || code == VEP_EVENT_MENU_ITEM_ALT;
-}
+bool IsMenuChoice(int code) { return code == VEP_EVENT_MENU_ITEM || code == VEP_EVENT_MENU_ITEM_ALT; }
 
 }  // namespace
 

@@ -11,17 +11,11 @@ namespace {
 // no page gets a notice meanwhile.
 constexpr int kSwitchingPage = -1;
 
-bool IsPageNumber(int id)
-{
-  return id >= kFirstPage && id <= kLastPage;
-}
+bool IsPageNumber(int id) { return id >= kFirstPage && id <= kLastPage; }
 
 }  // namespace
 
-CWizardPage* CMainFrame::GetPage(int id) const
-{
-  return IsPageNumber(id) ? m_pages[id] : nullptr;
-}
+CWizardPage* CMainFrame::GetPage(int id) const { return IsPageNumber(id) ? m_pages[id] : nullptr; }
 
 void CMainFrame::HidePage(int id)
 {

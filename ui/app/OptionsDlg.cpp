@@ -14,23 +14,19 @@ constexpr int kSizeEditLimit = 7;
 HIMAGELIST SystemImageList(UINT size)
 {
   SHFILEINFOW info = {};
-  return reinterpret_cast<HIMAGELIST>(
-      SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | size));
+  return reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | size));
 }
 
 }  // namespace
 
-const COptionsDlg::SetElements COptionsDlg::kQuickElements = {
-    "chck_exclude_program", "chck_exclude_windows", "chck_exclude_library", "chck_exclude_filter", "sizeedt"};
+const COptionsDlg::SetElements COptionsDlg::kQuickElements = {"chck_exclude_program", "chck_exclude_windows",
+                                                              "chck_exclude_library", "chck_exclude_filter", "sizeedt"};
 const COptionsDlg::SetElements COptionsDlg::kPersonalElements = {
     "chck_exclude_program1", "chck_exclude_windows1", "chck_exclude_library1", "chck_exclude_filter1", "sizeedt1"};
 
 COptionsDlg::COptionsDlg(CBackupSelection& selection) : m_selection(selection) {}
 
-COptionsDlg::~COptionsDlg()
-{
-  DestroyNativeWindow();
-}
+COptionsDlg::~COptionsDlg() { DestroyNativeWindow(); }
 
 void COptionsDlg::InitControls()
 {

@@ -27,8 +27,8 @@ class COptionsDlg : public CSkinDialogBase {
   ~COptionsDlg() override;
 
   BEGIN_MSG_MAP(COptionsDlg)
-    MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
-    CHAIN_MSG_MAP(CSkinDialogBase)
+  MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+  CHAIN_MSG_MAP(CSkinDialogBase)
   END_MSG_MAP()
 
   void InitControls() override;
@@ -68,8 +68,8 @@ class COptionsDlg : public CSkinDialogBase {
 
   void LoadSetOptions(const SetElements& names, const CategorySet& set, int defaults);
   void SaveSetOptions(const SetElements& names, const CDriveListView& drives, CategorySet& set);
-  void CreateDriveList(CDriveListView& view, UINT id, const char* area, const char* horizontal,
-                       const char* vertical, const CategorySet& set);
+  void CreateDriveList(CDriveListView& view, UINT id, const char* area, const char* horizontal, const char* vertical,
+                       const CategorySet& set);
   void ShowNamed(const char* name, int show);
   int CheckOf(const char* name);
   void MoveDriveList(CDriveListView& view, VepObj area);

@@ -15,10 +15,7 @@ constexpr int kSizeTextChars = 260;
 
 }  // namespace
 
-void COptionsDlg::LoadQuickOptions(int defaults)
-{
-  LoadSetOptions(kQuickElements, m_selection.quickSet, defaults);
-}
+void COptionsDlg::LoadQuickOptions(int defaults) { LoadSetOptions(kQuickElements, m_selection.quickSet, defaults); }
 
 void COptionsDlg::LoadPersonalOptions(int defaults)
 {

@@ -11,17 +11,13 @@ constexpr UINT kCheckedState = INDEXTOSTATEIMAGEMASK(2);
 
 }  // namespace
 
-CPopupListDlg::CPopupListDlg(CategoryTree* category, int index)
-    : m_list(1, 0), m_category(category), m_index(index)
+CPopupListDlg::CPopupListDlg(CategoryTree* category, int index) : m_list(1, 0), m_category(category), m_index(index)
 {
   if (m_category != nullptr)
     BuildItems(*m_category, m_rows);
 }
 
-CPopupListDlg::~CPopupListDlg()
-{
-  DestroyNativeWindow();
-}
+CPopupListDlg::~CPopupListDlg() { DestroyNativeWindow(); }
 
 void CPopupListDlg::BuildItems(const CategoryTree& tree, PopupListRows& rows)
 {

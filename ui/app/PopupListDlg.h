@@ -39,8 +39,8 @@ class CPopupListDlg : public CSkinDialogBase {
   ~CPopupListDlg() override;
 
   BEGIN_MSG_MAP(CPopupListDlg)
-    MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
-    CHAIN_MSG_MAP(CSkinDialogBase)
+  MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
+  CHAIN_MSG_MAP(CSkinDialogBase)
   END_MSG_MAP()
 
   void InitControls() override;

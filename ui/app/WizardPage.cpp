@@ -2,10 +2,7 @@
 
 namespace {
 
-VepObj Retained(VepObj element)
-{
-  return element ? Vep0Retain(element) : nullptr;
-}
+VepObj Retained(VepObj element) { return element ? Vep0Retain(element) : nullptr; }
 
 void ReleaseElement(VepObj element)
 {

@@ -77,8 +77,8 @@ class CWizardPage {
 using WizardPageFactory = CWizardPage* (*)(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
 
 struct WizardPageInfo {
-  const wchar_t* skin;  // the page's skin file in the skin folder
-  bool plain;           // no window part: hidden with CWizardPage::Hide
+  const wchar_t* skin;        // the page's skin file in the skin folder
+  bool plain;                 // no window part: hidden with CWizardPage::Hide
   WizardPageFactory factory;  // null while the program has no such page
 };
 

@@ -39,7 +39,7 @@ void CFileBrowserListView::ShowSortIndicator()
 int CALLBACK CFileBrowserListView::CompareRows(LPARAM first, LPARAM second, LPARAM list)
 {
   return reinterpret_cast<CFileBrowserListView*>(list)->CompareRecords(reinterpret_cast<FileSelectionItem*>(first),
-                                                                      reinterpret_cast<FileSelectionItem*>(second));
+                                                                       reinterpret_cast<FileSelectionItem*>(second));
 }
 
 int CFileBrowserListView::CompareByName(FileSelectionItem* a, FileSelectionItem* b)
@@ -84,51 +84,51 @@ int CFileBrowserListView::CompareRecords(FileSelectionItem* a, FileSelectionItem
     return 0;
   const bool ascending = m_ascending != 0;
   switch (KeyOf(m_columnMode, m_sortColumn)) {
-  case kByName:
-    return CompareByName(a, b);
-  case kBySize:
-  case kByType: {
-    BOOL fa = FALSE, fb = FALSE;
-    ULONGLONG sa = 0, sb = 0;
-    if (!GetItemSize(a->absolutePidl, &fa, &sa, nullptr) || !GetItemSize(b->absolutePidl, &fb, &sb, nullptr))
-      return 0;
-    std::wstring ta, tb;
-    bool byType = KeyOf(m_columnMode, m_sortColumn) == kByType;
-    if (byType && (!TypeName(a, ta) || !TypeName(b, tb)))
-      return 0;
-    if (fa != fb)
-      return Order(fa != 0, ascending);  // a folder before a file
-    if (fa)
+    case kByName:
       return CompareByName(a, b);
-    if (!byType)
-      return sa == sb ? CompareByName(a, b) : Order(sa < sb, ascending);
-    int order = lstrcmpiW(ta.c_str(), tb.c_str());
-    return order == 0 ? CompareByName(a, b) : Order(order < 0, ascending);
-  }
-  case kByDate: {
-    WIN32_FIND_DATAW ea, eb;
-    if (!FindItemFile(a->absolutePidl, &ea) || !FindItemFile(b->absolutePidl, &eb))
+    case kBySize:
+    case kByType: {
+      BOOL fa = FALSE, fb = FALSE;
+      ULONGLONG sa = 0, sb = 0;
+      if (!GetItemSize(a->absolutePidl, &fa, &sa, nullptr) || !GetItemSize(b->absolutePidl, &fb, &sb, nullptr))
+        return 0;
+      std::wstring ta, tb;
+      bool byType = KeyOf(m_columnMode, m_sortColumn) == kByType;
+      if (byType && (!TypeName(a, ta) || !TypeName(b, tb)))
+        return 0;
+      if (fa != fb)
+        return Order(fa != 0, ascending);  // a folder before a file
+      if (fa)
+        return CompareByName(a, b);
+      if (!byType)
+        return sa == sb ? CompareByName(a, b) : Order(sa < sb, ascending);
+      int order = lstrcmpiW(ta.c_str(), tb.c_str());
+      return order == 0 ? CompareByName(a, b) : Order(order < 0, ascending);
+    }
+    case kByDate: {
+      WIN32_FIND_DATAW ea, eb;
+      if (!FindItemFile(a->absolutePidl, &ea) || !FindItemFile(b->absolutePidl, &eb))
+        return 0;
+      bool da = (ea.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      bool db = (eb.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      if (da != db)
+        return Order(da, ascending);
+      LONG order = CompareFileTime(&ea.ftLastWriteTime, &eb.ftLastWriteTime);
+      return order == 0 ? CompareByName(a, b) : Order(order < 0, ascending);
+    }
+    case kByTotalSize:
+    case kByFreeSpace: {
+      std::wstring ra, rb;
+      if (FAILED(GetDisplayName(a->absolutePidl, ra, nullptr, SHGDN_FORPARSING)) ||
+          FAILED(GetDisplayName(b->absolutePidl, rb, nullptr, SHGDN_FORPARSING)))
+        return 0;
+      uint64_t va = 0, vb = 0;
+      bool freeSpace = KeyOf(m_columnMode, m_sortColumn) == kByFreeSpace;
+      if (!GetDriveSpace(ra.c_str(), freeSpace, &va) || !GetDriveSpace(rb.c_str(), freeSpace, &vb))
+        return 0;
+      return va == vb ? CompareByName(a, b) : Order(va < vb, ascending);
+    }
+    default:
       return 0;
-    bool da = (ea.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    bool db = (eb.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (da != db)
-      return Order(da, ascending);
-    LONG order = CompareFileTime(&ea.ftLastWriteTime, &eb.ftLastWriteTime);
-    return order == 0 ? CompareByName(a, b) : Order(order < 0, ascending);
-  }
-  case kByTotalSize:
-  case kByFreeSpace: {
-    std::wstring ra, rb;
-    if (FAILED(GetDisplayName(a->absolutePidl, ra, nullptr, SHGDN_FORPARSING)) ||
-        FAILED(GetDisplayName(b->absolutePidl, rb, nullptr, SHGDN_FORPARSING)))
-      return 0;
-    uint64_t va = 0, vb = 0;
-    bool freeSpace = KeyOf(m_columnMode, m_sortColumn) == kByFreeSpace;
-    if (!GetDriveSpace(ra.c_str(), freeSpace, &va) || !GetDriveSpace(rb.c_str(), freeSpace, &vb))
-      return 0;
-    return va == vb ? CompareByName(a, b) : Order(va < vb, ascending);
-  }
-  default:
-    return 0;
   }
 }

@@ -61,8 +61,8 @@ CFileBrowserListView::~CFileBrowserListView()
 HWND CFileBrowserListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIST smallImages, const RECT& rect,
                                   UINT controlId)
 {
-  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
-                LVS_SHAREIMAGELISTS;
+  DWORD style =
+      WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (m_hWnd)
     return nullptr;
@@ -290,8 +290,8 @@ void CFileBrowserListView::OnGetDispInfoA(NMLVDISPINFOA* info)
   std::wstring text;
   if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0 &&
       CellText(record, info->item.iSubItem, text)) {
-    int written = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, info->item.pszText, info->item.cchTextMax,
-                                      nullptr, nullptr);
+    int written =
+        WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, info->item.pszText, info->item.cchTextMax, nullptr, nullptr);
     if (written == 0)
       info->item.pszText[info->item.cchTextMax - 1] = '\0';
   }
@@ -303,23 +303,23 @@ LRESULT CFileBrowserListView::OnNotify(NMHDR* header, bool* handled)
 {
   *handled = true;
   switch (header->code) {
-  case LVN_GETDISPINFOW:
-    OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW*>(header));
-    return 0;
-  case LVN_GETDISPINFOA:
-    OnGetDispInfoA(reinterpret_cast<NMLVDISPINFOA*>(header));
-    return 0;
-  case LVN_DELETEITEM:
-    return 0;  // the rows' records belong to the tree
-  case LVN_COLUMNCLICK:
-    OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
-    return 0;
-  default: {
-    // Custom draw goes on to the list; the skin bars follow its scroll state.
-    LRESULT result = 0;
-    *handled = ProcessMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header), result) != FALSE;
-    return result;
-  }
+    case LVN_GETDISPINFOW:
+      OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW*>(header));
+      return 0;
+    case LVN_GETDISPINFOA:
+      OnGetDispInfoA(reinterpret_cast<NMLVDISPINFOA*>(header));
+      return 0;
+    case LVN_DELETEITEM:
+      return 0;  // the rows' records belong to the tree
+    case LVN_COLUMNCLICK:
+      OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+      return 0;
+    default: {
+      // Custom draw goes on to the list; the skin bars follow its scroll state.
+      LRESULT result = 0;
+      *handled = ProcessMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header), result) != FALSE;
+      return result;
+    }
   }
 }
 
@@ -385,44 +385,44 @@ LRESULT CFileBrowserListView::ProcessControlMessage(UINT message, WPARAM wParam,
 {
   int row = -1;
   switch (message) {
-  case WM_LBUTTONDOWN:
-  case WM_RBUTTONDOWN:
-    if (HitStateIcon(lParam, &row) == 1) {
-      ToggleRow(row);
-      *handled = true;
-    }
-    return 0;
-  case WM_LBUTTONDBLCLK: {
-    int hit = HitStateIcon(lParam, &row);
-    if (hit < 0)
-      return 0;
-    *handled = true;
-    if (hit == 1) {
-      ToggleRow(row);
-      return 0;
-    }
-    HTREEITEM subfolder = nullptr;
-    FileSelectionItem* record = GetRowRecord(row);
-    if (tree && record && tree->FindChildByRecord(m_currentFolder, record, &subfolder))
-      TreeView_SelectItem(tree->GetHwnd(), subfolder);
-    else
-      ToggleRow(row);
-    return 0;
-  }
-  case WM_KEYDOWN:
-    if (wParam == VK_SPACE && !(GetKeyState(VK_CONTROL) & 0x8000)) {
-      int focused = ListView_GetNextItem(m_hWnd, -1, LVNI_FOCUSED);
-      if (focused >= 0) {
-        ToggleRow(focused);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (HitStateIcon(lParam, &row) == 1) {
+        ToggleRow(row);
         *handled = true;
       }
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      int hit = HitStateIcon(lParam, &row);
+      if (hit < 0)
+        return 0;
+      *handled = true;
+      if (hit == 1) {
+        ToggleRow(row);
+        return 0;
+      }
+      HTREEITEM subfolder = nullptr;
+      FileSelectionItem* record = GetRowRecord(row);
+      if (tree && record && tree->FindChildByRecord(m_currentFolder, record, &subfolder))
+        TreeView_SelectItem(tree->GetHwnd(), subfolder);
+      else
+        ToggleRow(row);
+      return 0;
     }
-    return 0;
-  default: {
-    // Behind the list's own map: the skin scroll bars' chain.
-    LRESULT result = 0;
-    *handled = ProcessMessage(message, wParam, lParam, result) != FALSE;
-    return result;
-  }
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+        int focused = ListView_GetNextItem(m_hWnd, -1, LVNI_FOCUSED);
+        if (focused >= 0) {
+          ToggleRow(focused);
+          *handled = true;
+        }
+      }
+      return 0;
+    default: {
+      // Behind the list's own map: the skin scroll bars' chain.
+      LRESULT result = 0;
+      *handled = ProcessMessage(message, wParam, lParam, result) != FALSE;
+      return result;
+    }
   }
 }

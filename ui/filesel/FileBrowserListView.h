@@ -25,7 +25,7 @@ uint64_t DriveBytesFromClusters(DWORD sectorsPerCluster, DWORD bytesPerSector, D
 // The skin's scroll bars stand in for the list's own: the page attaches them
 // through the CListScrollBinder base.
 class CFileBrowserListView : public CNativeControlPart, public CListScrollBinder, public CShellHelper {
-public:
+ public:
   enum ColumnMode : uint32_t { kFileColumns = 0, kDriveColumns = 1 };
 
   CFileBrowserListView();
@@ -54,7 +54,7 @@ public:
 
   LRESULT ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
 
-private:
+ private:
   void AddRow(FileSelectionItem* record, IShellFolder* folder);
   void OnGetDispInfo(NMLVDISPINFOW* info);
   void OnGetDispInfoA(NMLVDISPINFOA* info);

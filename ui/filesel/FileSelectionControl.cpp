@@ -35,8 +35,7 @@ bool ShellIconIndexA(LPCITEMIDLIST absolute, UINT flags, int* index)
   return true;
 }
 
-BOOL CNativeControlPart::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                              DWORD)
+BOOL CNativeControlPart::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD)
 {
   bool handled = false;
   result = ProcessControlMessage(message, wParam, lParam, &handled);

@@ -17,13 +17,13 @@ constexpr COLORREF kSelectionPanelColour = 0xFFE1D6;
 
 // The wait cursor for the life of the object; the previous one comes back.
 class CWaitCursor {
-public:
+ public:
   CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
   ~CWaitCursor() { SetCursor(m_previous); }
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
 
-private:
+ private:
   HCURSOR m_previous;
 };
 
@@ -45,7 +45,7 @@ bool ShellIconIndexA(LPCITEMIDLIST absolute, UINT flags, int* index);
 // an existing window is taken over with SubclassWindow. Destroying the window
 // stays explicit: the part is a view of it.
 class CNativeControlPart : public atl::CWindowImplRoot {
-public:
+ public:
   HWND GetHwnd() const { return m_hWnd; }
 
   // The control's message map; set *handled to keep a message from the control.
@@ -53,13 +53,13 @@ public:
   BOOL ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
 
-protected:
+ protected:
   // Registers, once per process, a class named name whose windows behave as
   // those of the system class baseClass and are bound to their objects.
   // Returns baseClass's procedure, or null when the class cannot be made.
   static WNDPROC RegisterSuperclass(const wchar_t* baseClass, const wchar_t* name);
   // Creates a child window of a class made by RegisterSuperclass; its
   // unhandled messages go to baseProc.
-  HWND CreateSuperclassWindow(const wchar_t* className, WNDPROC baseProc, DWORD style, const RECT& rect,
-                              HWND parent, UINT_PTR id);
+  HWND CreateSuperclassWindow(const wchar_t* className, WNDPROC baseProc, DWORD style, const RECT& rect, HWND parent,
+                              UINT_PTR id);
 };

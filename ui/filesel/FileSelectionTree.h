@@ -49,7 +49,7 @@ class CFileSelectionTree : public CNativeControlPart,
                            public CShellHelper,
                            public CWorkerThread,
                            public CSelectionFilter {
-public:
+ public:
   CFileSelectionTree();
   ~CFileSelectionTree() override;
   CFileSelectionTree(const CFileSelectionTree&) = delete;
@@ -111,10 +111,10 @@ public:
 
   LRESULT ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
 
-protected:
+ protected:
   DWORD Run() override;
 
-private:
+ private:
   LRESULT OnRecount(WPARAM restart);
   LRESULT OnClick();
   bool OnKeyDown(WPARAM key);
@@ -148,8 +148,8 @@ private:
   void SyncFromDesktopSide(HTREEITEM item, FileSelectionItem* record);
   void SetDesktopEntriesInside(const std::wstring& path, FileCheckState state);
   void SyncRootAppearances(HTREEITEM changed, const std::wstring& path, FileCheckState state);
-  void ApplyToFoundOrFileRecord(HTREEITEM changed, HTREEITEM found, bool exact,
-                                const std::wstring& path, FileCheckState state);
+  void ApplyToFoundOrFileRecord(HTREEITEM changed, HTREEITEM found, bool exact, const std::wstring& path,
+                                FileCheckState state);
   HTREEITEM FindAliasForPath(const std::wstring& path, HTREEITEM start, bool* exact);
 
   // Size worker.

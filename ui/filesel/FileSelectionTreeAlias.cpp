@@ -12,10 +12,7 @@
 namespace {
 
 // The item's path is P or one of P's ancestors.
-bool Contains(const std::wstring& itemPath, const std::wstring& p)
-{
-  return PathStartsWith(p, itemPath);
-}
+bool Contains(const std::wstring& itemPath, const std::wstring& p) { return PathStartsWith(p, itemPath); }
 
 bool StrictlyInside(const std::wstring& itemPath, const std::wstring& folder)
 {
@@ -57,8 +54,8 @@ void CFileSelectionTree::SyncFromComputerSide(HTREEITEM item, FileSelectionItem*
   const std::wstring second = pathOf(m_secondDesktopFolder);
   const std::wstring myDocs = m_myDocumentsItem ? m_myDocumentsPath : std::wstring();
 
-  bool containsAny = Contains(path, m_desktopPath) || Contains(path, m_commonDesktopPath) ||
-                     Contains(path, myDocs) || Contains(path, first) || Contains(path, second);
+  bool containsAny = Contains(path, m_desktopPath) || Contains(path, m_commonDesktopPath) || Contains(path, myDocs) ||
+                     Contains(path, first) || Contains(path, second);
   if (containsAny) {
     const HTREEITEM desktopFolders[2] = {m_firstDesktopFolder, m_secondDesktopFolder};
     const std::wstring folderPaths[2] = {first, second};

@@ -14,10 +14,7 @@ FileSelectionItem* CFileSelectionTree::GetRecord(HTREEITEM item) const
   return reinterpret_cast<FileSelectionItem*>(data.lParam);
 }
 
-HTREEITEM CFileSelectionTree::GetRoot() const
-{
-  return m_hWnd ? TreeView_GetRoot(m_hWnd) : nullptr;
-}
+HTREEITEM CFileSelectionTree::GetRoot() const { return m_hWnd ? TreeView_GetRoot(m_hWnd) : nullptr; }
 
 HTREEITEM CFileSelectionTree::GetChild(HTREEITEM item) const
 {

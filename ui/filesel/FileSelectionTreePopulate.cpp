@@ -12,14 +12,12 @@ const wchar_t kZipFolderPrefix[] = L"::{26EE0668-A00A-44D7-9371-BEB064C98683}";
 
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
 {
-  return !prefix.empty() && text.size() >= prefix.size() &&
-         _wcsnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
+  return !prefix.empty() && text.size() >= prefix.size() && _wcsnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
 bool IsBareServerName(const std::wstring& path)
 {
-  return path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\' &&
-         path.find(L'\\', 2) == std::wstring::npos;
+  return path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\' && path.find(L'\\', 2) == std::wstring::npos;
 }
 
 bool IsFloppyPath(const std::wstring& path)
@@ -30,15 +28,9 @@ bool IsFloppyPath(const std::wstring& path)
   return letter == L'A' || letter == L'B';
 }
 
-bool IsDriveRoot(const std::wstring& path)
-{
-  return (path.size() == 2 || path.size() == 3) && path[1] == L':';
-}
+bool IsDriveRoot(const std::wstring& path) { return (path.size() == 2 || path.size() == 3) && path[1] == L':'; }
 
-bool PassesNamespaceTests(const std::wstring& path)
-{
-  return IsListedNamespacePath(path, GetDriveTypeW(path.c_str()));
-}
+bool PassesNamespaceTests(const std::wstring& path) { return IsListedNamespacePath(path, GetDriveTypeW(path.c_str())); }
 
 // The record of a child item or file: it references the folder and owns both
 // id lists; it starts checked only under a parent shown checked.
@@ -206,15 +198,14 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
       CoTaskMemFree(child);
       continue;
     }
-    FileSelectionItem* record =
-        NewChildRecord(folder, child, absolute, path, parentShown, parentRecord->desktopArea);
+    FileSelectionItem* record = NewChildRecord(folder, child, absolute, path, parentShown, parentRecord->desktopArea);
 
     ULONG flags = SFGAO_HASSUBFOLDER | SFGAO_FOLDER | SFGAO_DISPLAYATTRMASK | SFGAO_CANRENAME;
     LPCITEMIDLIST relative = child;
     if (FAILED(folder->GetAttributesOf(1, &relative, &flags)))
       flags = 0;
-    bool noBox = path.find(L"::") != std::wstring::npos || path.find(L'\\') == std::wstring::npos ||
-                 IsBareServerName(path);
+    bool noBox =
+        path.find(L"::") != std::wstring::npos || path.find(L'\\') == std::wstring::npos || IsBareServerName(path);
     if (noBox)
       record->checkState = FCS_NONE;
     HTREEITEM item = InsertItem(parent, record, (flags & SFGAO_HASSUBFOLDER) ? 1 : 0);

@@ -59,11 +59,10 @@ HWND CFileSelectionTree::Create(HWND parent, HIMAGELIST systemImages, const RECT
   if (m_hWnd)
     return nullptr;
   m_parent = parent;
-  DWORD style = WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS |
-                TVS_NOTOOLTIPS | TVS_CHECKBOXES | TVS_TRACKSELECT;
+  DWORD style = WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS | TVS_NOTOOLTIPS |
+                TVS_CHECKBOXES | TVS_TRACKSELECT;
   UINT_PTR id = controlId ? controlId : reinterpret_cast<UINT_PTR>(this);
-  HWND hwnd = CreateSuperclassWindow(kTreeClass, RegisterSuperclass(WC_TREEVIEWW, kTreeClass), style, rect,
-                                     parent, id);
+  HWND hwnd = CreateSuperclassWindow(kTreeClass, RegisterSuperclass(WC_TREEVIEWW, kTreeClass), style, rect, parent, id);
   if (!hwnd)
     return nullptr;
   m_checkImages = LoadCheckImages(IDB_FILESEL_TREE_CHECKS);
@@ -82,27 +81,27 @@ HWND CFileSelectionTree::Create(HWND parent, HIMAGELIST systemImages, const RECT
 LRESULT CFileSelectionTree::ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
 {
   switch (message) {
-  case WM_FILESEL_RECOUNT:
-    *handled = true;
-    return OnRecount(wParam);
-  case WM_FILESEL_SHELLNOTIFY:
-    // The tree shows what was there when a folder was first opened; a change
-    // in the namespace alters nothing already listed.
-    *handled = true;
-    return 0;
-  case WM_KEYDOWN:
-    *handled = OnKeyDown(wParam);
-    return 0;
-  case WM_DESTROY:
-    UnregisterShellNotify();
-    StopSizeWorker();
-    return 0;  // left to the control so that destruction goes on
-  default: {
-    // Behind the tree's own map: the skin scroll bars' chain.
-    LRESULT result = 0;
-    *handled = ProcessMessage(message, wParam, lParam, result) != FALSE;
-    return result;
-  }
+    case WM_FILESEL_RECOUNT:
+      *handled = true;
+      return OnRecount(wParam);
+    case WM_FILESEL_SHELLNOTIFY:
+      // The tree shows what was there when a folder was first opened; a change
+      // in the namespace alters nothing already listed.
+      *handled = true;
+      return 0;
+    case WM_KEYDOWN:
+      *handled = OnKeyDown(wParam);
+      return 0;
+    case WM_DESTROY:
+      UnregisterShellNotify();
+      StopSizeWorker();
+      return 0;  // left to the control so that destruction goes on
+    default: {
+      // Behind the tree's own map: the skin scroll bars' chain.
+      LRESULT result = 0;
+      *handled = ProcessMessage(message, wParam, lParam, result) != FALSE;
+      return result;
+    }
   }
 }
 
@@ -110,45 +109,45 @@ LRESULT CFileSelectionTree::OnNotify(NMHDR* header, bool* handled)
 {
   *handled = false;
   switch (header->code) {
-  case TVN_GETDISPINFOW:
-    OnGetDispInfo(reinterpret_cast<NMTVDISPINFOW*>(header));
-    *handled = true;
-    return 0;
-  case TVN_GETDISPINFOA:
-    OnGetDispInfoA(reinterpret_cast<NMTVDISPINFOA*>(header));
-    *handled = true;
-    return 0;
-  case TVN_ITEMEXPANDINGW:
-  case TVN_ITEMEXPANDINGA: {
-    auto* view = reinterpret_cast<NMTREEVIEWW*>(header);
-    if (view->action & TVE_EXPAND) {
-      FileSelectionItem* record = reinterpret_cast<FileSelectionItem*>(view->itemNew.lParam);
-      if (record && !record->expanded)
-        PopulateChildren(view->itemNew.hItem);
+    case TVN_GETDISPINFOW:
+      OnGetDispInfo(reinterpret_cast<NMTVDISPINFOW*>(header));
+      *handled = true;
+      return 0;
+    case TVN_GETDISPINFOA:
+      OnGetDispInfoA(reinterpret_cast<NMTVDISPINFOA*>(header));
+      *handled = true;
+      return 0;
+    case TVN_ITEMEXPANDINGW:
+    case TVN_ITEMEXPANDINGA: {
+      auto* view = reinterpret_cast<NMTREEVIEWW*>(header);
+      if (view->action & TVE_EXPAND) {
+        FileSelectionItem* record = reinterpret_cast<FileSelectionItem*>(view->itemNew.lParam);
+        if (record && !record->expanded)
+          PopulateChildren(view->itemNew.hItem);
+      }
+      *handled = true;
+      return 0;
     }
-    *handled = true;
-    return 0;
-  }
-  case TVN_DELETEITEMW:
-  case TVN_DELETEITEMA: {
-    auto* view = reinterpret_cast<NMTREEVIEWW*>(header);
-    delete reinterpret_cast<FileSelectionItem*>(view->itemOld.lParam);
-    *handled = true;
-    return 0;
-  }
-  case TVN_SELCHANGEDW:
-  case TVN_SELCHANGEDA:
-    OnSelectionChanged(reinterpret_cast<NMTREEVIEWW*>(header)->itemNew.hItem);
-    return 0;  // the page may act on it too
-  case NM_CLICK:
-    *handled = true;
-    return OnClick();
-  default: {
-    // Custom draw goes on to the tree; the skin bars follow its scroll state.
-    LRESULT result = 0;
-    *handled = ProcessMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header), result) != FALSE;
-    return result;
-  }
+    case TVN_DELETEITEMW:
+    case TVN_DELETEITEMA: {
+      auto* view = reinterpret_cast<NMTREEVIEWW*>(header);
+      delete reinterpret_cast<FileSelectionItem*>(view->itemOld.lParam);
+      *handled = true;
+      return 0;
+    }
+    case TVN_SELCHANGEDW:
+    case TVN_SELCHANGEDA:
+      OnSelectionChanged(reinterpret_cast<NMTREEVIEWW*>(header)->itemNew.hItem);
+      return 0;  // the page may act on it too
+    case NM_CLICK:
+      *handled = true;
+      return OnClick();
+    default: {
+      // Custom draw goes on to the tree; the skin bars follow its scroll state.
+      LRESULT result = 0;
+      *handled = ProcessMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header), result) != FALSE;
+      return result;
+    }
   }
 }
 

@@ -10,14 +10,11 @@ namespace {
 
 const DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-bool IsHiddenSystem(DWORD attributes)
-{
-  return (attributes & kHiddenSystem) == kHiddenSystem;
-}
+bool IsHiddenSystem(DWORD attributes) { return (attributes & kHiddenSystem) == kHiddenSystem; }
 
 // The enumeration of one folder: closes its find handle on every way out.
 class FolderWalkState {
-public:
+ public:
   explicit FolderWalkState(const std::wstring& pattern) : m_find(FindFirstFileW(pattern.c_str(), &entry)) {}
   ~FolderWalkState()
   {
@@ -32,7 +29,7 @@ public:
 
   WIN32_FIND_DATAW entry;
 
-private:
+ private:
   HANDLE m_find;
 };
 
@@ -102,7 +99,7 @@ FolderWalkStep ClassifyFolderEntry(const WIN32_FIND_DATAW& entry)
     return FolderWalkStep::kPassOver;
   if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? FolderWalkStep::kPassOver
-                                                                  : FolderWalkStep::kDescend;
+                                                                   : FolderWalkStep::kDescend;
   if (g_bSkipHiddenSystemFiles && IsHiddenSystem(entry.dwFileAttributes))
     return FolderWalkStep::kPassOver;
   return FolderWalkStep::kVisit;

@@ -14,7 +14,7 @@
 struct FilterLists;
 
 class CSelectionFilter {
-public:
+ public:
   static constexpr uint64_t kNoSizeLimit = ~uint64_t(0);
 
   // Takes the list in force from the application's filters (the include list

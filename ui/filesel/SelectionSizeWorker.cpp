@@ -18,10 +18,7 @@ using DeregisterNotifyFn = BOOL(WINAPI*)(ULONG);
 
 }  // namespace
 
-bool CFileSelectionTree::StopRequested() const
-{
-  return WaitForSingleObject(m_stopEvent.Get(), 0) == WAIT_OBJECT_0;
-}
+bool CFileSelectionTree::StopRequested() const { return WaitForSingleObject(m_stopEvent.Get(), 0) == WAIT_OBJECT_0; }
 
 void CFileSelectionTree::PostToParent(UINT message)
 {
@@ -194,8 +191,8 @@ int CFileSelectionTree::RegisterShellNotify()
     return 0;
   ShellNotifyEntry entry = {nullptr, TRUE};
   auto registerNotify = reinterpret_cast<RegisterNotifyFn>(m_registerNotify);
-  m_notifyId = registerNotify(m_hWnd, SHCNRF_InterruptLevel | SHCNRF_ShellLevel, 0x7FFFFFFF,
-                              WM_FILESEL_SHELLNOTIFY, 1, &entry);
+  m_notifyId =
+      registerNotify(m_hWnd, SHCNRF_InterruptLevel | SHCNRF_ShellLevel, 0x7FFFFFFF, WM_FILESEL_SHELLNOTIFY, 1, &entry);
   return m_notifyId != 0;
 }
 

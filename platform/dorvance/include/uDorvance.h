@@ -18,9 +18,9 @@ constexpr int kDriveInfoBufferBytes = kDriveInfoRecordBytes * kDriveInfoRecordCo
 
 // Layout of one record.
 struct DriveInfoRecord {
-  uint32_t state;           // 0: a drive the default-drive search may take; 1: not usable
-  uint32_t driveType;       // GetDriveTypeW of the root
-  wchar_t description[512]; // terminated
+  uint32_t state;            // 0: a drive the default-drive search may take; 1: not usable
+  uint32_t driveType;        // GetDriveTypeW of the root
+  wchar_t description[512];  // terminated
 };
 static_assert(sizeof(DriveInfoRecord) == kDriveInfoRecordBytes, "record layout");
 

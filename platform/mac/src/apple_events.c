@@ -56,7 +56,7 @@ static struct {
 } g_schedules[64];
 static int g_schedule_count;
 
-static const char *four(FourCharCode code, char out[5])
+static const char* four(FourCharCode code, char out[5])
 {
   for (int i = 0; i < 4; i++) {
     char c = (char)(code >> (24 - 8 * i));
@@ -80,7 +80,7 @@ OSErr AEInstallEventHandler(AEEventClass theAEEventClass, AEEventID theAEEventID
                             SRefCon handlerRefcon, Boolean isSysHandler)
 {
   mac_lock();
-  HandlerRecord *slot = NULL;
+  HandlerRecord* slot = NULL;
   for (int i = 0; i < g_handler_count && !slot; i++)
     if (g_handlers[i].eventClass == theAEEventClass && g_handlers[i].eventID == theAEEventID &&
         g_handlers[i].system == (isSysHandler != 0))
@@ -99,13 +99,13 @@ OSErr AEInstallEventHandler(AEEventClass theAEEventClass, AEEventID theAEEventID
 }
 
 /* Application handlers before system handlers; an exact id before the wild card. */
-static HandlerRecord *handler_find_locked(AEEventClass eventClass, AEEventID eventID)
+static HandlerRecord* handler_find_locked(AEEventClass eventClass, AEEventID eventID)
 {
   for (int pass = 0; pass < 4; pass++) {
     Boolean system = pass >= 2;
     Boolean wild = pass % 2 == 1;
     for (int i = 0; i < g_handler_count; i++) {
-      HandlerRecord *h = &g_handlers[i];
+      HandlerRecord* h = &g_handlers[i];
       if (h->system == system && h->eventClass == eventClass &&
           (wild ? h->eventID == typeWildCard : h->eventID == eventID))
         return h;
@@ -114,13 +114,13 @@ static HandlerRecord *handler_find_locked(AEEventClass eventClass, AEEventID eve
   return NULL;
 }
 
-void AEInitializeDesc(AEDesc *desc)
+void AEInitializeDesc(AEDesc* desc)
 {
   desc->descriptorType = typeNull;
   desc->dataHandle = NULL;
 }
 
-OSErr AECreateDesc(DescType typeCode, const void *dataPtr, Size dataSize, AEDesc *result)
+OSErr AECreateDesc(DescType typeCode, const void* dataPtr, Size dataSize, AEDesc* result)
 {
   AEInitializeDesc(result);
   if (dataSize < 0 || dataSize > 16)
@@ -133,15 +133,15 @@ OSErr AECreateDesc(DescType typeCode, const void *dataPtr, Size dataSize, AEDesc
   return noErr;
 }
 
-OSErr AEDisposeDesc(AEDesc *theAEDesc)
+OSErr AEDisposeDesc(AEDesc* theAEDesc)
 {
   free(theAEDesc->dataHandle);
   AEInitializeDesc(theAEDesc);
   return noErr;
 }
 
-OSErr AECreateAppleEvent(AEEventClass theAEEventClass, AEEventID theAEEventID, const AEAddressDesc *target,
-                         AEReturnID returnID, AETransactionID transactionID, AppleEvent *result)
+OSErr AECreateAppleEvent(AEEventClass theAEEventClass, AEEventID theAEEventID, const AEAddressDesc* target,
+                         AEReturnID returnID, AETransactionID transactionID, AppleEvent* result)
 {
   AEInitializeDesc(result);
   if (!target || target->descriptorType != typeProcessSerialNumber || !target->dataHandle)
@@ -156,13 +156,13 @@ OSErr AECreateAppleEvent(AEEventClass theAEEventClass, AEEventID theAEEventID, c
   return noErr;
 }
 
-OSErr AEPutParamPtr(AppleEvent *theAppleEvent, AEKeyword theAEKeyword, DescType typeCode, const void *dataPtr,
+OSErr AEPutParamPtr(AppleEvent* theAppleEvent, AEKeyword theAEKeyword, DescType typeCode, const void* dataPtr,
                     Size dataSize)
 {
   AEDataStorage s = theAppleEvent->dataHandle;
   if (!s || theAppleEvent->descriptorType != typeAppleEvent || dataSize < 0 || dataSize > 8)
     return paramErr;
-  Param *p = NULL;
+  Param* p = NULL;
   for (int i = 0; i < s->paramCount && !p; i++)
     if (s->params[i].key == theAEKeyword)
       p = &s->params[i];
@@ -178,11 +178,11 @@ OSErr AEPutParamPtr(AppleEvent *theAppleEvent, AEKeyword theAEKeyword, DescType 
   return noErr;
 }
 
-OSErr AEGetParamPtr(const AppleEvent *theAppleEvent, AEKeyword theAEKeyword, DescType desiredType,
-                    DescType *actualType, void *dataPtr, Size maximumSize, Size *actualSize)
+OSErr AEGetParamPtr(const AppleEvent* theAppleEvent, AEKeyword theAEKeyword, DescType desiredType, DescType* actualType,
+                    void* dataPtr, Size maximumSize, Size* actualSize)
 {
   const AEDataStorage s = theAppleEvent->dataHandle;
-  const Param *p = NULL;
+  const Param* p = NULL;
   for (int i = 0; s && i < s->paramCount && !p; i++)
     if (s->params[i].key == theAEKeyword)
       p = &s->params[i];
@@ -211,7 +211,7 @@ OSErr AEGetParamPtr(const AppleEvent *theAppleEvent, AEKeyword theAEKeyword, Des
   return noErr;
 }
 
-static SInt16 direct_short(const AppleEvent *event, Boolean *present)
+static SInt16 direct_short(const AppleEvent* event, Boolean* present)
 {
   SInt16 value = 0;
   *present = AEGetParamPtr(event, keyDirectObject, typeShortInteger, NULL, &value, sizeof value, NULL) == noErr;
@@ -219,7 +219,7 @@ static SInt16 direct_short(const AppleEvent *event, Boolean *present)
 }
 
 /* Calls the handler and puts its error into the reply, as the manager does. */
-static OSErr dispatch(HandlerRecord handler, const AppleEvent *event, AppleEvent *reply)
+static OSErr dispatch(HandlerRecord handler, const AppleEvent* event, AppleEvent* reply)
 {
   OSErr err = handler.handler(event, reply, handler.refcon);
   if (err != noErr && reply->dataHandle) {
@@ -231,7 +231,7 @@ static OSErr dispatch(HandlerRecord handler, const AppleEvent *event, AppleEvent
   return err;
 }
 
-static void reply_new(AppleEvent *reply)
+static void reply_new(AppleEvent* reply)
 {
   AEDataStorage s = storage_new();
   s->eventClass = kCoreEventClass;
@@ -240,7 +240,7 @@ static void reply_new(AppleEvent *reply)
   reply->dataHandle = s;
 }
 
-OSErr AESend(const AppleEvent *theAppleEvent, AppleEvent *reply, AESendMode sendMode, AESendPriority sendPriority,
+OSErr AESend(const AppleEvent* theAppleEvent, AppleEvent* reply, AESendMode sendMode, AESendPriority sendPriority,
              SInt32 timeOutInTicks, AEIdleUPP idleProc, AEFilterUPP filterProc)
 {
   if (reply)
@@ -253,7 +253,7 @@ OSErr AESend(const AppleEvent *theAppleEvent, AppleEvent *reply, AESendMode send
   SInt16 direct = direct_short(theAppleEvent, &hasDirect);
   Boolean waits = (sendMode & kAEWaitReply) == kAEWaitReply;
   mac_lock();
-  HandlerRecord *found = handler_find_locked(s->eventClass, s->eventID);
+  HandlerRecord* found = handler_find_locked(s->eventClass, s->eventID);
   HandlerRecord handler = found ? *found : (HandlerRecord){0};
   if (hasDirect)
     log_line_locked("ae: send %s/%s %d", four(s->eventClass, c), four(s->eventID, e), direct);
@@ -281,7 +281,7 @@ OSErr AESend(const AppleEvent *theAppleEvent, AppleEvent *reply, AESendMode send
 }
 
 /* The scripting addition's handler of every 'HVPy' event. */
-static Boolean *schedule_slot_locked(FSVolumeRefNum vRefNum)
+static Boolean* schedule_slot_locked(FSVolumeRefNum vRefNum)
 {
   for (int i = 0; i < g_schedule_count; i++)
     if (g_schedules[i].vRefNum == vRefNum)
@@ -293,7 +293,7 @@ static Boolean *schedule_slot_locked(FSVolumeRefNum vRefNum)
   return &g_schedules[g_schedule_count++].scheduled;
 }
 
-static OSErr addition_handler(const AppleEvent *event, AppleEvent *reply, SRefCon refcon)
+static OSErr addition_handler(const AppleEvent* event, AppleEvent* reply, SRefCon refcon)
 {
   Boolean present;
   SInt16 vRefNum = direct_short(event, &present);
@@ -302,7 +302,7 @@ static OSErr addition_handler(const AppleEvent *event, AppleEvent *reply, SRefCo
   AEEventID id = event->dataHandle->eventID;
   char e[5];
   mac_lock();
-  Boolean *slot = schedule_slot_locked(vRefNum);
+  Boolean* slot = schedule_slot_locked(vRefNum);
   OSErr err = noErr;
   SInt16 answer = -1;
   if (id == 'IsSc') {
@@ -385,7 +385,7 @@ OSErr MacSimLastEventResult(void)
   return result;
 }
 
-Boolean events_take_locked(EventRecord *event)
+Boolean events_take_locked(EventRecord* event)
 {
   if (g_incoming_count == 0)
     return FALSE;
@@ -400,7 +400,7 @@ Boolean events_take_locked(EventRecord *event)
   return TRUE;
 }
 
-OSErr AEProcessAppleEvent(const EventRecord *theEventRecord)
+OSErr AEProcessAppleEvent(const EventRecord* theEventRecord)
 {
   mac_lock();
   if (theEventRecord->what != kHighLevelEvent || !g_has_current) {
@@ -409,7 +409,7 @@ OSErr AEProcessAppleEvent(const EventRecord *theEventRecord)
   }
   Pending current = g_current;
   g_has_current = FALSE;
-  HandlerRecord *found = handler_find_locked(current.eventClass, current.eventID);
+  HandlerRecord* found = handler_find_locked(current.eventClass, current.eventID);
   HandlerRecord handler = found ? *found : (HandlerRecord){0};
   mac_unlock();
 

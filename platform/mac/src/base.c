@@ -10,7 +10,7 @@ pthread_mutex_t g_mac_lock = PTHREAD_MUTEX_INITIALIZER;
 void mac_lock(void) { pthread_mutex_lock(&g_mac_lock); }
 void mac_unlock(void) { pthread_mutex_unlock(&g_mac_lock); }
 
-void mac_fatal(const char *format, ...)
+void mac_fatal(const char* format, ...)
 {
   va_list args;
   va_start(args, format);
@@ -21,10 +21,10 @@ void mac_fatal(const char *format, ...)
   abort();
 }
 
-static char *g_log;
+static char* g_log;
 static size_t g_log_length, g_log_capacity;
 
-static void log_append_locked(const char *format, va_list args)
+static void log_append_locked(const char* format, va_list args)
 {
   char line[1024];
   int n = vsnprintf(line, sizeof line - 1, format, args);
@@ -38,7 +38,7 @@ static void log_append_locked(const char *format, va_list args)
     size_t capacity = g_log_capacity ? g_log_capacity * 2 : 4096;
     while (capacity < g_log_length + (size_t)n + 1)
       capacity *= 2;
-    char *grown = realloc(g_log, capacity);
+    char* grown = realloc(g_log, capacity);
     if (!grown)
       mac_fatal("out of memory for the log");
     g_log = grown;
@@ -48,7 +48,7 @@ static void log_append_locked(const char *format, va_list args)
   g_log_length += (size_t)n;
 }
 
-void log_line_locked(const char *format, ...)
+void log_line_locked(const char* format, ...)
 {
   if (!g_sim_active)
     return;
@@ -58,7 +58,7 @@ void log_line_locked(const char *format, ...)
   va_end(args);
 }
 
-void MacSimLogLine(const char *format, ...)
+void MacSimLogLine(const char* format, ...)
 {
   mac_lock();
   if (g_sim_active) {
@@ -77,10 +77,7 @@ void log_reset_locked(void)
     g_log[0] = 0;
 }
 
-const char *MacSimLog(void)
-{
-  return g_log ? g_log : "";
-}
+const char* MacSimLog(void) { return g_log ? g_log : ""; }
 
 void MacSimLogClear(void)
 {

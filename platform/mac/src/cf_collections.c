@@ -16,24 +16,24 @@ CFRange CFRangeMake(CFIndex location, CFIndex length)
 
 struct __CFArray {
   CFObject base;
-  const void **values;
+  const void** values;
   CFIndex count, capacity;
 };
 
-static void array_finalize(void *self)
+static void array_finalize(void* self)
 {
-  struct __CFArray *a = self;
+  struct __CFArray* a = self;
   for (CFIndex i = 0; i < a->count; i++)
     CFRelease(a->values[i]);
   free(a->values);
 }
 
-CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef alloc, CFIndex capacity, const CFArrayCallBacks *callBacks)
+CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef alloc, CFIndex capacity, const CFArrayCallBacks* callBacks)
 {
   return cf_alloc(sizeof(struct __CFArray), kTypeArray, array_finalize);
 }
 
-void CFArrayAppendValue(CFMutableArrayRef array, const void *value)
+void CFArrayAppendValue(CFMutableArrayRef array, const void* value)
 {
   if (array->count == array->capacity) {
     array->capacity = array->capacity ? array->capacity * 2 : 4;
@@ -46,14 +46,14 @@ void CFArrayAppendValue(CFMutableArrayRef array, const void *value)
 
 CFIndex CFArrayGetCount(CFArrayRef array) { return array->count; }
 
-const void *CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index)
+const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index)
 {
   if (index < 0 || index >= array->count)
     mac_fatal("array index %ld out of range", (long)index);
   return array->values[index];
 }
 
-void CFArrayApplyFunction(CFArrayRef array, CFRange range, CFArrayApplierFunction applier, void *context)
+void CFArrayApplyFunction(CFArrayRef array, CFRange range, CFArrayApplierFunction applier, void* context)
 {
   for (CFIndex i = range.location; i < range.location + range.length; i++)
     applier(CFArrayGetValueAtIndex(array, i), context);
@@ -65,9 +65,9 @@ struct __CFDictionary {
   CFIndex count, capacity;
 };
 
-static void dictionary_finalize(void *self)
+static void dictionary_finalize(void* self)
 {
-  struct __CFDictionary *d = self;
+  struct __CFDictionary* d = self;
   for (CFIndex i = 0; i < d->count; i++) {
     CFRelease(d->keys[i]);
     CFRelease(d->values[i]);
@@ -77,13 +77,13 @@ static void dictionary_finalize(void *self)
 }
 
 CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef alloc, CFIndex capacity,
-                                                 const CFDictionaryKeyCallBacks *keyCallBacks,
-                                                 const CFDictionaryValueCallBacks *valueCallBacks)
+                                                 const CFDictionaryKeyCallBacks* keyCallBacks,
+                                                 const CFDictionaryValueCallBacks* valueCallBacks)
 {
   return cf_alloc(sizeof(struct __CFDictionary), kTypeDictionary, dictionary_finalize);
 }
 
-static CFIndex dictionary_find(CFDictionaryRef dict, const void *key)
+static CFIndex dictionary_find(CFDictionaryRef dict, const void* key)
 {
   for (CFIndex i = 0; i < dict->count; i++)
     if (CFEqual(dict->keys[i], key))
@@ -91,7 +91,7 @@ static CFIndex dictionary_find(CFDictionaryRef dict, const void *key)
   return -1;
 }
 
-void CFDictionarySetValue(CFMutableDictionaryRef dict, const void *key, const void *value)
+void CFDictionarySetValue(CFMutableDictionaryRef dict, const void* key, const void* value)
 {
   CFRetain(value);
   CFIndex i = dictionary_find(dict, key);
@@ -112,7 +112,7 @@ void CFDictionarySetValue(CFMutableDictionaryRef dict, const void *key, const vo
   dict->count++;
 }
 
-const void *CFDictionaryGetValue(CFDictionaryRef dict, const void *key)
+const void* CFDictionaryGetValue(CFDictionaryRef dict, const void* key)
 {
   CFIndex i = dictionary_find(dict, key);
   return i >= 0 ? dict->values[i] : NULL;
@@ -120,7 +120,7 @@ const void *CFDictionaryGetValue(CFDictionaryRef dict, const void *key)
 
 CFIndex CFDictionaryGetCount(CFDictionaryRef dict) { return dict->count; }
 
-void CFDictionaryApplyFunction(CFDictionaryRef dict, CFDictionaryApplierFunction applier, void *context)
+void CFDictionaryApplyFunction(CFDictionaryRef dict, CFDictionaryApplierFunction applier, void* context)
 {
   for (CFIndex i = 0; i < dict->count; i++)
     applier(dict->keys[i], dict->values[i], context);
@@ -131,7 +131,7 @@ struct __CFUUID {
   CFUUIDBytes bytes;
 };
 
-#define LAYER_UUID(name, tag)                                                             \
+#define LAYER_UUID(name, tag)                                                                \
   static struct __CFUUID name##_object = {{kTypeUUID, -1, NULL}, {{0x4D, 0x41, 0x43, tag}}}; \
   const CFUUIDRef name = &name##_object;
 LAYER_UUID(kIOHIDDeviceUserClientTypeID, 1)

@@ -31,9 +31,9 @@ static __thread int t_tracked;
 typedef struct Sleeper {
   double wake;
   int woken;
-  struct Sleeper *next;
+  struct Sleeper* next;
 } Sleeper;
-static Sleeper *g_sleepers;
+static Sleeper* g_sleepers;
 
 static double real_now(void)
 {
@@ -112,13 +112,13 @@ void clock_wait_locked(double target, CFRunLoopRef rl)
     if (rl && rl_has_work_locked(rl))
       return;
     double next = target;
-    for (Sleeper *s = g_sleepers; s; s = s->next)
+    for (Sleeper* s = g_sleepers; s; s = s->next)
       if (!s->woken && s->wake < next)
         next = s->wake;
     if (next > g_now)
       g_now = next;
     int woke = 0;
-    for (Sleeper *s = g_sleepers; s; s = s->next)
+    for (Sleeper* s = g_sleepers; s; s = s->next)
       if (!s->woken && s->wake <= g_now) {
         s->woken = 1;
         g_running++;
@@ -161,7 +161,7 @@ void clock_sleep(double seconds)
   pthread_cond_broadcast(&g_quiet);
   while (!self.woken)
     pthread_cond_wait(&g_wake, &g_mac_lock);
-  for (Sleeper **link = &g_sleepers; *link; link = &(*link)->next)
+  for (Sleeper** link = &g_sleepers; *link; link = &(*link)->next)
     if (*link == &self) {
       *link = self.next;
       break;
@@ -172,16 +172,16 @@ void clock_sleep(double seconds)
 void MacSimAdvance(double seconds) { clock_sleep(seconds); }
 
 typedef struct {
-  void *(*start)(void *);
-  void *argument;
+  void* (*start)(void*);
+  void* argument;
 } TrackedStart;
 
-static void *tracked_thread(void *p)
+static void* tracked_thread(void* p)
 {
-  TrackedStart start = *(TrackedStart *)p;
+  TrackedStart start = *(TrackedStart*)p;
   free(p);
   t_tracked = 1;
-  void *result = start.start(start.argument);
+  void* result = start.start(start.argument);
   mac_lock();
   g_running--;
   pthread_cond_broadcast(&g_quiet);
@@ -189,9 +189,9 @@ static void *tracked_thread(void *p)
   return result;
 }
 
-int __real_pthread_create(pthread_t *thread, const pthread_attr_t *attr, void *(*start)(void *), void *argument);
+int __real_pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* argument);
 
-int __wrap_pthread_create(pthread_t *thread, const pthread_attr_t *attr, void *(*start)(void *), void *argument)
+int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* argument)
 {
   mac_lock();
   Boolean tracked = g_virtual;
@@ -200,7 +200,7 @@ int __wrap_pthread_create(pthread_t *thread, const pthread_attr_t *attr, void *(
   mac_unlock();
   if (!tracked)
     return __real_pthread_create(thread, attr, start, argument);
-  TrackedStart *p = malloc(sizeof *p);
+  TrackedStart* p = malloc(sizeof *p);
   if (!p)
     mac_fatal("out of memory");
   p->start = start;

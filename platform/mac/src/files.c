@@ -13,15 +13,15 @@ struct MacSimVolume {
   Boolean mounted, busy;
   OSStatus ejectResult;
   OSErr infoResult, parmsResult;
-  struct MacSimVolume *next; /* in the order added */
+  struct MacSimVolume* next; /* in the order added */
 };
 
-static MacSimVolume *g_volumes;
+static MacSimVolume* g_volumes;
 
-MacSimVolume *MacSimAddVolume(const char *name, FSVolumeRefNum vRefNum, const char *bsdName,
-                              const char *wholeMediaPath, UInt64 totalBytes, UInt64 freeBytes)
+MacSimVolume* MacSimAddVolume(const char* name, FSVolumeRefNum vRefNum, const char* bsdName, const char* wholeMediaPath,
+                              UInt64 totalBytes, UInt64 freeBytes)
 {
-  MacSimVolume *v = calloc(1, sizeof *v);
+  MacSimVolume* v = calloc(1, sizeof *v);
   if (!v)
     mac_fatal("out of memory");
   snprintf(v->name, sizeof v->name, "%s", name);
@@ -33,9 +33,9 @@ MacSimVolume *MacSimAddVolume(const char *name, FSVolumeRefNum vRefNum, const ch
 
   mac_lock();
   /* The pieces of the path after the plane's name become the chain of entries. */
-  const char *p = strchr(wholeMediaPath, ':');
+  const char* p = strchr(wholeMediaPath, ':');
   p = p ? p + 1 : wholeMediaPath;
-  Entry *parent = NULL;
+  Entry* parent = NULL;
   char piece[128];
   while (*p) {
     while (*p == '/')
@@ -53,12 +53,12 @@ MacSimVolume *MacSimAddVolume(const char *name, FSVolumeRefNum vRefNum, const ch
   }
   char partition[128];
   snprintf(partition, sizeof partition, "%s", bsdName);
-  Entry *media = io_entry_create_locked(parent, partition, kIOMediaClass, NULL);
+  Entry* media = io_entry_create_locked(parent, partition, kIOMediaClass, NULL);
   io_entry_set_locked(media, kIOMediaWholeKey, CFRetain(kCFBooleanFalse));
   io_entry_set_locked(media, kIOBSDNameKey, CFStringCreateWithCString(NULL, bsdName, kCFStringEncodingUTF8));
   io_publish_locked(media);
 
-  MacSimVolume **link = &g_volumes;
+  MacSimVolume** link = &g_volumes;
   while (*link)
     link = &(*link)->next;
   *link = v;
@@ -66,35 +66,35 @@ MacSimVolume *MacSimAddVolume(const char *name, FSVolumeRefNum vRefNum, const ch
   return v;
 }
 
-void MacSimSetVolumeBusy(MacSimVolume *volume, Boolean busy)
+void MacSimSetVolumeBusy(MacSimVolume* volume, Boolean busy)
 {
   mac_lock();
   volume->busy = busy;
   mac_unlock();
 }
 
-void MacSimSetVolumeEjectResult(MacSimVolume *volume, OSStatus result)
+void MacSimSetVolumeEjectResult(MacSimVolume* volume, OSStatus result)
 {
   mac_lock();
   volume->ejectResult = result;
   mac_unlock();
 }
 
-void MacSimSetVolumeInfoResult(MacSimVolume *volume, OSErr result)
+void MacSimSetVolumeInfoResult(MacSimVolume* volume, OSErr result)
 {
   mac_lock();
   volume->infoResult = result;
   mac_unlock();
 }
 
-void MacSimSetVolumeParmsResult(MacSimVolume *volume, OSErr result)
+void MacSimSetVolumeParmsResult(MacSimVolume* volume, OSErr result)
 {
   mac_lock();
   volume->parmsResult = result;
   mac_unlock();
 }
 
-Boolean MacSimVolumeIsMounted(const MacSimVolume *volume)
+Boolean MacSimVolumeIsMounted(const MacSimVolume* volume)
 {
   mac_lock();
   Boolean mounted = volume->mounted;
@@ -105,24 +105,24 @@ Boolean MacSimVolumeIsMounted(const MacSimVolume *volume)
 void volumes_reset_locked(void)
 {
   while (g_volumes) {
-    MacSimVolume *v = g_volumes;
+    MacSimVolume* v = g_volumes;
     g_volumes = v->next;
     free(v);
   }
 }
 
-static MacSimVolume *volume_by_ref_locked(FSVolumeRefNum vRefNum)
+static MacSimVolume* volume_by_ref_locked(FSVolumeRefNum vRefNum)
 {
-  for (MacSimVolume *v = g_volumes; v; v = v->next)
+  for (MacSimVolume* v = g_volumes; v; v = v->next)
     if (v->mounted && v->vRefNum == vRefNum)
       return v;
   return NULL;
 }
 
 /* Decodes UTF-8 into UTF-16 code units (characters of the basic plane). */
-static UInt16 to_utf16(const char *utf8, UniChar *out, int capacity)
+static UInt16 to_utf16(const char* utf8, UniChar* out, int capacity)
 {
-  const unsigned char *p = (const unsigned char *)utf8;
+  const unsigned char* p = (const unsigned char*)utf8;
   int n = 0;
   while (*p && n < capacity) {
     unsigned c = *p++;
@@ -138,16 +138,16 @@ static UInt16 to_utf16(const char *utf8, UniChar *out, int capacity)
   return (UInt16)n;
 }
 
-OSErr FSGetVolumeInfo(FSVolumeRefNum volume, UInt32 volumeIndex, FSVolumeRefNum *actualVolume,
-                      FSVolumeInfoBitmap whichInfo, FSVolumeInfo *info, HFSUniStr255 *volumeName, FSRef *rootDirectory)
+OSErr FSGetVolumeInfo(FSVolumeRefNum volume, UInt32 volumeIndex, FSVolumeRefNum* actualVolume,
+                      FSVolumeInfoBitmap whichInfo, FSVolumeInfo* info, HFSUniStr255* volumeName, FSRef* rootDirectory)
 {
   mac_lock();
-  MacSimVolume *v = NULL;
+  MacSimVolume* v = NULL;
   if (volume != kFSInvalidVolumeRefNum) {
     v = volume_by_ref_locked(volume);
   } else {
     UInt32 index = 0;
-    for (MacSimVolume *m = g_volumes; m && !v; m = m->next)
+    for (MacSimVolume* m = g_volumes; m && !v; m = m->next)
       if (m->mounted && ++index == volumeIndex)
         v = m;
   }
@@ -172,7 +172,7 @@ OSErr FSGetVolumeInfo(FSVolumeRefNum volume, UInt32 volumeIndex, FSVolumeRefNum 
 OSErr PBHGetVolParmsSync(HParmBlkPtr paramBlock)
 {
   mac_lock();
-  MacSimVolume *v = volume_by_ref_locked(paramBlock->ioParam.ioVRefNum);
+  MacSimVolume* v = volume_by_ref_locked(paramBlock->ioParam.ioVRefNum);
   OSErr result = !v ? nsvErr : v->parmsResult;
   if (result == noErr) {
     GetVolParmsInfoBuffer parms;
@@ -191,10 +191,10 @@ OSErr PBHGetVolParmsSync(HParmBlkPtr paramBlock)
   return result;
 }
 
-static OSErr unmount(FSVolumeRefNum vRefNum, const char *how)
+static OSErr unmount(FSVolumeRefNum vRefNum, const char* how)
 {
   mac_lock();
-  MacSimVolume *v = volume_by_ref_locked(vRefNum);
+  MacSimVolume* v = volume_by_ref_locked(vRefNum);
   OSErr result = !v ? nsvErr : v->busy ? fBsyErr : noErr;
   log_line_locked("volume %d: %s%s", vRefNum, how, result == fBsyErr ? " refused, busy" : result ? " failed" : "");
   if (result == noErr)
@@ -205,20 +205,20 @@ static OSErr unmount(FSVolumeRefNum vRefNum, const char *how)
 
 OSErr UnmountVol(ConstStr255Param volName, SInt16 vRefNum) { return unmount(vRefNum, "classic unmount"); }
 
-OSStatus FSUnmountVolumeSync(FSVolumeRefNum vRefNum, OptionBits options, pid_t *dissenter)
+OSStatus FSUnmountVolumeSync(FSVolumeRefNum vRefNum, OptionBits options, pid_t* dissenter)
 {
   if (dissenter)
     *dissenter = 0;
   return unmount(vRefNum, "unmount");
 }
 
-OSStatus FSEjectVolumeSync(FSVolumeRefNum vRefNum, OptionBits options, pid_t *dissenter)
+OSStatus FSEjectVolumeSync(FSVolumeRefNum vRefNum, OptionBits options, pid_t* dissenter)
 {
   if (dissenter)
     *dissenter = 0;
   mac_lock();
-  MacSimVolume *v = NULL;
-  for (MacSimVolume *m = g_volumes; m && !v; m = m->next)
+  MacSimVolume* v = NULL;
+  for (MacSimVolume* m = g_volumes; m && !v; m = m->next)
     if (m->vRefNum == vRefNum)
       v = m;
   OSStatus result = !v ? nsvErr : v->ejectResult;

@@ -12,23 +12,30 @@ extern pthread_mutex_t g_mac_lock;
 void mac_lock(void);
 void mac_unlock(void);
 /* Stops the process: a fault of the program that the Mac would crash on. */
-void mac_fatal(const char *format, ...) __attribute__((noreturn, format(printf, 1, 2)));
+void mac_fatal(const char* format, ...) __attribute__((noreturn, format(printf, 1, 2)));
 
 /* CoreFoundation objects */
 typedef struct CFObject {
   CFTypeID type;
   atomic_long refs; /* < 0: constant, never freed */
-  void (*finalize)(void *self);
+  void (*finalize)(void* self);
 } CFObject;
-void *cf_alloc(size_t size, CFTypeID type, void (*finalize)(void *self));
+void* cf_alloc(size_t size, CFTypeID type, void (*finalize)(void* self));
 enum {
-  kTypeString = 7, kTypeNumber, kTypeBoolean, kTypeArray, kTypeDictionary, kTypeUUID,
-  kTypeBundle, kTypeRunLoopSource, kTypeRunLoopTimer
+  kTypeString = 7,
+  kTypeNumber,
+  kTypeBoolean,
+  kTypeArray,
+  kTypeDictionary,
+  kTypeUUID,
+  kTypeBundle,
+  kTypeRunLoopSource,
+  kTypeRunLoopTimer
 };
-const char *cf_string_utf8(CFStringRef str);
+const char* cf_string_utf8(CFStringRef str);
 
 /* Run-loop sources made by the layer (notification ports, HID queues). */
-CFRunLoopSourceRef rl_source_create(void (*perform)(void *info), void *info);
+CFRunLoopSourceRef rl_source_create(void (*perform)(void* info), void* info);
 Boolean rl_has_work_locked(CFRunLoopRef rl);
 
 /* Clock */
@@ -45,7 +52,7 @@ void clock_reset_locked(void);
 void runloop_reset_locked(void);
 
 /* Log */
-void log_line_locked(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void log_line_locked(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log_reset_locked(void);
 
 /* Reset hooks of the parts of the layer, called with the lock held. */
@@ -55,6 +62,6 @@ void system_reset_locked(void);
 
 /* Scripting additions */
 void osa_load_additions(void);
-Boolean events_take_locked(EventRecord *event);
+Boolean events_take_locked(EventRecord* event);
 
 #endif

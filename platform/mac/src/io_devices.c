@@ -14,29 +14,29 @@ typedef struct HidQueue HidQueue;
 struct MacSimDevice {
   int id;
   Boolean hid;
-  Entry *entry;
+  Entry* entry;
   unsigned failures; /* bits of MacSimFailure */
   IOReturn reportResult[256];
   IOReturn selectorResult[kSelectorCount];
   UInt64 guid;
   Boolean open;
-  HidQueue *queue;
+  HidQueue* queue;
   /* FireWire asynchronous method 0 */
   Boolean asyncArmed;
   mach_port_t wakePort;
   IOAsyncCallback asyncCallback;
-  void *asyncRefcon;
-  struct MacSimDevice *next;
+  void* asyncRefcon;
+  struct MacSimDevice* next;
 };
 
-static MacSimDevice *g_devices;
+static MacSimDevice* g_devices;
 static int g_device_count;
 
-static const char *kind_of(const MacSimDevice *d) { return d->hid ? "hid" : "fw"; }
+static const char* kind_of(const MacSimDevice* d) { return d->hid ? "hid" : "fw"; }
 
-static MacSimDevice *device_new_locked(Boolean hid)
+static MacSimDevice* device_new_locked(Boolean hid)
 {
-  MacSimDevice *d = calloc(1, sizeof *d);
+  MacSimDevice* d = calloc(1, sizeof *d);
   if (!d)
     mac_fatal("out of memory");
   d->id = ++g_device_count;
@@ -46,21 +46,21 @@ static MacSimDevice *device_new_locked(Boolean hid)
   return d;
 }
 
-Boolean devices_properties_fail_locked(const MacSimDevice *device)
+Boolean devices_properties_fail_locked(const MacSimDevice* device)
 {
   return (device->failures & (1u << kMacSimFailProperties)) != 0;
 }
 
-static Boolean fails(const MacSimDevice *d, MacSimFailure what) { return (d->failures & (1u << what)) != 0; }
+static Boolean fails(const MacSimDevice* d, MacSimFailure what) { return (d->failures & (1u << what)) != 0; }
 
 static CFNumberRef number32(SInt32 v) { return CFNumberCreate(NULL, kCFNumberSInt32Type, &v); }
 
-MacSimDevice *MacSimAddHIDDevice(UInt32 vendorID, UInt32 productID, UInt32 locationID,
-                                 const MacSimHIDElement *elements, int elementCount)
+MacSimDevice* MacSimAddHIDDevice(UInt32 vendorID, UInt32 productID, UInt32 locationID, const MacSimHIDElement* elements,
+                                 int elementCount)
 {
   mac_lock();
-  MacSimDevice *d = device_new_locked(TRUE);
-  Entry *parent = io_entry_create_locked(NULL, "USB", "IOUSBInterface", NULL);
+  MacSimDevice* d = device_new_locked(TRUE);
+  Entry* parent = io_entry_create_locked(NULL, "USB", "IOUSBInterface", NULL);
   char name[64];
   snprintf(name, sizeof name, "HIDDevice@%x", (unsigned)locationID);
   d->entry = io_entry_create_locked(parent, name, "IOHIDDevice", NULL);
@@ -71,8 +71,8 @@ MacSimDevice *MacSimAddHIDDevice(UInt32 vendorID, UInt32 productID, UInt32 locat
     io_entry_set_locked(d->entry, kIOHIDLocationIDKey, number32((SInt32)locationID));
 
   /* Element dictionaries, each with its nested "Elements" array. */
-  CFMutableDictionaryRef *dicts = calloc((size_t)elementCount + 1, sizeof *dicts);
-  CFMutableArrayRef *children = calloc((size_t)elementCount + 1, sizeof *children);
+  CFMutableDictionaryRef* dicts = calloc((size_t)elementCount + 1, sizeof *dicts);
+  CFMutableArrayRef* children = calloc((size_t)elementCount + 1, sizeof *children);
   for (int i = 0; i < elementCount; i++) {
     dicts[i] = CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     CFNumberRef n = number32((SInt32)elements[i].cookie);
@@ -112,12 +112,12 @@ MacSimDevice *MacSimAddHIDDevice(UInt32 vendorID, UInt32 productID, UInt32 locat
   return d;
 }
 
-MacSimDevice *MacSimAddFireWireDevice(const char *className, UInt64 guid)
+MacSimDevice* MacSimAddFireWireDevice(const char* className, UInt64 guid)
 {
   mac_lock();
-  MacSimDevice *d = device_new_locked(FALSE);
+  MacSimDevice* d = device_new_locked(FALSE);
   d->guid = guid;
-  Entry *unit = io_entry_create_locked(NULL, "IOFireWireDevice", "IOFireWireDevice", NULL);
+  Entry* unit = io_entry_create_locked(NULL, "IOFireWireDevice", "IOFireWireDevice", NULL);
   if (strcmp(className, "IOFireWireHVBtn") != 0 && guid) {
     SInt64 value = (SInt64)guid;
     io_entry_set_locked(unit, "GUID", CFNumberCreate(NULL, kCFNumberSInt64Type, &value));
@@ -130,9 +130,9 @@ MacSimDevice *MacSimAddFireWireDevice(const char *className, UInt64 guid)
   return d;
 }
 
-int MacSimDeviceId(const MacSimDevice *device) { return device->id; }
+int MacSimDeviceId(const MacSimDevice* device) { return device->id; }
 
-void MacSimRemoveDevice(MacSimDevice *device)
+void MacSimRemoveDevice(MacSimDevice* device)
 {
   mac_lock();
   log_line_locked("%s %d: detached", kind_of(device), device->id);
@@ -140,21 +140,21 @@ void MacSimRemoveDevice(MacSimDevice *device)
   mac_unlock();
 }
 
-void MacSimFail(MacSimDevice *device, MacSimFailure what)
+void MacSimFail(MacSimDevice* device, MacSimFailure what)
 {
   mac_lock();
   device->failures |= 1u << what;
   mac_unlock();
 }
 
-void MacSimFailReport(MacSimDevice *device, UInt8 firstByte, IOReturn result)
+void MacSimFailReport(MacSimDevice* device, UInt8 firstByte, IOReturn result)
 {
   mac_lock();
   device->reportResult[firstByte] = result;
   mac_unlock();
 }
 
-void MacSimFailSelector(MacSimDevice *device, UInt32 selector, IOReturn result)
+void MacSimFailSelector(MacSimDevice* device, UInt32 selector, IOReturn result)
 {
   mac_lock();
   if (selector < kSelectorCount)
@@ -162,7 +162,7 @@ void MacSimFailSelector(MacSimDevice *device, UInt32 selector, IOReturn result)
   mac_unlock();
 }
 
-Boolean MacSimDeviceIsOpen(const MacSimDevice *device)
+Boolean MacSimDeviceIsOpen(const MacSimDevice* device)
 {
   mac_lock();
   Boolean open = device->open;
@@ -170,30 +170,29 @@ Boolean MacSimDeviceIsOpen(const MacSimDevice *device)
   return open;
 }
 
-void MacSimDeviceMessage(MacSimDevice *device, natural_t messageType, UInt32 argument)
+void MacSimDeviceMessage(MacSimDevice* device, natural_t messageType, UInt32 argument)
 {
   mac_lock();
-  io_post_interest_locked(device->entry, messageType, (void *)(uintptr_t)argument);
+  io_post_interest_locked(device->entry, messageType, (void*)(uintptr_t)argument);
   mac_unlock();
 }
 
 void devices_reset_locked(void)
 {
   while (g_devices) {
-    MacSimDevice *d = g_devices;
+    MacSimDevice* d = g_devices;
     g_devices = d->next;
     free(d);
   }
   g_device_count = 0;
-
 }
 
 /* HID queue interface */
 
 struct HidQueue {
-  IOHIDQueueInterface *vtable;
+  IOHIDQueueInterface* vtable;
   int refs;
-  MacSimDevice *device;
+  MacSimDevice* device;
   Boolean created, started;
   UInt32 depth;
   IOHIDElementCookie cookies[16];
@@ -206,15 +205,15 @@ struct HidQueue {
   CFRunLoopSourceRef source;
 };
 
-static HidQueue *queue_of(void *self) { return (HidQueue *)self; }
+static HidQueue* queue_of(void* self) { return (HidQueue*)self; }
 
-static HRESULT no_interface(void *self, REFIID iid, LPVOID *ppv)
+static HRESULT no_interface(void* self, REFIID iid, LPVOID* ppv)
 {
   *ppv = NULL;
   return E_NOINTERFACE;
 }
 
-static UInt32 queue_add_ref(void *self)
+static UInt32 queue_add_ref(void* self)
 {
   mac_lock();
   UInt32 refs = (UInt32)++queue_of(self)->refs;
@@ -222,9 +221,9 @@ static UInt32 queue_add_ref(void *self)
   return refs;
 }
 
-static UInt32 queue_release(void *self)
+static UInt32 queue_release(void* self)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   int refs = --q->refs;
   CFRunLoopSourceRef source = NULL;
@@ -244,9 +243,9 @@ static UInt32 queue_release(void *self)
   return (UInt32)refs;
 }
 
-static void queue_perform(void *info)
+static void queue_perform(void* info)
 {
-  HidQueue *q = info;
+  HidQueue* q = info;
   mac_lock();
   IOHIDCallbackFunction callout = q->callout;
   void *target = q->target, *refcon = q->refcon;
@@ -255,9 +254,9 @@ static void queue_perform(void *info)
     callout(target, kIOReturnSuccess, refcon, q);
 }
 
-static IOReturn queue_create_source(void *self, CFRunLoopSourceRef *source)
+static IOReturn queue_create_source(void* self, CFRunLoopSourceRef* source)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   if (!q->source)
     q->source = rl_source_create(queue_perform, q);
@@ -267,11 +266,11 @@ static IOReturn queue_create_source(void *self, CFRunLoopSourceRef *source)
   return kIOReturnSuccess;
 }
 
-static CFRunLoopSourceRef queue_get_source(void *self) { return queue_of(self)->source; }
+static CFRunLoopSourceRef queue_get_source(void* self) { return queue_of(self)->source; }
 
-static IOReturn queue_create_port(void *self, mach_port_t *port)
+static IOReturn queue_create_port(void* self, mach_port_t* port)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   if (!q->port)
     q->port = io_port_new_locked(NULL);
@@ -280,11 +279,11 @@ static IOReturn queue_create_port(void *self, mach_port_t *port)
   return kIOReturnSuccess;
 }
 
-static mach_port_t queue_get_port(void *self) { return queue_of(self)->port; }
+static mach_port_t queue_get_port(void* self) { return queue_of(self)->port; }
 
-static IOReturn queue_create(void *self, UInt32 flags, UInt32 depth)
+static IOReturn queue_create(void* self, UInt32 flags, UInt32 depth)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   q->created = TRUE;
   q->depth = depth;
@@ -293,9 +292,9 @@ static IOReturn queue_create(void *self, UInt32 flags, UInt32 depth)
   return kIOReturnSuccess;
 }
 
-static IOReturn queue_dispose(void *self)
+static IOReturn queue_dispose(void* self)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   q->created = FALSE;
   q->started = FALSE;
@@ -304,9 +303,9 @@ static IOReturn queue_dispose(void *self)
   return kIOReturnSuccess;
 }
 
-static IOReturn queue_add_element(void *self, IOHIDElementCookie cookie, UInt32 flags)
+static IOReturn queue_add_element(void* self, IOHIDElementCookie cookie, UInt32 flags)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   if (q->cookieCount < 16)
     q->cookies[q->cookieCount++] = cookie;
@@ -315,7 +314,7 @@ static IOReturn queue_add_element(void *self, IOHIDElementCookie cookie, UInt32 
   return kIOReturnSuccess;
 }
 
-static Boolean queue_has_locked(const HidQueue *q, IOHIDElementCookie cookie)
+static Boolean queue_has_locked(const HidQueue* q, IOHIDElementCookie cookie)
 {
   for (int i = 0; i < q->cookieCount; i++)
     if (q->cookies[i] == cookie)
@@ -323,9 +322,9 @@ static Boolean queue_has_locked(const HidQueue *q, IOHIDElementCookie cookie)
   return FALSE;
 }
 
-static IOReturn queue_remove_element(void *self, IOHIDElementCookie cookie) { return kIOReturnUnsupported; }
+static IOReturn queue_remove_element(void* self, IOHIDElementCookie cookie) { return kIOReturnUnsupported; }
 
-static Boolean queue_has_element(void *self, IOHIDElementCookie cookie)
+static Boolean queue_has_element(void* self, IOHIDElementCookie cookie)
 {
   mac_lock();
   Boolean has = queue_has_locked(queue_of(self), cookie);
@@ -333,9 +332,9 @@ static Boolean queue_has_element(void *self, IOHIDElementCookie cookie)
   return has;
 }
 
-static IOReturn queue_start(void *self)
+static IOReturn queue_start(void* self)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   q->started = q->created;
   log_line_locked("hid %d: queue %s", q->device->id, q->started ? "started" : "not created, not started");
@@ -343,9 +342,9 @@ static IOReturn queue_start(void *self)
   return q->started ? kIOReturnSuccess : kIOReturnError;
 }
 
-static IOReturn queue_stop(void *self)
+static IOReturn queue_stop(void* self)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   q->started = FALSE;
   log_line_locked("hid %d: queue stopped", q->device->id);
@@ -353,9 +352,9 @@ static IOReturn queue_stop(void *self)
   return kIOReturnSuccess;
 }
 
-static IOReturn queue_next_event(void *self, IOHIDEventStruct *event, AbsoluteTime maxTime, UInt32 timeoutMS)
+static IOReturn queue_next_event(void* self, IOHIDEventStruct* event, AbsoluteTime maxTime, UInt32 timeoutMS)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   IOReturn result = kIOReturnUnderrun;
   if (q->count > 0) {
@@ -368,9 +367,9 @@ static IOReturn queue_next_event(void *self, IOHIDEventStruct *event, AbsoluteTi
   return result;
 }
 
-static IOReturn queue_set_callout(void *self, IOHIDCallbackFunction callback, void *target, void *refcon)
+static IOReturn queue_set_callout(void* self, IOHIDCallbackFunction callback, void* target, void* refcon)
 {
-  HidQueue *q = queue_of(self);
+  HidQueue* q = queue_of(self);
   mac_lock();
   q->callout = callback;
   q->target = target;
@@ -379,14 +378,14 @@ static IOReturn queue_set_callout(void *self, IOHIDCallbackFunction callback, vo
   return kIOReturnSuccess;
 }
 
-void MacSimHIDPress(MacSimDevice *device, UInt32 cookie, SInt32 value)
+void MacSimHIDPress(MacSimDevice* device, UInt32 cookie, SInt32 value)
 {
   mac_lock();
-  HidQueue *q = device->queue;
+  HidQueue* q = device->queue;
   if (!q || !q->started || !queue_has_locked(q, cookie) || q->count >= (int)q->depth || q->count >= kQueueCapacity) {
     log_line_locked("hid %d: event of element %u not queued", device->id, (unsigned)cookie);
   } else {
-    IOHIDEventStruct *e = &q->events[(q->head + q->count) % kQueueCapacity];
+    IOHIDEventStruct* e = &q->events[(q->head + q->count) % kQueueCapacity];
     memset(e, 0, sizeof *e);
     e->type = kIOHIDElementTypeInput_Misc;
     e->elementCookie = cookie;
@@ -401,22 +400,22 @@ void MacSimHIDPress(MacSimDevice *device, UInt32 cookie, SInt32 value)
 /* HID device interface */
 
 typedef struct {
-  IOHIDDeviceInterface122 *vtable;
+  IOHIDDeviceInterface122* vtable;
   int refs;
-  MacSimDevice *device;
+  MacSimDevice* device;
 } HidInterface;
 
-static UInt32 hid_add_ref(void *self)
+static UInt32 hid_add_ref(void* self)
 {
   mac_lock();
-  UInt32 refs = (UInt32)++((HidInterface *)self)->refs;
+  UInt32 refs = (UInt32)++((HidInterface*)self)->refs;
   mac_unlock();
   return refs;
 }
 
-static UInt32 hid_release(void *self)
+static UInt32 hid_release(void* self)
 {
-  HidInterface *h = self;
+  HidInterface* h = self;
   mac_lock();
   int refs = --h->refs;
   if (refs == 0)
@@ -429,9 +428,9 @@ static UInt32 hid_release(void *self)
   return (UInt32)refs;
 }
 
-static IOReturn hid_open(void *self, UInt32 flags)
+static IOReturn hid_open(void* self, UInt32 flags)
 {
-  HidInterface *h = self;
+  HidInterface* h = self;
   mac_lock();
   h->device->open = TRUE;
   log_line_locked("hid %d: open", h->device->id);
@@ -439,9 +438,9 @@ static IOReturn hid_open(void *self, UInt32 flags)
   return kIOReturnSuccess;
 }
 
-static IOReturn hid_close(void *self)
+static IOReturn hid_close(void* self)
 {
-  HidInterface *h = self;
+  HidInterface* h = self;
   mac_lock();
   h->device->open = FALSE;
   log_line_locked("hid %d: close", h->device->id);
@@ -449,16 +448,16 @@ static IOReturn hid_close(void *self)
   return kIOReturnSuccess;
 }
 
-static IOHIDQueueInterface **hid_alloc_queue(void *self)
+static IOHIDQueueInterface** hid_alloc_queue(void* self)
 {
-  HidInterface *h = self;
+  HidInterface* h = self;
   mac_lock();
   if (fails(h->device, kMacSimFailQueue)) {
     mac_unlock();
     return NULL;
   }
-  HidQueue *q = calloc(1, sizeof *q);
-  IOHIDQueueInterface *v = calloc(1, sizeof *v);
+  HidQueue* q = calloc(1, sizeof *q);
+  IOHIDQueueInterface* v = calloc(1, sizeof *v);
   if (!q || !v)
     mac_fatal("out of memory");
   v->QueryInterface = no_interface;
@@ -485,12 +484,12 @@ static IOHIDQueueInterface **hid_alloc_queue(void *self)
   return &q->vtable;
 }
 
-static IOReturn hid_set_report(void *self, IOHIDReportType reportType, UInt32 reportID, void *reportBuffer,
+static IOReturn hid_set_report(void* self, IOHIDReportType reportType, UInt32 reportID, void* reportBuffer,
                                UInt32 reportBufferSize, UInt32 timeoutMS, IOHIDReportCallbackFunction callback,
-                               void *callbackTarget, void *callbackRefcon)
+                               void* callbackTarget, void* callbackRefcon)
 {
-  HidInterface *h = self;
-  const UInt8 *bytes = reportBuffer;
+  HidInterface* h = self;
+  const UInt8* bytes = reportBuffer;
   char text[64] = "";
   for (UInt32 i = 0; i < reportBufferSize && i < 8; i++) {
     size_t used = strlen(text);
@@ -504,25 +503,25 @@ static IOReturn hid_set_report(void *self, IOHIDReportType reportType, UInt32 re
   return result;
 }
 
-static HRESULT plugin_query(void *self, REFIID iid, LPVOID *ppv);
+static HRESULT plugin_query(void* self, REFIID iid, LPVOID* ppv);
 
 typedef struct {
-  IOCFPlugInInterface *vtable;
+  IOCFPlugInInterface* vtable;
   int refs;
-  MacSimDevice *device;
+  MacSimDevice* device;
 } PlugIn;
 
-static UInt32 plugin_add_ref(void *self)
+static UInt32 plugin_add_ref(void* self)
 {
   mac_lock();
-  UInt32 refs = (UInt32)++((PlugIn *)self)->refs;
+  UInt32 refs = (UInt32)++((PlugIn*)self)->refs;
   mac_unlock();
   return refs;
 }
 
-static UInt32 plugin_release(void *self)
+static UInt32 plugin_release(void* self)
 {
-  PlugIn *p = self;
+  PlugIn* p = self;
   mac_lock();
   int refs = --p->refs;
   mac_unlock();
@@ -533,9 +532,9 @@ static UInt32 plugin_release(void *self)
   return (UInt32)refs;
 }
 
-static HRESULT plugin_query(void *self, REFIID iid, LPVOID *ppv)
+static HRESULT plugin_query(void* self, REFIID iid, LPVOID* ppv)
 {
-  PlugIn *p = self;
+  PlugIn* p = self;
   CFUUIDBytes wanted = CFUUIDGetUUIDBytes(kIOHIDDeviceInterfaceID122);
   *ppv = NULL;
   mac_lock();
@@ -543,8 +542,8 @@ static HRESULT plugin_query(void *self, REFIID iid, LPVOID *ppv)
   mac_unlock();
   if (refuse || memcmp(&iid, &wanted, sizeof wanted) != 0)
     return E_NOINTERFACE;
-  HidInterface *h = calloc(1, sizeof *h);
-  IOHIDDeviceInterface122 *v = calloc(1, sizeof *v);
+  HidInterface* h = calloc(1, sizeof *h);
+  IOHIDDeviceInterface122* v = calloc(1, sizeof *v);
   if (!h || !v)
     mac_fatal("out of memory");
   v->QueryInterface = no_interface;
@@ -562,19 +561,19 @@ static HRESULT plugin_query(void *self, REFIID iid, LPVOID *ppv)
 }
 
 kern_return_t IOCreatePlugInInterfaceForService(io_service_t service, CFUUIDRef pluginType, CFUUIDRef interfaceType,
-                                                IOCFPlugInInterface ***theInterface, SInt32 *theScore)
+                                                IOCFPlugInInterface*** theInterface, SInt32* theScore)
 {
   *theInterface = NULL;
   mac_lock();
-  Entry *entry = io_entry_of_locked(service);
-  MacSimDevice *d = entry ? entry->device : NULL;
+  Entry* entry = io_entry_of_locked(service);
+  MacSimDevice* d = entry ? entry->device : NULL;
   Boolean ok = d && d->hid && !fails(d, kMacSimFailPlugIn) && pluginType == kIOHIDDeviceUserClientTypeID &&
                interfaceType == kIOCFPlugInInterfaceID;
   mac_unlock();
   if (!ok)
     return kIOReturnUnsupported;
-  PlugIn *p = calloc(1, sizeof *p);
-  IOCFPlugInInterface *v = calloc(1, sizeof *v);
+  PlugIn* p = calloc(1, sizeof *p);
+  IOCFPlugInInterface* v = calloc(1, sizeof *v);
   if (!p || !v)
     mac_fatal("out of memory");
   v->QueryInterface = plugin_query;
@@ -589,7 +588,7 @@ kern_return_t IOCreatePlugInInterfaceForService(io_service_t service, CFUUIDRef 
   return KERN_SUCCESS;
 }
 
-kern_return_t IODestroyPlugInInterface(IOCFPlugInInterface **interface)
+kern_return_t IODestroyPlugInInterface(IOCFPlugInInterface** interface)
 {
   (*interface)->Release(interface);
   return KERN_SUCCESS;
@@ -597,17 +596,17 @@ kern_return_t IODestroyPlugInInterface(IOCFPlugInInterface **interface)
 
 /* FireWire user clients */
 
-kern_return_t IOServiceOpen(io_service_t service, task_port_t owningTask, UInt32 type, io_connect_t *connect)
+kern_return_t IOServiceOpen(io_service_t service, task_port_t owningTask, UInt32 type, io_connect_t* connect)
 {
   *connect = 0;
   mac_lock();
-  Entry *entry = io_entry_of_locked(service);
-  MacSimDevice *d = entry ? entry->device : NULL;
+  Entry* entry = io_entry_of_locked(service);
+  MacSimDevice* d = entry ? entry->device : NULL;
   if (!d || fails(d, kMacSimFailServiceOpen)) {
     mac_unlock();
     return kIOReturnNotOpen;
   }
-  MacSimDevice **holder = malloc(sizeof *holder);
+  MacSimDevice** holder = malloc(sizeof *holder);
   if (!holder)
     mac_fatal("out of memory");
   *holder = d;
@@ -617,16 +616,16 @@ kern_return_t IOServiceOpen(io_service_t service, task_port_t owningTask, UInt32
   return KERN_SUCCESS;
 }
 
-static MacSimDevice *connection_device_locked(mach_port_t connection)
+static MacSimDevice* connection_device_locked(mach_port_t connection)
 {
-  MacSimDevice **holder = io_handle_get_locked(connection, kHandleConnect);
+  MacSimDevice** holder = io_handle_get_locked(connection, kHandleConnect);
   return holder ? *holder : NULL;
 }
 
 kern_return_t IOServiceClose(io_connect_t connect)
 {
   mac_lock();
-  MacSimDevice *d = connection_device_locked(connect);
+  MacSimDevice* d = connection_device_locked(connect);
   if (d)
     log_line_locked("%s %d: connection closed", kind_of(d), d->id);
   mac_unlock();
@@ -635,11 +634,11 @@ kern_return_t IOServiceClose(io_connect_t connect)
   return IOObjectRelease(connect);
 }
 
-kern_return_t IOConnectCallScalarMethod(mach_port_t connection, UInt32 selector, const UInt64 *input, UInt32 inputCnt,
-                                        UInt64 *output, UInt32 *outputCnt)
+kern_return_t IOConnectCallScalarMethod(mach_port_t connection, UInt32 selector, const UInt64* input, UInt32 inputCnt,
+                                        UInt64* output, UInt32* outputCnt)
 {
   mac_lock();
-  MacSimDevice *d = connection_device_locked(connection);
+  MacSimDevice* d = connection_device_locked(connection);
   if (!d) {
     mac_unlock();
     return kIOReturnBadArgument;
@@ -661,11 +660,11 @@ kern_return_t IOConnectCallScalarMethod(mach_port_t connection, UInt32 selector,
   return result;
 }
 
-kern_return_t IOConnectCallStructMethod(mach_port_t connection, UInt32 selector, const void *inputStruct,
-                                        size_t inputStructCnt, void *outputStruct, size_t *outputStructCnt)
+kern_return_t IOConnectCallStructMethod(mach_port_t connection, UInt32 selector, const void* inputStruct,
+                                        size_t inputStructCnt, void* outputStruct, size_t* outputStructCnt)
 {
   mac_lock();
-  MacSimDevice *d = connection_device_locked(connection);
+  MacSimDevice* d = connection_device_locked(connection);
   if (!d) {
     mac_unlock();
     return kIOReturnBadArgument;
@@ -687,11 +686,11 @@ kern_return_t IOConnectCallStructMethod(mach_port_t connection, UInt32 selector,
 }
 
 kern_return_t IOConnectCallAsyncScalarMethod(mach_port_t connection, UInt32 selector, mach_port_t wake_port,
-                                             UInt64 *reference, UInt32 referenceCnt, const UInt64 *input,
-                                             UInt32 inputCnt, UInt64 *output, UInt32 *outputCnt)
+                                             UInt64* reference, UInt32 referenceCnt, const UInt64* input,
+                                             UInt32 inputCnt, UInt64* output, UInt32* outputCnt)
 {
   mac_lock();
-  MacSimDevice *d = connection_device_locked(connection);
+  MacSimDevice* d = connection_device_locked(connection);
   if (!d) {
     mac_unlock();
     return kIOReturnBadArgument;
@@ -706,7 +705,7 @@ kern_return_t IOConnectCallAsyncScalarMethod(mach_port_t connection, UInt32 sele
     d->asyncArmed = TRUE;
     d->wakePort = wake_port;
     d->asyncCallback = (IOAsyncCallback)(uintptr_t)input[0];
-    d->asyncRefcon = (void *)(uintptr_t)input[1];
+    d->asyncRefcon = (void*)(uintptr_t)input[1];
   }
   if (outputCnt)
     *outputCnt = 0;
@@ -714,7 +713,7 @@ kern_return_t IOConnectCallAsyncScalarMethod(mach_port_t connection, UInt32 sele
   return result;
 }
 
-void MacSimFireWireButtons(MacSimDevice *device, UInt32 bits)
+void MacSimFireWireButtons(MacSimDevice* device, UInt32 bits)
 {
   mac_lock();
   if (!device->asyncArmed)

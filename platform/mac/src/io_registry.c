@@ -15,31 +15,31 @@ mach_port_t bootstrap_port = 0x0101;
 
 typedef struct {
   HandleKind kind;
-  void *object;
+  void* object;
   int refs;
 } IOHandleRecord;
 
 typedef struct Iterator {
-  Entry **items;
+  Entry** items;
   int count, capacity, position;
   /* matching notifications */
   CFDictionaryRef matching;
   IONotificationPortRef port;
   IOServiceMatchingCallback callback;
-  void *refcon;
+  void* refcon;
   int messagePending;
   io_iterator_t handle;
-  struct Iterator *nextNotification;
+  struct Iterator* nextNotification;
 } Iterator;
 
 typedef struct Interest {
-  Entry *entry;
+  Entry* entry;
   IONotificationPortRef port;
   IOServiceInterestCallback callback;
-  void *refcon;
+  void* refcon;
   io_service_t service; /* the interest's own reference, passed to the callback */
   io_object_t handle;
-  struct Interest *next;
+  struct Interest* next;
 } Interest;
 
 typedef enum { kMessageMatch, kMessageInterest, kMessageAsync } MessageKind;
@@ -47,11 +47,11 @@ typedef struct Message {
   MessageKind kind;
   io_object_t target; /* iterator or interest handle */
   natural_t type;
-  void *argument;
+  void* argument;
   IOAsyncCallback asyncCallback;
-  void *refcon;
+  void* refcon;
   UInt32 asyncArgument;
-  struct Message *next;
+  struct Message* next;
 } Message;
 
 struct IONotificationPort {
@@ -65,20 +65,20 @@ typedef struct PortRecord {
   mach_port_t name;
   IONotificationPortRef notify; /* NULL for ports of other owners */
   int alive;
-  struct PortRecord *next;
+  struct PortRecord* next;
 } PortRecord;
 
-static IOHandleRecord *g_handles;
+static IOHandleRecord* g_handles;
 static int g_handle_count, g_handle_capacity;
-static Entry *g_entries;
-static Iterator *g_notifications;
-static Interest *g_interests;
-static PortRecord *g_ports;
+static Entry* g_entries;
+static Iterator* g_notifications;
+static Interest* g_interests;
+static PortRecord* g_ports;
 static mach_port_t g_next_port = kFirstPort;
 
 /* Handles */
 
-io_object_t io_handle_new_locked(HandleKind kind, void *object)
+io_object_t io_handle_new_locked(HandleKind kind, void* object)
 {
   if (g_handle_count == g_handle_capacity) {
     g_handle_capacity = g_handle_capacity ? g_handle_capacity * 2 : 64;
@@ -92,21 +92,21 @@ io_object_t io_handle_new_locked(HandleKind kind, void *object)
   return (io_object_t)(kFirstHandle + g_handle_count++);
 }
 
-static IOHandleRecord *handle_record_locked(io_object_t handle)
+static IOHandleRecord* handle_record_locked(io_object_t handle)
 {
   if (handle < kFirstHandle || (int)(handle - kFirstHandle) >= g_handle_count)
     return NULL;
-  IOHandleRecord *h = &g_handles[handle - kFirstHandle];
+  IOHandleRecord* h = &g_handles[handle - kFirstHandle];
   return h->refs > 0 ? h : NULL;
 }
 
-void *io_handle_get_locked(io_object_t handle, HandleKind kind)
+void* io_handle_get_locked(io_object_t handle, HandleKind kind)
 {
-  IOHandleRecord *h = handle_record_locked(handle);
+  IOHandleRecord* h = handle_record_locked(handle);
   return h && h->kind == kind ? h->object : NULL;
 }
 
-Entry *io_entry_of_locked(io_object_t handle) { return io_handle_get_locked(handle, kHandleEntry); }
+Entry* io_entry_of_locked(io_object_t handle) { return io_handle_get_locked(handle, kHandleEntry); }
 
 int MacSimLiveIOObjects(void)
 {
@@ -119,9 +119,9 @@ int MacSimLiveIOObjects(void)
   return live;
 }
 
-static void iterator_free_locked(Iterator *it)
+static void iterator_free_locked(Iterator* it)
 {
-  for (Iterator **link = &g_notifications; *link; link = &(*link)->nextNotification)
+  for (Iterator** link = &g_notifications; *link; link = &(*link)->nextNotification)
     if (*link == it) {
       *link = it->nextNotification;
       break;
@@ -132,21 +132,21 @@ static void iterator_free_locked(Iterator *it)
   free(it);
 }
 
-static void interest_free_locked(Interest *interest)
+static void interest_free_locked(Interest* interest)
 {
-  for (Interest **link = &g_interests; *link; link = &(*link)->next)
+  for (Interest** link = &g_interests; *link; link = &(*link)->next)
     if (*link == interest) {
       *link = interest->next;
       break;
     }
-  IOHandleRecord *service = handle_record_locked(interest->service);
+  IOHandleRecord* service = handle_record_locked(interest->service);
   if (service)
     service->refs = 0;
   free(interest);
 }
 
 /* The object a handle owns goes with its last reference; entries stay in the registry. */
-static void handle_free_object_locked(IOHandleRecord *h)
+static void handle_free_object_locked(IOHandleRecord* h)
 {
   if (h->kind == kHandleIterator)
     iterator_free_locked(h->object);
@@ -159,7 +159,7 @@ static void handle_free_object_locked(IOHandleRecord *h)
 kern_return_t IOObjectRelease(io_object_t object)
 {
   mac_lock();
-  IOHandleRecord *h = handle_record_locked(object);
+  IOHandleRecord* h = handle_record_locked(object);
   if (!h) {
     mac_unlock();
     return kIOReturnBadArgument;
@@ -173,7 +173,7 @@ kern_return_t IOObjectRelease(io_object_t object)
 kern_return_t IOObjectRetain(io_object_t object)
 {
   mac_lock();
-  IOHandleRecord *h = handle_record_locked(object);
+  IOHandleRecord* h = handle_record_locked(object);
   if (h)
     h->refs++;
   mac_unlock();
@@ -182,9 +182,9 @@ kern_return_t IOObjectRetain(io_object_t object)
 
 /* Entries */
 
-Entry *io_entry_create_locked(Entry *parent, const char *name, const char *className, const char *superClass)
+Entry* io_entry_create_locked(Entry* parent, const char* name, const char* className, const char* superClass)
 {
-  Entry *entry = calloc(1, sizeof *entry);
+  Entry* entry = calloc(1, sizeof *entry);
   if (!entry)
     mac_fatal("out of memory");
   snprintf(entry->name, sizeof entry->name, "%s", name);
@@ -192,15 +192,15 @@ Entry *io_entry_create_locked(Entry *parent, const char *name, const char *class
   if (superClass)
     snprintf(entry->classes[1], sizeof entry->classes[1], "%s", superClass);
   snprintf(entry->classes[superClass ? 2 : 1], sizeof entry->classes[0], "IOService");
-  entry->properties = CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                &kCFTypeDictionaryValueCallBacks);
+  entry->properties =
+      CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   entry->parent = parent;
   entry->next = g_entries;
   g_entries = entry;
   return entry;
 }
 
-void io_entry_set_locked(Entry *entry, const char *key, CFTypeRef value)
+void io_entry_set_locked(Entry* entry, const char* key, CFTypeRef value)
 {
   CFStringRef k = CFStringCreateWithCString(NULL, key, kCFStringEncodingUTF8);
   CFDictionarySetValue(entry->properties, k, value);
@@ -208,7 +208,7 @@ void io_entry_set_locked(Entry *entry, const char *key, CFTypeRef value)
   CFRelease(value);
 }
 
-static Boolean entry_conforms(const Entry *entry, const char *className)
+static Boolean entry_conforms(const Entry* entry, const char* className)
 {
   for (int i = 0; i < 3; i++)
     if (entry->classes[i][0] && strcmp(entry->classes[i], className) == 0)
@@ -217,13 +217,13 @@ static Boolean entry_conforms(const Entry *entry, const char *className)
 }
 
 typedef struct {
-  const Entry *entry;
+  const Entry* entry;
   Boolean matches;
 } MatchState;
 
-static void match_pair(const void *key, const void *value, void *context)
+static void match_pair(const void* key, const void* value, void* context)
 {
-  MatchState *state = context;
+  MatchState* state = context;
   if (strcmp(cf_string_utf8(key), kIOProviderClassKey) == 0) {
     if (CFGetTypeID(value) != kTypeString || !entry_conforms(state->entry, cf_string_utf8(value)))
       state->matches = FALSE;
@@ -233,14 +233,14 @@ static void match_pair(const void *key, const void *value, void *context)
     state->matches = FALSE;
 }
 
-static Boolean entry_matches(const Entry *entry, CFDictionaryRef matching)
+static Boolean entry_matches(const Entry* entry, CFDictionaryRef matching)
 {
   MatchState state = {entry, TRUE};
   CFDictionaryApplyFunction(matching, match_pair, &state);
   return state.matches;
 }
 
-static void iterator_append_locked(Iterator *it, Entry *entry)
+static void iterator_append_locked(Iterator* it, Entry* entry)
 {
   if (it->count == it->capacity) {
     it->capacity = it->capacity ? it->capacity * 2 : 8;
@@ -251,17 +251,17 @@ static void iterator_append_locked(Iterator *it, Entry *entry)
   it->items[it->count++] = entry;
 }
 
-static Iterator *iterator_new_locked(CFDictionaryRef matching)
+static Iterator* iterator_new_locked(CFDictionaryRef matching)
 {
-  Iterator *it = calloc(1, sizeof *it);
+  Iterator* it = calloc(1, sizeof *it);
   if (!it)
     mac_fatal("out of memory");
-  for (Entry *e = g_entries; e; e = e->next)
+  for (Entry* e = g_entries; e; e = e->next)
     if (e->published && entry_matches(e, matching))
       iterator_append_locked(it, e);
   /* g_entries lists the newest first; iterate in the order of publication. */
   for (int i = 0; i < it->count / 2; i++) {
-    Entry *t = it->items[i];
+    Entry* t = it->items[i];
     it->items[i] = it->items[it->count - 1 - i];
     it->items[it->count - 1 - i] = t;
   }
@@ -273,7 +273,7 @@ static Iterator *iterator_new_locked(CFDictionaryRef matching)
 
 mach_port_t io_port_new_locked(IONotificationPortRef notify)
 {
-  PortRecord *record = calloc(1, sizeof *record);
+  PortRecord* record = calloc(1, sizeof *record);
   if (!record)
     mac_fatal("out of memory");
   record->name = g_next_port++;
@@ -284,15 +284,15 @@ mach_port_t io_port_new_locked(IONotificationPortRef notify)
   return record->name;
 }
 
-static PortRecord *port_find_locked(mach_port_t name)
+static PortRecord* port_find_locked(mach_port_t name)
 {
-  for (PortRecord *p = g_ports; p; p = p->next)
+  for (PortRecord* p = g_ports; p; p = p->next)
     if (p->name == name)
       return p;
   return NULL;
 }
 
-static void post_locked(IONotificationPortRef port, Message *message)
+static void post_locked(IONotificationPortRef port, Message* message)
 {
   if (port->portDead) {
     log_line_locked("port %u: message lost, the port is deallocated", port->port);
@@ -307,9 +307,9 @@ static void post_locked(IONotificationPortRef port, Message *message)
   rl_source_signal_locked(port->source);
 }
 
-static Message *message_new(MessageKind kind, io_object_t target)
+static Message* message_new(MessageKind kind, io_object_t target)
 {
-  Message *m = calloc(1, sizeof *m);
+  Message* m = calloc(1, sizeof *m);
   if (!m)
     mac_fatal("out of memory");
   m->kind = kind;
@@ -317,12 +317,12 @@ static Message *message_new(MessageKind kind, io_object_t target)
   return m;
 }
 
-Boolean io_post_async_locked(mach_port_t wake, IOAsyncCallback callback, void *refcon, UInt32 argument)
+Boolean io_post_async_locked(mach_port_t wake, IOAsyncCallback callback, void* refcon, UInt32 argument)
 {
-  PortRecord *record = port_find_locked(wake);
+  PortRecord* record = port_find_locked(wake);
   if (!record || !record->notify)
     return FALSE;
-  Message *m = message_new(kMessageAsync, 0);
+  Message* m = message_new(kMessageAsync, 0);
   m->asyncCallback = callback;
   m->refcon = refcon;
   m->asyncArgument = argument;
@@ -330,10 +330,10 @@ Boolean io_post_async_locked(mach_port_t wake, IOAsyncCallback callback, void *r
   return !record->notify->portDead;
 }
 
-void io_publish_locked(Entry *entry)
+void io_publish_locked(Entry* entry)
 {
   entry->published = 1;
-  for (Iterator *it = g_notifications; it; it = it->nextNotification)
+  for (Iterator* it = g_notifications; it; it = it->nextNotification)
     if (entry_matches(entry, it->matching)) {
       iterator_append_locked(it, entry);
       if (!it->messagePending) {
@@ -343,54 +343,54 @@ void io_publish_locked(Entry *entry)
     }
 }
 
-void io_post_interest_locked(Entry *entry, natural_t messageType, void *argument)
+void io_post_interest_locked(Entry* entry, natural_t messageType, void* argument)
 {
-  for (Interest *in = g_interests; in; in = in->next)
+  for (Interest* in = g_interests; in; in = in->next)
     if (in->entry == entry) {
-      Message *m = message_new(kMessageInterest, in->handle);
+      Message* m = message_new(kMessageInterest, in->handle);
       m->type = messageType;
       m->argument = argument;
       post_locked(in->port, m);
     }
 }
 
-void io_terminate_locked(Entry *entry)
+void io_terminate_locked(Entry* entry)
 {
   entry->published = 0;
   io_post_interest_locked(entry, kIOMessageServiceIsTerminated, NULL);
 }
 
-static void notify_perform(void *info)
+static void notify_perform(void* info)
 {
   IONotificationPortRef port = info;
   mac_lock();
-  Message *list = port->head;
+  Message* list = port->head;
   port->head = port->tail = NULL;
   while (list) {
-    Message *m = list;
+    Message* m = list;
     list = m->next;
     if (m->kind == kMessageMatch) {
-      Iterator *it = io_handle_get_locked(m->target, kHandleIterator);
+      Iterator* it = io_handle_get_locked(m->target, kHandleIterator);
       if (it) {
         it->messagePending = 0;
         IOServiceMatchingCallback callback = it->callback;
-        void *refcon = it->refcon;
+        void* refcon = it->refcon;
         mac_unlock();
         callback(refcon, m->target);
         mac_lock();
       }
     } else if (m->kind == kMessageInterest) {
-      Interest *in = io_handle_get_locked(m->target, kHandleInterest);
+      Interest* in = io_handle_get_locked(m->target, kHandleInterest);
       if (in) {
         IOServiceInterestCallback callback = in->callback;
-        void *refcon = in->refcon;
+        void* refcon = in->refcon;
         io_service_t service = in->service;
         mac_unlock();
         callback(refcon, service, m->type, m->argument);
         mac_lock();
       }
     } else {
-      void *args[1] = {(void *)(uintptr_t)m->asyncArgument};
+      void* args[1] = {(void*)(uintptr_t)m->asyncArgument};
       mac_unlock();
       m->asyncCallback(m->refcon, kIOReturnSuccess, args, 1);
       mac_lock();
@@ -407,7 +407,7 @@ mach_port_t mach_task_self(void) { return kTaskPort; }
 kern_return_t mach_port_deallocate(task_port_t task, mach_port_t name)
 {
   mac_lock();
-  PortRecord *record = port_find_locked(name);
+  PortRecord* record = port_find_locked(name);
   kern_return_t result = 15; /* KERN_INVALID_NAME */
   if (record && record->alive) {
     record->alive = 0;
@@ -420,20 +420,27 @@ kern_return_t mach_port_deallocate(task_port_t task, mach_port_t name)
   return result;
 }
 
-const char *mach_error_string(kern_return_t error)
+const char* mach_error_string(kern_return_t error)
 {
   switch (error) {
-  case KERN_SUCCESS: return "(os/kern) successful";
-  case kIOReturnError: return "(iokit/common) general error";
-  case kIOReturnNoMemory: return "(iokit/common) memory allocation error";
-  case kIOReturnBadArgument: return "(iokit/common) invalid argument";
-  case kIOReturnNotOpen: return "(iokit/common) device not open";
-  case kIOReturnNoDevice: return "(iokit/common) no such device";
-  default: return "(unknown) error";
+    case KERN_SUCCESS:
+      return "(os/kern) successful";
+    case kIOReturnError:
+      return "(iokit/common) general error";
+    case kIOReturnNoMemory:
+      return "(iokit/common) memory allocation error";
+    case kIOReturnBadArgument:
+      return "(iokit/common) invalid argument";
+    case kIOReturnNotOpen:
+      return "(iokit/common) device not open";
+    case kIOReturnNoDevice:
+      return "(iokit/common) no such device";
+    default:
+      return "(unknown) error";
   }
 }
 
-kern_return_t IOMasterPort(mach_port_t bootstrapPort, mach_port_t *masterPort)
+kern_return_t IOMasterPort(mach_port_t bootstrapPort, mach_port_t* masterPort)
 {
   *masterPort = kMasterPort;
   return KERN_SUCCESS;
@@ -441,45 +448,45 @@ kern_return_t IOMasterPort(mach_port_t bootstrapPort, mach_port_t *masterPort)
 
 static char g_failing_class[64];
 
-void MacSimFailServiceMatching(const char *className)
+void MacSimFailServiceMatching(const char* className)
 {
   mac_lock();
   snprintf(g_failing_class, sizeof g_failing_class, "%s", className ? className : "");
   mac_unlock();
 }
 
-CFMutableDictionaryRef IOServiceMatching(const char *name)
+CFMutableDictionaryRef IOServiceMatching(const char* name)
 {
   mac_lock();
   Boolean fails = g_failing_class[0] && strcmp(g_failing_class, name) == 0;
   mac_unlock();
   if (fails)
     return NULL;
-  CFMutableDictionaryRef dict = CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                          &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef dict =
+      CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   CFStringRef value = CFStringCreateWithCString(NULL, name, kCFStringEncodingUTF8);
   CFDictionarySetValue(dict, CFSTR(kIOProviderClassKey), value);
   CFRelease(value);
   return dict;
 }
 
-CFMutableDictionaryRef IOBSDNameMatching(mach_port_t masterPort, UInt32 options, const char *bsdName)
+CFMutableDictionaryRef IOBSDNameMatching(mach_port_t masterPort, UInt32 options, const char* bsdName)
 {
-  CFMutableDictionaryRef dict = CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                          &kCFTypeDictionaryValueCallBacks);
+  CFMutableDictionaryRef dict =
+      CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   CFStringRef value = CFStringCreateWithCString(NULL, bsdName, kCFStringEncodingUTF8);
   CFDictionarySetValue(dict, CFSTR(kIOBSDNameKey), value);
   CFRelease(value);
   return dict;
 }
 
-kern_return_t IOServiceGetMatchingServices(mach_port_t masterPort, CFDictionaryRef matching, io_iterator_t *existing)
+kern_return_t IOServiceGetMatchingServices(mach_port_t masterPort, CFDictionaryRef matching, io_iterator_t* existing)
 {
   *existing = 0;
   if (!matching)
     return kIOReturnBadArgument;
   mac_lock();
-  Iterator *it = iterator_new_locked(matching);
+  Iterator* it = iterator_new_locked(matching);
   *existing = it->handle;
   mac_unlock();
   CFRelease(matching);
@@ -489,7 +496,7 @@ kern_return_t IOServiceGetMatchingServices(mach_port_t masterPort, CFDictionaryR
 io_object_t IOIteratorNext(io_iterator_t iterator)
 {
   mac_lock();
-  Iterator *it = io_handle_get_locked(iterator, kHandleIterator);
+  Iterator* it = io_handle_get_locked(iterator, kHandleIterator);
   io_object_t next = 0;
   if (it) {
     if (it->position < it->count) {
@@ -505,17 +512,17 @@ io_object_t IOIteratorNext(io_iterator_t iterator)
 kern_return_t IOObjectGetClass(io_object_t object, io_name_t className)
 {
   mac_lock();
-  Entry *entry = io_entry_of_locked(object);
+  Entry* entry = io_entry_of_locked(object);
   if (entry)
     snprintf(className, sizeof(io_name_t), "%s", entry->classes[0]);
   mac_unlock();
   return entry ? KERN_SUCCESS : kIOReturnBadArgument;
 }
 
-Boolean IOObjectConformsTo(io_object_t object, const char *className)
+Boolean IOObjectConformsTo(io_object_t object, const char* className)
 {
   mac_lock();
-  Entry *entry = io_entry_of_locked(object);
+  Entry* entry = io_entry_of_locked(object);
   Boolean conforms = entry && entry_conforms(entry, className);
   mac_unlock();
   return conforms;
@@ -525,25 +532,25 @@ typedef struct {
   CFMutableDictionaryRef copy;
 } CopyState;
 
-static void copy_pair(const void *key, const void *value, void *context)
+static void copy_pair(const void* key, const void* value, void* context)
 {
-  CFDictionarySetValue(((CopyState *)context)->copy, key, value);
+  CFDictionarySetValue(((CopyState*)context)->copy, key, value);
 }
 
-Boolean devices_properties_fail_locked(const MacSimDevice *device);
+Boolean devices_properties_fail_locked(const MacSimDevice* device);
 
-kern_return_t IORegistryEntryCreateCFProperties(io_registry_entry_t entry, CFMutableDictionaryRef *properties,
+kern_return_t IORegistryEntryCreateCFProperties(io_registry_entry_t entry, CFMutableDictionaryRef* properties,
                                                 CFAllocatorRef allocator, IOOptionBits options)
 {
   *properties = NULL;
   mac_lock();
-  Entry *e = io_entry_of_locked(entry);
+  Entry* e = io_entry_of_locked(entry);
   if (!e || (e->device && devices_properties_fail_locked(e->device))) {
     mac_unlock();
     return kIOReturnError;
   }
-  CopyState state = {CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks,
-                                               &kCFTypeDictionaryValueCallBacks)};
+  CopyState state = {
+      CFDictionaryCreateMutable(NULL, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks)};
   CFDictionaryApplyFunction(e->properties, copy_pair, &state);
   *properties = state.copy;
   mac_unlock();
@@ -554,7 +561,7 @@ CFTypeRef IORegistryEntryCreateCFProperty(io_registry_entry_t entry, CFStringRef
                                           IOOptionBits options)
 {
   mac_lock();
-  Entry *e = io_entry_of_locked(entry);
+  Entry* e = io_entry_of_locked(entry);
   CFTypeRef value = e ? CFDictionaryGetValue(e->properties, key) : NULL;
   if (value)
     CFRetain(value);
@@ -562,29 +569,27 @@ CFTypeRef IORegistryEntryCreateCFProperty(io_registry_entry_t entry, CFStringRef
   return value;
 }
 
-kern_return_t IORegistryEntryGetParentEntry(io_registry_entry_t entry, const char *plane,
-                                            io_registry_entry_t *parent)
+kern_return_t IORegistryEntryGetParentEntry(io_registry_entry_t entry, const char* plane, io_registry_entry_t* parent)
 {
   *parent = 0;
   mac_lock();
-  Entry *e = io_entry_of_locked(entry);
+  Entry* e = io_entry_of_locked(entry);
   if (e && e->parent)
     *parent = io_handle_new_locked(kHandleEntry, e->parent);
   mac_unlock();
   return *parent ? KERN_SUCCESS : kIOReturnNoDevice;
 }
 
-kern_return_t IORegistryEntryGetParentIterator(io_registry_entry_t entry, const char *plane,
-                                               io_iterator_t *iterator)
+kern_return_t IORegistryEntryGetParentIterator(io_registry_entry_t entry, const char* plane, io_iterator_t* iterator)
 {
   *iterator = 0;
   mac_lock();
-  Entry *e = io_entry_of_locked(entry);
+  Entry* e = io_entry_of_locked(entry);
   if (!e) {
     mac_unlock();
     return kIOReturnBadArgument;
   }
-  Iterator *it = calloc(1, sizeof *it);
+  Iterator* it = calloc(1, sizeof *it);
   if (!it)
     mac_fatal("out of memory");
   if (e->parent)
@@ -595,7 +600,7 @@ kern_return_t IORegistryEntryGetParentIterator(io_registry_entry_t entry, const 
   return KERN_SUCCESS;
 }
 
-static void path_of(const Entry *entry, char *out, size_t capacity)
+static void path_of(const Entry* entry, char* out, size_t capacity)
 {
   if (!entry) {
     snprintf(out, capacity, "%s:", kIOServicePlane);
@@ -606,10 +611,10 @@ static void path_of(const Entry *entry, char *out, size_t capacity)
   snprintf(out + used, capacity - used, "/%s", entry->name);
 }
 
-kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const char *plane, io_string_t path)
+kern_return_t IORegistryEntryGetPath(io_registry_entry_t entry, const char* plane, io_string_t path)
 {
   mac_lock();
-  Entry *e = io_entry_of_locked(entry);
+  Entry* e = io_entry_of_locked(entry);
   if (e)
     path_of(e, path, sizeof(io_string_t));
   mac_unlock();
@@ -631,13 +636,13 @@ IONotificationPortRef IONotificationPortCreate(mach_port_t masterPort)
 void IONotificationPortDestroy(IONotificationPortRef notify)
 {
   mac_lock();
-  PortRecord *record = port_find_locked(notify->port);
+  PortRecord* record = port_find_locked(notify->port);
   if (record) {
     record->alive = 0;
     record->notify = NULL;
   }
   while (notify->head) {
-    Message *m = notify->head;
+    Message* m = notify->head;
     notify->head = m->next;
     free(m);
   }
@@ -649,9 +654,9 @@ void IONotificationPortDestroy(IONotificationPortRef notify)
 CFRunLoopSourceRef IONotificationPortGetRunLoopSource(IONotificationPortRef notify) { return notify->source; }
 mach_port_t IONotificationPortGetMachPort(IONotificationPortRef notify) { return notify->port; }
 
-kern_return_t IOServiceAddMatchingNotification(IONotificationPortRef notifyPort, const char *notificationType,
+kern_return_t IOServiceAddMatchingNotification(IONotificationPortRef notifyPort, const char* notificationType,
                                                CFDictionaryRef matching, IOServiceMatchingCallback callback,
-                                               void *refCon, io_iterator_t *notification)
+                                               void* refCon, io_iterator_t* notification)
 {
   *notification = 0;
   if (!matching || !notifyPort)
@@ -662,7 +667,7 @@ kern_return_t IOServiceAddMatchingNotification(IONotificationPortRef notifyPort,
     return kIOReturnUnsupported;
   }
   mac_lock();
-  Iterator *it = iterator_new_locked(matching);
+  Iterator* it = iterator_new_locked(matching);
   it->matching = matching; /* the notification keeps the caller's reference */
   it->port = notifyPort;
   it->callback = callback;
@@ -675,17 +680,17 @@ kern_return_t IOServiceAddMatchingNotification(IONotificationPortRef notifyPort,
 }
 
 kern_return_t IOServiceAddInterestNotification(IONotificationPortRef notifyPort, io_service_t service,
-                                               const char *interestType, IOServiceInterestCallback callback,
-                                               void *refCon, io_object_t *notification)
+                                               const char* interestType, IOServiceInterestCallback callback,
+                                               void* refCon, io_object_t* notification)
 {
   *notification = 0;
   mac_lock();
-  Entry *entry = io_entry_of_locked(service);
+  Entry* entry = io_entry_of_locked(service);
   if (!entry || !notifyPort || strcmp(interestType, kIOGeneralInterest) != 0) {
     mac_unlock();
     return kIOReturnBadArgument;
   }
-  Interest *in = calloc(1, sizeof *in);
+  Interest* in = calloc(1, sizeof *in);
   if (!in)
     mac_fatal("out of memory");
   in->entry = entry;
@@ -704,7 +709,7 @@ kern_return_t IOServiceAddInterestNotification(IONotificationPortRef notifyPort,
 void io_reset_locked(void)
 {
   for (int i = 0; i < g_handle_count; i++) {
-    IOHandleRecord *h = &g_handles[i];
+    IOHandleRecord* h = &g_handles[i];
     if (h->refs <= 0)
       continue;
     h->refs = 0;
@@ -712,17 +717,17 @@ void io_reset_locked(void)
   }
   g_handle_count = 0;
   while (g_entries) {
-    Entry *e = g_entries;
+    Entry* e = g_entries;
     g_entries = e->next;
     CFRelease(e->properties);
     free(e);
   }
   while (g_ports) {
-    PortRecord *p = g_ports;
+    PortRecord* p = g_ports;
     g_ports = p->next;
     if (p->notify) {
       while (p->notify->head) {
-        Message *m = p->notify->head;
+        Message* m = p->notify->head;
         p->notify->head = m->next;
         free(m);
       }

@@ -7,8 +7,8 @@
 
 struct __CFRunLoopSource {
   CFObject base;
-  void (*perform)(void *info);
-  void *info;
+  void (*perform)(void* info);
+  void* info;
   int signaled;
 };
 
@@ -23,7 +23,7 @@ struct __CFRunLoopTimer {
 };
 
 typedef struct {
-  void **items;
+  void** items;
   int count, capacity;
 } List;
 
@@ -32,16 +32,15 @@ struct __CFRunLoop {
   List sources;
   List timers;
   int woken;
-  struct __CFRunLoop *next;
+  struct __CFRunLoop* next;
 };
 
-
-static struct __CFRunLoop *g_loops;
+static struct __CFRunLoop* g_loops;
 static pthread_t g_main_thread;
 
 __attribute__((constructor)) static void note_main_thread(void) { g_main_thread = pthread_self(); }
 
-static void list_add(List *list, void *item)
+static void list_add(List* list, void* item)
 {
   if (list->count == list->capacity) {
     list->capacity = list->capacity ? list->capacity * 2 : 8;
@@ -52,7 +51,7 @@ static void list_add(List *list, void *item)
   list->items[list->count++] = item;
 }
 
-static int list_find(const List *list, const void *item)
+static int list_find(const List* list, const void* item)
 {
   for (int i = 0; i < list->count; i++)
     if (list->items[i] == item)
@@ -60,7 +59,7 @@ static int list_find(const List *list, const void *item)
   return -1;
 }
 
-static void list_remove_at(List *list, int i)
+static void list_remove_at(List* list, int i)
 {
   memmove(list->items + i, list->items + i + 1, (size_t)(list->count - i - 1) * sizeof *list->items);
   list->count--;
@@ -68,10 +67,10 @@ static void list_remove_at(List *list, int i)
 
 static CFRunLoopRef loop_for_locked(pthread_t thread)
 {
-  for (struct __CFRunLoop *rl = g_loops; rl; rl = rl->next)
+  for (struct __CFRunLoop* rl = g_loops; rl; rl = rl->next)
     if (pthread_equal(rl->thread, thread))
       return rl;
-  struct __CFRunLoop *rl = calloc(1, sizeof *rl);
+  struct __CFRunLoop* rl = calloc(1, sizeof *rl);
   if (!rl)
     mac_fatal("out of memory");
   rl->thread = thread;
@@ -96,9 +95,9 @@ CFRunLoopRef CFRunLoopGetMain(void)
   return rl;
 }
 
-CFRunLoopSourceRef rl_source_create(void (*perform)(void *info), void *info)
+CFRunLoopSourceRef rl_source_create(void (*perform)(void* info), void* info)
 {
-  struct __CFRunLoopSource *source = cf_alloc(sizeof *source, kTypeRunLoopSource, NULL);
+  struct __CFRunLoopSource* source = cf_alloc(sizeof *source, kTypeRunLoopSource, NULL);
   source->perform = perform;
   source->info = info;
   return source;
@@ -154,30 +153,30 @@ Boolean rl_has_work_locked(CFRunLoopRef rl)
   if (rl->woken)
     return TRUE;
   for (int i = 0; i < rl->sources.count; i++)
-    if (((struct __CFRunLoopSource *)rl->sources.items[i])->signaled)
+    if (((struct __CFRunLoopSource*)rl->sources.items[i])->signaled)
       return TRUE;
   return FALSE;
 }
 
-static void timer_finalize(void *self)
+static void timer_finalize(void* self)
 {
-  struct __CFRunLoopTimer *timer = self;
+  struct __CFRunLoopTimer* timer = self;
   if (timer->context.release)
     timer->context.release(timer->context.info);
 }
 
 CFRunLoopTimerRef CFRunLoopTimerCreate(CFAllocatorRef alloc, CFAbsoluteTime fireDate, CFTimeInterval interval,
                                        CFOptionFlags flags, CFIndex order, CFRunLoopTimerCallBack callout,
-                                       CFRunLoopTimerContext *context)
+                                       CFRunLoopTimerContext* context)
 {
-  struct __CFRunLoopTimer *timer = cf_alloc(sizeof *timer, kTypeRunLoopTimer, timer_finalize);
+  struct __CFRunLoopTimer* timer = cf_alloc(sizeof *timer, kTypeRunLoopTimer, timer_finalize);
   timer->fireDate = fireDate;
   timer->interval = interval > 0 ? interval : 0;
   timer->callout = callout;
   if (context) {
     timer->context = *context;
     if (context->retain)
-      timer->context.info = (void *)context->retain(context->info);
+      timer->context.info = (void*)context->retain(context->info);
   }
   timer->valid = 1;
   return timer;
@@ -245,9 +244,9 @@ SInt32 CFRunLoopRunInMode(CFStringRef mode, CFTimeInterval seconds, Boolean retu
   for (;;) {
     int handled = 0;
     for (;;) {
-      struct __CFRunLoopSource *ready = NULL;
+      struct __CFRunLoopSource* ready = NULL;
       for (int i = 0; i < rl->sources.count && !ready; i++) {
-        struct __CFRunLoopSource *s = rl->sources.items[i];
+        struct __CFRunLoopSource* s = rl->sources.items[i];
         if (s->signaled)
           ready = s;
       }
@@ -270,9 +269,9 @@ SInt32 CFRunLoopRunInMode(CFStringRef mode, CFTimeInterval seconds, Boolean retu
     rl->woken = 0;
 
     double now = clock_now_locked();
-    struct __CFRunLoopTimer *due = NULL;
+    struct __CFRunLoopTimer* due = NULL;
     for (int i = 0; i < rl->timers.count; i++) {
-      struct __CFRunLoopTimer *t = rl->timers.items[i];
+      struct __CFRunLoopTimer* t = rl->timers.items[i];
       if (t->fireDate <= now && (!due || t->fireDate < due->fireDate))
         due = t;
     }
@@ -298,7 +297,7 @@ SInt32 CFRunLoopRunInMode(CFStringRef mode, CFTimeInterval seconds, Boolean retu
       continue;
     double next = deadline;
     for (int i = 0; i < rl->timers.count; i++) {
-      struct __CFRunLoopTimer *t = rl->timers.items[i];
+      struct __CFRunLoopTimer* t = rl->timers.items[i];
       if (t->fireDate < next)
         next = t->fireDate;
     }
@@ -310,11 +309,11 @@ SInt32 CFRunLoopRunInMode(CFStringRef mode, CFTimeInterval seconds, Boolean retu
 
 void runloop_reset_locked(void)
 {
-  for (struct __CFRunLoop *rl = g_loops; rl; rl = rl->next) {
+  for (struct __CFRunLoop* rl = g_loops; rl; rl = rl->next) {
     for (int i = 0; i < rl->sources.count; i++)
       CFRelease(rl->sources.items[i]);
     for (int i = 0; i < rl->timers.count; i++) {
-      struct __CFRunLoopTimer *t = rl->timers.items[i];
+      struct __CFRunLoopTimer* t = rl->timers.items[i];
       t->runLoop = NULL;
       t->valid = 0;
       CFRelease(t);

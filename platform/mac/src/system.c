@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <utmp.h>
 
-extern char **environ;
+extern char** environ;
 
 /* The layer stands in for Mac OS X 10.4.11. */
 #define kDefaultSystemVersion 0x104B
@@ -21,8 +21,8 @@ static SInt32 g_version = kDefaultSystemVersion;
 static OSErr g_version_result;
 static ProcessSerialNumber g_front;
 static OSErr g_front_result;
-static SInt16 (*g_responder)(void *);
-static void *g_responder_context;
+static SInt16 (*g_responder)(void*);
+static void* g_responder_context;
 static Boolean g_openscripting_present = TRUE;
 static char g_file_root[1024];
 static struct {
@@ -63,7 +63,7 @@ void MacSimSetSystemVersion(SInt32 version, OSErr result)
 
 /* Outside a simulation MACFW_SYSTEM_VERSION may give the version word
  * ("0x1039"), or "fail" to make the selector fail. */
-OSErr Gestalt(OSType selector, SInt32 *response)
+OSErr Gestalt(OSType selector, SInt32* response)
 {
   if (selector != gestaltSystemVersion)
     return gestaltUndefSelectorErr;
@@ -73,7 +73,7 @@ OSErr Gestalt(OSType selector, SInt32 *response)
   OSErr result = g_version_result;
   mac_unlock();
   if (!sim) {
-    const char *text = getenv("MACFW_SYSTEM_VERSION");
+    const char* text = getenv("MACFW_SYSTEM_VERSION");
     if (text && strcmp(text, "fail") == 0)
       return gestaltUndefSelectorErr;
     if (text && *text)
@@ -86,14 +86,14 @@ OSErr Gestalt(OSType selector, SInt32 *response)
 
 void DebugStr(ConstStr255Param debuggerMsg)
 {
-  fprintf(stderr, "%.*s\n", debuggerMsg[0], (const char *)debuggerMsg + 1);
+  fprintf(stderr, "%.*s\n", debuggerMsg[0], (const char*)debuggerMsg + 1);
   fflush(stderr);
-  MacSimLogLine("debugger: %.*s", debuggerMsg[0], (const char *)debuggerMsg + 1);
+  MacSimLogLine("debugger: %.*s", debuggerMsg[0], (const char*)debuggerMsg + 1);
 }
 
 /* Process Manager */
 
-OSErr GetCurrentProcess(ProcessSerialNumber *psn)
+OSErr GetCurrentProcess(ProcessSerialNumber* psn)
 {
   *psn = kOwnProcess;
   return noErr;
@@ -106,7 +106,7 @@ void MacSimSetFrontProcessResult(OSErr result)
   mac_unlock();
 }
 
-OSErr GetFrontProcess(ProcessSerialNumber *psn)
+OSErr GetFrontProcess(ProcessSerialNumber* psn)
 {
   mac_lock();
   OSErr result = g_front_result;
@@ -116,7 +116,7 @@ OSErr GetFrontProcess(ProcessSerialNumber *psn)
   return result;
 }
 
-OSErr SetFrontProcess(const ProcessSerialNumber *psn)
+OSErr SetFrontProcess(const ProcessSerialNumber* psn)
 {
   ProcessSerialNumber target = *psn;
   if (target.highLongOfPSN == 0 && target.lowLongOfPSN == kCurrentProcess)
@@ -131,7 +131,7 @@ OSErr SetFrontProcess(const ProcessSerialNumber *psn)
 
 /* Alerts */
 
-void MacSimSetAlertResponder(SInt16 (*responder)(void *context), void *context)
+void MacSimSetAlertResponder(SInt16 (*responder)(void* context), void* context)
 {
   mac_lock();
   g_responder = responder;
@@ -139,31 +139,32 @@ void MacSimSetAlertResponder(SInt16 (*responder)(void *context), void *context)
   mac_unlock();
 }
 
-static const char *button_text(ConstStringPtr text, const char *standard, char *out, size_t capacity)
+static const char* button_text(ConstStringPtr text, const char* standard, char* out, size_t capacity)
 {
   if (!text)
     return "none";
   if (text == kAlertDefaultOKText)
     return standard;
-  snprintf(out, capacity, "%.*s", text[0], (const char *)text + 1);
+  snprintf(out, capacity, "%.*s", text[0], (const char*)text + 1);
   return out;
 }
 
 OSErr StandardAlert(AlertType inAlertType, ConstStr255Param inError, ConstStr255Param inExplanation,
-                    const AlertStdAlertParamRec *inAlertParam, SInt16 *outItemHit)
+                    const AlertStdAlertParamRec* inAlertParam, SInt16* outItemHit)
 {
   char ok[256], cancel[256];
-  const AlertStdAlertParamRec *p = inAlertParam;
+  const AlertStdAlertParamRec* p = inAlertParam;
   mac_lock();
-  log_line_locked("alert: type %d, title \"%.*s\", text \"%.*s\", default button \"%s\" (%d), "
-                  "cancel button \"%s\" (%d), movable %d, help %d, position %u",
-                  inAlertType, inError ? inError[0] : 0, inError ? (const char *)inError + 1 : "",
-                  inExplanation ? inExplanation[0] : 0, inExplanation ? (const char *)inExplanation + 1 : "",
-                  button_text(p->defaultText, "OK", ok, sizeof ok), p->defaultButton,
-                  button_text(p->cancelText, "Cancel", cancel, sizeof cancel), p->cancelButton, p->movable,
-                  p->helpButton, (unsigned)p->position);
-  SInt16 (*responder)(void *) = g_responder;
-  void *context = g_responder_context;
+  log_line_locked(
+      "alert: type %d, title \"%.*s\", text \"%.*s\", default button \"%s\" (%d), "
+      "cancel button \"%s\" (%d), movable %d, help %d, position %u",
+      inAlertType, inError ? inError[0] : 0, inError ? (const char*)inError + 1 : "",
+      inExplanation ? inExplanation[0] : 0, inExplanation ? (const char*)inExplanation + 1 : "",
+      button_text(p->defaultText, "OK", ok, sizeof ok), p->defaultButton,
+      button_text(p->cancelText, "Cancel", cancel, sizeof cancel), p->cancelButton, p->movable, p->helpButton,
+      (unsigned)p->position);
+  SInt16 (*responder)(void*) = g_responder;
+  void* context = g_responder_context;
   mac_unlock();
   SInt16 item = responder ? responder(context) : (p->defaultButton ? p->defaultButton : 1);
   MacSimLogLine("alert: item %d", item);
@@ -176,7 +177,7 @@ OSErr StandardAlert(AlertType inAlertType, ConstStr255Param inError, ConstStr255
 EventLoopRef GetMainEventLoop(void) { return (EventLoopRef)(uintptr_t)1; }
 CFRunLoopRef GetCFRunLoopFromEventLoop(EventLoopRef inEventLoop) { return CFRunLoopGetMain(); }
 
-Boolean WaitNextEvent(EventMask eventMask, EventRecord *theEvent, UInt32 sleep, RgnHandle mouseRgn)
+Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn)
 {
   memset(theEvent, 0, sizeof *theEvent);
   for (int pass = 0; pass < 2; pass++) {
@@ -221,7 +222,7 @@ CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID)
   return present ? &g_openscripting : NULL;
 }
 
-static OSErr gdut_handler(const AppleEvent *event, AppleEvent *reply, SRefCon refcon)
+static OSErr gdut_handler(const AppleEvent* event, AppleEvent* reply, SRefCon refcon)
 {
   osa_load_additions();
   return noErr;
@@ -234,14 +235,14 @@ static OSErr install_standard_handlers(void)
   return AEInstallEventHandler(kASAppleScriptSuite, kGetAEUT, gdut_handler, 0, TRUE);
 }
 
-void *CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName)
+void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName)
 {
   if (bundle && bundle->openScripting && strcmp(cf_string_utf8(functionName), "OSAInstallStandardHandlers") == 0)
-    return (void *)install_standard_handlers;
+    return (void*)install_standard_handlers;
   return NULL;
 }
 
-void MacSimSetLocalizedString(const char *key, const char *value)
+void MacSimSetLocalizedString(const char* key, const char* value)
 {
   mac_lock();
   if (g_translation_count < 8) {
@@ -268,7 +269,7 @@ CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key, CFS
 
 /* Console user */
 
-void MacSimSetConsoleUserAt(double elapsed, const char *name)
+void MacSimSetConsoleUserAt(double elapsed, const char* name)
 {
   mac_lock();
   if (g_user_count < 16) {
@@ -280,15 +281,15 @@ void MacSimSetConsoleUserAt(double elapsed, const char *name)
   mac_unlock();
 }
 
-void MacSimSetConsoleUser(const char *name) { MacSimSetConsoleUserAt(MacSimElapsed(), name); }
+void MacSimSetConsoleUser(const char* name) { MacSimSetConsoleUserAt(MacSimElapsed(), name); }
 
 /* Outside a simulation: the user of a login session on the console or on a
  * local display. */
-static Boolean real_console_user(char *name, size_t capacity)
+static Boolean real_console_user(char* name, size_t capacity)
 {
   Boolean found = FALSE;
   setutent();
-  for (struct utmp *u; !found && (u = getutent()) != NULL;) {
+  for (struct utmp* u; !found && (u = getutent()) != NULL;) {
     if (u->ut_type != USER_PROCESS || !u->ut_user[0])
       continue;
     if (strcmp(u->ut_line, "console") == 0 || strncmp(u->ut_line, "tty", 3) == 0 || u->ut_line[0] == ':') {
@@ -300,7 +301,7 @@ static Boolean real_console_user(char *name, size_t capacity)
   return found;
 }
 
-CFStringRef SCDynamicStoreCopyConsoleUser(SCDynamicStoreRef store, uid_t *uid, gid_t *gid)
+CFStringRef SCDynamicStoreCopyConsoleUser(SCDynamicStoreRef store, uid_t* uid, gid_t* gid)
 {
   char name[256] = "";
   Boolean found = FALSE;
@@ -336,7 +337,7 @@ struct NSTask {
   int status;
 };
 
-void MacSimSetFileRoot(const char *folder)
+void MacSimSetFileRoot(const char* folder)
 {
   mac_lock();
   snprintf(g_file_root, sizeof g_file_root, "%s", folder ? folder : "");
@@ -351,7 +352,7 @@ NSTaskRef NSTaskCreate(void)
   return task;
 }
 
-void NSTaskSetLaunchPath(NSTaskRef task, const char *path) { snprintf(task->path, sizeof task->path, "%s", path); }
+void NSTaskSetLaunchPath(NSTaskRef task, const char* path) { snprintf(task->path, sizeof task->path, "%s", path); }
 
 Boolean NSTaskLaunch(NSTaskRef task)
 {
@@ -359,7 +360,7 @@ Boolean NSTaskLaunch(NSTaskRef task)
   mac_lock();
   snprintf(path, sizeof path, "%s%s", g_file_root, task->path);
   mac_unlock();
-  char *argv[] = {task->path, NULL};
+  char* argv[] = {task->path, NULL};
   int result = task->launched ? EBUSY : posix_spawn(&task->pid, path, NULL, NULL, argv, environ);
   MacSimLogLine(result == 0 ? "task: launched %s at %.1f s" : "task: cannot launch %s at %.1f s", task->path,
                 MacSimElapsed());

@@ -15,8 +15,8 @@ typedef int(WINAPI* ScheduleWaitCallback)(HANDLE handle, DWORD milliseconds, int
 // Asks the user UI text `textNumber` with a style word; returns the answer.
 typedef int(WINAPI* ScheduleMessageCallback)(UINT textNumber, DWORD style, void* context);
 // Nonzero to go on, 0 to stop.
-typedef int(WINAPI* ScheduleProgressCallback)(int phase, const wchar_t* text, int value1, int value2,
-                                              int value3, int value4, void* context);
+typedef int(WINAPI* ScheduleProgressCallback)(int phase, const wchar_t* text, int value1, int value2, int value3,
+                                              int value4, void* context);
 
 // The block passed to SBE_RunSchedule. On a 32-bit build it is 32 bytes; here
 // the handle, function and context fields are pointer-sized and `size` holds

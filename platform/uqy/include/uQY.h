@@ -38,9 +38,9 @@ struct QyLayer {
 };
 
 struct QyImageData {
-  uint32_t size;        // sizeof(QyImageData)
+  uint32_t size;  // sizeof(QyImageData)
   uint32_t layerCount;
-  QyLayer layers[1];    // layerCount entries
+  QyLayer layers[1];  // layerCount entries
 };
 
 extern "C" {

@@ -11,8 +11,10 @@ namespace {
 const int kArrow = 16;     // length of a scroll bar's arrow buttons
 const int kMinThumb = 12;  // shortest thumb
 
-bool TakesMouse(const Element* e) {
-  if (e->mode == 1) return false;
+bool TakesMouse(const Element* e)
+{
+  if (e->mode == 1)
+    return false;
   switch (e->kind) {
     case Kind::Button:
     case Kind::Check:
@@ -32,71 +34,91 @@ bool TakesMouse(const Element* e) {
   }
 }
 
-Element* HitBelow(Element* e, POINT p) {
+Element* HitBelow(Element* e, POINT p)
+{
   for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) {
     Element* c = *it;
-    if (!c->visible || !c->laidOut) continue;
+    if (!c->visible || !c->laidOut)
+      continue;
     RECT r = WindowRect(c);
-    if (!PtInRect(&r, p)) continue;
+    if (!PtInRect(&r, p))
+      continue;
     if (c->kind != Kind::Menu) {
-      if (Element* inner = HitBelow(c, p)) return inner;
+      if (Element* inner = HitBelow(c, p))
+        return inner;
     }
-    if (TakesMouse(c)) return c;
+    if (TakesMouse(c))
+      return c;
   }
   return nullptr;
 }
 
-Element* OpenDropDown(Element* e) {
-  if (e->kind == Kind::Combo && e->dropped && e->IsShown()) return e;
+Element* OpenDropDown(Element* e)
+{
+  if (e->kind == Kind::Combo && e->dropped && e->IsShown())
+    return e;
   for (Element* c : e->children) {
-    if (Element* d = OpenDropDown(c)) return d;
+    if (Element* d = OpenDropDown(c))
+      return d;
   }
   return nullptr;
 }
 
-Element* GroupOf(Element* radio) {
+Element* GroupOf(Element* radio)
+{
   for (Element* p = radio->parent; p; p = p->parent) {
-    if (p->kind == Kind::RadioGroup) return p;
+    if (p->kind == Kind::RadioGroup)
+      return p;
   }
   return radio->parent;
 }
 
-void SetScroll(Element* bar, int pos, bool fire) {
+void SetScroll(Element* bar, int pos, bool fire)
+{
   pos = std::max(bar->scrollMin, std::min(pos, bar->scrollMax));
-  if (pos == bar->scrollPos) return;
+  if (pos == bar->scrollPos)
+    return;
   bar->scrollPos = pos;
   Invalidate(bar);
-  if (fire) FireValueEvent(bar, VEP_EVENT_SCROLL, pos);
+  if (fire)
+    FireValueEvent(bar, VEP_EVENT_SCROLL, pos);
 }
 
-int ThumbPosition(Element* bar, POINT p, const ScrollGeometry& g, POINT origin, int startPos) {
+int ThumbPosition(Element* bar, POINT p, const ScrollGeometry& g, POINT origin, int startPos)
+{
   const int track = g.vertical ? g.track.bottom - g.track.top : g.track.right - g.track.left;
   const int thumb = g.vertical ? g.thumb.bottom - g.thumb.top : g.thumb.right - g.thumb.left;
   const int span = track - thumb;
   const int range = bar->scrollMax - bar->scrollMin;
-  if (span <= 0 || range <= 0) return bar->scrollPos;
+  if (span <= 0 || range <= 0)
+    return bar->scrollPos;
   const int moved = g.vertical ? p.y - origin.y : p.x - origin.x;
   const int startPixel = (startPos - bar->scrollMin) * span / range;
   const int pixel = std::max(0, std::min(span, startPixel + moved));
   return bar->scrollMin + (pixel * range + span / 2) / span;
 }
 
-void ToggleCheck(Element* e) {
+void ToggleCheck(Element* e)
+{
   e->check = (e->check + 1) % std::max(2, e->checkStates);
   Invalidate(e);
 }
 
-void ShowMenu(Surface* s, Element* menu, bool right) {
+void ShowMenu(Surface* s, Element* menu, bool right)
+{
   std::vector<Element*> items;
   for (Element* c : menu->children) {
-    if (c->visible) items.push_back(c);
+    if (c->visible)
+      items.push_back(c);
   }
-  if (items.empty()) return;
+  if (items.empty())
+    return;
   RECT r = WindowRect(menu);
   POINT at{r.left, r.bottom};
   ClientToScreen(s->window, &at);
   HWND window = s->window;
-  for (Element* i : items) i->Retain();
+  for (Element* i : items)
+    i->Retain();
   std::vector<std::wstring> texts;
   std::vector<bool> usable;
   for (Element* i : items) {
@@ -112,66 +134,80 @@ void ShowMenu(Surface* s, Element* menu, bool right) {
         AppendMenuW(popup, MF_STRING | (usable[i] ? 0 : MF_GRAYED), i + 1, texts[i].c_str());
       }
     }
-    const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN |
-                                                 TPM_TOPALIGN | TPM_RIGHTBUTTON,
-                                      at.x, at.y, 0, window, nullptr);
+    const int chosen =
+        TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y,
+                       0, window, nullptr);
     DestroyMenu(popup);
     if (chosen > 0 && static_cast<size_t>(chosen) <= items.size()) {
       ApiScope scope;
       ChooseMenuItem(items[chosen - 1], right);
     }
-    for (Element* i : items) i->Release();
+    for (Element* i : items)
+      i->Release();
   });
 }
 
 }  // namespace
 
-Element* HitTest(Surface* s, POINT p) {
+Element* HitTest(Surface* s, POINT p)
+{
   if (Element* combo = OpenDropDown(s->root)) {
-    if (IsDropDownPoint(combo, p)) return combo;
+    if (IsDropDownPoint(combo, p))
+      return combo;
   }
-  if (!s->root->visible) return nullptr;
-  if (Element* e = HitBelow(s->root, p)) return e;
+  if (!s->root->visible)
+    return nullptr;
+  if (Element* e = HitBelow(s->root, p))
+    return e;
   return TakesMouse(s->root) ? s->root : nullptr;
 }
 
-int DropDownRows(const Element* combo) {
+int DropDownRows(const Element* combo)
+{
   return std::max<int>(1, std::min<int>(kDropDownRows, static_cast<int>(combo->rows.size())));
 }
 
-void ScrollDropDownTo(Element* combo, int firstRow) {
+void ScrollDropDownTo(Element* combo, int firstRow)
+{
   const int last = std::max(0, static_cast<int>(combo->rows.size()) - DropDownRows(combo));
   combo->firstRow = std::max(0, std::min(last, firstRow));
 }
 
-RECT DropDownRect(Element* combo) {
+RECT DropDownRect(Element* combo)
+{
   RECT r{0, 0, 0, 0};
-  if (combo->kind != Kind::Combo || !combo->dropped) return r;
+  if (combo->kind != Kind::Combo || !combo->dropped)
+    return r;
   RECT box = WindowRect(combo);
   const int rows = DropDownRows(combo);
   r = {box.left, box.bottom, box.right, box.bottom + rows * combo->rowHeight + 2};
   return r;
 }
 
-bool IsDropDownPoint(Element* e, POINT p) {
+bool IsDropDownPoint(Element* e, POINT p)
+{
   RECT r = DropDownRect(e);
   return !IsRectEmpty(&r) && PtInRect(&r, p);
 }
 
-int ListRowAt(Element* e, POINT p) {
+int ListRowAt(Element* e, POINT p)
+{
   if (e->kind == Kind::Combo) {
     RECT r = DropDownRect(e);
-    if (IsRectEmpty(&r) || !PtInRect(&r, p)) return -1;
+    if (IsRectEmpty(&r) || !PtInRect(&r, p))
+      return -1;
     const int row = e->firstRow + (p.y - r.top - 1) / e->rowHeight;
     return row >= 0 && row < static_cast<int>(e->rows.size()) ? row : -1;
   }
   RECT r = WindowRect(e);
-  if (!PtInRect(&r, p)) return -1;
+  if (!PtInRect(&r, p))
+    return -1;
   const int row = e->firstRow + (p.y - r.top) / e->rowHeight;
   return row >= 0 && row < static_cast<int>(e->rows.size()) ? row : -1;
 }
 
-ScrollGeometry ScrollBarGeometry(Element* bar) {
+ScrollGeometry ScrollBarGeometry(Element* bar)
+{
   ScrollGeometry g;
   RECT r = WindowRect(bar);
   g.vertical = bar->kind != Kind::HScroll;
@@ -201,7 +237,8 @@ ScrollGeometry ScrollBarGeometry(Element* bar) {
   return g;
 }
 
-void PressBehaviour(Surface* s, Element* e, POINT p) {
+void PressBehaviour(Surface* s, Element* e, POINT p)
+{
   s->drag = Surface::Drag::None;
   if (e->kind == Kind::VScroll || e->kind == Kind::HScroll) {
     ScrollGeometry g = ScrollBarGeometry(e);
@@ -228,8 +265,10 @@ void PressBehaviour(Surface* s, Element* e, POINT p) {
   }
 }
 
-void DragTo(Surface* s, Element* e, POINT p) {
-  if (s->pressed != e) return;
+void DragTo(Surface* s, Element* e, POINT p)
+{
+  if (s->pressed != e)
+    return;
   if (s->drag == Surface::Drag::Thumb) {
     ScrollGeometry g = ScrollBarGeometry(e);
     SetScroll(e, ThumbPosition(e, p, g, s->dragOrigin, s->dragStart), true);
@@ -246,14 +285,16 @@ void DragTo(Surface* s, Element* e, POINT p) {
 
 void CancelBehaviour(Surface* s, Element* e) { s->drag = Surface::Drag::None; }
 
-void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right) {
+void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right)
+{
   const Surface::Drag drag = s->drag;
   s->drag = Surface::Drag::None;
   if (drag == Surface::Drag::Thumb || drag == Surface::Drag::Arrow || drag == Surface::Drag::Track) {
     FireValueEvent(e, VEP_EVENT_SCROLL_END, e->scrollPos);
     return;
   }
-  if (drag == Surface::Drag::Splitter || !inside) return;
+  if (drag == Surface::Drag::Splitter || !inside)
+    return;
   switch (e->kind) {
     case Kind::Check:
       ToggleCheck(e);
@@ -282,7 +323,8 @@ void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right) 
     case Kind::List: {
       FirePointEvent(e, VEP_EVENT_CLICK, p);
       const int row = ListRowAt(e, p);
-      if (row >= 0) ChooseRow(e, row);
+      if (row >= 0)
+        ChooseRow(e, row);
       break;
     }
     case Kind::Combo: {
@@ -313,7 +355,8 @@ void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right) 
   }
 }
 
-bool WheelBehaviour(Surface* s, Element* e, int delta) {
+bool WheelBehaviour(Surface* s, Element* e, int delta)
+{
   for (; e; e = e->parent) {
     if (e->kind == Kind::VScroll) {
       SetScroll(e, e->scrollPos - delta / WHEEL_DELTA, true);
@@ -335,7 +378,8 @@ bool WheelBehaviour(Surface* s, Element* e, int delta) {
   return false;
 }
 
-void ClickBehaviour(Surface* s, Element* e, POINT p, bool right) {
+void ClickBehaviour(Surface* s, Element* e, POINT p, bool right)
+{
   s->pressed = e;
   PressBehaviour(s, e, p);
   FirePointEvent(e, VEP_EVENT_MOUSE_PRESS, p);
@@ -344,7 +388,8 @@ void ClickBehaviour(Surface* s, Element* e, POINT p, bool right) {
   ReleaseBehaviour(s, e, p, true, right);
 }
 
-void ChooseMenuItem(Element* item, bool right) {
+void ChooseMenuItem(Element* item, bool right)
+{
   int index = 0;
   if (item->parent) {
     const auto& siblings = item->parent->children;
@@ -353,8 +398,10 @@ void ChooseMenuItem(Element* item, bool right) {
   FireEvent(item, right ? VEP_EVENT_MENU_ITEM_ALT : VEP_EVENT_MENU_ITEM, index);
 }
 
-bool ChooseRow(Element* e, int row) {
-  if (row < 0 || row >= static_cast<int>(e->rows.size())) return false;
+bool ChooseRow(Element* e, int row)
+{
+  if (row < 0 || row >= static_cast<int>(e->rows.size()))
+    return false;
   e->selection = row;
   Invalidate(e);
   if (e->kind == Kind::Combo) {
@@ -368,19 +415,29 @@ bool ChooseRow(Element* e, int row) {
   return true;
 }
 
-HCURSOR NamedCursor(const std::wstring& name) {
+HCURSOR NamedCursor(const std::wstring& name)
+{
   static const struct {
     const wchar_t* name;
     LPCWSTR id;
   } kCursors[] = {
-      {L"Arrow", IDC_ARROW},       {L"Hand", IDC_HAND},         {L"IBeam", IDC_IBEAM},
-      {L"Wait", IDC_WAIT},         {L"Cross", IDC_CROSS},       {L"SizeNWSE", IDC_SIZENWSE},
-      {L"SizeNESW", IDC_SIZENESW}, {L"SizeWE", IDC_SIZEWE},     {L"SizeNS", IDC_SIZENS},
-      {L"SizeAll", IDC_SIZEALL},   {L"No", IDC_NO},             {L"Help", IDC_HELP},
+      {L"Arrow", IDC_ARROW},
+      {L"Hand", IDC_HAND},
+      {L"IBeam", IDC_IBEAM},
+      {L"Wait", IDC_WAIT},
+      {L"Cross", IDC_CROSS},
+      {L"SizeNWSE", IDC_SIZENWSE},
+      {L"SizeNESW", IDC_SIZENESW},
+      {L"SizeWE", IDC_SIZEWE},
+      {L"SizeNS", IDC_SIZENS},
+      {L"SizeAll", IDC_SIZEALL},
+      {L"No", IDC_NO},
+      {L"Help", IDC_HELP},
       {L"AppStarting", IDC_APPSTARTING},
   };
   for (const auto& c : kCursors) {
-    if (lstrcmpiW(c.name, name.c_str()) == 0) return LoadCursorW(nullptr, c.id);
+    if (lstrcmpiW(c.name, name.c_str()) == 0)
+      return LoadCursorW(nullptr, c.id);
   }
   return nullptr;
 }

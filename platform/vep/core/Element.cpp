@@ -17,39 +17,53 @@ struct Prefix {
 };
 // Longer prefixes first where one begins another.
 const Prefix kPrefixes[] = {
-    {"butn", Kind::Button},     {"chck", Kind::Check},   {"rado", Kind::Radio},
-    {"radg", Kind::RadioGroup}, {"edit_", Kind::Edit},   {"view", Kind::Text},
-    {"cata_", Kind::Area},      {"comb_", Kind::Combo},  {"vscrl_", Kind::VScroll},
-    {"hscrl_", Kind::HScroll},  {"listbox_", Kind::List}, {"mece_", Kind::MenuItem},
-    {"menu_", Kind::MenuItem},  {"splt_", Kind::Splitter},
+    {"butn", Kind::Button},    {"chck", Kind::Check},     {"rado", Kind::Radio},    {"radg", Kind::RadioGroup},
+    {"edit_", Kind::Edit},     {"view", Kind::Text},      {"cata_", Kind::Area},    {"comb_", Kind::Combo},
+    {"vscrl_", Kind::VScroll}, {"hscrl_", Kind::HScroll}, {"listbox_", Kind::List}, {"mece_", Kind::MenuItem},
+    {"menu_", Kind::MenuItem}, {"splt_", Kind::Splitter},
 };
 const struct {
   const char* word;
   Kind kind;
 } kKindWords[] = {
-    {"area", Kind::Area},   {"button", Kind::Button},   {"check", Kind::Check},
-    {"radio", Kind::Radio}, {"radiogroup", Kind::RadioGroup}, {"edit", Kind::Edit},
-    {"text", Kind::Text},   {"combo", Kind::Combo},     {"vscroll", Kind::VScroll},
-    {"hscroll", Kind::HScroll}, {"list", Kind::List},   {"menu", Kind::Menu},
-    {"menuitem", Kind::MenuItem}, {"splitter", Kind::Splitter}, {"string", Kind::String},
+    {"area", Kind::Area},
+    {"button", Kind::Button},
+    {"check", Kind::Check},
+    {"radio", Kind::Radio},
+    {"radiogroup", Kind::RadioGroup},
+    {"edit", Kind::Edit},
+    {"text", Kind::Text},
+    {"combo", Kind::Combo},
+    {"vscroll", Kind::VScroll},
+    {"hscroll", Kind::HScroll},
+    {"list", Kind::List},
+    {"menu", Kind::Menu},
+    {"menuitem", Kind::MenuItem},
+    {"splitter", Kind::Splitter},
+    {"string", Kind::String},
 };
 }  // namespace
 
-Kind KindFromName(const std::string& name) {
+Kind KindFromName(const std::string& name)
+{
   for (const Prefix& p : kPrefixes) {
-    if (name.compare(0, std::strlen(p.text), p.text) == 0) return p.kind;
+    if (name.compare(0, std::strlen(p.text), p.text) == 0)
+      return p.kind;
   }
   return Kind::Area;
 }
 
-const char* KindName(Kind kind) {
+const char* KindName(Kind kind)
+{
   for (const auto& k : kKindWords) {
-    if (k.kind == kind) return k.word;
+    if (k.kind == kind)
+      return k.word;
   }
   return "area";
 }
 
-bool KindFromWord(const std::string& word, Kind* kind) {
+bool KindFromWord(const std::string& word, Kind* kind)
+{
   for (const auto& k : kKindWords) {
     if (word == k.word) {
       *kind = k.kind;
@@ -60,12 +74,16 @@ bool KindFromWord(const std::string& word, Kind* kind) {
 }
 
 Part::Part() : Object(VEP_TYPE_PART) {}
-Part::~Part() {
-  for (Layer* l : layers) l->Release();
+Part::~Part()
+{
+  for (Layer* l : layers)
+    l->Release();
 }
-Part* Part::Clone() const {
+Part* Part::Clone() const
+{
   Part* p = new Part();
-  for (Layer* l : layers) p->layers.push_back(l->Clone());
+  for (Layer* l : layers)
+    p->layers.push_back(l->Clone());
   return p;
 }
 
@@ -75,49 +93,61 @@ Layer* Layer::Clone() const { return new Layer(static_cast<Image*>(content->Copy
 
 Element::Element(const std::string& n, Kind k) : Object(VEP_TYPE_ELEMENT), name(n), kind(k) {}
 
-Element::~Element() {
+Element::~Element()
+{
   ForgetElement(this);
   NativeEdit::Destroy(this);
   for (Element* c : children) {
     c->parent = nullptr;
     c->Release();
   }
-  for (Part* p : parts) p->Release();
+  for (Part* p : parts)
+    p->Release();
 }
 
-Object* Element::Copy() const {
+Object* Element::Copy() const
+{
   FrameworkGuard guard(FrameworkLock());
   Element* e = new Element(name, kind);
   static_cast<ElementState&>(*e) = *this;
-  for (Part* p : parts) e->parts.push_back(p->Clone());
-  for (Element* c : children) e->AppendChild(static_cast<Element*>(c->Copy()));
-  if (kind == Kind::Edit) NativeEdit::Create(e);
+  for (Part* p : parts)
+    e->parts.push_back(p->Clone());
+  for (Element* c : children)
+    e->AppendChild(static_cast<Element*>(c->Copy()));
+  if (kind == Kind::Edit)
+    NativeEdit::Create(e);
   return e;
 }
 
-void Element::AppendChild(Element* child) {
+void Element::AppendChild(Element* child)
+{
   child->parent = this;
   children.push_back(child);
 }
 
-bool Element::Attach(Element* newParent, int index) {
+bool Element::Attach(Element* newParent, int index)
+{
   FrameworkGuard guard(FrameworkLock());
   for (Element* p = newParent; p; p = p->parent) {
-    if (p == this) return false;  // into its own subtree
+    if (p == this)
+      return false;  // into its own subtree
   }
   Retain();
   Detach();
   const int count = static_cast<int>(newParent->children.size());
-  if (index < 0 || index > count) index = count;
+  if (index < 0 || index > count)
+    index = count;
   newParent->children.insert(newParent->children.begin() + index, this);
   parent = newParent;
   laidOut = false;
   return true;
 }
 
-void Element::Detach() {
+void Element::Detach()
+{
   FrameworkGuard guard(FrameworkLock());
-  if (!parent) return;
+  if (!parent)
+    return;
   auto& siblings = parent->children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent = nullptr;
@@ -126,23 +156,29 @@ void Element::Detach() {
   Release();
 }
 
-Element* Element::Root() {
+Element* Element::Root()
+{
   Element* e = this;
-  while (e->parent) e = e->parent;
+  while (e->parent)
+    e = e->parent;
   return e;
 }
 
-Element* Element::Find(const std::string& wanted, bool recursive) {
+Element* Element::Find(const std::string& wanted, bool recursive)
+{
   for (Element* c : children) {
-    if (c->name == wanted) return c;
+    if (c->name == wanted)
+      return c;
     if (recursive) {
-      if (Element* found = c->Find(wanted, true)) return found;
+      if (Element* found = c->Find(wanted, true))
+        return found;
     }
   }
   return nullptr;
 }
 
-Element* Element::FindPath(const std::string& path) {
+Element* Element::FindPath(const std::string& path)
+{
   Element* e = this;
   size_t start = 0;
   bool first = true;
@@ -157,38 +193,47 @@ Element* Element::FindPath(const std::string& path) {
       e = e->Find(part, true);
     }
     first = false;
-    if (slash == std::string::npos) break;
+    if (slash == std::string::npos)
+      break;
     start = slash + 1;
   }
   return e;
 }
 
-bool Element::IsShown() const {
+bool Element::IsShown() const
+{
   for (const Element* e = this; e; e = e->parent) {
-    if (!e->visible) return false;
+    if (!e->visible)
+      return false;
   }
   return true;
 }
 
-bool Element::IsUsable() const {
+bool Element::IsUsable() const
+{
   for (const Element* e = this; e; e = e->parent) {
-    if (!e->enabled) return false;
+    if (!e->enabled)
+      return false;
   }
   return true;
 }
 
-std::wstring Element::DisplayText() const {
+std::wstring Element::DisplayText() const
+{
   if (textId > 0 && text.empty()) {
     std::wstring s;
-    if (LookupUiString(textId, &s)) return s;
+    if (LookupUiString(textId, &s))
+      return s;
   }
   return text;
 }
 
-std::wstring Element::DisplayTooltip() const {
+std::wstring Element::DisplayTooltip() const
+{
   if (tooltipId > 0 && tooltip.empty()) {
     std::wstring s;
-    if (LookupUiString(tooltipId, &s)) return s;
+    if (LookupUiString(tooltipId, &s))
+      return s;
   }
   return tooltip;
 }

@@ -102,7 +102,7 @@ struct ElementState {
   // State.
   bool visible = true;
   bool enabled = true;
-  int mode = 0;  // 1: mouse events go to the element below
+  int mode = 0;        // 1: mouse events go to the element below
   bool stack = false;  // children are placed one below the other, in order
   std::wstring text;
   int textId = 0;
@@ -115,7 +115,7 @@ struct ElementState {
   int valign = 1;  // 0 top, 1 centre, 2 bottom
   bool wrap = false;
   int check = 0;
-  int checkStates = 2;  // a click steps through 0 .. checkStates - 1
+  int checkStates = 2;    // a click steps through 0 .. checkStates - 1
   bool selected = false;  // radio buttons
   std::wstring cursorName;
   StateImage image;
@@ -154,7 +154,7 @@ class Element : public Object, public ElementState {
   // Tree. A parent holds one reference on each child.
   Element* parent = nullptr;
   std::vector<Element*> children;
-  void AppendChild(Element* child);          // takes the caller's reference
+  void AppendChild(Element* child);            // takes the caller's reference
   bool Attach(Element* newParent, int index);  // retains; detaches from the old parent first
   void Detach();                               // the old parent's reference is released
   Element* Root();
@@ -165,8 +165,8 @@ class Element : public Object, public ElementState {
   // index 2, then "other" anywhere below that, so that copies of one template
   // (rows that share a name) are reached by their container and place.
   Element* FindPath(const std::string& path);
-  bool IsShown() const;    // this element and all ancestors visible
-  bool IsUsable() const;   // this element and all ancestors enabled
+  bool IsShown() const;   // this element and all ancestors visible
+  bool IsUsable() const;  // this element and all ancestors enabled
 
   std::string name;
   Kind kind;

@@ -9,7 +9,8 @@
 namespace vepcore {
 
 namespace {
-std::wstring& LastError() {
+std::wstring& LastError()
+{
   static std::wstring error;
   return error;
 }
@@ -17,10 +18,12 @@ std::wstring& LastError() {
 
 Engine::Engine() : Object(VEP_TYPE_ENGINE) {}
 
-Package* Engine::LoadSkin(const std::wstring& fileName) {
+Package* Engine::LoadSkin(const std::wstring& fileName)
+{
   std::wstring path = fileName;
   const bool absolute = fileName.size() > 1 && (fileName[1] == L':' || fileName[0] == L'\\');
-  if (!absolute && !skinFolder.empty()) path = skinFolder + L"\\" + fileName;
+  if (!absolute && !skinFolder.empty())
+    path = skinFolder + L"\\" + fileName;
   std::wstring folder = path;
   size_t slash = folder.find_last_of(L"\\/");
   folder = slash == std::wstring::npos ? L"." : folder.substr(0, slash);
@@ -37,7 +40,8 @@ Package* Engine::LoadSkin(const std::wstring& fileName) {
     std::wstring error;
     if (Element* root = ParseSkin(source, &error)) {
       Package* package = new Package(root);
-      for (const auto& s : package->strings) RegisterUiString(s.first, s.second->text);
+      for (const auto& s : package->strings)
+        RegisterUiString(s.first, s.second->text);
       lastError.clear();
       return package;
     }
@@ -53,7 +57,8 @@ Package* Engine::LoadSkin(const std::wstring& fileName) {
 
 Engine* AsEngine(VepObj handle) { return As<Engine>(handle, VEP_TYPE_ENGINE); }
 
-std::wstring LastLoadError() {
+std::wstring LastLoadError()
+{
   FrameworkGuard guard(FrameworkLock());
   return LastError();
 }

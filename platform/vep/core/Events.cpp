@@ -20,14 +20,17 @@ namespace {
 
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-void Relayout(Surface* s) {
+void Relayout(Surface* s)
+{
   std::vector<Element*> moved;
   Layout(s, &moved);
-  for (Element* m : moved) FireEvent(m, VEP_EVENT_RELAYOUT, 0);
+  for (Element* m : moved)
+    FireEvent(m, VEP_EVENT_RELAYOUT, 0);
   InvalidateRect(s->window, nullptr, FALSE);
 }
 
-void OnMouseMove(Surface* s, POINT p) {
+void OnMouseMove(Surface* s, POINT p)
+{
   if (!s->tracking) {
     TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, s->window, 0};
     s->tracking = TrackMouseEvent(&t) != FALSE;
@@ -36,37 +39,46 @@ void OnMouseMove(Surface* s, POINT p) {
   if (target != s->hover) {
     Element* old = s->hover;
     s->hover = target;
-    if (old) Invalidate(old);
+    if (old)
+      Invalidate(old);
     if (target) {
       Invalidate(target);
-      if (target->IsUsable()) FirePointEvent(target, VEP_EVENT_HOVER, p);
+      if (target->IsUsable())
+        FirePointEvent(target, VEP_EVENT_HOVER, p);
     }
     ShowTooltipFor(s, target);
   }
   Element* receiver = GlobalValue(VEP_GVALUE_CAPTURE);
-  if (!receiver) receiver = s->pressed ? s->pressed : target;
+  if (!receiver)
+    receiver = s->pressed ? s->pressed : target;
   if (receiver && receiver->IsUsable()) {
     DragTo(s, receiver, p);
     FirePointEvent(receiver, VEP_EVENT_MOUSE_MOVE, p);
   }
 }
 
-void OnPress(Surface* s, POINT p, bool right) {
+void OnPress(Surface* s, POINT p, bool right)
+{
   Element* target = HitTest(s, p);
-  if (!target || !target->IsUsable()) return;
+  if (!target || !target->IsUsable())
+    return;
   s->pressed = target;
   s->pressedRight = right;
-  if (GetCapture() != s->window) SetCapture(s->window);
+  if (GetCapture() != s->window)
+    SetCapture(s->window);
   Invalidate(target);
   PressBehaviour(s, target, p);
   FirePointEvent(target, VEP_EVENT_MOUSE_PRESS, p);
 }
 
-void OnRelease(Surface* s, POINT p, bool right) {
+void OnRelease(Surface* s, POINT p, bool right)
+{
   Element* target = s->pressed;
   s->pressed = nullptr;
-  if (GetCapture() == s->window && !GlobalValue(VEP_GVALUE_CAPTURE)) ReleaseCapture();
-  if (!target) return;
+  if (GetCapture() == s->window && !GlobalValue(VEP_GVALUE_CAPTURE))
+    ReleaseCapture();
+  if (!target)
+    return;
   Invalidate(target);
   FirePointEvent(target, VEP_EVENT_MOUSE_RELEASE, p);
   RECT r = WindowRect(target);
@@ -74,13 +86,16 @@ void OnRelease(Surface* s, POINT p, bool right) {
   ReleaseBehaviour(s, target, p, inside, right);
 }
 
-bool OnSetCursor(Surface* s, VepEventRecord* ev) {
-  if (LOWORD(ev->message.lParam) != HTCLIENT) return false;
+bool OnSetCursor(Surface* s, VepEventRecord* ev)
+{
+  if (LOWORD(ev->message.lParam) != HTCLIENT)
+    return false;
   POINT p;
   GetCursorPos(&p);
   ScreenToClient(s->window, &p);
   Element* target = HitTest(s, p);
-  if (!target) return false;
+  if (!target)
+    return false;
   std::wstring name = target->cursorName;
   target->Retain();
   VepCursorQuery query{sizeof(VepCursorQuery), 0, nullptr, nullptr};
@@ -94,8 +109,10 @@ bool OnSetCursor(Surface* s, VepEventRecord* ev) {
         cursor = query.cursor ? query.cursor : NamedCursor(query.name ? query.name : L"");
       }
     }
-    if (!cursor && !name.empty()) cursor = NamedCursor(name);
-    if (!cursor) cursor = LoadCursorW(nullptr, IDC_ARROW);
+    if (!cursor && !name.empty())
+      cursor = NamedCursor(name);
+    if (!cursor)
+      cursor = LoadCursorW(nullptr, IDC_ARROW);
     SetCursor(cursor);
     target->Release();
   });
@@ -107,28 +124,33 @@ bool OnSetCursor(Surface* s, VepEventRecord* ev) {
 // (cleared before the call) as the window procedure must answer.
 using MessageHandler = void (*)(Surface* s, VepEventRecord* ev);
 
-void OnPaint(Surface* s, VepEventRecord*) {
+void OnPaint(Surface* s, VepEventRecord*)
+{
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(s->window, &ps);
   PaintSurface(s, dc, ps.rcPaint);
   EndPaint(s->window, &ps);
 }
 
-void OnPrintClient(Surface* s, VepEventRecord* ev) {
+void OnPrintClient(Surface* s, VepEventRecord* ev)
+{
   RECT client;
   GetClientRect(s->window, &client);
   PaintSurface(s, reinterpret_cast<HDC>(ev->message.wParam), client);
 }
 
-void OnEraseBackground(Surface*, VepEventRecord* ev) {
+void OnEraseBackground(Surface*, VepEventRecord* ev)
+{
   ev->result = 1;  // the whole client area is painted on WM_PAINT
 }
 
 void OnMouseMoveMessage(Surface* s, VepEventRecord* ev) { OnMouseMove(s, PointOf(ev->message.lParam)); }
 
-void OnMouseLeave(Surface* s, VepEventRecord*) {
+void OnMouseLeave(Surface* s, VepEventRecord*)
+{
   s->tracking = false;
-  if (s->hover) Invalidate(s->hover);
+  if (s->hover)
+    Invalidate(s->hover);
   s->hover = nullptr;
   ShowTooltipFor(s, nullptr);
 }
@@ -138,18 +160,24 @@ void OnRightDown(Surface* s, VepEventRecord* ev) { OnPress(s, PointOf(ev->messag
 void OnLeftUp(Surface* s, VepEventRecord* ev) { OnRelease(s, PointOf(ev->message.lParam), false); }
 void OnRightUp(Surface* s, VepEventRecord* ev) { OnRelease(s, PointOf(ev->message.lParam), true); }
 
-void OnMouseWheel(Surface* s, VepEventRecord* ev) {
+void OnMouseWheel(Surface* s, VepEventRecord* ev)
+{
   POINT p = PointOf(ev->message.lParam);
   ScreenToClient(s->window, &p);
-  if (!WheelBehaviour(s, HitTest(s, p), GET_WHEEL_DELTA_WPARAM(ev->message.wParam))) ev->passOn = 1;
+  if (!WheelBehaviour(s, HitTest(s, p), GET_WHEEL_DELTA_WPARAM(ev->message.wParam)))
+    ev->passOn = 1;
 }
 
-void OnSetCursorMessage(Surface* s, VepEventRecord* ev) {
-  if (OnSetCursor(s, ev)) ev->result = 1;
-  else ev->passOn = 1;
+void OnSetCursorMessage(Surface* s, VepEventRecord* ev)
+{
+  if (OnSetCursor(s, ev))
+    ev->result = 1;
+  else
+    ev->passOn = 1;
 }
 
-void OnTimer(Surface* s, VepEventRecord* ev) {
+void OnTimer(Surface* s, VepEventRecord* ev)
+{
   Element* e = TimerElement(s, ev->message.wParam);
   if (e) {
     FireEvent(e, VEP_EVENT_TIMER, e->timerMs);
@@ -158,20 +186,24 @@ void OnTimer(Surface* s, VepEventRecord* ev) {
   }
 }
 
-void OnSize(Surface* s, VepEventRecord* ev) {
+void OnSize(Surface* s, VepEventRecord* ev)
+{
   s->root->current = {0, 0, LOWORD(ev->message.lParam), HIWORD(ev->message.lParam)};
   s->root->laidOut = true;
   Relayout(s);
   ev->passOn = 1;
 }
 
-void OnCommand(Surface*, VepEventRecord* ev) {
+void OnCommand(Surface*, VepEventRecord* ev)
+{
   const MSG& m = ev->message;
-  if (HIWORD(m.wParam) == EN_CHANGE) NativeEdit::OnChanged(reinterpret_cast<HWND>(m.lParam));
+  if (HIWORD(m.wParam) == EN_CHANGE)
+    NativeEdit::OnChanged(reinterpret_cast<HWND>(m.lParam));
   ev->passOn = 1;
 }
 
-void OnCaptureLost(Surface* s, VepEventRecord* ev) {
+void OnCaptureLost(Surface* s, VepEventRecord* ev)
+{
   if (s->pressed && reinterpret_cast<HWND>(ev->message.lParam) != s->window) {
     Invalidate(s->pressed);
     CancelBehaviour(s, s->pressed);
@@ -182,9 +214,11 @@ void OnCaptureLost(Surface* s, VepEventRecord* ev) {
 
 void OnLayoutMessage(Surface* s, VepEventRecord*) { Relayout(s); }
 
-void OnTimerMessage(Surface*, VepEventRecord* ev) {
+void OnTimerMessage(Surface*, VepEventRecord* ev)
+{
   Element* e = reinterpret_cast<Element*>(ev->message.lParam);
-  if (e->timerMs > 0) StartTimer(e, e->timerMs);
+  if (e->timerMs > 0)
+    StartTimer(e, e->timerMs);
   e->Release();
 }
 
@@ -192,7 +226,8 @@ void OnKillTimerMessage(Surface* s, VepEventRecord* ev) { KillTimer(s->window, e
 
 void OnTooltipMessage(Surface* s, VepEventRecord*) { ShowTooltipFor(s, s->hover); }
 
-void OnTestMessage(Surface*, VepEventRecord* ev) {
+void OnTestMessage(Surface*, VepEventRecord* ev)
+{
   auto* work = reinterpret_cast<std::function<void()>*>(ev->message.lParam);
   Defer([work]() {
     (*work)();
@@ -202,7 +237,8 @@ void OnTestMessage(Surface*, VepEventRecord* ev) {
 
 // The messages the engine claims, with the framework's registered ones, whose
 // numbers are known only at run time; built on first use.
-MessageHandler HandlerOf(UINT message) {
+MessageHandler HandlerOf(UINT message)
+{
   static const std::map<UINT, MessageHandler> handlers = {
       {WM_PAINT, OnPaint},
       {WM_PRINTCLIENT, OnPrintClient},
@@ -235,20 +271,26 @@ MessageHandler HandlerOf(UINT message) {
 
 extern "C" {
 
-int VepCoreEventKind(const MSG* message, VepEventRecord* ev) {
-  if (!message || !ev) return 0;
+int VepCoreEventKind(const MSG* message, VepEventRecord* ev)
+{
+  if (!message || !ev)
+    return 0;
   ev->kind = 0;
   ev->message = *message;
   ev->result = 0;
-  if (!HandlerOf(message->message)) return 0;
+  if (!HandlerOf(message->message))
+    return 0;
   ApiScope scope;
-  if (!SurfaceOfWindow(message->hwnd)) return 0;
+  if (!SurfaceOfWindow(message->hwnd))
+    return 0;
   ev->kind = message->message == 0 ? 0xFFFF : message->message;
   return 1;
 }
 
-int VepCoreDispatchEvent(VepEventRecord* ev) {
-  if (!ev || !ev->kind) return 0;
+int VepCoreDispatchEvent(VepEventRecord* ev)
+{
+  if (!ev || !ev->kind)
+    return 0;
   ApiScope scope;
   Surface* s = SurfaceOfWindow(ev->message.hwnd);
   if (!s) {
@@ -267,8 +309,10 @@ int VepCoreDispatchEvent(VepEventRecord* ev) {
   return 1;
 }
 
-void VepCoreEndUseEvent(VepEventRecord* ev) {
-  if (!ev) return;
+void VepCoreEndUseEvent(VepEventRecord* ev)
+{
+  if (!ev)
+    return;
   ev->kind = 0;
 }
 

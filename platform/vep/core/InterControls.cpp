@@ -13,9 +13,12 @@
 
 namespace vepcore {
 
-int CopyText(const std::wstring& text, intptr_t capacity, wchar_t* buffer) {
-  if (!buffer) return static_cast<int>(text.size());
-  if (capacity <= 0) return 0;
+int CopyText(const std::wstring& text, intptr_t capacity, wchar_t* buffer)
+{
+  if (!buffer)
+    return static_cast<int>(text.size());
+  if (capacity <= 0)
+    return 0;
   const size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
   std::memcpy(buffer, text.data(), n * sizeof(wchar_t));
   buffer[n] = L'\0';
@@ -26,8 +29,10 @@ namespace {
 
 bool IsRowKind(const Element* e) { return e->kind == Kind::List || e->kind == Kind::Combo; }
 
-std::wstring ElementText(Element* e) {
-  if (e->kind == Kind::Edit) return NativeEdit::GetText(e);
+std::wstring ElementText(Element* e)
+{
+  if (e->kind == Kind::Edit)
+    return NativeEdit::GetText(e);
   if (IsRowKind(e)) {
     if (e->selection >= 0 && e->selection < static_cast<int>(e->rows.size())) {
       return e->rows[e->selection].text;
@@ -37,7 +42,8 @@ std::wstring ElementText(Element* e) {
   return e->DisplayText();
 }
 
-void SelectRadio(Element* radio) {
+void SelectRadio(Element* radio)
+{
   radio->selected = true;
   if (radio->parent) {
     for (Element* sibling : radio->parent->children) {
@@ -50,56 +56,72 @@ void SelectRadio(Element* radio) {
   Invalidate(radio);
 }
 
-Element* SelectedRadioBelow(Element* group) {
+Element* SelectedRadioBelow(Element* group)
+{
   for (Element* c : group->children) {
-    if (c->kind == Kind::Radio && c->selected) return c;
+    if (c->kind == Kind::Radio && c->selected)
+      return c;
     if (c->kind != Kind::RadioGroup) {
-      if (Element* found = SelectedRadioBelow(c)) return found;
+      if (Element* found = SelectedRadioBelow(c))
+        return found;
     }
   }
   return nullptr;
 }
 
-void ClampScroll(Element* bar) {
-  if (bar->scrollMax < bar->scrollMin) bar->scrollMax = bar->scrollMin;
+void ClampScroll(Element* bar)
+{
+  if (bar->scrollMax < bar->scrollMin)
+    bar->scrollMax = bar->scrollMin;
   bar->scrollPos = std::max(bar->scrollMin, std::min(bar->scrollPos, bar->scrollMax));
-  if (bar->scrollPage < 0) bar->scrollPage = 0;
+  if (bar->scrollPage < 0)
+    bar->scrollPage = 0;
 }
 
-Element* FindMenuItemBelow(Element* menu, const char* name) {
+Element* FindMenuItemBelow(Element* menu, const char* name)
+{
   for (Element* c : menu->children) {
-    if (c->name == name) return c;
-    if (Element* found = FindMenuItemBelow(c, name)) return found;
+    if (c->name == name)
+      return c;
+    if (Element* found = FindMenuItemBelow(c, name))
+      return found;
   }
   return nullptr;
 }
 
-bool ValidRow(const Element* e, intptr_t row) {
-  return row >= 0 && row < static_cast<intptr_t>(e->rows.size());
-}
+bool ValidRow(const Element* e, intptr_t row) { return row >= 0 && row < static_cast<intptr_t>(e->rows.size()); }
 
-void KeepRowsInView(Element* list) {
+void KeepRowsInView(Element* list)
+{
   const int rows = static_cast<int>(list->rows.size());
-  if (list->selection >= rows) list->selection = rows - 1;
-  if (list->firstRow > std::max(0, rows - 1)) list->firstRow = std::max(0, rows - 1);
+  if (list->selection >= rows)
+    list->selection = rows - 1;
+  if (list->firstRow > std::max(0, rows - 1))
+    list->firstRow = std::max(0, rows - 1);
 }
 
 // Row changes that show: the list is drawn again and the call answers 1.
-intptr_t Redrawn(Element* e) {
+intptr_t Redrawn(Element* e)
+{
   Invalidate(e);
   return 1;
 }
 
-intptr_t RemoveListItem(Element* e, intptr_t a, intptr_t) {
-  if (!ValidRow(e, a)) return 0;
+intptr_t RemoveListItem(Element* e, intptr_t a, intptr_t)
+{
+  if (!ValidRow(e, a))
+    return 0;
   e->rows.erase(e->rows.begin() + a);
-  if (e->selection == a) e->selection = -1;
-  else if (e->selection > a) --e->selection;
+  if (e->selection == a)
+    e->selection = -1;
+  else if (e->selection > a)
+    --e->selection;
   KeepRowsInView(e);
   return Redrawn(e);
 }
 
-intptr_t ClearList(Element* e, intptr_t, intptr_t) {
+intptr_t ClearList(Element* e, intptr_t, intptr_t)
+{
   e->rows.clear();
   e->selection = -1;
   e->firstRow = 0;
@@ -108,20 +130,24 @@ intptr_t ClearList(Element* e, intptr_t, intptr_t) {
 
 intptr_t GetListSelection(Element* e, intptr_t, intptr_t) { return e->selection; }
 
-intptr_t SetListSelection(Element* e, intptr_t a, intptr_t) {
-  if (a != -1 && !ValidRow(e, a)) return 0;
+intptr_t SetListSelection(Element* e, intptr_t a, intptr_t)
+{
+  if (a != -1 && !ValidRow(e, a))
+    return 0;
   e->selection = static_cast<int>(a);
   return Redrawn(e);
 }
 
 intptr_t GetListCount(Element* e, intptr_t, intptr_t) { return static_cast<intptr_t>(e->rows.size()); }
 
-intptr_t SetListOption(Element* e, intptr_t a, intptr_t b) {
+intptr_t SetListOption(Element* e, intptr_t a, intptr_t b)
+{
   e->listOption = static_cast<int>(b ? (e->listOption | a) : (e->listOption & ~a));
   return 1;
 }
 
-intptr_t AddListItem(Element* e, intptr_t a, intptr_t) {
+intptr_t AddListItem(Element* e, intptr_t a, intptr_t)
+{
   ListRow row;
   row.text = TextArgument(reinterpret_cast<const wchar_t*>(a));
   e->rows.push_back(row);
@@ -129,23 +155,29 @@ intptr_t AddListItem(Element* e, intptr_t a, intptr_t) {
   return static_cast<intptr_t>(e->rows.size() - 1);
 }
 
-intptr_t GetListItemText(Element* e, intptr_t a, intptr_t b) {
+intptr_t GetListItemText(Element* e, intptr_t a, intptr_t b)
+{
   VepTextBuffer* out = reinterpret_cast<VepTextBuffer*>(b);
   if (!out || !ValidRow(e, a)) {
-    if (out && out->text && out->capacity > 0) out->text[0] = L'\0';
+    if (out && out->text && out->capacity > 0)
+      out->text[0] = L'\0';
     return 0;
   }
   return CopyText(e->rows[a].text, out->capacity, out->text);
 }
 
-intptr_t SetListItemText(Element* e, intptr_t a, intptr_t b) {
-  if (!ValidRow(e, a)) return 0;
+intptr_t SetListItemText(Element* e, intptr_t a, intptr_t b)
+{
+  if (!ValidRow(e, a))
+    return 0;
   e->rows[a].text = TextArgument(reinterpret_cast<const wchar_t*>(b));
   return Redrawn(e);
 }
 
-intptr_t SetListItemTip(Element* e, intptr_t a, intptr_t b) {
-  if (!ValidRow(e, a)) return 0;
+intptr_t SetListItemTip(Element* e, intptr_t a, intptr_t b)
+{
+  if (!ValidRow(e, a))
+    return 0;
   e->rows[a].tip = TextArgument(reinterpret_cast<const wchar_t*>(b));
   return 1;
 }
@@ -156,12 +188,14 @@ intptr_t ComboGetSelection(Element* e, intptr_t, intptr_t) { return GetListSelec
 intptr_t ComboSetSelection(Element* e, intptr_t a, intptr_t) { return SetListSelection(e, a, 0); }
 intptr_t ComboAddItem(Element* e, intptr_t a, intptr_t) { return AddListItem(e, a, 0); }
 
-intptr_t SetComboOption(Element* e, intptr_t a, intptr_t) {
+intptr_t SetComboOption(Element* e, intptr_t a, intptr_t)
+{
   e->listOption |= static_cast<int>(a);
   return 1;
 }
 
-void FillFont(const Element* e, VepFontRecord* f) {
+void FillFont(const Element* e, VepFontRecord* f)
+{
   std::memset(f, 0, sizeof *f);
   f->size = e->font.size;
   f->weight = e->font.bold ? FW_BOLD : FW_NORMAL;
@@ -176,14 +210,16 @@ void FillFont(const Element* e, VepFontRecord* f) {
 
 intptr_t GetCheck(Element* e, intptr_t, intptr_t) { return e->check; }
 
-intptr_t SetCheck(Element* e, intptr_t a, intptr_t) {
+intptr_t SetCheck(Element* e, intptr_t a, intptr_t)
+{
   e->check = static_cast<int>(a);
   return Redrawn(e);
 }
 
 intptr_t GetRadio(Element* e, intptr_t, intptr_t) { return e->selected ? 1 : 0; }
 
-intptr_t SetRadio(Element* e, intptr_t a, intptr_t) {
+intptr_t SetRadio(Element* e, intptr_t a, intptr_t)
+{
   if (a) {
     SelectRadio(e);
   } else {
@@ -193,18 +229,22 @@ intptr_t SetRadio(Element* e, intptr_t a, intptr_t) {
   return 1;
 }
 
-intptr_t GetElementFont(Element* e, intptr_t a, intptr_t) {
+intptr_t GetElementFont(Element* e, intptr_t a, intptr_t)
+{
   VepFontRecord* f = reinterpret_cast<VepFontRecord*>(a);
-  if (!f) return 0;
+  if (!f)
+    return 0;
   FillFont(e, f);
   return 1;
 }
 
-intptr_t GetElementText(Element* e, intptr_t a, intptr_t b) {
+intptr_t GetElementText(Element* e, intptr_t a, intptr_t b)
+{
   return CopyText(ElementText(e), a, reinterpret_cast<wchar_t*>(b));
 }
 
-intptr_t SetElementText(Element* e, intptr_t a, intptr_t) {
+intptr_t SetElementText(Element* e, intptr_t a, intptr_t)
+{
   std::wstring text = TextArgument(reinterpret_cast<const wchar_t*>(a));
   if (e->kind == Kind::Edit) {
     NativeEdit::SetText(e, text);
@@ -216,31 +256,37 @@ intptr_t SetElementText(Element* e, intptr_t a, intptr_t) {
   return 1;
 }
 
-intptr_t GetSelectedRadio(Element* e, intptr_t, intptr_t) {
+intptr_t GetSelectedRadio(Element* e, intptr_t, intptr_t)
+{
   Element* s = SelectedRadioBelow(e);
   return s ? reinterpret_cast<intptr_t>(s->Handle()) : 0;
 }
 
 // Every change of a scroll bar is clamped to its range and drawn.
-void ScrollChanged(Element* bar) {
+void ScrollChanged(Element* bar)
+{
   ClampScroll(bar);
   Invalidate(bar);
 }
 
-intptr_t SetScrollPos(Element* e, intptr_t a, intptr_t) {
+intptr_t SetScrollPos(Element* e, intptr_t a, intptr_t)
+{
   e->scrollPos = static_cast<int>(a);
   ScrollChanged(e);
   return e->scrollPos;
 }
 
-intptr_t GetScrollInfo(Element* e, intptr_t a, intptr_t) {
+intptr_t GetScrollInfo(Element* e, intptr_t a, intptr_t)
+{
   VepScrollRecord* s = reinterpret_cast<VepScrollRecord*>(a);
-  if (!s || s->size < sizeof(VepScrollRecord)) return 0;
+  if (!s || s->size < sizeof(VepScrollRecord))
+    return 0;
   if (s->mask & VEP_SCROLL_RANGE) {
     s->minimum = e->scrollMin;
     s->maximum = e->scrollMax;
   }
-  if (s->mask & VEP_SCROLL_POS) s->position = e->scrollPos;
+  if (s->mask & VEP_SCROLL_POS)
+    s->position = e->scrollPos;
   if (s->mask & VEP_SCROLL_PAGE) {
     s->page = e->scrollPage;
     s->page2 = e->scrollPage;
@@ -249,42 +295,55 @@ intptr_t GetScrollInfo(Element* e, intptr_t a, intptr_t) {
   return 1;
 }
 
-intptr_t SetScrollInfo(Element* e, intptr_t a, intptr_t) {
+intptr_t SetScrollInfo(Element* e, intptr_t a, intptr_t)
+{
   const VepScrollRecord* s = reinterpret_cast<const VepScrollRecord*>(a);
-  if (!s || s->size < sizeof(VepScrollRecord)) return 0;
+  if (!s || s->size < sizeof(VepScrollRecord))
+    return 0;
   if (s->mask & VEP_SCROLL_RANGE) {
     e->scrollMin = s->minimum;
     e->scrollMax = s->maximum;
   }
-  if (s->mask & VEP_SCROLL_PAGE) e->scrollPage = s->page;
-  if (s->mask & VEP_SCROLL_POS) e->scrollPos = s->position;
+  if (s->mask & VEP_SCROLL_PAGE)
+    e->scrollPage = s->page;
+  if (s->mask & VEP_SCROLL_POS)
+    e->scrollPos = s->position;
   ScrollChanged(e);
   return 1;
 }
 
-intptr_t SetScrollMax(Element* e, intptr_t a, intptr_t) {
+intptr_t SetScrollMax(Element* e, intptr_t a, intptr_t)
+{
   e->scrollMax = static_cast<int>(a);
   ScrollChanged(e);
   return 1;
 }
 
-intptr_t SetScrollPage(Element* e, intptr_t a, intptr_t) {
+intptr_t SetScrollPage(Element* e, intptr_t a, intptr_t)
+{
   e->scrollPage = static_cast<int>(a);
   ScrollChanged(e);
   return 1;
 }
 
-intptr_t SetEditOption(Element* e, intptr_t a, intptr_t b) {
-  if (a == VEP_EDIT_READONLY) e->readOnly = b != 0;
-  else if (a == VEP_EDIT_PASSWORD) e->password = b != 0;
-  else if (a == VEP_EDIT_NUMBER) e->numbersOnly = b != 0;
-  else return 0;
+intptr_t SetEditOption(Element* e, intptr_t a, intptr_t b)
+{
+  if (a == VEP_EDIT_READONLY)
+    e->readOnly = b != 0;
+  else if (a == VEP_EDIT_PASSWORD)
+    e->password = b != 0;
+  else if (a == VEP_EDIT_NUMBER)
+    e->numbersOnly = b != 0;
+  else
+    return 0;
   NativeEdit::ApplyOptions(e);
   return 1;
 }
 
-intptr_t SetEditLimit(Element* e, intptr_t a, intptr_t) {
-  if (a < 0) return 0;
+intptr_t SetEditLimit(Element* e, intptr_t a, intptr_t)
+{
+  if (a < 0)
+    return 0;
   e->editLimit = static_cast<int>(a);
   NativeEdit::ApplyLimit(e);
   return 1;
@@ -292,14 +351,14 @@ intptr_t SetEditLimit(Element* e, intptr_t a, intptr_t) {
 
 intptr_t GetNativeWindow(Element* e, intptr_t, intptr_t) { return reinterpret_cast<intptr_t>(e->native); }
 
-intptr_t StartElementTimer(Element* e, intptr_t a, intptr_t) {
-  return a > 0 && StartTimer(e, static_cast<int>(a));
-}
+intptr_t StartElementTimer(Element* e, intptr_t a, intptr_t) { return a > 0 && StartTimer(e, static_cast<int>(a)); }
 
 intptr_t StopElementTimer(Element* e, intptr_t, intptr_t) { return StopTimer(e); }
 
-intptr_t FindMenuItem(Element* e, intptr_t a, intptr_t) {
-  if (!a) return 0;
+intptr_t FindMenuItem(Element* e, intptr_t a, intptr_t)
+{
+  if (!a)
+    return 0;
   Element* item = FindMenuItemBelow(e, reinterpret_cast<const char*>(a));
   return item ? reinterpret_cast<intptr_t>(item->Handle()) : 0;
 }
@@ -346,9 +405,10 @@ const OpEntry kControlOps[] = {
 
 }  // namespace
 
-bool DispatchControlInterfaces(Object* o, int iface, int op, intptr_t a, intptr_t b,
-                               intptr_t* result) {
-  if (o->Type() != VEP_TYPE_ELEMENT) return false;
+bool DispatchControlInterfaces(Object* o, int iface, int op, intptr_t a, intptr_t b, intptr_t* result)
+{
+  if (o->Type() != VEP_TYPE_ELEMENT)
+    return false;
   static const OpTable table(kControlOps);
   return table.Run(static_cast<Element*>(o), iface, op, a, b, result);
 }

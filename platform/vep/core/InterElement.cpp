@@ -13,20 +13,25 @@ namespace vepcore {
 namespace {
 
 template <class T>
-T* Out(intptr_t a) {
+T* Out(intptr_t a)
+{
   return reinterpret_cast<T*>(a);
 }
 
-intptr_t GetElementSize(Element* e, intptr_t a, intptr_t) {
+intptr_t GetElementSize(Element* e, intptr_t a, intptr_t)
+{
   SIZE* s = Out<SIZE>(a);
-  if (!s) return 0;
+  if (!s)
+    return 0;
   const RECT& r = e->laidOut ? e->current : e->design;
   *s = {r.right - r.left, r.bottom - r.top};
   return 1;
 }
 
-intptr_t SetElementSize(Element* e, intptr_t a, intptr_t b) {
-  if (a < 0 || b < 0) return 0;
+intptr_t SetElementSize(Element* e, intptr_t a, intptr_t b)
+{
+  if (a < 0 || b < 0)
+    return 0;
   if (!e->parent) {
     // A root follows its window; its design stays the skin's, so that the
     // children's anchors stretch and move them against it.
@@ -48,12 +53,14 @@ intptr_t SetElementSize(Element* e, intptr_t a, intptr_t b) {
   return 1;
 }
 
-intptr_t RedrawElement(Element* e, intptr_t, intptr_t) {
+intptr_t RedrawElement(Element* e, intptr_t, intptr_t)
+{
   Invalidate(e);
   return 1;
 }
 
-intptr_t FocusElement(Element* e, intptr_t, intptr_t) {
+intptr_t FocusElement(Element* e, intptr_t, intptr_t)
+{
   if (e->native && GetWindowThreadProcessId(e->native, nullptr) == GetCurrentThreadId()) {
     SetFocus(e->native);
   }
@@ -61,15 +68,18 @@ intptr_t FocusElement(Element* e, intptr_t, intptr_t) {
   return 1;
 }
 
-intptr_t GetElementPosition(Element* e, intptr_t a, intptr_t) {
+intptr_t GetElementPosition(Element* e, intptr_t a, intptr_t)
+{
   POINT* p = Out<POINT>(a);
-  if (!p) return 0;
+  if (!p)
+    return 0;
   RECT r = WindowRect(e);
   *p = {r.left, r.top};
   return 1;
 }
 
-intptr_t ShowElement(Element* e, intptr_t a, intptr_t) {
+intptr_t ShowElement(Element* e, intptr_t a, intptr_t)
+{
   if (e->visible != (a != 0)) {
     e->visible = a != 0;
     Invalidate(e->parent ? e->parent : e);
@@ -80,7 +90,8 @@ intptr_t ShowElement(Element* e, intptr_t a, intptr_t) {
 
 intptr_t IsElementEnabled(Element* e, intptr_t, intptr_t) { return e->enabled ? 1 : 0; }
 
-intptr_t EnableElement(Element* e, intptr_t a, intptr_t) {
+intptr_t EnableElement(Element* e, intptr_t a, intptr_t)
+{
   if (e->enabled != (a != 0)) {
     e->enabled = a != 0;
     Invalidate(e);
@@ -90,11 +101,14 @@ intptr_t EnableElement(Element* e, intptr_t a, intptr_t) {
 }
 
 // A parent of 0 with index -1 detaches the element.
-intptr_t AttachElement(Element* e, intptr_t a, intptr_t b) {
+intptr_t AttachElement(Element* e, intptr_t a, intptr_t b)
+{
   Element* oldParent = e->parent;
   if (!a) {
-    if (b != -1) return 0;
-    if (!oldParent) return 0;
+    if (b != -1)
+      return 0;
+    if (!oldParent)
+      return 0;
     Invalidate(e);
     ForgetElement(e);
     RequestLayout(oldParent);
@@ -102,29 +116,34 @@ intptr_t AttachElement(Element* e, intptr_t a, intptr_t b) {
     return 1;
   }
   Element* newParent = AsElement(reinterpret_cast<VepObj>(a));
-  if (!newParent) return 0;
+  if (!newParent)
+    return 0;
   if (oldParent) {
     Invalidate(e);
     ForgetElement(e);
     RequestLayout(oldParent);
   }
-  if (!e->Attach(newParent, static_cast<int>(b))) return 0;
+  if (!e->Attach(newParent, static_cast<int>(b)))
+    return 0;
   RequestLayout(e);
   Invalidate(e);
   return 1;
 }
 
-intptr_t SetEventCallback(Element* e, intptr_t a, intptr_t b) {
+intptr_t SetEventCallback(Element* e, intptr_t a, intptr_t b)
+{
   e->callback = reinterpret_cast<VepEventCallback>(a);
   e->context = reinterpret_cast<void*>(b);
   return 1;
 }
 
-intptr_t GetElementName(Element* e, intptr_t, intptr_t) {
+intptr_t GetElementName(Element* e, intptr_t, intptr_t)
+{
   return reinterpret_cast<intptr_t>(e->hasTag ? e->tag.c_str() : e->name.c_str());
 }
 
-intptr_t SetElementTag(Element* e, intptr_t a, intptr_t) {
+intptr_t SetElementTag(Element* e, intptr_t a, intptr_t)
+{
   const char* tag = reinterpret_cast<const char*>(a);
   e->hasTag = tag != nullptr;
   e->tag = tag ? tag : "";
@@ -133,43 +152,55 @@ intptr_t SetElementTag(Element* e, intptr_t a, intptr_t) {
 
 intptr_t GetPartCount(Element* e, intptr_t, intptr_t) { return static_cast<intptr_t>(e->parts.size()); }
 
-intptr_t GetPart(Element* e, intptr_t a, intptr_t) {
-  if (a < 0 || a >= static_cast<intptr_t>(e->parts.size())) return 0;
+intptr_t GetPart(Element* e, intptr_t a, intptr_t)
+{
+  if (a < 0 || a >= static_cast<intptr_t>(e->parts.size()))
+    return 0;
   return reinterpret_cast<intptr_t>(e->parts[a]->Handle());
 }
 
-intptr_t GetDefaultSize(Element* e, intptr_t a, intptr_t) {
+intptr_t GetDefaultSize(Element* e, intptr_t a, intptr_t)
+{
   SIZE* s = Out<SIZE>(a);
-  if (!s) return 0;
+  if (!s)
+    return 0;
   *s = e->defaultSize;
   return 1;
 }
 
-intptr_t SetDefaultSize(Element* e, intptr_t a, intptr_t b) {
-  if (a < 0 || b < 0) return 0;
+intptr_t SetDefaultSize(Element* e, intptr_t a, intptr_t b)
+{
+  if (a < 0 || b < 0)
+    return 0;
   e->defaultSize = {static_cast<LONG>(a), static_cast<LONG>(b)};
   return 1;
 }
 
-intptr_t SyncNativeWindow(Element* e, intptr_t, intptr_t) {
-  if (!e->native) return 0;
+intptr_t SyncNativeWindow(Element* e, intptr_t, intptr_t)
+{
+  if (!e->native)
+    return 0;
   RequestLayout(e);
   return 1;
 }
 
-intptr_t SetElementMode(Element* e, intptr_t a, intptr_t) {
+intptr_t SetElementMode(Element* e, intptr_t a, intptr_t)
+{
   e->mode = static_cast<int>(a);
   return 1;
 }
 
-intptr_t SetElementCursor(Element* e, intptr_t a, intptr_t b) {
+intptr_t SetElementCursor(Element* e, intptr_t a, intptr_t b)
+{
   std::wstring cursor = TextArgument(reinterpret_cast<const wchar_t*>(b));
-  if (cursor.empty() && a == VEP_CURSOR_NAMED) cursor = L"SizeNWSE";
+  if (cursor.empty() && a == VEP_CURSOR_NAMED)
+    cursor = L"SizeNWSE";
   e->cursorName = cursor;
   return 1;
 }
 
-intptr_t SetTooltip(Element* e, intptr_t a, intptr_t) {
+intptr_t SetTooltip(Element* e, intptr_t a, intptr_t)
+{
   e->tooltip = TextArgument(reinterpret_cast<const wchar_t*>(a));
   UpdateTooltip(e);
   return 1;
@@ -177,19 +208,25 @@ intptr_t SetTooltip(Element* e, intptr_t a, intptr_t) {
 
 intptr_t GetItemCount(Element* e, intptr_t, intptr_t) { return static_cast<intptr_t>(e->children.size()); }
 
-intptr_t GetItem(Element* e, intptr_t a, intptr_t) {
-  if (a < 0 || a >= static_cast<intptr_t>(e->children.size())) return 0;
+intptr_t GetItem(Element* e, intptr_t a, intptr_t)
+{
+  if (a < 0 || a >= static_cast<intptr_t>(e->children.size()))
+    return 0;
   return reinterpret_cast<intptr_t>(e->children[a]->Handle());
 }
 
-intptr_t RegisterHandlers(Element* e, intptr_t a, intptr_t b) {
+intptr_t RegisterHandlers(Element* e, intptr_t a, intptr_t b)
+{
   const VepHandlerEntry* entries = reinterpret_cast<const VepHandlerEntry*>(a);
-  if (!entries || b < 0) return 0;
+  if (!entries || b < 0)
+    return 0;
   int bound = 0;
   for (intptr_t i = 0; i < b; ++i) {
-    if (!entries[i].elementName) continue;
+    if (!entries[i].elementName)
+      continue;
     Element* target = e->name == entries[i].elementName ? e : e->Find(entries[i].elementName, true);
-    if (!target) continue;
+    if (!target)
+      continue;
     target->callback = entries[i].handler;
     target->context = entries[i].context;
     ++bound;
@@ -197,24 +234,31 @@ intptr_t RegisterHandlers(Element* e, intptr_t a, intptr_t b) {
   return bound;
 }
 
-intptr_t FindElement(Element* e, intptr_t a, intptr_t b) {
+intptr_t FindElement(Element* e, intptr_t a, intptr_t b)
+{
   const char* wanted = reinterpret_cast<const char*>(a);
-  if (!wanted) return 0;
+  if (!wanted)
+    return 0;
   Element* found = e->Find(wanted, b != 0);
   return found ? reinterpret_cast<intptr_t>(found->Handle()) : 0;
 }
 
-intptr_t GetLayoutRect(Element* e, intptr_t a, intptr_t) {
+intptr_t GetLayoutRect(Element* e, intptr_t a, intptr_t)
+{
   RECT* r = Out<RECT>(a);
-  if (!r) return 0;
+  if (!r)
+    return 0;
   *r = e->laidOut ? e->current : e->design;
   return 1;
 }
 
-intptr_t SetLayoutRect(Element* e, intptr_t a, intptr_t) {
+intptr_t SetLayoutRect(Element* e, intptr_t a, intptr_t)
+{
   const RECT* r = Out<RECT>(a);
-  if (!r) return 0;
-  if (r->right < r->left || r->bottom < r->top) return 0;
+  if (!r)
+    return 0;
+  if (r->right < r->left || r->bottom < r->top)
+    return 0;
   e->design = *r;
   e->current = *r;
   e->hasDesign = true;
@@ -254,9 +298,10 @@ const OpEntry kElementOps[] = {
 
 }  // namespace
 
-bool DispatchElementInterfaces(Object* o, int iface, int op, intptr_t a, intptr_t b,
-                               intptr_t* result) {
-  if (o->Type() != VEP_TYPE_ELEMENT) return false;
+bool DispatchElementInterfaces(Object* o, int iface, int op, intptr_t a, intptr_t b, intptr_t* result)
+{
+  if (o->Type() != VEP_TYPE_ELEMENT)
+    return false;
   static const OpTable table(kElementOps);
   return table.Run(static_cast<Element*>(o), iface, op, a, b, result);
 }

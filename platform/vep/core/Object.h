@@ -44,7 +44,8 @@ Object* FromHandle(VepObj handle);
 long LiveObjectCount();
 
 template <class T>
-T* As(VepObj handle, int type) {
+T* As(VepObj handle, int type)
+{
   Object* o = FromHandle(handle);
   return o && o->Type() == type ? static_cast<T*>(o) : nullptr;
 }

@@ -24,14 +24,16 @@ struct OpEntry {
 class OpTable {
  public:
   template <size_t N>
-  explicit OpTable(const OpEntry (&entries)[N]) : entries_(entries, entries + N) {
+  explicit OpTable(const OpEntry (&entries)[N]) : entries_(entries, entries + N)
+  {
     std::sort(entries_.begin(), entries_.end(), Before);
   }
 
   // False when no entry names the interface, so that another dispatcher may serve
   // it. Otherwise true, with the handler's answer in *result, or 0 for an operation
   // the interface does not have.
-  bool Run(Element* e, int iface, int op, intptr_t a, intptr_t b, intptr_t* result) const {
+  bool Run(Element* e, int iface, int op, intptr_t a, intptr_t b, intptr_t* result) const
+  {
     const OpEntry key{iface, op, nullptr};
     auto at = std::lower_bound(entries_.begin(), entries_.end(), key, Before);
     if (at != entries_.end() && at->iface == iface && at->op == op) {
@@ -40,13 +42,15 @@ class OpTable {
     }
     const OpEntry first{iface, INT32_MIN, nullptr};
     auto served = std::lower_bound(entries_.begin(), entries_.end(), first, Before);
-    if (served == entries_.end() || served->iface != iface) return false;
+    if (served == entries_.end() || served->iface != iface)
+      return false;
     *result = 0;
     return true;
   }
 
  private:
-  static bool Before(const OpEntry& x, const OpEntry& y) {
+  static bool Before(const OpEntry& x, const OpEntry& y)
+  {
     return x.iface != y.iface ? x.iface < y.iface : x.op < y.op;
   }
   std::vector<OpEntry> entries_;

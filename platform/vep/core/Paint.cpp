@@ -19,19 +19,21 @@ struct Canvas {
   int height = 0;
 };
 
-COLORREF Blend(COLORREF a, COLORREF b, int alpha) {
+COLORREF Blend(COLORREF a, COLORREF b, int alpha)
+{
   auto mix = [alpha](int x, int y) { return (x * alpha + y * (255 - alpha)) / 255; };
-  return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
-             mix(GetBValue(a), GetBValue(b)));
+  return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
 }
 
-void Fill(Canvas& c, const RECT& r, COLORREF colour) {
+void Fill(Canvas& c, const RECT& r, COLORREF colour)
+{
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(c.dc, &r, brush);
   DeleteObject(brush);
 }
 
-void Frame(Canvas& c, const RECT& r, COLORREF colour) {
+void Frame(Canvas& c, const RECT& r, COLORREF colour)
+{
   HBRUSH brush = CreateSolidBrush(colour);
   FrameRect(c.dc, &r, brush);
   DeleteObject(brush);
@@ -39,13 +41,16 @@ void Frame(Canvas& c, const RECT& r, COLORREF colour) {
 
 // Copies one source rectangle of a picture frame onto a target rectangle, nearest
 // pixel, through the picture's mask when it has one.
-void Blit(Canvas& c, const Image* image, int frameLeft, RECT src, RECT dst, const RECT& clip) {
+void Blit(Canvas& c, const Image* image, int frameLeft, RECT src, RECT dst, const RECT& clip)
+{
   const int sw = src.right - src.left, sh = src.bottom - src.top;
   const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
-  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+    return;
   RECT visible;
   RECT bounds{0, 0, c.width, c.height};
-  if (!IntersectRect(&visible, &dst, &clip) || !IntersectRect(&visible, &visible, &bounds)) return;
+  if (!IntersectRect(&visible, &dst, &clip) || !IntersectRect(&visible, &visible, &bounds))
+    return;
   const bool masked = !image->mask.empty();
   for (int y = visible.top; y < visible.bottom; ++y) {
     const int sy = src.top + (y - dst.top) * sh / dh;
@@ -55,14 +60,14 @@ void Blit(Canvas& c, const Image* image, int frameLeft, RECT src, RECT dst, cons
       const size_t at = static_cast<size_t>(sy) * image->width + sx;
       const unsigned char* px = &image->bgr[at * 3];
       const int alpha = masked ? image->mask[at] : 255;
-      if (alpha == 0) continue;
+      if (alpha == 0)
+        continue;
       uint32_t& d = out[x];
       if (alpha == 255) {
         d = px[0] | (px[1] << 8) | (px[2] << 16);
       } else {
         const int b = d & 0xFF, g = (d >> 8) & 0xFF, r = (d >> 16) & 0xFF;
-        d = ((px[0] * alpha + b * (255 - alpha)) / 255) |
-            (((px[1] * alpha + g * (255 - alpha)) / 255) << 8) |
+        d = ((px[0] * alpha + b * (255 - alpha)) / 255) | (((px[1] * alpha + g * (255 - alpha)) / 255) << 8) |
             (((px[2] * alpha + r * (255 - alpha)) / 255) << 16);
       }
     }
@@ -71,13 +76,16 @@ void Blit(Canvas& c, const Image* image, int frameLeft, RECT src, RECT dst, cons
 
 // A picture of `frames` states side by side, frame `index` drawn into the target with
 // its borders (the slice widths) kept and its middle stretched.
-void DrawSliced(Canvas& c, const Image* image, int frames, int index, const RECT& slice,
-                const RECT& dst, const RECT& clip) {
-  if (image->Empty()) return;
+void DrawSliced(Canvas& c, const Image* image, int frames, int index, const RECT& slice, const RECT& dst,
+                const RECT& clip)
+{
+  if (image->Empty())
+    return;
   frames = std::max(1, frames);
   const int fw = image->width / frames;
   const int fh = image->height;
-  if (fw <= 0) return;
+  if (fw <= 0)
+    return;
   index = std::max(0, std::min(index, frames - 1));
   const int frameLeft = index * fw;
   const int l = std::min<int>(slice.left, fw), r = std::min<int>(slice.right, fw - l);
@@ -105,17 +113,22 @@ struct State {
   bool disabled, hover, pressed;
 };
 
-int FrameIndex(const Element* e, const State& st) {
+int FrameIndex(const Element* e, const State& st)
+{
   const int frames = e->image.states;
   if (e->kind == Kind::Check || e->kind == Kind::Radio) {
     const bool on = e->kind == Kind::Check ? e->check != 0 : e->selected;
     int index = on ? 1 : 0;
-    if (frames >= 4 && st.disabled) index += 2;
+    if (frames >= 4 && st.disabled)
+      index += 2;
     return std::min(index, frames - 1);
   }
-  if (st.disabled && frames >= 4) return 3;
-  if (st.pressed && frames >= 3) return 2;
-  if ((st.hover || st.pressed) && frames >= 2) return 1;
+  if (st.disabled && frames >= 4)
+    return 3;
+  if (st.pressed && frames >= 3)
+    return 2;
+  if ((st.hover || st.pressed) && frames >= 2)
+    return 1;
   return 0;
 }
 
@@ -127,15 +140,18 @@ struct TextStyle {
   bool wrap;
 };
 
-TextStyle StyleOf(const Element* e, const State& st) {
-  TextStyle t{NativeEdit::FontFor(e), e->colour.set ? e->colour.value : RGB(0, 0, 0), e->align,
-              e->valign, e->wrap};
-  if (st.disabled) t.colour = e->disabledColour.set ? e->disabledColour.value : RGB(150, 150, 150);
+TextStyle StyleOf(const Element* e, const State& st)
+{
+  TextStyle t{NativeEdit::FontFor(e), e->colour.set ? e->colour.value : RGB(0, 0, 0), e->align, e->valign, e->wrap};
+  if (st.disabled)
+    t.colour = e->disabledColour.set ? e->disabledColour.value : RGB(150, 150, 150);
   return t;
 }
 
-void DrawText(Canvas& c, const TextStyle& t, const std::wstring& text, RECT r) {
-  if (text.empty()) return;
+void DrawText(Canvas& c, const TextStyle& t, const std::wstring& text, RECT r)
+{
+  if (text.empty())
+    return;
   HGDIOBJ old = SelectObject(c.dc, t.font);
   SetTextColor(c.dc, t.colour);
   SetBkMode(c.dc, TRANSPARENT);
@@ -151,11 +167,13 @@ void DrawText(Canvas& c, const TextStyle& t, const std::wstring& text, RECT r) {
   SelectObject(c.dc, old);
 }
 
-void DrawRows(Canvas& c, Element* e, RECT area, const State& st) {
+void DrawRows(Canvas& c, Element* e, RECT area, const State& st)
+{
   for (int i = e->firstRow; i < static_cast<int>(e->rows.size()); ++i) {
     RECT row{area.left, area.top + (i - e->firstRow) * e->rowHeight, area.right, 0};
     row.bottom = row.top + e->rowHeight;
-    if (row.top >= area.bottom) break;
+    if (row.top >= area.bottom)
+      break;
     if (i == e->selection) {
       Fill(c, row, st.disabled ? RGB(200, 200, 200) : GetSysColor(COLOR_HIGHLIGHT));
     }
@@ -166,36 +184,43 @@ void DrawRows(Canvas& c, Element* e, RECT area, const State& st) {
     style.align = 0;
     style.valign = 1;
     style.wrap = false;
-    if (i == e->selection && !st.disabled) style.colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    if (i == e->selection && !st.disabled)
+      style.colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
     DrawText(c, style, e->rows[i].text, text);
   }
 }
 
-void DrawScrollBar(Canvas& c, Element* e, const State& st) {
+void DrawScrollBar(Canvas& c, Element* e, const State& st)
+{
   ScrollGeometry g = ScrollBarGeometry(e);
   Fill(c, g.track, e->background.set ? e->background.value : RGB(232, 232, 232));
   const UINT inactive = st.disabled ? DFCS_INACTIVE : 0;
   RECT back = g.arrowBack, forward = g.arrowForward, thumb = g.thumb;
   DrawFrameControl(c.dc, &back, DFC_SCROLL, (g.vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
-  DrawFrameControl(c.dc, &forward, DFC_SCROLL,
-                   (g.vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  DrawFrameControl(c.dc, &forward, DFC_SCROLL, (g.vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
   if (!st.disabled && e->scrollMax > e->scrollMin) {
     DrawFrameControl(c.dc, &thumb, DFC_BUTTON, DFCS_BUTTONPUSH);
   }
 }
 
-void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip) {
+void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
+{
   State st{!e->IsUsable(), s->hover == e, s->pressed == e};
   OptionalColour bg = e->background;
-  if (st.pressed && e->pressBackground.set) bg = e->pressBackground;
-  else if ((st.hover || st.pressed) && e->hoverBackground.set) bg = e->hoverBackground;
+  if (st.pressed && e->pressBackground.set)
+    bg = e->pressBackground;
+  else if ((st.hover || st.pressed) && e->hoverBackground.set)
+    bg = e->hoverBackground;
   // A disabled button with a colour of its own goes flat and pale, edged in
   // its disabled text colour: it must not look like one that can be pressed.
   const bool flatDisabled = st.disabled && e->kind == Kind::Button && bg.set;
-  if (flatDisabled) bg = e->disabledBackground.set ? e->disabledBackground : OptionalColour{true, kDisabledButtonFill};
-  if (bg.set) Fill(c, r, bg.value);
+  if (flatDisabled)
+    bg = e->disabledBackground.set ? e->disabledBackground : OptionalColour{true, kDisabledButtonFill};
+  if (bg.set)
+    Fill(c, r, bg.value);
   const Image* picture = nullptr;
-  if (!e->parts.empty() && !e->parts[0]->layers.empty()) picture = e->parts[0]->layers[0]->content;
+  if (!e->parts.empty() && !e->parts[0]->layers.empty())
+    picture = e->parts[0]->layers[0]->content;
   const bool hasPicture = picture && !picture->Empty();
   if (hasPicture) {
     GdiFlush();
@@ -211,9 +236,11 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
                          DFCS_BUTTONPUSH | (st.pressed ? DFCS_PUSHED : 0) | (st.disabled ? DFCS_INACTIVE : 0));
       }
       TextStyle style = StyleOf(e, st);
-      if (e->kind == Kind::Button && e->align == 0) style.align = 1;
+      if (e->kind == Kind::Button && e->align == 0)
+        style.align = 1;
       RECT inner = r;
-      if (st.pressed && !hasPicture) OffsetRect(&inner, 1, 1);
+      if (st.pressed && !hasPicture)
+        OffsetRect(&inner, 1, 1);
       DrawText(c, style, text, inner);
       break;
     }
@@ -226,36 +253,42 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
         mark.bottom = mark.top + box;
         const bool on = e->kind == Kind::Check ? e->check != 0 : e->selected;
         UINT state = e->kind == Kind::Check ? DFCS_BUTTONCHECK : DFCS_BUTTONRADIO;
-        if (on) state |= DFCS_CHECKED;
-        if (e->kind == Kind::Check && e->check == 2) state |= DFCS_BUTTON3STATE;
-        if (st.disabled) state |= DFCS_INACTIVE;
+        if (on)
+          state |= DFCS_CHECKED;
+        if (e->kind == Kind::Check && e->check == 2)
+          state |= DFCS_BUTTON3STATE;
+        if (st.disabled)
+          state |= DFCS_INACTIVE;
         DrawFrameControl(c.dc, &mark, DFC_BUTTON, state);
         textArea.left += box + 5;
       } else if (e->image.states > 0 && picture->height > 0) {
         // Text beside a square state picture; a wide picture carries its own label area.
         const int fw = picture->width / e->image.states;
-        if (fw <= picture->height) textArea.left += fw + 5;
+        if (fw <= picture->height)
+          textArea.left += fw + 5;
       }
       DrawText(c, StyleOf(e, st), text, textArea);
       break;
     }
     case Kind::List: {
-      if (!bg.set) Fill(c, r, RGB(255, 255, 255));
+      if (!bg.set)
+        Fill(c, r, RGB(255, 255, 255));
       DrawRows(c, e, r, st);
       break;
     }
     case Kind::Combo: {
-      if (!bg.set && !hasPicture) Fill(c, r, RGB(255, 255, 255));
-      if (!e->border.set && !hasPicture) Frame(c, r, RGB(128, 128, 128));
+      if (!bg.set && !hasPicture)
+        Fill(c, r, RGB(255, 255, 255));
+      if (!e->border.set && !hasPicture)
+        Frame(c, r, RGB(128, 128, 128));
       const int arrow = std::min<int>(r.bottom - r.top, 18);
       RECT button{r.right - arrow, r.top, r.right, r.bottom};
       if (!hasPicture) {
         DrawFrameControl(c.dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (st.disabled ? DFCS_INACTIVE : 0));
       }
       RECT textArea{r.left + 4, r.top, r.right - arrow - 2, r.bottom};
-      std::wstring shown = e->selection >= 0 && e->selection < static_cast<int>(e->rows.size())
-                               ? e->rows[e->selection].text
-                               : text;
+      std::wstring shown =
+          e->selection >= 0 && e->selection < static_cast<int>(e->rows.size()) ? e->rows[e->selection].text : text;
       TextStyle style = StyleOf(e, st);
       style.align = 0;
       DrawText(c, style, shown, textArea);
@@ -263,10 +296,12 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
     }
     case Kind::VScroll:
     case Kind::HScroll:
-      if (!hasPicture) DrawScrollBar(c, e, st);
+      if (!hasPicture)
+        DrawScrollBar(c, e, st);
       break;
     case Kind::Splitter:
-      if (!bg.set && !hasPicture) Fill(c, r, GetSysColor(COLOR_BTNFACE));
+      if (!bg.set && !hasPicture)
+        Fill(c, r, GetSysColor(COLOR_BTNFACE));
       break;
     case Kind::Edit:
     case Kind::String:
@@ -274,28 +309,38 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
     default:
       DrawText(c, StyleOf(e, st), text, r);
   }
-  if (flatDisabled) Frame(c, r, StyleOf(e, st).colour);
-  else if (e->border.set) Frame(c, r, e->border.value);
+  if (flatDisabled)
+    Frame(c, r, StyleOf(e, st).colour);
+  else if (e->border.set)
+    Frame(c, r, e->border.value);
   if (s->hover == e && !st.disabled && e->kind == Kind::MenuItem && !hasPicture) {
     Frame(c, r, Blend(GetSysColor(COLOR_HIGHLIGHT), RGB(255, 255, 255), 128));
   }
 }
 
-void DrawTree(Canvas& c, Surface* s, Element* e, RECT clip) {
-  if (!e->visible || !e->laidOut) return;
+void DrawTree(Canvas& c, Surface* s, Element* e, RECT clip)
+{
+  if (!e->visible || !e->laidOut)
+    return;
   RECT r = WindowRect(e);
   RECT inside;
-  if (!IntersectRect(&inside, &r, &clip)) return;
+  if (!IntersectRect(&inside, &r, &clip))
+    return;
   HRGN region = CreateRectRgnIndirect(&inside);
   SelectClipRgn(c.dc, region);
   DeleteObject(region);
-  if (e->mode != 1) DrawOwn(c, s, e, r, inside);
-  if (e->kind == Kind::Menu) return;  // its items show in the pop-up menu
-  for (Element* child : e->children) DrawTree(c, s, child, inside);
+  if (e->mode != 1)
+    DrawOwn(c, s, e, r, inside);
+  if (e->kind == Kind::Menu)
+    return;  // its items show in the pop-up menu
+  for (Element* child : e->children)
+    DrawTree(c, s, child, inside);
 }
 
-void DrawDropDowns(Canvas& c, Surface* s, Element* e) {
-  if (!e->visible) return;
+void DrawDropDowns(Canvas& c, Surface* s, Element* e)
+{
+  if (!e->visible)
+    return;
   if (e->kind == Kind::Combo && e->dropped) {
     RECT r = DropDownRect(e);
     SelectClipRgn(c.dc, nullptr);
@@ -304,12 +349,14 @@ void DrawDropDowns(Canvas& c, Surface* s, Element* e) {
     RECT rows{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     DrawRows(c, e, rows, State{false, false, false});
   }
-  for (Element* child : e->children) DrawDropDowns(c, s, child);
+  for (Element* child : e->children)
+    DrawDropDowns(c, s, child);
 }
 
 }  // namespace
 
-void PaintSurface(Surface* s, HDC target, const RECT& area) {
+void PaintSurface(Surface* s, HDC target, const RECT& area)
+{
   RECT client;
   GetClientRect(s->window, &client);
   Canvas c;
@@ -324,7 +371,8 @@ void PaintSurface(Surface* s, HDC target, const RECT& area) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HBITMAP buffer = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!buffer) return;
+  if (!buffer)
+    return;
   c.dc = CreateCompatibleDC(target);
   c.bits = static_cast<uint32_t*>(bits);
   HGDIOBJ old = SelectObject(c.dc, buffer);
@@ -333,8 +381,8 @@ void PaintSurface(Surface* s, HDC target, const RECT& area) {
   DrawDropDowns(c, s, s->root);
   SelectClipRgn(c.dc, nullptr);
   GdiFlush();
-  BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, c.dc,
-         area.left, area.top, SRCCOPY);
+  BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, c.dc, area.left, area.top,
+         SRCCOPY);
   SelectObject(c.dc, old);
   DeleteDC(c.dc);
   DeleteObject(buffer);

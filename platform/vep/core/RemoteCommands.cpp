@@ -23,7 +23,8 @@ namespace {
 HWND WindowOf(const Request& r) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(r.window)); }
 
 // The registered surface of the window, or empty when the window is none of them.
-bool SkinOf(HWND window, std::wstring* skin) {
+bool SkinOf(HWND window, std::wstring* skin)
+{
   for (const SurfaceEntry& e : SurfaceEntries()) {
     if (e.window == window) {
       *skin = e.skinName;
@@ -33,16 +34,19 @@ bool SkinOf(HWND window, std::wstring* skin) {
   return false;
 }
 
-std::string OpenSkins() {
+std::string OpenSkins()
+{
   std::string list;
   for (const SurfaceEntry& e : SurfaceEntries()) {
-    if (!list.empty()) list += ", ";
+    if (!list.empty())
+      list += ", ";
     list += ToUtf8(e.skinName) + (IsWindowVisible(e.window) ? "" : " (hidden)");
   }
   return list.empty() ? "none" : list;
 }
 
-HWND MostRecent(const std::wstring& skin, bool visibleOnly) {
+HWND MostRecent(const std::wstring& skin, bool visibleOnly)
+{
   HWND found = nullptr;
   for (const SurfaceEntry& e : SurfaceEntries()) {
     if (lstrcmpiW(e.skinName.c_str(), skin.c_str()) == 0 && (!visibleOnly || IsWindowVisible(e.window))) {
@@ -59,17 +63,20 @@ enum class Need { Exists, Shown, LaidOut };
 
 // Checks the element before the hook acts, so that the reply says why nothing
 // happened. True when it may go on.
-bool CheckElement(HWND window, const std::string& skin, const std::string& name, Need need, Reply& reply) {
+bool CheckElement(HWND window, const std::string& skin, const std::string& name, Need need, Reply& reply)
+{
   ApiScope scope;
   Surface* s = SurfaceOfWindow(window);
   Element* e = nullptr;
-  if (s) e = s->root->FindPath(name);
+  if (s)
+    e = s->root->FindPath(name);
   if (!e) {
     reply.status = kNoElement;
     reply.text = "no element " + Quoted(name) + " on " + skin;
     return false;
   }
-  if (need == Need::Exists) return true;
+  if (need == Need::Exists)
+    return true;
   if (!e->laidOut) {
     reply.status = kRefused;
     reply.text = "element " + Quoted(name) + " on " + skin + " is not laid out";
@@ -86,12 +93,14 @@ bool CheckElement(HWND window, const std::string& skin, const std::string& name,
 // ---------------------------------------------------------------------------------
 
 // Commands whose window may be a native top-level one (a message box, a common dialog).
-bool TakesNativeWindow(Command c) {
+bool TakesNativeWindow(Command c)
+{
   return IsNativeCommand(c) || c == Command::CloseWindow || c == Command::RenderWindow;
 }
 
 // Whether the command posts work the window handles later, which the reply waits for.
-bool Settles(Command c) {
+bool Settles(Command c)
+{
   switch (c) {
     case Command::Click:
     case Command::RightClick:
@@ -112,45 +121,55 @@ bool Settles(Command c) {
   }
 }
 
-void ElementCommand(HWND window, const std::string& skin, const Request& request, Reply& reply) {
+void ElementCommand(HWND window, const std::string& skin, const Request& request, Reply& reply)
+{
   const std::string& name = request.text[0];
   const char* n = name.c_str();
   const std::string what = "element " + Quoted(name) + " on " + skin;
   switch (request.command) {
     case Command::Click:
     case Command::RightClick:
-      if (!CheckElement(window, skin, name, Need::Shown, reply)) return;
+      if (!CheckElement(window, skin, name, Need::Shown, reply))
+        return;
       if (!(request.command == Command::Click ? VepTestClick(window, n) : VepTestRightClick(window, n))) {
         Refused(reply, what + " cannot be clicked");
       }
       return;
     case Command::Hover:
-      if (!CheckElement(window, skin, name, Need::LaidOut, reply)) return;
+      if (!CheckElement(window, skin, name, Need::LaidOut, reply))
+        return;
       VepTestHover(window, n);
       return;
     case Command::SetEditText:
-      if (!CheckElement(window, skin, name, Need::Exists, reply)) return;
-      if (!VepTestSetEditText(window, n, FromUtf8(request.text[1]).c_str())) Refused(reply, what + " is not an edit");
+      if (!CheckElement(window, skin, name, Need::Exists, reply))
+        return;
+      if (!VepTestSetEditText(window, n, FromUtf8(request.text[1]).c_str()))
+        Refused(reply, what + " is not an edit");
       return;
     case Command::ChooseRow:
-      if (!CheckElement(window, skin, name, Need::Shown, reply)) return;
+      if (!CheckElement(window, skin, name, Need::Shown, reply))
+        return;
       if (!VepTestChooseRow(window, n, request.number[0])) {
         Refused(reply, what + " is no list or drop-down list with a row " + std::to_string(request.number[0]));
       }
       return;
     case Command::ChooseMenuItem:
-      if (!CheckElement(window, skin, name, Need::Exists, reply)) return;
+      if (!CheckElement(window, skin, name, Need::Exists, reply))
+        return;
       if (!VepTestChooseMenuItem(window, n, request.text[1].c_str())) {
         reply.status = kNoElement;
         reply.text = "no item " + Quoted(request.text[1]) + " in menu " + Quoted(name) + " on " + skin;
       }
       return;
     case Command::DragScroll:
-      if (!CheckElement(window, skin, name, Need::Shown, reply)) return;
-      if (!VepTestDragScroll(window, n, request.number[0])) Refused(reply, what + " is no scroll bar that can move");
+      if (!CheckElement(window, skin, name, Need::Shown, reply))
+        return;
+      if (!VepTestDragScroll(window, n, request.number[0]))
+        Refused(reply, what + " is no scroll bar that can move");
       return;
     case Command::GetText: {
-      if (!CheckElement(window, skin, name, Need::Exists, reply)) return;
+      if (!CheckElement(window, skin, name, Need::Exists, reply))
+        return;
       const int length = VepTestGetText(window, n, nullptr, 0);
       std::wstring text(length > 0 ? length + 1 : 1, L'\0');
       const int got = VepTestGetText(window, n, &text[0], static_cast<int>(text.size()));
@@ -161,7 +180,8 @@ void ElementCommand(HWND window, const std::string& skin, const Request& request
     case Command::IsVisible:
     case Command::IsEnabled:
     case Command::GetCheck: {
-      if (!CheckElement(window, skin, name, Need::Exists, reply)) return;
+      if (!CheckElement(window, skin, name, Need::Exists, reply))
+        return;
       reply.value = request.command == Command::IsVisible   ? VepTestIsVisible(window, n)
                     : request.command == Command::IsEnabled ? VepTestIsEnabled(window, n)
                                                             : VepTestGetCheck(window, n);
@@ -190,7 +210,8 @@ void ElementCommand(HWND window, const std::string& skin, const Request& request
 
 // The window that carries work to the target's thread: the target when it is skinned,
 // else a skinned window of the same thread (its native dialogs run that thread's loop).
-HWND CarrierFor(HWND target, bool* skinned) {
+HWND CarrierFor(HWND target, bool* skinned)
+{
   const DWORD thread = GetWindowThreadProcessId(target, nullptr);
   HWND carrier = nullptr;
   *skinned = false;
@@ -199,12 +220,14 @@ HWND CarrierFor(HWND target, bool* skinned) {
       *skinned = true;
       return target;
     }
-    if (!carrier && GetWindowThreadProcessId(e.window, nullptr) == thread) carrier = e.window;
+    if (!carrier && GetWindowThreadProcessId(e.window, nullptr) == thread)
+      carrier = e.window;
   }
   return carrier;
 }
 
-Reply WaitSkinWindow(const Request& request) {
+Reply WaitSkinWindow(const Request& request)
+{
   const std::wstring skin = FromUtf8(request.text[0]);
   const DWORD start = GetTickCount();
   for (;;) {
@@ -212,21 +235,24 @@ Reply WaitSkinWindow(const Request& request) {
       const DWORD spent = GetTickCount() - start;
       const DWORD left = spent < request.timeoutMs ? request.timeoutMs - spent : 0;
       // Settled on its thread: the layout it posted when it was made is done.
-      Reply r = RunOnWindowThread(window, [](Reply&) {}, true, left > 100 ? left : 100);
-      if (r.status == kOk) r.value = static_cast<int64_t>(reinterpret_cast<uintptr_t>(window));
+      Reply r = RunOnWindowThread(
+          window, [](Reply&) {}, true, left > 100 ? left : 100);
+      if (r.status == kOk)
+        r.value = static_cast<int64_t>(reinterpret_cast<uintptr_t>(window));
       return r;
     }
-    if (GetTickCount() - start >= request.timeoutMs) break;
+    if (GetTickCount() - start >= request.timeoutMs)
+      break;
     Sleep(20);
   }
-  return Fail(kNoWindow, "no " + std::string(request.number[0] ? "visible " : "") + "window of " +
-                             request.text[0] + " within " + std::to_string(request.timeoutMs) +
-                             " ms; open: " + OpenSkins());
+  return Fail(kNoWindow, "no " + std::string(request.number[0] ? "visible " : "") + "window of " + request.text[0] +
+                             " within " + std::to_string(request.timeoutMs) + " ms; open: " + OpenSkins());
 }
 
 }  // namespace
 
-Reply ExecuteRemote(const Request& request) {
+Reply ExecuteRemote(const Request& request)
+{
   switch (request.command) {
     case Command::Ping: {
       Reply r;
@@ -276,8 +302,8 @@ Reply ExecuteRemote(const Request& request) {
   bool skinned = false;
   HWND carrier = CarrierFor(window, &skinned);
   if (!skinned && !TakesNativeWindow(request.command)) {
-    return Fail(kNoWindow, "window " + std::to_string(request.window) + " is no open skinned window; open: " +
-                               OpenSkins());
+    return Fail(kNoWindow,
+                "window " + std::to_string(request.window) + " is no open skinned window; open: " + OpenSkins());
   }
   if (!carrier) {
     return Fail(kRefused, NativeDescription(window) + " runs on a thread without a skinned window");

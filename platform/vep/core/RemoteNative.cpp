@@ -21,17 +21,19 @@ namespace {
 struct NativeSearch {
   int id;
   bool wantButton;  // among children of one id, a button comes first
-  RECT area;  // in the surface window's client coordinates
+  RECT area;        // in the surface window's client coordinates
   HWND surface;
   HWND best = nullptr;
   long bestArea = 0;
   bool bestVisible = false;
 };
 
-BOOL CALLBACK VisitChild(HWND child, LPARAM parameter) {
+BOOL CALLBACK VisitChild(HWND child, LPARAM parameter)
+{
   auto* search = reinterpret_cast<NativeSearch*>(parameter);
   if (search->id != 0) {
-    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    if (GetDlgCtrlID(child) != search->id)
+      return TRUE;
     // Dialogs reuse ids across nested children (the Open dialog's list view and
     // its OK button are both 1): a click means the button.
     const bool button = lstrcmpiA(ClassOf(child).c_str(), "Button") == 0;
@@ -45,7 +47,8 @@ BOOL CALLBACK VisitChild(HWND child, LPARAM parameter) {
   GetWindowRect(child, &r);
   MapWindowPoints(nullptr, search->surface, reinterpret_cast<POINT*>(&r), 2);
   RECT overlap;
-  if (!IntersectRect(&overlap, &r, &search->area)) return TRUE;
+  if (!IntersectRect(&overlap, &r, &search->area))
+    return TRUE;
   const long area = (overlap.right - overlap.left) * (overlap.bottom - overlap.top);
   const bool visible = IsWindowVisible(child) != FALSE;
   // The child that covers most of the element, a shown one before a hidden one.
@@ -57,13 +60,17 @@ BOOL CALLBACK VisitChild(HWND child, LPARAM parameter) {
   return TRUE;
 }
 
-std::string NativeName(const Request& r) {
-  if (r.number[0] != 0) return "control " + std::to_string(r.number[0]);
-  if (r.text[0].empty()) return "the window";
+std::string NativeName(const Request& r)
+{
+  if (r.number[0] != 0)
+    return "control " + std::to_string(r.number[0]);
+  if (r.text[0].empty())
+    return "the window";
   return "the native window over " + Quoted(r.text[0]);
 }
 
-std::string TextOf(HWND window) {
+std::string TextOf(HWND window)
+{
   const int length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
   std::wstring text(length + 1, L'\0');
   const int got = static_cast<int>(SendMessageW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0])));
@@ -71,11 +78,13 @@ std::string TextOf(HWND window) {
   return ToUtf8(text);
 }
 
-BOOL CALLBACK ListChild(HWND child, LPARAM parameter) {
+BOOL CALLBACK ListChild(HWND child, LPARAM parameter)
+{
   std::string* lines = reinterpret_cast<std::string*>(parameter);
   std::string text = TextOf(child);
   for (char& c : text) {
-    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    if (c == '\n' || c == '\r' || c == '\t')
+      c = ' ';
   }
   *lines += std::to_string(GetDlgCtrlID(child)) + "\t" + ClassOf(child) + "\t" + (IsWindowVisible(child) ? "1" : "0") +
             "\t" + text + "\n";
@@ -83,7 +92,8 @@ BOOL CALLBACK ListChild(HWND child, LPARAM parameter) {
 }
 
 // Posts the mouse input of a click at a point of a native child, as the pointer would.
-void PostChildClick(HWND control, POINT p, bool twice) {
+void PostChildClick(HWND control, POINT p, bool twice)
+{
   const LPARAM at = MAKELPARAM(p.x, p.y);
   PostMessageW(control, WM_MOUSEMOVE, 0, at);
   PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -94,16 +104,19 @@ void PostChildClick(HWND control, POINT p, bool twice) {
   }
 }
 
-RECT ItemRect(HWND list, int row, int part) {
+RECT ItemRect(HWND list, int row, int part)
+{
   RECT r{};
   r.left = part;
   SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
   return r;
 }
 
-HWND FindNative(HWND window, const std::string& skin, const Request& request, Reply& reply) {
+HWND FindNative(HWND window, const std::string& skin, const Request& request, Reply& reply)
+{
   NativeSearch search{request.number[0], request.command == Command::NativeClick, {0, 0, 0, 0}, window};
-  if (search.id == 0 && request.text[0].empty()) return window;
+  if (search.id == 0 && request.text[0].empty())
+    return window;
   if (search.id == 0) {
     VepObj element = VepTestFindElement(window, request.text[0].c_str());
     if (!element) {
@@ -111,7 +124,8 @@ HWND FindNative(HWND window, const std::string& skin, const Request& request, Re
       reply.text = "no element " + Quoted(request.text[0]) + " on " + skin;
       return nullptr;
     }
-    if (HWND edit = vep::GetNativeWindow(element)) return edit;
+    if (HWND edit = vep::GetNativeWindow(element))
+      return edit;
     POINT p{};
     SIZE size{};
     vep::GetElementPosition(element, &p);
@@ -126,22 +140,27 @@ HWND FindNative(HWND window, const std::string& skin, const Request& request, Re
   return search.best;
 }
 
-bool IsListView(HWND control, const std::string& what, Reply& reply) {
+bool IsListView(HWND control, const std::string& what, Reply& reply)
+{
   wchar_t name[64] = L"";
   GetClassNameW(control, name, 64);
-  if (lstrcmpiW(name, WC_LISTVIEWW) == 0) return true;
+  if (lstrcmpiW(name, WC_LISTVIEWW) == 0)
+    return true;
   Refused(reply, what + " is a " + ToUtf8(name) + ", not a list view");
   return false;
 }
 
-bool RowInRange(HWND list, int row, const std::string& what, Reply& reply, bool noneAllowed = false) {
+bool RowInRange(HWND list, int row, const std::string& what, Reply& reply, bool noneAllowed = false)
+{
   const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-  if ((row >= 0 && row < count) || (noneAllowed && row == -1)) return true;
+  if ((row >= 0 && row < count) || (noneAllowed && row == -1))
+    return true;
   Refused(reply, what + " has " + std::to_string(count) + " rows, no row " + std::to_string(row));
   return false;
 }
 
-bool HasCheckBoxes(HWND list) {
+bool HasCheckBoxes(HWND list)
+{
   const LRESULT extended = SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
   return (extended & LVS_EX_CHECKBOXES) || SendMessageW(list, LVM_GETIMAGELIST, LVSIL_STATE, 0) != 0;
 }
@@ -157,15 +176,18 @@ struct NativeCall {
 
 void ReadText(const NativeCall& c) { c.reply.text = TextOf(c.control); }
 
-void ListChildren(const NativeCall& c) {
+void ListChildren(const NativeCall& c)
+{
   EnumChildWindows(c.window, &ListChild, reinterpret_cast<LPARAM>(&c.reply.text));
 }
 
-void SetText(const NativeCall& c) {
+void SetText(const NativeCall& c)
+{
   SendMessageW(c.control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FromUtf8(c.request.text[1]).c_str()));
 }
 
-void ClickButton(const NativeCall& c) {
+void ClickButton(const NativeCall& c)
+{
   if (lstrcmpiA(ClassOf(c.control).c_str(), "Button") != 0) {
     Refused(c.reply, c.what + " is a " + ClassOf(c.control) + ", not a button");
   } else if (!IsWindowVisible(c.control) || !IsWindowEnabled(c.control)) {
@@ -177,9 +199,11 @@ void ClickButton(const NativeCall& c) {
 
 void CountRows(const NativeCall& c) { c.reply.value = SendMessageW(c.control, LVM_GETITEMCOUNT, 0, 0); }
 
-void ReadRowText(const NativeCall& c) {
+void ReadRowText(const NativeCall& c)
+{
   const int row = c.request.number[1];
-  if (!RowInRange(c.control, row, c.what, c.reply)) return;
+  if (!RowInRange(c.control, row, c.what, c.reply))
+    return;
   const int column = c.request.number[2];
   HWND header = reinterpret_cast<HWND>(SendMessageW(c.control, LVM_GETHEADER, 0, 0));
   const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
@@ -198,9 +222,11 @@ void ReadRowText(const NativeCall& c) {
 }
 
 // As a click on the row does: only that row selected, and focused; -1 selects none.
-void SelectRow(const NativeCall& c) {
+void SelectRow(const NativeCall& c)
+{
   const int row = c.request.number[1];
-  if (!RowInRange(c.control, row, c.what, c.reply, true)) return;
+  if (!RowInRange(c.control, row, c.what, c.reply, true))
+    return;
   LVITEMW clear{};
   clear.stateMask = LVIS_SELECTED;
   SendMessageW(c.control, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
@@ -213,23 +239,30 @@ void SelectRow(const NativeCall& c) {
   }
 }
 
-bool CheckableRow(const NativeCall& c) {
-  if (!RowInRange(c.control, c.request.number[1], c.what, c.reply)) return false;
-  if (HasCheckBoxes(c.control)) return true;
+bool CheckableRow(const NativeCall& c)
+{
+  if (!RowInRange(c.control, c.request.number[1], c.what, c.reply))
+    return false;
+  if (HasCheckBoxes(c.control))
+    return true;
   Refused(c.reply, c.what + " has no check boxes");
   return false;
 }
 
-void SetRowCheck(const NativeCall& c) {
-  if (!CheckableRow(c)) return;
+void SetRowCheck(const NativeCall& c)
+{
+  if (!CheckableRow(c))
+    return;
   LVITEMW item{};
   item.stateMask = LVIS_STATEIMAGEMASK;
   item.state = INDEXTOSTATEIMAGEMASK(c.request.number[2] ? 2 : 1);
   SendMessageW(c.control, LVM_SETITEMSTATE, c.request.number[1], reinterpret_cast<LPARAM>(&item));
 }
 
-void ReadRowCheck(const NativeCall& c) {
-  if (!CheckableRow(c)) return;
+void ReadRowCheck(const NativeCall& c)
+{
+  if (!CheckableRow(c))
+    return;
   const UINT state =
       static_cast<UINT>(SendMessageW(c.control, LVM_GETITEMSTATE, c.request.number[1], LVIS_STATEIMAGEMASK));
   const int image = static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12);
@@ -237,9 +270,11 @@ void ReadRowCheck(const NativeCall& c) {
 }
 
 // Part 0 clicks the label, 1 the check box, 2 double-clicks the label.
-void ClickRow(const NativeCall& c) {
+void ClickRow(const NativeCall& c)
+{
   const int row = c.request.number[1];
-  if (!RowInRange(c.control, row, c.what, c.reply)) return;
+  if (!RowInRange(c.control, row, c.what, c.reply))
+    return;
   SendMessageW(c.control, LVM_ENSUREVISIBLE, row, FALSE);
   const int part = c.request.number[2];
   const RECT bounds = ItemRect(c.control, row, LVIR_BOUNDS);
@@ -261,11 +296,13 @@ void ClickRow(const NativeCall& c) {
   PostChildClick(c.control, p, part == 2);
 }
 
-void ReadSelection(const NativeCall& c) {
+void ReadSelection(const NativeCall& c)
+{
   std::string rows;
   int at = -1;
   while ((at = static_cast<int>(SendMessageW(c.control, LVM_GETNEXTITEM, at, LVNI_SELECTED))) >= 0) {
-    if (!rows.empty()) rows += ",";
+    if (!rows.empty())
+      rows += ",";
     rows += std::to_string(at);
   }
   c.reply.text = rows;
@@ -278,22 +315,19 @@ struct NativeEntry {
 };
 
 const NativeEntry kNativeCommands[] = {
-    {Command::NativeText, false, ReadText},
-    {Command::NativeChildren, false, ListChildren},
-    {Command::NativeSetText, false, SetText},
-    {Command::NativeClick, false, ClickButton},
-    {Command::ListCount, true, CountRows},
-    {Command::ListItemText, true, ReadRowText},
-    {Command::ListSelectRow, true, SelectRow},
-    {Command::ListSetCheck, true, SetRowCheck},
-    {Command::ListGetCheck, true, ReadRowCheck},
-    {Command::ListClickRow, true, ClickRow},
+    {Command::NativeText, false, ReadText},        {Command::NativeChildren, false, ListChildren},
+    {Command::NativeSetText, false, SetText},      {Command::NativeClick, false, ClickButton},
+    {Command::ListCount, true, CountRows},         {Command::ListItemText, true, ReadRowText},
+    {Command::ListSelectRow, true, SelectRow},     {Command::ListSetCheck, true, SetRowCheck},
+    {Command::ListGetCheck, true, ReadRowCheck},   {Command::ListClickRow, true, ClickRow},
     {Command::ListSelection, true, ReadSelection},
 };
 
-const NativeEntry* NativeEntryOf(Command command) {
+const NativeEntry* NativeEntryOf(Command command)
+{
   for (const NativeEntry& entry : kNativeCommands) {
-    if (entry.command == command) return &entry;
+    if (entry.command == command)
+      return &entry;
   }
   return nullptr;
 }
@@ -302,7 +336,8 @@ const NativeEntry* NativeEntryOf(Command command) {
 
 bool IsNativeCommand(Command command) { return NativeEntryOf(command) != nullptr; }
 
-void NativeCommand(HWND window, const std::string& skin, const Request& request, Reply& reply) {
+void NativeCommand(HWND window, const std::string& skin, const Request& request, Reply& reply)
+{
   const NativeEntry* entry = NativeEntryOf(request.command);
   if (!entry) {
     reply.status = kBadRequest;
@@ -310,19 +345,23 @@ void NativeCommand(HWND window, const std::string& skin, const Request& request,
     return;
   }
   HWND control = FindNative(window, skin, request, reply);
-  if (!control) return;
+  if (!control)
+    return;
   const std::string what = NativeName(request) + " on " + skin;
-  if (entry->listView && !IsListView(control, what, reply)) return;
+  if (entry->listView && !IsListView(control, what, reply))
+    return;
   entry->handler({window, control, what, request, reply});
 }
 
-std::string ClassOf(HWND window) {
+std::string ClassOf(HWND window)
+{
   wchar_t name[64] = L"";
   GetClassNameW(window, name, 64);
   return ToUtf8(name);
 }
 
-bool OwnWindow(HWND window) {
+bool OwnWindow(HWND window)
+{
   DWORD process = 0;
   return window && IsWindow(window) && GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
 }
@@ -333,12 +372,15 @@ struct NativeTopLevels {
   std::vector<HWND> windows;
 };
 
-BOOL CALLBACK CollectTopLevel(HWND window, LPARAM parameter) {
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM parameter)
+{
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  if (process != GetCurrentProcessId() || !IsWindowVisible(window))
+    return TRUE;
   for (const SurfaceEntry& e : SurfaceEntries()) {
-    if (e.window == window) return TRUE;
+    if (e.window == window)
+      return TRUE;
   }
   reinterpret_cast<NativeTopLevels*>(parameter)->windows.push_back(window);
   return TRUE;
@@ -346,14 +388,16 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM parameter) {
 
 }  // namespace
 
-std::vector<HWND> NativeTopLevelWindows() {
+std::vector<HWND> NativeTopLevelWindows()
+{
   NativeTopLevels found;
   EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&found));
   return found.windows;
 }
 
 // Without a message to the window: the pipe thread must not wait for a busy thread.
-std::string WindowTitle(HWND window) {
+std::string WindowTitle(HWND window)
+{
   wchar_t title[256] = L"";
   InternalGetWindowText(window, title, 256);
   return ToUtf8(title);
@@ -361,21 +405,26 @@ std::string WindowTitle(HWND window) {
 
 std::string NativeDescription(HWND window) { return ClassOf(window) + " " + Quoted(WindowTitle(window)); }
 
-Reply WaitNativeWindow(const Request& request) {
+Reply WaitNativeWindow(const Request& request)
+{
   const DWORD start = GetTickCount();
   for (;;) {
     for (HWND w : NativeTopLevelWindows()) {
-      if (!request.text[0].empty() && lstrcmpiA(ClassOf(w).c_str(), request.text[0].c_str()) != 0) continue;
-      if (!request.text[1].empty() && WindowTitle(w) != request.text[1]) continue;
+      if (!request.text[0].empty() && lstrcmpiA(ClassOf(w).c_str(), request.text[0].c_str()) != 0)
+        continue;
+      if (!request.text[1].empty() && WindowTitle(w) != request.text[1])
+        continue;
       Reply r;
       r.value = static_cast<int64_t>(reinterpret_cast<uintptr_t>(w));
       return r;
     }
-    if (GetTickCount() - start >= request.timeoutMs) break;
+    if (GetTickCount() - start >= request.timeoutMs)
+      break;
     Sleep(20);
   }
   std::string open;
-  for (HWND w : NativeTopLevelWindows()) open += (open.empty() ? "" : ", ") + ClassOf(w) + " " + Quoted(WindowTitle(w));
+  for (HWND w : NativeTopLevelWindows())
+    open += (open.empty() ? "" : ", ") + ClassOf(w) + " " + Quoted(WindowTitle(w));
   return Fail(kNoWindow, "no native window" + (request.text[0].empty() ? "" : " of class " + request.text[0]) +
                              (request.text[1].empty() ? "" : " titled " + Quoted(request.text[1])) + " within " +
                              std::to_string(request.timeoutMs) + " ms; shown: " + (open.empty() ? "none" : open));

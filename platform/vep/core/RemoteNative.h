@@ -12,14 +12,16 @@ namespace vepcore {
 
 inline std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-inline vepremote::Reply Fail(int status, const std::string& text) {
+inline vepremote::Reply Fail(int status, const std::string& text)
+{
   vepremote::Reply r;
   r.status = status;
   r.text = text;
   return r;
 }
 
-inline void Refused(vepremote::Reply& reply, const std::string& what) {
+inline void Refused(vepremote::Reply& reply, const std::string& what)
+{
   reply.status = vepremote::kRefused;
   reply.text = what;
 }
@@ -29,8 +31,7 @@ bool IsNativeCommand(vepremote::Command command);
 
 // Window thread: a command on a native child of the window, found by control id or
 // by the element it lies over, or on the window itself. name describes the window.
-void NativeCommand(HWND window, const std::string& name, const vepremote::Request& request,
-                   vepremote::Reply& reply);
+void NativeCommand(HWND window, const std::string& name, const vepremote::Request& request, vepremote::Reply& reply);
 
 // Any thread; they send no message to the window.
 std::string ClassOf(HWND window);

@@ -13,7 +13,8 @@ using namespace vepremote;
 
 namespace {
 
-bool ReadExactly(HANDLE pipe, void* buffer, DWORD size) {
+bool ReadExactly(HANDLE pipe, void* buffer, DWORD size)
+{
   char* at = static_cast<char*>(buffer);
   int retries = 0;
   while (size > 0) {
@@ -39,34 +40,38 @@ bool ReadExactly(HANDLE pipe, void* buffer, DWORD size) {
   return true;
 }
 
-bool WriteFrame(HANDLE pipe, const std::string& payload) {
+bool WriteFrame(HANDLE pipe, const std::string& payload)
+{
   std::string frame;
   wire::PutValue<uint32_t>(&frame, static_cast<uint32_t>(payload.size()));
   frame += payload;
   DWORD written = 0;
-  return WriteFile(pipe, frame.data(), static_cast<DWORD>(frame.size()), &written, nullptr) &&
-         written == frame.size();
+  return WriteFile(pipe, frame.data(), static_cast<DWORD>(frame.size()), &written, nullptr) && written == frame.size();
 }
 
 // A client that goes ends its connection with a broken pipe; any other end
 // is said on the program's error stream, where the test's log shows it.
-void SayConnectionEnd(const char* doing) {
+void SayConnectionEnd(const char* doing)
+{
   const DWORD error = GetLastError();
   if (error != ERROR_BROKEN_PIPE && error != ERROR_PIPE_NOT_CONNECTED)
     fprintf(stderr, "vep remote: %s the test pipe failed (error %lu)\n", doing, error);
 }
 
 // Answers the requests of one connected client until it goes or breaks the framing.
-void ServeClient(HANDLE pipe) {
+void ServeClient(HANDLE pipe)
+{
   for (;;) {
     uint32_t size = 0;
-    if (!ReadExactly(pipe, &size, sizeof size)) return SayConnectionEnd("reading");
+    if (!ReadExactly(pipe, &size, sizeof size))
+      return SayConnectionEnd("reading");
     if (size > kMaxFrame) {
       fprintf(stderr, "vep remote: a request of %u bytes is too large\n", size);
       return;
     }
     std::string payload(size, '\0');
-    if (size > 0 && !ReadExactly(pipe, &payload[0], size)) return SayConnectionEnd("reading");
+    if (size > 0 && !ReadExactly(pipe, &payload[0], size))
+      return SayConnectionEnd("reading");
     Request request;
     Reply reply;
     if (!Decode(payload, &request)) {
@@ -76,18 +81,22 @@ void ServeClient(HANDLE pipe) {
       reply = vepcore::ExecuteRemote(request);
       reply.seq = request.seq;
     }
-    if (!WriteFrame(pipe, Encode(reply))) return SayConnectionEnd("writing");
+    if (!WriteFrame(pipe, Encode(reply)))
+      return SayConnectionEnd("writing");
   }
 }
 
-DWORD WINAPI PipeThread(void* parameter) {
+DWORD WINAPI PipeThread(void* parameter)
+{
   HANDLE pipe = static_cast<HANDLE>(parameter);
   for (;;) {
     const BOOL connected = ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
-    if (connected) ServeClient(pipe);
+    if (connected)
+      ServeClient(pipe);
     FlushFileBuffers(pipe);
     DisconnectNamedPipe(pipe);
-    if (!connected) Sleep(50);
+    if (!connected)
+      Sleep(50);
   }
 }
 
@@ -97,15 +106,18 @@ DWORD WINAPI PipeThread(void* parameter) {
 // another account.
 class CurrentUserOnly {
  public:
-  CurrentUserOnly() {
+  CurrentUserOnly()
+  {
     HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+      return;
     DWORD size = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &size);
     user_.resize(size);
     const bool read = size > 0 && GetTokenInformation(token, TokenUser, user_.data(), size, &size);
     CloseHandle(token);
-    if (!read) return;
+    if (!read)
+      return;
     PSID sid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
     acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
     ACL* acl = reinterpret_cast<ACL*>(acl_.data());
@@ -128,10 +140,12 @@ class CurrentUserOnly {
   bool ok_ = false;
 };
 
-std::wstring TakeVariable() {
+std::wstring TakeVariable()
+{
   wchar_t value[kMaxPipeName + 2];
   const DWORD length = GetEnvironmentVariableW(kRemoteVariable, value, static_cast<DWORD>(kMaxPipeName + 2));
-  if (length == 0 || length > kMaxPipeName) return std::wstring();
+  if (length == 0 || length > kMaxPipeName)
+    return std::wstring();
   // Programs this one starts are not under test: they must not see the variable.
   SetEnvironmentVariableW(kRemoteVariable, nullptr);
   return value;
@@ -142,18 +156,22 @@ std::wstring TakeVariable() {
 // process's life (even when it is never needed), since the thread's code must stay
 // mapped while it waits on the pipe.
 struct RemoteStart {
-  RemoteStart() {
+  RemoteStart()
+  {
     const std::wstring name = TakeVariable();
-    if (!IsValidPipeName(name)) return;
+    if (!IsValidPipeName(name))
+      return;
     CurrentUserOnly security;
-    if (!security.Get()) return;
+    if (!security.Get())
+      return;
     // One instance only, and the first of its name: a second process started with
     // the same name (a child that inherited it, a second instance of the program)
     // serves nothing rather than steal the test's connection.
     HANDLE pipe = CreateNamedPipeW(PipePath(name).c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                   1, 64 * 1024, 64 * 1024, 0, security.Get());
-    if (pipe == INVALID_HANDLE_VALUE) return;
+                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                                   64 * 1024, 64 * 1024, 0, security.Get());
+    if (pipe == INVALID_HANDLE_VALUE)
+      return;
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&PipeThread), &self);
     HANDLE thread = CreateThread(nullptr, 0, &PipeThread, pipe, 0, nullptr);

@@ -13,8 +13,10 @@ namespace {
 
 struct Job {
   Job() : done(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-  ~Job() {
-    if (done) CloseHandle(done);
+  ~Job()
+  {
+    if (done)
+      CloseHandle(done);
   }
   Job(const Job&) = delete;
   Job& operator=(const Job&) = delete;
@@ -30,7 +32,8 @@ struct Job {
 
 const UINT kCourierMessage = RegisterWindowMessageW(L"Vepric.RemoteCourier");
 
-LRESULT CALLBACK CourierProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CourierProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
   if (message == kCourierMessage && lParam) {
     auto* work = reinterpret_cast<std::function<void()>*>(lParam);
     (*work)();
@@ -42,9 +45,11 @@ LRESULT CALLBACK CourierProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // A message-only window of the calling thread. Settling marks go through it rather
 // than through the target window, which the work may have destroyed (a dialog's OK).
-HWND CourierWindow() {
+HWND CourierWindow()
+{
   thread_local HWND courier = nullptr;
-  if (courier && IsWindow(courier)) return courier;
+  if (courier && IsWindow(courier))
+    return courier;
   static const wchar_t* kClass = L"VepricRemoteCourier";
   WNDCLASSW wc{};
   wc.lpfnWndProc = CourierProc;
@@ -55,15 +60,18 @@ HWND CourierWindow() {
   return courier;
 }
 
-void RunJob(const std::shared_ptr<Job>& job) {
-  if (job->abandoned) return;
+void RunJob(const std::shared_ptr<Job>& job)
+{
+  if (job->abandoned)
+    return;
   job->work(job->reply);
   if (job->settle && job->reply.status == kOk) {
     // Posted after what the work posted, so it is dispatched after it, by the same
     // loop or by the nested loop that work started.
     HWND courier = CourierWindow();
     auto* mark = new std::function<void()>([job]() { SetEvent(job->done); });
-    if (courier && PostMessageW(courier, kCourierMessage, 0, reinterpret_cast<LPARAM>(mark))) return;
+    if (courier && PostMessageW(courier, kCourierMessage, 0, reinterpret_cast<LPARAM>(mark)))
+      return;
     delete mark;
   }
   SetEvent(job->done);
@@ -71,7 +79,8 @@ void RunJob(const std::shared_ptr<Job>& job) {
 
 }  // namespace
 
-Reply RunOnWindowThread(HWND window, std::function<void(Reply&)> work, bool settle, DWORD timeoutMs) {
+Reply RunOnWindowThread(HWND window, std::function<void(Reply&)> work, bool settle, DWORD timeoutMs)
+{
   Reply failed;
   auto job = std::make_shared<Job>();
   if (!job->done) {

@@ -11,14 +11,16 @@ namespace vepcore {
 
 namespace {
 
-std::map<HWND, Surface*>& Surfaces() {
+std::map<HWND, Surface*>& Surfaces()
+{
   static std::map<HWND, Surface*> surfaces;
   return surfaces;
 }
 
 // Registration order of the windows in Surfaces(), so that "the most recent window of
 // a skin" has a meaning across threads.
-std::map<HWND, unsigned long>& SurfaceSerials() {
+std::map<HWND, unsigned long>& SurfaceSerials()
+{
   static std::map<HWND, unsigned long> serials;
   return serials;
 }
@@ -28,12 +30,10 @@ Element* g_capture = nullptr;
 Element* g_focus = nullptr;
 UINT_PTR g_nextTimerId = 0x7E00;
 
-bool OnOwnerThread(HWND window) {
-  return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
-}
+bool OnOwnerThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
-int Axis(int designStart, int designEnd, int parentDesign, int parentNow, bool nearAnchor,
-         bool farAnchor, int* end) {
+int Axis(int designStart, int designEnd, int parentDesign, int parentNow, bool nearAnchor, bool farAnchor, int* end)
+{
   const int size = designEnd - designStart;
   const int farMargin = parentDesign - designEnd;
   if (nearAnchor && farAnchor) {
@@ -48,12 +48,15 @@ int Axis(int designStart, int designEnd, int parentDesign, int parentNow, bool n
   return designStart;
 }
 
-SIZE DesignSize(const Element* e) {
-  if (e->hasDesign) return {e->design.right - e->design.left, e->design.bottom - e->design.top};
+SIZE DesignSize(const Element* e)
+{
+  if (e->hasDesign)
+    return {e->design.right - e->design.left, e->design.bottom - e->design.top};
   return e->defaultSize;
 }
 
-void LayoutChildren(Surface* s, Element* parent, POINT origin, std::vector<Element*>* moved) {
+void LayoutChildren(Surface* s, Element* parent, POINT origin, std::vector<Element*>* moved)
+{
   const SIZE parentDesign = DesignSize(parent);
   const int parentWidth = parent->current.right - parent->current.left;
   const int parentHeight = parent->current.bottom - parent->current.top;
@@ -69,10 +72,10 @@ void LayoutChildren(Surface* s, Element* parent, POINT origin, std::vector<Eleme
       r = {0, 0, parentWidth, parentHeight};
     } else {
       int right, bottom;
-      r.left = Axis(c->design.left, c->design.right, parentDesign.cx, parentWidth,
-                    c->anchors & ANCHOR_LEFT, c->anchors & ANCHOR_RIGHT, &right);
-      r.top = Axis(c->design.top, c->design.bottom, parentDesign.cy, parentHeight,
-                   c->anchors & ANCHOR_TOP, c->anchors & ANCHOR_BOTTOM, &bottom);
+      r.left = Axis(c->design.left, c->design.right, parentDesign.cx, parentWidth, c->anchors & ANCHOR_LEFT,
+                    c->anchors & ANCHOR_RIGHT, &right);
+      r.top = Axis(c->design.top, c->design.bottom, parentDesign.cy, parentHeight, c->anchors & ANCHOR_TOP,
+                   c->anchors & ANCHOR_BOTTOM, &bottom);
       r.right = right;
       r.bottom = bottom;
     }
@@ -80,67 +83,79 @@ void LayoutChildren(Surface* s, Element* parent, POINT origin, std::vector<Eleme
     RECT window = {origin.x + r.left, origin.y + r.top, origin.x + r.right, origin.y + r.bottom};
     if (!c->laidOut || !EqualRect(&window, &c->lastWindowRect)) {
       c->lastWindowRect = window;
-      if (moved) moved->push_back(c);
+      if (moved)
+        moved->push_back(c);
     }
     c->laidOut = true;
-    if (c->native) NativeEdit::Place(c, s->window, window, c->IsShown());
-    if (c->timerMs > 0 && c->timerId == 0) StartTimer(c, c->timerMs);
+    if (c->native)
+      NativeEdit::Place(c, s->window, window, c->IsShown());
+    if (c->timerMs > 0 && c->timerId == 0)
+      StartTimer(c, c->timerMs);
     LayoutChildren(s, c, {window.left, window.top}, moved);
   }
 }
 
 }  // namespace
 
-Surface::Surface(HWND w, Element* r) : Object(VEP_TYPE_ENVIRONMENT), window(w), root(r) {
-  root->Retain();
-}
+Surface::Surface(HWND w, Element* r) : Object(VEP_TYPE_ENVIRONMENT), window(w), root(r) { root->Retain(); }
 
-Surface::~Surface() {
-  if (tooltip && IsWindow(tooltip)) DestroyWindow(tooltip);
+Surface::~Surface()
+{
+  if (tooltip && IsWindow(tooltip))
+    DestroyWindow(tooltip);
   root->Release();
 }
 
 Surface* AsSurface(VepObj handle) { return As<Surface>(handle, VEP_TYPE_ENVIRONMENT); }
 
-Surface* SurfaceOf(Element* e) {
+Surface* SurfaceOf(Element* e)
+{
   FrameworkGuard guard(FrameworkLock());
   Element* root = e->Root();
   for (auto& s : Surfaces()) {
-    if (s.second->root == root) return s.second;
+    if (s.second->root == root)
+      return s.second;
   }
   return nullptr;
 }
 
-Surface* SurfaceOfWindow(HWND window) {
+Surface* SurfaceOfWindow(HWND window)
+{
   FrameworkGuard guard(FrameworkLock());
   auto it = Surfaces().find(window);
   return it == Surfaces().end() ? nullptr : it->second;
 }
 
-void RegisterSurface(Surface* s) {
+void RegisterSurface(Surface* s)
+{
   FrameworkGuard guard(FrameworkLock());
   auto it = Surfaces().find(s->window);
-  if (it != Surfaces().end()) it->second->Release();
+  if (it != Surfaces().end())
+    it->second->Release();
   s->Retain();
   Surfaces()[s->window] = s;
   SurfaceSerials()[s->window] = ++g_nextSerial;
 }
 
-std::vector<SurfaceEntry> SurfaceEntries() {
+std::vector<SurfaceEntry> SurfaceEntries()
+{
   FrameworkGuard guard(FrameworkLock());
   std::vector<std::pair<unsigned long, SurfaceEntry>> ordered;
-  for (auto& s : Surfaces()) ordered.push_back({SurfaceSerials()[s.first], {s.first, s.second->skinName}});
-  std::sort(ordered.begin(), ordered.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& s : Surfaces())
+    ordered.push_back({SurfaceSerials()[s.first], {s.first, s.second->skinName}});
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<SurfaceEntry> entries;
-  for (auto& o : ordered) entries.push_back(o.second);
+  for (auto& o : ordered)
+    entries.push_back(o.second);
   return entries;
 }
 
-void UnregisterSurface(HWND window) {
+void UnregisterSurface(HWND window)
+{
   FrameworkGuard guard(FrameworkLock());
   auto it = Surfaces().find(window);
-  if (it == Surfaces().end()) return;
+  if (it == Surfaces().end())
+    return;
   Surface* s = it->second;
   Surfaces().erase(it);
   SurfaceSerials().erase(window);
@@ -148,40 +163,51 @@ void UnregisterSurface(HWND window) {
   while (!stack.empty()) {
     Element* e = stack.back();
     stack.pop_back();
-    if (e->timerId && IsWindow(window) && OnOwnerThread(window)) KillTimer(window, e->timerId);
+    if (e->timerId && IsWindow(window) && OnOwnerThread(window))
+      KillTimer(window, e->timerId);
     e->timerId = 0;
-    if (g_capture == e) g_capture = nullptr;
-    if (g_focus == e) g_focus = nullptr;
-    for (Element* c : e->children) stack.push_back(c);
+    if (g_capture == e)
+      g_capture = nullptr;
+    if (g_focus == e)
+      g_focus = nullptr;
+    for (Element* c : e->children)
+      stack.push_back(c);
   }
   s->Release();
 }
 
-RECT WindowRect(Element* e) {
+RECT WindowRect(Element* e)
+{
   FrameworkGuard guard(FrameworkLock());
   RECT r = e->laidOut || !e->parent ? e->current : e->design;
   for (Element* p = e->parent; p && p->parent; p = p->parent) {
     const RECT& pr = p->laidOut ? p->current : p->design;
     OffsetRect(&r, pr.left, pr.top);
   }
-  if (!e->parent) OffsetRect(&r, -r.left, -r.top);
+  if (!e->parent)
+    OffsetRect(&r, -r.left, -r.top);
   return r;
 }
 
-void Invalidate(Element* e) {
+void Invalidate(Element* e)
+{
   FrameworkGuard guard(FrameworkLock());
   Surface* s = SurfaceOf(e);
-  if (!s) return;
+  if (!s)
+    return;
   RECT r = WindowRect(e);
   InvalidateRect(s->window, &r, FALSE);
 }
 
-void InvalidateAll() {
+void InvalidateAll()
+{
   FrameworkGuard guard(FrameworkLock());
-  for (auto& s : Surfaces()) InvalidateRect(s.first, nullptr, FALSE);
+  for (auto& s : Surfaces())
+    InvalidateRect(s.first, nullptr, FALSE);
 }
 
-void Layout(Surface* s, std::vector<Element*>* moved) {
+void Layout(Surface* s, std::vector<Element*>* moved)
+{
   FrameworkGuard guard(FrameworkLock());
   s->layoutPending = false;
   Element* root = s->root;
@@ -196,10 +222,12 @@ void Layout(Surface* s, std::vector<Element*>* moved) {
   LayoutChildren(s, root, {0, 0}, moved);
 }
 
-void RequestLayout(Element* e) {
+void RequestLayout(Element* e)
+{
   FrameworkGuard guard(FrameworkLock());
   Surface* s = SurfaceOf(e);
-  if (!s) return;
+  if (!s)
+    return;
   if (!OnOwnerThread(s->window)) {
     if (!s->layoutPending) {
       s->layoutPending = true;
@@ -210,11 +238,13 @@ void RequestLayout(Element* e) {
   }
   std::vector<Element*> moved;
   Layout(s, &moved);
-  for (Element* m : moved) FireEvent(m, VEP_EVENT_RELAYOUT, 0);
+  for (Element* m : moved)
+    FireEvent(m, VEP_EVENT_RELAYOUT, 0);
   InvalidateRect(s->window, nullptr, FALSE);
 }
 
-int RowLimit(Element* container) {
+int RowLimit(Element* container)
+{
   FrameworkGuard guard(FrameworkLock());
   const RECT& c = container->laidOut ? container->current : container->design;
   const int width = c.right - c.left;
@@ -222,27 +252,34 @@ int RowLimit(Element* container) {
   int fit = 0;
   for (Element* child : container->children) {
     const RECT& r = child->laidOut ? child->current : child->design;
-    if (r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height) ++fit;
-    else if (container->stack) break;
+    if (r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height)
+      ++fit;
+    else if (container->stack)
+      break;
   }
   return fit;
 }
 
-bool StartTimer(Element* e, int ms) {
+bool StartTimer(Element* e, int ms)
+{
   FrameworkGuard guard(FrameworkLock());
   e->timerMs = ms;
   Surface* s = SurfaceOf(e);
-  if (!s) return true;  // starts when the element is laid out on a surface
+  if (!s)
+    return true;  // starts when the element is laid out on a surface
   if (!OnOwnerThread(s->window)) {
     e->Retain();
-    if (!PostMessageW(s->window, kVepTimerMessage, 0, reinterpret_cast<LPARAM>(e))) e->Release();
+    if (!PostMessageW(s->window, kVepTimerMessage, 0, reinterpret_cast<LPARAM>(e)))
+      e->Release();
     return true;
   }
-  if (!e->timerId) e->timerId = ++g_nextTimerId;
+  if (!e->timerId)
+    e->timerId = ++g_nextTimerId;
   return SetTimer(s->window, e->timerId, ms, nullptr) != 0;
 }
 
-bool StopTimer(Element* e) {
+bool StopTimer(Element* e)
+{
   FrameworkGuard guard(FrameworkLock());
   const bool running = e->timerMs > 0;
   e->timerMs = 0;
@@ -258,58 +295,76 @@ bool StopTimer(Element* e) {
   return running;
 }
 
-Element* TimerElement(Surface* s, UINT_PTR id) {
+Element* TimerElement(Surface* s, UINT_PTR id)
+{
   FrameworkGuard guard(FrameworkLock());
   std::vector<Element*> stack{s->root};
   while (!stack.empty()) {
     Element* e = stack.back();
     stack.pop_back();
-    if (e->timerId == id) return e;
-    for (Element* c : e->children) stack.push_back(c);
+    if (e->timerId == id)
+      return e;
+    for (Element* c : e->children)
+      stack.push_back(c);
   }
   return nullptr;
 }
 
 void SetFocusElement(Element* e) { SetGlobalValue(VEP_GVALUE_FOCUS, e); }
 
-Element* GlobalValue(int id) {
+Element* GlobalValue(int id)
+{
   FrameworkGuard guard(FrameworkLock());
-  if (id == VEP_GVALUE_CAPTURE) return g_capture;
-  if (id == VEP_GVALUE_FOCUS) return g_focus;
+  if (id == VEP_GVALUE_CAPTURE)
+    return g_capture;
+  if (id == VEP_GVALUE_FOCUS)
+    return g_focus;
   return nullptr;
 }
 
-void SetGlobalValue(int id, Element* e) {
+void SetGlobalValue(int id, Element* e)
+{
   FrameworkGuard guard(FrameworkLock());
-  if (id == VEP_GVALUE_CAPTURE) g_capture = e;
-  if (id == VEP_GVALUE_FOCUS) g_focus = e;
+  if (id == VEP_GVALUE_CAPTURE)
+    g_capture = e;
+  if (id == VEP_GVALUE_FOCUS)
+    g_focus = e;
 }
 
-void ForgetElement(Element* e) {
+void ForgetElement(Element* e)
+{
   FrameworkGuard guard(FrameworkLock());
   std::vector<Element*> stack{e};
   while (!stack.empty()) {
     Element* x = stack.back();
     stack.pop_back();
-    if (g_capture == x) g_capture = nullptr;
-    if (g_focus == x) g_focus = nullptr;
+    if (g_capture == x)
+      g_capture = nullptr;
+    if (g_focus == x)
+      g_focus = nullptr;
     for (auto& s : Surfaces()) {
-      if (s.second->hover == x) s.second->hover = nullptr;
-      if (s.second->pressed == x) s.second->pressed = nullptr;
+      if (s.second->hover == x)
+        s.second->hover = nullptr;
+      if (s.second->pressed == x)
+        s.second->pressed = nullptr;
     }
     if (x->timerId) {
       Surface* s = SurfaceOf(x);
-      if (s && OnOwnerThread(s->window)) KillTimer(s->window, x->timerId);
+      if (s && OnOwnerThread(s->window))
+        KillTimer(s->window, x->timerId);
       x->timerId = 0;  // restarted (timerMs kept) when laid out on a surface again
     }
-    for (Element* c : x->children) stack.push_back(c);
+    for (Element* c : x->children)
+      stack.push_back(c);
   }
 }
 
-void UpdateTooltip(Element* e) {
+void UpdateTooltip(Element* e)
+{
   FrameworkGuard guard(FrameworkLock());
   Surface* s = SurfaceOf(e);
-  if (s) PostMessageW(s->window, kVepTooltipMessage, 0, 0);
+  if (s)
+    PostMessageW(s->window, kVepTooltipMessage, 0, 0);
 }
 
 }  // namespace vepcore

@@ -23,7 +23,7 @@ class Surface : public Object {
   bool pressedRight = false;   // the press was made with the right button
   bool tracking = false;       // WM_MOUSELEAVE requested
   bool layoutPending = false;
-  HWND tooltip = nullptr;      // created on the first tooltip text shown
+  HWND tooltip = nullptr;  // created on the first tooltip text shown
 
   // The drag that the press on a scroll bar's thumb or a splitter started.
   enum class Drag { None, Thumb, Arrow, Track, Splitter } drag = Drag::None;
@@ -36,7 +36,7 @@ Surface* AsSurface(VepObj handle);
 // The surface whose tree holds the element, or null.
 Surface* SurfaceOf(Element* element);
 Surface* SurfaceOfWindow(HWND window);
-void RegisterSurface(Surface* surface);    // the manager's reference
+void RegisterSurface(Surface* surface);  // the manager's reference
 void UnregisterSurface(HWND window);
 
 struct SurfaceEntry {

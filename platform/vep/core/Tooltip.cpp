@@ -6,18 +6,20 @@
 
 namespace vepcore {
 
-void ShowTooltipFor(Surface* s, Element* e) {
+void ShowTooltipFor(Surface* s, Element* e)
+{
   std::wstring text = e ? e->DisplayTooltip() : std::wstring();
   HWND window = s->window;
   if (!s->tooltip) {
-    if (text.empty()) return;
+    if (text.empty())
+      return;
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
-    s->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+    s->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-    if (!s->tooltip) return;
+    if (!s->tooltip)
+      return;
     TOOLINFOW ti{};
     ti.cbSize = sizeof ti;
     ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

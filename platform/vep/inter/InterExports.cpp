@@ -11,9 +11,7 @@ void Vep0EndUseEvent(VepEventRecord* event) { VepCoreEndUseEvent(event); }
 
 }  // extern "C"
 
-VepObj CSurfaceManage::CreateSurfaceW(HWND window, tagSurParamW* param) {
-  return VepCoreCreateSurface(window, param);
-}
+VepObj CSurfaceManage::CreateSurfaceW(HWND window, tagSurParamW* param) { return VepCoreCreateSurface(window, param); }
 
 VepObj CSurfaceManage::GetEnvironment(HWND window) { return VepCoreGetEnvironment(window); }
 

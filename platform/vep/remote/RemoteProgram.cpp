@@ -13,7 +13,8 @@ namespace {
 
 std::string Narrow(const std::wstring& text) { return ToUtf8(text); }
 
-std::wstring UniquePipeName() {
+std::wstring UniquePipeName()
+{
   static std::atomic<unsigned> counter{0};
   return L"vep-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L"-" +
          std::to_wstring(GetTickCount());
@@ -22,7 +23,8 @@ std::wstring UniquePipeName() {
 bool SameName(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
 
 // The test's environment with the additions, as the sorted block CreateProcessW takes.
-std::vector<wchar_t> EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wstring>>& extra) {
+std::vector<wchar_t> EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wstring>>& extra)
+{
   std::vector<std::pair<std::wstring, std::wstring>> vars;
   std::vector<std::wstring> hidden;  // "=C:=C:\..." entries: the drives' current folders
   if (wchar_t* block = GetEnvironmentStringsW()) {
@@ -49,8 +51,10 @@ std::vector<wchar_t> EnvironmentBlock(const std::vector<std::pair<std::wstring, 
     out.insert(out.end(), s.begin(), s.end());
     out.push_back(L'\0');
   };
-  for (const std::wstring& h : hidden) append(h);
-  for (const auto& v : vars) append(v.first + L"=" + v.second);
+  for (const std::wstring& h : hidden)
+    append(h);
+  for (const auto& v : vars)
+    append(v.first + L"=" + v.second);
   out.push_back(L'\0');
   return out;
 }
@@ -60,11 +64,13 @@ struct ProcessWindows {
   std::vector<HWND> windows;
 };
 
-BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
+BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter)
+{
   auto* collected = reinterpret_cast<ProcessWindows*>(parameter);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner == collected->processId && IsWindowVisible(window)) collected->windows.push_back(window);
+  if (owner == collected->processId && IsWindowVisible(window))
+    collected->windows.push_back(window);
   return TRUE;
 }
 
@@ -72,23 +78,29 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
 
 RemoteProgram::RemoteProgram() = default;
 
-RemoteProgram::~RemoteProgram() {
+RemoteProgram::~RemoteProgram()
+{
   Stop();
-  if (ioEvent_) CloseHandle(ioEvent_);
+  if (ioEvent_)
+    CloseHandle(ioEvent_);
 }
 
-void RemoteProgram::Start(const LaunchOptions& options) {
-  if (process_) throw RemoteError(-1, "Start: a program is already running under this client");
+void RemoteProgram::Start(const LaunchOptions& options)
+{
+  if (process_)
+    throw RemoteError(-1, "Start: a program is already running under this client");
   pipeName_ = UniquePipeName();
   programName_ = options.program;
   const size_t slash = programName_.find_last_of(L"\\/");
-  if (slash != std::wstring::npos) programName_ = programName_.substr(slash + 1);
+  if (slash != std::wstring::npos)
+    programName_ = programName_.substr(slash + 1);
 
   std::vector<std::pair<std::wstring, std::wstring>> environment = options.environment;
   environment.push_back({kRemoteVariable, pipeName_});
   std::vector<wchar_t> block = EnvironmentBlock(environment);
   std::wstring command = L"\"" + options.program + L"\"";
-  if (!options.arguments.empty()) command += L" " + options.arguments;
+  if (!options.arguments.empty())
+    command += L" " + options.arguments;
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -109,8 +121,8 @@ void RemoteProgram::Start(const LaunchOptions& options) {
     created = create();
   }
   if (!created) {
-    throw RemoteError(-1, "Start: could not start " + Narrow(options.program) + " (error " +
-                              std::to_string(GetLastError()) + ")");
+    throw RemoteError(
+        -1, "Start: could not start " + Narrow(options.program) + " (error " + std::to_string(GetLastError()) + ")");
   }
   // In a job that ends with this client, so that a test that crashes leaves no
   // program (nor what it started) running in the prefix.
@@ -136,28 +148,33 @@ void RemoteProgram::Start(const LaunchOptions& options) {
   }
 }
 
-bool RemoteProgram::IsRunning() const {
-  return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
-}
+bool RemoteProgram::IsRunning() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
 
-bool RemoteProgram::WaitExit(DWORD timeoutMs) {
+bool RemoteProgram::WaitExit(DWORD timeoutMs)
+{
   return !process_ || WaitForSingleObject(process_, timeoutMs) == WAIT_OBJECT_0;
 }
 
-DWORD RemoteProgram::ExitCode() const {
+DWORD RemoteProgram::ExitCode() const
+{
   DWORD code = 0;
-  if (!process_) return lastExitCode_;
-  if (!GetExitCodeProcess(process_, &code)) return 0;
+  if (!process_)
+    return lastExitCode_;
+  if (!GetExitCodeProcess(process_, &code))
+    return 0;
   return code;
 }
 
-bool RemoteProgram::Stop(DWORD closeTimeoutMs) {
-  if (!process_) return true;
+bool RemoteProgram::Stop(DWORD closeTimeoutMs)
+{
+  if (!process_)
+    return true;
   bool ended = true;
   if (IsRunning()) {
     ProcessWindows collected{processId_, {}};
     EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&collected));
-    for (HWND w : collected.windows) PostMessageW(w, WM_CLOSE, 0, 0);
+    for (HWND w : collected.windows)
+      PostMessageW(w, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process_, closeTimeoutMs) != WAIT_OBJECT_0) {
       ended = false;
       TerminateProcess(process_, 1);
@@ -167,7 +184,8 @@ bool RemoteProgram::Stop(DWORD closeTimeoutMs) {
   lastExitCode_ = ExitCode();
   Disconnect();
   // Closing the job ends whatever the program left running.
-  if (job_) CloseHandle(job_);
+  if (job_)
+    CloseHandle(job_);
   job_ = nullptr;
   CloseHandle(process_);
   process_ = nullptr;
@@ -175,11 +193,14 @@ bool RemoteProgram::Stop(DWORD closeTimeoutMs) {
   return ended;
 }
 
-bool RemoteProgram::WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+bool RemoteProgram::WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
   const DWORD start = GetTickCount();
   for (;;) {
-    if (condition()) return true;
-    if (GetTickCount() - start >= timeoutMs) return false;
+    if (condition())
+      return true;
+    if (GetTickCount() - start >= timeoutMs)
+      return false;
     Sleep(20);
   }
 }

@@ -60,7 +60,7 @@ struct LaunchOptions {
   std::wstring arguments;  // appended to the quoted program path
   // Added to (or replacing in) the test's own environment.
   std::vector<std::pair<std::wstring, std::wstring>> environment;
-  std::wstring folder;          // current folder of the program; empty: the test's
+  std::wstring folder;           // current folder of the program; empty: the test's
   DWORD startTimeoutMs = 20000;  // until the program serves its pipe
 };
 

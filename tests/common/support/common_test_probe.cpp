@@ -15,10 +15,7 @@
 
 namespace {
 
-const wchar_t* GuardText(const wchar_t* argument)
-{
-  return wcscmp(argument, L"-") == 0 ? nullptr : argument;
-}
+const wchar_t* GuardText(const wchar_t* argument) { return wcscmp(argument, L"-") == 0 ? nullptr : argument; }
 
 int Hold(const wchar_t* text, const wchar_t* eventName)
 {

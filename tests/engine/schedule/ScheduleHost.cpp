@@ -5,6 +5,7 @@
 
 #include "ScheduleApp.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
+{
   return RunScheduleAppEntry(instance, commandLine) == 0 ? 0 : 2;
 }

@@ -17,15 +17,18 @@ namespace schedtest {
 
 namespace {
 
-std::wstring ProjectIdOf(const std::wstring& file, std::wstring& stopId) {
+std::wstring ProjectIdOf(const std::wstring& file, std::wstring& stopId)
+{
   CBackupProject project;
   CProjectReader reader;
-  if (!reader.LoadFile(file.c_str(), project, nullptr)) return L"";
+  if (!reader.LoadFile(file.c_str(), project, nullptr))
+    return L"";
   stopId = project.stopId;
   return project.prjId;
 }
 
-CBackupProject NewRecord(const std::wstring& name, int backupType) {
+CBackupProject NewRecord(const std::wstring& name, int backupType)
+{
   CBackupProject record;
   CoCreateGuid(&record.projectGuid);
   record.projectName = name;
@@ -38,13 +41,15 @@ CBackupProject NewRecord(const std::wstring& name, int backupType) {
 }  // namespace
 
 namespace {
-int WINAPI PlainWait(HANDLE handle, DWORD milliseconds, int) {
+int WINAPI PlainWait(HANDLE handle, DWORD milliseconds, int)
+{
   return WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
 }
 int WINAPI AnswerOne(UINT, DWORD, void*) { return 1; }
 }  // namespace
 
-ScheduleRunCallbacks CallerBlock(ScheduleStatusCallback status, void* context) {
+ScheduleRunCallbacks CallerBlock(ScheduleStatusCallback status, void* context)
+{
   ScheduleRunCallbacks block = {};
   block.size = sizeof(block);
   block.status = status;
@@ -54,14 +59,16 @@ ScheduleRunCallbacks CallerBlock(ScheduleStatusCallback status, void* context) {
   return block;
 }
 
-std::wstring NewGuidText() {
+std::wstring NewGuidText()
+{
   GUID guid;
   CoCreateGuid(&guid);
   return FormatGuidStr(guid);
 }
 
 StoredProject WriteCategoryProject(const std::wstring& folder, const std::wstring& name, wchar_t disk,
-                                   const std::vector<std::wstring>& extensions, int backupType) {
+                                   const std::vector<std::wstring>& extensions, int backupType)
+{
   StoredProject stored;
   stored.categoryFile = folder + L"categories.xml";
   CategorySet set;
@@ -83,14 +90,15 @@ StoredProject WriteCategoryProject(const std::wstring& folder, const std::wstrin
   return stored;
 }
 
-StoredProject WriteContentProject(const std::wstring& folder, const std::wstring& name, const std::string& contentXml) {
+StoredProject WriteContentProject(const std::wstring& folder, const std::wstring& name, const std::string& contentXml)
+{
   StoredProject stored;
   stored.projectFile = folder + L"project.xml";
   const std::wstring prjId = NewGuidText();
   const std::wstring stopId = NewGuidText();
   auto narrow = [](const std::wstring& text) { return std::string(text.begin(), text.end()); };
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Project prjID=\"" + narrow(prjId) +
-                    "\" StopID=\"" + narrow(stopId) + "\"><Backup><Option><ProjectName>" + narrow(name) +
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Project prjID=\"" + narrow(prjId) + "\" StopID=\"" +
+                    narrow(stopId) + "\"><Backup><Option><ProjectName>" + narrow(name) +
                     "</ProjectName><BackupType>0</BackupType><DestType>1</DestType><Path>D:\\unused</Path>"
                     "<BackupProject>2</BackupProject><FilterHiddenFile>1</FilterHiddenFile></Option><Content>" +
                     contentXml + "</Content></Backup></Project>\r\n";
@@ -100,17 +108,21 @@ StoredProject WriteContentProject(const std::wstring& folder, const std::wstring
   return stored;
 }
 
-std::wstring CommandLineFor(const StoredProject& project, const std::wstring& folder) {
+std::wstring CommandLineFor(const StoredProject& project, const std::wstring& folder)
+{
   return L" /ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\" /Folder:\"" + folder +
          L"\"";
 }
 
-void RemoveScheduleList() {
+void RemoveScheduleList()
+{
   wchar_t path[MAX_PATH] = L"";
-  if (GetScheduleFilePath(path, MAX_PATH)) DeleteFileW(path);
+  if (GetScheduleFilePath(path, MAX_PATH))
+    DeleteFileW(path);
 }
 
-void AddSchedule(const StoredProject& project) {
+void AddSchedule(const StoredProject& project)
+{
   CScheduleFile list;
   list.Open();
   ScheduleRecord record;
@@ -122,57 +134,73 @@ void AddSchedule(const StoredProject& project) {
   list.Save();
 }
 
-bool ReadSchedule(const std::wstring& key, ScheduleRecord& record) {
+bool ReadSchedule(const std::wstring& key, ScheduleRecord& record)
+{
   CScheduleFile list;
   return list.Open() && list.GetScheduleByName(key.c_str(), record);
 }
 
-std::vector<std::wstring> ScheduleKeys() {
+std::vector<std::wstring> ScheduleKeys()
+{
   CScheduleFile list;
   std::vector<std::wstring> keys;
-  if (!list.Open()) return keys;
+  if (!list.Open())
+    return keys;
   const int count = list.LoadRecords(nullptr, 0);
   std::vector<ScheduleRecord> records(count > 0 ? count : 0);
-  if (count > 0) list.LoadRecords(records.data(), count);
-  for (const ScheduleRecord& record : records) keys.push_back(record.key);
+  if (count > 0)
+    list.LoadRecords(records.data(), count);
+  for (const ScheduleRecord& record : records)
+    keys.push_back(record.key);
   return keys;
 }
 
 NamedEvent::NamedEvent(const std::wstring& name) : handle_(CreateEventW(nullptr, TRUE, FALSE, name.c_str())) {}
 
-NamedEvent::~NamedEvent() {
-  if (handle_) CloseHandle(handle_);
+NamedEvent::~NamedEvent()
+{
+  if (handle_)
+    CloseHandle(handle_);
 }
 
 ScopedCom::ScopedCom() { CoInitialize(nullptr); }
 ScopedCom::~ScopedCom() { CoUninitialize(); }
 
-HistoryGuard::HistoryGuard() {
-  if (GetUserDataFolder(folder_, L"MyBackup")) before_ = testkit::FilesBelow(folder_);
+HistoryGuard::HistoryGuard()
+{
+  if (GetUserDataFolder(folder_, L"MyBackup"))
+    before_ = testkit::FilesBelow(folder_);
 }
 
-HistoryGuard::~HistoryGuard() {
-  if (folder_.empty()) return;
+HistoryGuard::~HistoryGuard()
+{
+  if (folder_.empty())
+    return;
   for (const std::wstring& file : testkit::FilesBelow(folder_)) {
-    if (!std::binary_search(before_.begin(), before_.end(), file)) DeleteFileW((folder_ + L"\\" + file).c_str());
+    if (!std::binary_search(before_.begin(), before_.end(), file))
+      DeleteFileW((folder_ + L"\\" + file).c_str());
   }
 }
 
-void LibraryCase::SetUp() {
+void LibraryCase::SetUp()
+{
   library_ = LoadLibraryW(L"uPlenwick.dll");
   ASSERT_NE(library_, nullptr);
   run_ = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library_, "SBE_RunSchedule"));
   ASSERT_NE(run_, nullptr);
   RemoveScheduleList();
-  for (const std::wstring& entry : testkit::FilesBelow(L"W:\\")) DeleteFileW((L"W:\\" + entry).c_str());
+  for (const std::wstring& entry : testkit::FilesBelow(L"W:\\"))
+    DeleteFileW((L"W:\\" + entry).c_str());
   source_ = testkit::FreshFolder(L'W');
   stores_ = testkit::FreshFolder(L'W', L".stores");
   destination_ = testkit::FreshFolder(L'D');
 }
 
-void LibraryCase::TearDown() {
+void LibraryCase::TearDown()
+{
   RemoveScheduleList();
-  if (library_) FreeLibrary(library_);
+  if (library_)
+    FreeLibrary(library_);
 }
 
 }  // namespace schedtest

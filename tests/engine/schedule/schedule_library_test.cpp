@@ -27,21 +27,24 @@ struct Caller {
   std::atomic<int> statusCalls{0};
   std::atomic<bool> runningSeen{false};
   std::atomic<bool> runningMissed{false};
-  int answerZeroAt = 0;                   // status answers 0 from this call on
-  int actAtFile = 0;  // calls `act` at the n-th call that names a copied file
+  int answerZeroAt = 0;  // status answers 0 from this call on
+  int actAtFile = 0;     // calls `act` at the n-th call that names a copied file
   std::function<void()> act;
   int fileCalls = 0;
   int callsAtAct = 0;
   std::vector<std::wstring> texts;
 
-  static int WINAPI Status(const wchar_t* text, int, void* context) {
+  static int WINAPI Status(const wchar_t* text, int, void* context)
+  {
     auto* self = static_cast<Caller*>(context);
     const int n = ++self->statusCalls;
-    if (text) self->texts.push_back(text);
+    if (text)
+      self->texts.push_back(text);
     if (!self->runningName.empty()) {
       HANDLE running = OpenEventW(SYNCHRONIZE, FALSE, self->runningName.c_str());
       const bool set = running && WaitForSingleObject(running, 0) == WAIT_OBJECT_0;
-      if (running) CloseHandle(running);
+      if (running)
+        CloseHandle(running);
       (set ? self->runningSeen : self->runningMissed) = true;
     }
     const std::wstring shown = text ? text : L"";
@@ -56,15 +59,18 @@ struct Caller {
   std::vector<int> phases;
   std::vector<std::wstring> copied;
   int progressZeroAt = 0;
-  static int WINAPI Progress(int phase, const wchar_t* text, int, int, int, int, void* context) {
+  static int WINAPI Progress(int phase, const wchar_t* text, int, int, int, int, void* context)
+  {
     auto* self = static_cast<Caller*>(context);
     self->phases.push_back(phase);
-    if (phase == 3 && text) self->copied.push_back(text);
+    if (phase == 3 && text)
+      self->copied.push_back(text);
     return self->progressZeroAt && static_cast<int>(self->phases.size()) >= self->progressZeroAt ? 0 : 1;
   }
 
   ScheduleRunCallbacks Block() { return CallerBlock(&Status, this); }
-  ScheduleRunCallbacks BlockWithProgress() {
+  ScheduleRunCallbacks BlockWithProgress()
+  {
     ScheduleRunCallbacks block = Block();
     block.progress = &Progress;
     return block;
@@ -73,7 +79,8 @@ struct Caller {
 
 class ScheduleLibrary : public LibraryCase {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     LibraryCase::SetUp();
     target_ = destination_ + L"Nightly";
     // The source root's mirror folder inside the target.
@@ -83,20 +90,24 @@ class ScheduleLibrary : public LibraryCase {
   int Run(const std::wstring& line, ScheduleRunCallbacks* block) { return run_(line.c_str(), block); }
 
   // A quick project for the JPG files of the drive, scheduled in the list.
-  StoredProject Scheduled(const std::vector<std::wstring>& extensions = {L"JPG"}) {
+  StoredProject Scheduled(const std::vector<std::wstring>& extensions = {L"JPG"})
+  {
     StoredProject project = WriteCategoryProject(stores_, L"Nightly", kDrive, extensions);
     AddSchedule(project);
     return project;
   }
 
-  void WriteManyFiles(int count, size_t size) {
-    for (int i = 0; i < count; ++i) WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(size));
+  void WriteManyFiles(int count, size_t size)
+  {
+    for (int i = 0; i < count; ++i)
+      WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(size));
   }
 
   std::wstring target_, mirror_;
 };
 
-TEST_F(ScheduleLibrary, BacksUpTheProjectsSelectionAndRecordsTheRun) {
+TEST_F(ScheduleLibrary, BacksUpTheProjectsSelectionAndRecordsTheRun)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   WriteBytes(source_ + L"sub\\b.JPG", "photo b");
   WriteBytes(source_ + L"notes.txt", "not chosen");
@@ -150,7 +161,8 @@ TEST_F(ScheduleLibrary, BacksUpTheProjectsSelectionAndRecordsTheRun) {
   DeleteFileW(report.c_str());
 }
 
-TEST_F(ScheduleLibrary, AdvancedProjectCopiesWhatItsContentNames) {
+TEST_F(ScheduleLibrary, AdvancedProjectCopiesWhatItsContentNames)
+{
   WriteBytes(source_ + L"whole\\one.txt", "1");
   WriteBytes(source_ + L"whole\\deeper\\two.doc", "22");
   WriteBytes(source_ + L"listed.txt", "listed");
@@ -160,16 +172,17 @@ TEST_F(ScheduleLibrary, AdvancedProjectCopiesWhatItsContentNames) {
   WriteBytes(stores_ + L"outside.txt", "outside");
   const std::string test(source_.begin() + 3, source_.end() - 1);
   const std::string stores(stores_.begin() + 3, stores_.end() - 1);
-  const std::string content =
-      "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
-      "\" State=\"3\">"
-      "<Folder Name=\"whole\" State=\"2\"/>"
-      "<File Name=\"listed.txt\" State=\"2\"/>"
-      "<Folder Name=\"mixed\" State=\"3\"><File Name=\"picked.txt\" State=\"2\"/></Folder>"
-      // A stored name that would lead out of its folder is not followed.
-      "<Folder Name=\"..\" State=\"2\"/>"
-      "<File Name=\"..\\" + stores + "\\outside.txt\" State=\"2\"/>"
-      "</Folder></Folder>";
+  const std::string content = "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
+                              "\" State=\"3\">"
+                              "<Folder Name=\"whole\" State=\"2\"/>"
+                              "<File Name=\"listed.txt\" State=\"2\"/>"
+                              "<Folder Name=\"mixed\" State=\"3\"><File Name=\"picked.txt\" State=\"2\"/></Folder>"
+                              // A stored name that would lead out of its folder is not followed.
+                              "<Folder Name=\"..\" State=\"2\"/>"
+                              "<File Name=\"..\\" +
+                              stores +
+                              "\\outside.txt\" State=\"2\"/>"
+                              "</Folder></Folder>";
   StoredProject project = WriteContentProject(stores_, L"Nightly", content);
   AddSchedule(project);
   Caller caller;
@@ -190,7 +203,8 @@ class FilterRows : public FilterRowList {
  public:
   explicit FilterRows(std::vector<std::wstring> rows) : rows_(std::move(rows)) {}
   int RowCount() const override { return static_cast<int>(rows_.size()); }
-  bool RowText(int index, wchar_t* buffer, int capacity) const override {
+  bool RowText(int index, wchar_t* buffer, int capacity) const override
+  {
     wcsncpy(buffer, rows_[index].c_str(), capacity - 1);
     buffer[capacity - 1] = 0;
     return true;
@@ -202,7 +216,8 @@ class FilterRows : public FilterRowList {
   std::vector<std::wstring> rows_;
 };
 
-TEST_F(ScheduleLibrary, AdvancedProjectHonoursTheFilterAndHiddenSystemFiles) {
+TEST_F(ScheduleLibrary, AdvancedProjectHonoursTheFilterAndHiddenSystemFiles)
+{
   WriteBytes(source_ + L"whole\\kept.txt", "kept");
   WriteBytes(source_ + L"whole\\filtered.doc", "filtered");
   WriteBytes(source_ + L"whole\\hidden.txt", "hidden");
@@ -215,9 +230,10 @@ TEST_F(ScheduleLibrary, AdvancedProjectHonoursTheFilterAndHiddenSystemFiles) {
   ASSERT_TRUE(WriteFiltersXml(FilterRows({L"Text(*.txt)"}), FilterRows({L"Word(*.doc)"}), 1));
 
   const std::string test(source_.begin() + 3, source_.end() - 1);
-  StoredProject project = WriteContentProject(
-      stores_, L"Nightly",
-      "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test + "\" State=\"3\"><Folder Name=\"whole\" State=\"2\"/></Folder></Folder>");
+  StoredProject project =
+      WriteContentProject(stores_, L"Nightly",
+                          "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
+                              "\" State=\"3\"><Folder Name=\"whole\" State=\"2\"/></Folder></Folder>");
   AddSchedule(project);
   Caller caller;
   ScheduleRunCallbacks block = caller.Block();
@@ -233,7 +249,8 @@ TEST_F(ScheduleLibrary, AdvancedProjectHonoursTheFilterAndHiddenSystemFiles) {
   EXPECT_EQ(FilesBelow(mirror_), (std::vector<std::wstring>{L"whole\\hidden.txt", L"whole\\kept.txt"}));
 }
 
-TEST_F(ScheduleLibrary, StopEventEndsTheRunSoonAndRemovesTheTarget) {
+TEST_F(ScheduleLibrary, StopEventEndsTheRunSoonAndRemovesTheTarget)
+{
   WriteManyFiles(60, 30000);
   StoredProject project = Scheduled();
   NamedEvent stop(project.stopId);
@@ -254,7 +271,8 @@ TEST_F(ScheduleLibrary, StopEventEndsTheRunSoonAndRemovesTheTarget) {
   EXPECT_FALSE(stop.IsSet());
 }
 
-TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun) {
+TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun)
+{
   WriteManyFiles(20, 30000);
   StoredProject project = Scheduled();
   for (int at : {1, 4}) {
@@ -270,7 +288,8 @@ TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun) {
 
 // A file of many chunks is one event for the callbacks: the chunks repeat
 // the same file and percent, and only a change is passed on.
-TEST_F(ScheduleLibrary, ChunksOfOneFileAreOneCallOfEachCallback) {
+TEST_F(ScheduleLibrary, ChunksOfOneFileAreOneCallOfEachCallback)
+{
   const size_t large = 4u << 20;  // about 400 chunks
   WriteBytes(source_ + L"large.jpg", Pattern(large));
   WriteBytes(source_ + L"small.jpg", "photo");
@@ -285,7 +304,8 @@ TEST_F(ScheduleLibrary, ChunksOfOneFileAreOneCallOfEachCallback) {
   EXPECT_EQ(std::count(caller.copied.begin(), caller.copied.end(), name), 1);
 }
 
-TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile) {
+TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   WriteBytes(source_ + L"sub\\b.jpg", "photo b");
   StoredProject project = Scheduled();
@@ -317,7 +337,8 @@ TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile) {
   EXPECT_FALSE(Exists(second));
 }
 
-TEST_F(ScheduleLibrary, StopLeftSetByAnEarlierRunDoesNotEndTheNextOne) {
+TEST_F(ScheduleLibrary, StopLeftSetByAnEarlierRunDoesNotEndTheNextOne)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   NamedEvent stop(project.stopId);
@@ -330,7 +351,8 @@ TEST_F(ScheduleLibrary, StopLeftSetByAnEarlierRunDoesNotEndTheNextOne) {
   EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
 }
 
-TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination) {
+TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\"";
@@ -344,7 +366,8 @@ TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
   EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
 }
 
-TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid) {
+TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   // The project file keeps its GUID as its prjID.
@@ -361,7 +384,8 @@ TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid) 
   DeleteFileW(log.c_str());
 }
 
-TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun) {
+TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   // A file where the target's parent folder would be: nothing can be copied.
@@ -378,7 +402,8 @@ TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun) {
   EXPECT_EQ(record.lastResult, kScheduleRunFailed);
 }
 
-TEST_F(ScheduleLibrary, RunFolderMadeForTheRunIsUsedAsItIs) {
+TEST_F(ScheduleLibrary, RunFolderMadeForTheRunIsUsedAsItIs)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   // The run-now page makes the run's folder and keeps its marker open in it.
@@ -396,7 +421,8 @@ TEST_F(ScheduleLibrary, RunFolderMadeForTheRunIsUsedAsItIs) {
   EXPECT_FALSE(Exists(target_ + L"0"));
 }
 
-TEST_F(ScheduleLibrary, StoppedRunLeavesTheEarlierBackupInItsFolderAlone) {
+TEST_F(ScheduleLibrary, StoppedRunLeavesTheEarlierBackupInItsFolderAlone)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   Caller first;
@@ -427,7 +453,8 @@ TEST_F(ScheduleLibrary, StoppedRunLeavesTheEarlierBackupInItsFolderAlone) {
   EXPECT_EQ(ReadBytes(target_ + L"0\\W\\" + source_.substr(3) + L"many\\f19.jpg"), Pattern(30000));
 }
 
-TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing) {
+TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   const std::wstring broken = stores_ + L"broken.xml";

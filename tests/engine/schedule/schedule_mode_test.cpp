@@ -25,13 +25,15 @@ class Event {
 };
 
 // A handle whose wait fails: a closed one.
-HANDLE ClosedHandle() {
+HANDLE ClosedHandle()
+{
   HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   CloseHandle(event);
   return event;
 }
 
-TEST(ScheduleWait, OnlyASignalledHandleIsSuccess) {
+TEST(ScheduleWait, OnlyASignalledHandleIsSuccess)
+{
   Event signalled(true), unsignalled(false);
   struct Case {
     const char* what;
@@ -39,12 +41,9 @@ TEST(ScheduleWait, OnlyASignalledHandleIsSuccess) {
     DWORD milliseconds;
     int expected;
   } cases[] = {
-      {"signalled", signalled.Get(), 0, 1},
-      {"signalled, waiting", signalled.Get(), 1000, 1},
-      {"time-out at once", unsignalled.Get(), 0, 0},
-      {"time-out after a while", unsignalled.Get(), 50, 0},
-      {"failed wait", ClosedHandle(), 0, 0},
-      {"nothing to wait for", nullptr, 0, 1},
+      {"signalled", signalled.Get(), 0, 1},          {"signalled, waiting", signalled.Get(), 1000, 1},
+      {"time-out at once", unsignalled.Get(), 0, 0}, {"time-out after a while", unsignalled.Get(), 50, 0},
+      {"failed wait", ClosedHandle(), 0, 0},         {"nothing to wait for", nullptr, 0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScheduleWait(c.handle, c.milliseconds, 0), c.expected) << c.what << ", without pumping";
@@ -53,11 +52,13 @@ TEST(ScheduleWait, OnlyASignalledHandleIsSuccess) {
 }
 
 // The pumping wait serves the thread's window messages; the plain one does not.
-TEST(ScheduleWait, PumpingServesTheThreadsMessagesMeanwhile) {
+TEST(ScheduleWait, PumpingServesTheThreadsMessagesMeanwhile)
+{
   static std::atomic<int> served{0};
   WNDCLASSW windowClass = {};
   windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == WM_APP + 7) ++served;
+    if (message == WM_APP + 7)
+      ++served;
     return DefWindowProcW(window, message, wParam, lParam);
   };
   windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -73,12 +74,14 @@ TEST(ScheduleWait, PumpingServesTheThreadsMessagesMeanwhile) {
     EXPECT_EQ(ScheduleWait(unsignalled.Get(), 30, pump), 0);
     EXPECT_EQ(served.load(), pump) << "pump " << pump;
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageW(&message);
   }
   DestroyWindow(window);
 }
 
-TEST(ScheduleCallbacks, StatusAsksToStopOnlyWhenTheStopEventIsSet) {
+TEST(ScheduleCallbacks, StatusAsksToStopOnlyWhenTheStopEventIsSet)
+{
   EXPECT_EQ(ScheduleShouldContinue(L"x", 0, nullptr), 1);
   CScheduleRunWnd noProject(L"");
   EXPECT_EQ(ScheduleShouldContinue(L"x", 0, &noProject), 1);
@@ -86,7 +89,8 @@ TEST(ScheduleCallbacks, StatusAsksToStopOnlyWhenTheStopEventIsSet) {
   EXPECT_EQ(ScheduleAnswerMessage(43, 0, nullptr), 1);
 }
 
-TEST(ScheduleCommandLine, AsksForTheModeOnlyWithAnExistingProjectFile) {
+TEST(ScheduleCommandLine, AsksForTheModeOnlyWithAnExistingProjectFile)
+{
   const std::wstring folder = FreshFolder(L'S');
   const std::wstring project = folder + L"my project.xml";
   WriteBytes(project, "<Project/>");
@@ -103,14 +107,16 @@ TEST(ScheduleCommandLine, AsksForTheModeOnlyWithAnExistingProjectFile) {
       {L"   \t ", 0},
       {L"", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsScheduleCommandLine(c.line.c_str()), c.expected) << c.line;
+  for (const Case& c : cases)
+    EXPECT_EQ(IsScheduleCommandLine(c.line.c_str()), c.expected) << c.line;
   EXPECT_EQ(IsScheduleCommandLine(nullptr), 0);
   // Not a scheduled run: the program goes on with its interactive start.
   EXPECT_EQ(RunScheduleApp(GetModuleHandleW(nullptr), (L"/ScheduleOnly:\"" + folder + L"no.xml\"").c_str()), 0);
   EXPECT_EQ(RunScheduleAppEntry(GetModuleHandleW(nullptr), L""), 1);
 }
 
-TEST(SchedulePlugins, LoadsTheFolderModulesWithoutTouchingTheCurrentFolderOrPath) {
+TEST(SchedulePlugins, LoadsTheFolderModulesWithoutTouchingTheCurrentFolderOrPath)
+{
   const std::wstring program = FreshFolder(L'S');
   MakeFolders(program + L"VepricDll");
   wchar_t self[MAX_PATH];
@@ -166,18 +172,18 @@ class ProbeRunWnd : public CScheduleRunWnd {
   int statusSet = -1, statusReset = -1, statusSetAgain = -1;
 
  protected:
-  void CallScheduleLibrary(ScheduleRunCallbacks& block) override {
+  void CallScheduleLibrary(ScheduleRunCallbacks& block) override
+  {
     seen = block;
     window = m_hWnd;
     if (mode == kCloseFromOutside) {
       // Someone closes the window while the library still runs: the run is
       // asked to stop, and what it sends the window meanwhile is answered.
       PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-      stopSeenAfterClose = WaitForSingleObject(StopEvent(), 20000) == WAIT_OBJECT_0 &&
-                           block.status(L"copying", 30, block.context) == 0;
+      stopSeenAfterClose =
+          WaitForSingleObject(StopEvent(), 20000) == WAIT_OBJECT_0 && block.status(L"copying", 30, block.context) == 0;
       DWORD_PTR answer = 0;
-      sentAnsweredDuringClose =
-          SendMessageTimeoutW(m_hWnd, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &answer) != 0;
+      sentAnsweredDuringClose = SendMessageTimeoutW(m_hWnd, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &answer) != 0;
     } else if (mode == kEndSession) {
       statusBefore = block.status(L"copying", 10, block.context);
       SendMessageW(m_hWnd, WM_QUERYENDSESSION, 0, 0);
@@ -196,22 +202,26 @@ class ProbeRunWnd : public CScheduleRunWnd {
   }
   // The status answers until one is 0 (the watch of the event has seen the
   // stop), for at most 20 s; the last answer.
-  static int FirstStopAnswer(ScheduleRunCallbacks& block) {
+  static int FirstStopAnswer(ScheduleRunCallbacks& block)
+  {
     const ULONGLONG deadline = GetTickCount64() + 20000;
     int answer = 1;
     while (answer != 0 && GetTickCount64() < deadline) {
       answer = block.status(L"copying", 20, block.context);
-      if (answer) SwitchToThread();
+      if (answer)
+        SwitchToThread();
     }
     return answer;
   }
-  void OnFinalMessage(HWND) override {
+  void OnFinalMessage(HWND) override
+  {
     doneWhenDestroyed = libraryDone.load();
     threadGoneWhenDestroyed = ThreadHandle() == nullptr;
   }
 };
 
-TEST(ScheduleRunWindow, HandsOverTheBlockOfThisMode) {
+TEST(ScheduleRunWindow, HandsOverTheBlockOfThisMode)
+{
   ProbeRunWnd probe(L"/ScheduleOnly:\"S:\\none.xml\"");
   EXPECT_EQ(probe.RunWindow(), 0);
   EXPECT_TRUE(probe.libraryDone.load());
@@ -230,7 +240,8 @@ TEST(ScheduleRunWindow, HandsOverTheBlockOfThisMode) {
   EXPECT_FALSE(IsWindow(probe.window));
 }
 
-TEST(ScheduleRunWindow, CloseWaitsForTheLibraryBeforeTheWindowGoes) {
+TEST(ScheduleRunWindow, CloseWaitsForTheLibraryBeforeTheWindowGoes)
+{
   ProbeRunWnd probe(L"");
   probe.mode = ProbeRunWnd::kCloseFromOutside;
   EXPECT_EQ(probe.RunWindow(), 0);
@@ -240,15 +251,17 @@ TEST(ScheduleRunWindow, CloseWaitsForTheLibraryBeforeTheWindowGoes) {
   EXPECT_TRUE(probe.sentAnsweredDuringClose);
 }
 
-TEST(ScheduleRunWindow, OnlyAGuidTextNamesTheStopEvent) {
+TEST(ScheduleRunWindow, OnlyAGuidTextNamesTheStopEvent)
+{
   ScopedCom com;
   const std::wstring folder = FreshFolder(L'S');
   // A project whose StopID names another program's event.
   const std::wstring foreign = L"UvScheduleModeForeignEvent";
   NamedEvent other(foreign);
-  WriteBytes(folder + L"project.xml",
-             "<?xml version=\"1.0\"?><Project prjID=\"UvScheduleModeForeignRunning\" StopID=\"UvScheduleModeForeignEvent\">"
-             "<Backup><Option><ProjectName>x</ProjectName><BackupProject>2</BackupProject></Option></Backup></Project>");
+  WriteBytes(
+      folder + L"project.xml",
+      "<?xml version=\"1.0\"?><Project prjID=\"UvScheduleModeForeignRunning\" StopID=\"UvScheduleModeForeignEvent\">"
+      "<Backup><Option><ProjectName>x</ProjectName><BackupProject>2</BackupProject></Option></Backup></Project>");
   ProbeRunWnd probe((L"/ScheduleOnly:\"" + folder + L"project.xml\"").c_str());
   probe.mode = ProbeRunWnd::kEndSession;
   EXPECT_EQ(probe.RunWindow(), 0);
@@ -257,7 +270,8 @@ TEST(ScheduleRunWindow, OnlyAGuidTextNamesTheStopEvent) {
   EXPECT_FALSE(other.IsSet());
 }
 
-TEST(ScheduleRunWindow, EndOfSessionSetsTheProjectsStopEvent) {
+TEST(ScheduleRunWindow, EndOfSessionSetsTheProjectsStopEvent)
+{
   ScopedCom com;
   const std::wstring folder = FreshFolder(L'S');
   StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
@@ -271,7 +285,8 @@ TEST(ScheduleRunWindow, EndOfSessionSetsTheProjectsStopEvent) {
   EXPECT_TRUE(stop.IsSet());
 }
 
-TEST(ScheduleRunWindow, AStopSetFromOutsideIsAnsweredUntilTheEventIsReset) {
+TEST(ScheduleRunWindow, AStopSetFromOutsideIsAnsweredUntilTheEventIsReset)
+{
   ScopedCom com;
   const std::wstring folder = FreshFolder(L'S');
   StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});

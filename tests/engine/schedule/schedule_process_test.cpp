@@ -16,7 +16,8 @@ using namespace schedtest;
 
 namespace {
 
-std::wstring BinFolder() {
+std::wstring BinFolder()
+{
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring bin = self;
@@ -26,26 +27,30 @@ std::wstring BinFolder() {
 // A started program; ended by its owner or waited for.
 class Process {
  public:
-  Process(const std::wstring& program, const std::wstring& arguments) {
+  Process(const std::wstring& program, const std::wstring& arguments)
+  {
     std::wstring line = L"\"" + program + L"\"" + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &info_)) {
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_)) {
       CloseHandle(info_.hThread);
     }
   }
-  ~Process() {
+  ~Process()
+  {
     if (info_.hProcess) {
-      if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 9);
+      if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(info_.hProcess, 9);
       CloseHandle(info_.hProcess);
     }
   }
   bool Started() const { return info_.hProcess != nullptr; }
   HANDLE Handle() const { return info_.hProcess; }
   // The exit code, or -1 when it did not end within the time.
-  long Wait(DWORD milliseconds) {
-    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return -1;
+  long Wait(DWORD milliseconds)
+  {
+    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0)
+      return -1;
     DWORD code = 0;
     GetExitCodeProcess(info_.hProcess, &code);
     return static_cast<long>(code);
@@ -57,9 +62,11 @@ class Process {
 
 class ScheduleProcess : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     RemoveScheduleList();
-    for (const std::wstring& entry : FilesBelow(L"W:\\")) DeleteFileW((L"W:\\" + entry).c_str());
+    for (const std::wstring& entry : FilesBelow(L"W:\\"))
+      DeleteFileW((L"W:\\" + entry).c_str());
     source_ = FreshFolder(L'W');
     stores_ = FreshFolder(L'W', L".stores");
     destination_ = FreshFolder(L'D');
@@ -68,45 +75,56 @@ class ScheduleProcess : public ::testing::Test {
     log_ = stores_ + L"monitor.log";
     SetEnvironmentVariableW(L"UV_MONITOR_LOG", log_.c_str());
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     StopMonitor();
     SetEnvironmentVariableW(L"UV_MONITOR_LOG", nullptr);
     RemoveScheduleList();
   }
 
-  StoredProject Scheduled() {
+  StoredProject Scheduled()
+  {
     StoredProject project = WriteCategoryProject(stores_, L"Nightly", L'W', {L"JPG"});
     AddSchedule(project);
     return project;
   }
 
-  void StartMonitor() {
+  void StartMonitor()
+  {
     monitor_ = std::make_unique<Process>(BinFolder() + L"dURIrizuva.exe", L"");
     ASSERT_TRUE(monitor_->Started());
-    for (int i = 0; i < 200 && !FindMonitorWindow(); ++i) Sleep(50);
+    for (int i = 0; i < 200 && !FindMonitorWindow(); ++i)
+      Sleep(50);
     ASSERT_NE(FindMonitorWindow(), nullptr);
   }
-  void StopMonitor() {
-    if (!monitor_) return;
-    if (HWND window = FindMonitorWindow()) PostMessageW(window, WM_CLOSE, 0, 0);
+  void StopMonitor()
+  {
+    if (!monitor_)
+      return;
+    if (HWND window = FindMonitorWindow())
+      PostMessageW(window, WM_CLOSE, 0, 0);
     monitor_->Wait(10000);
     monitor_.reset();
   }
   // The notices the monitor has written, waiting a while for `expected`.
-  int Notices(int expected) {
+  int Notices(int expected)
+  {
     int count = 0;
     for (int i = 0; i < 100; ++i) {
       std::istringstream lines(ReadBytes(log_));
       std::string line;
       count = 0;
-      while (std::getline(lines, line)) count += line.rfind("notice 0 0", 0) == 0 ? 1 : 0;
-      if (count >= expected) break;
+      while (std::getline(lines, line))
+        count += line.rfind("notice 0 0", 0) == 0 ? 1 : 0;
+      if (count >= expected)
+        break;
       Sleep(50);
     }
     return count;
   }
 
-  std::unique_ptr<Process> RunHost(const std::wstring& arguments) {
+  std::unique_ptr<Process> RunHost(const std::wstring& arguments)
+  {
     auto host = std::make_unique<Process>(BinFolder() + L"uv_schedule_host.exe", arguments);
     EXPECT_TRUE(host->Started());
     return host;
@@ -118,7 +136,8 @@ class ScheduleProcess : public ::testing::Test {
   std::wstring source_, stores_, destination_, target_, mirror_, log_;
 };
 
-TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor) {
+TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor)
+{
   WriteBytes(source_ + L"a.jpg", "photo a");
   WriteBytes(source_ + L"sub\\b.jpg", "photo b");
   WriteBytes(source_ + L"c.txt", "not chosen");
@@ -141,8 +160,10 @@ TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor) {
   EXPECT_EQ(Notices(1), 1);
 }
 
-TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly) {
-  for (int i = 0; i < 150; ++i) WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(60000));
+TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly)
+{
+  for (int i = 0; i < 150; ++i)
+    WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(60000));
   StoredProject project = Scheduled();
   NamedEvent running(project.prjId);
   NamedEvent stop(project.stopId);
@@ -171,7 +192,8 @@ TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly) {
   }
 }
 
-TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName) {
+TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName)
+{
   // One large file (sparse: quick to make, long to copy) after a small one.
   WriteBytes(source_ + L"a.jpg", "photo a");
   const std::wstring big = source_ + L"big.jpg";
@@ -184,14 +206,14 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName) {
   CloseHandle(file);
   StoredProject project = Scheduled();
   auto host = RunHost(L" " + CommandLineFor(project, target_));
-  const std::wstring temp =
-      target_ + L"\\~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp\\copy";
+  const std::wstring temp = target_ + L"\\~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp\\copy";
   // Killed while the large file is being copied: its temporary copy exists.
   bool copying = false;
   for (int i = 0; i < 6000 && !copying && WaitForSingleObject(host->Handle(), 0) == WAIT_TIMEOUT; ++i) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     copying = GetFileAttributesExW(temp.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow > (1u << 20);
-    if (!copying) Sleep(10);
+    if (!copying)
+      Sleep(10);
   }
   ASSERT_TRUE(copying) << "the copy of the large file was not seen";
   ASSERT_TRUE(TerminateProcess(host->Handle(), 9));
@@ -205,7 +227,8 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName) {
   DeleteFileW(big.c_str());
 }
 
-TEST_F(ScheduleProcess, MissingProjectFileLeavesTheStartToTheInteractiveProgram) {
+TEST_F(ScheduleProcess, MissingProjectFileLeavesTheStartToTheInteractiveProgram)
+{
   StoredProject project = Scheduled();
   project.projectFile = stores_ + L"gone.xml";
   auto host = RunHost(L" " + CommandLineFor(project, target_));

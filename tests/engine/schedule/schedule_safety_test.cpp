@@ -27,7 +27,8 @@ struct Caller {
   int actAtFile = 0;
   std::function<void()> act;
   int fileCalls = 0;
-  static int WINAPI Status(const wchar_t* text, int, void* context) {
+  static int WINAPI Status(const wchar_t* text, int, void* context)
+  {
     auto* self = static_cast<Caller*>(context);
     const std::wstring shown = text ? text : L"";
     if (shown.size() > 4 && _wcsicmp(shown.c_str() + shown.size() - 4, L".jpg") == 0 &&
@@ -38,50 +39,61 @@ struct Caller {
   ScheduleRunCallbacks Block() { return CallerBlock(&Status, this); }
 };
 
-std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
+std::map<std::wstring, std::string> Snapshot(const std::wstring& folder)
+{
   std::map<std::wstring, std::string> files;
-  for (const std::wstring& file : FilesBelow(folder)) files[file] = ReadBytes(folder + L"\\" + file);
+  for (const std::wstring& file : FilesBelow(folder))
+    files[file] = ReadBytes(folder + L"\\" + file);
   return files;
 }
 
 // The log of a schedule as UTF-8-free wide text (the file is UTF-16).
-std::wstring LogText(const std::wstring& key) {
+std::wstring LogText(const std::wstring& key)
+{
   std::wstring path;
-  if (!GetScheduleLogFilePath(key.c_str(), path)) return L"";
+  if (!GetScheduleLogFilePath(key.c_str(), path))
+    return L"";
   const std::string bytes = ReadBytes(path);
-  if (bytes.size() < 2) return L"";
+  if (bytes.size() < 2)
+    return L"";
   return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
 }
 
-int HistoryCount() {
+int HistoryCount()
+{
   std::wstring folder;
-  if (!GetUserDataFolder(folder, L"MyBackup")) return -1;
+  if (!GetUserDataFolder(folder, L"MyBackup"))
+    return -1;
   return static_cast<int>(FilesBelow(folder).size());
 }
 
 class ScheduleSafety : public LibraryCase {
  protected:
-  void WriteFiles(int count, size_t size) {
-    for (int i = 0; i < count; ++i) WriteBytes(source_ + L"f" + std::to_wstring(i) + L".jpg", Pattern(size + i));
+  void WriteFiles(int count, size_t size)
+  {
+    for (int i = 0; i < count; ++i)
+      WriteBytes(source_ + L"f" + std::to_wstring(i) + L".jpg", Pattern(size + i));
   }
-  StoredProject Scheduled(const std::wstring& folder, const std::wstring& name = L"Nightly") {
+  StoredProject Scheduled(const std::wstring& folder, const std::wstring& name = L"Nightly")
+  {
     StoredProject project = WriteCategoryProject(folder, name, kDrive, {L"JPG"});
     AddSchedule(project);
     return project;
   }
-  int Run(const std::wstring& line, Caller& caller) {
+  int Run(const std::wstring& line, Caller& caller)
+  {
     ScheduleRunCallbacks block = caller.Block();
     run_(line.c_str(), &block);
     return block.result;
   }
   // The source tree's mirror inside a backup folder.
   std::wstring Mirror(const std::wstring& backup) { return backup + L"\\W\\" + source_.substr(3); }
-
 };
 
 enum Outcome { kComplete, kStoppedEarly, kStoppedLate };
 
-TEST_F(ScheduleSafety, EveryTargetSpellingKeepsTheEarlierBackup) {
+TEST_F(ScheduleSafety, EveryTargetSpellingKeepsTheEarlierBackup)
+{
   constexpr int kFiles = 5;
   WriteFiles(kFiles, 20000);
   StoredProject project = Scheduled(stores_);
@@ -95,7 +107,8 @@ TEST_F(ScheduleSafety, EveryTargetSpellingKeepsTheEarlierBackup) {
   const auto before = Snapshot(earlier);
   ASSERT_FALSE(before.empty());
   std::wstring forward = earlier;
-  for (wchar_t& c : forward) c = c == L'\\' ? L'/' : c;
+  for (wchar_t& c : forward)
+    c = c == L'\\' ? L'/' : c;
   // A user's folder with files of its own, and an empty one.
   const std::wstring userFolder = destination_ + L"Mine";
   WriteBytes(userFolder + L"\\letter.txt", "the user's");
@@ -104,7 +117,8 @@ TEST_F(ScheduleSafety, EveryTargetSpellingKeepsTheEarlierBackup) {
   // The root of a drive holding the earlier backup: Y: maps a folder of its own.
   const std::wstring rootBackup = L"Y:\\Nightly";
   RemoveTree(L"Y:\\Nightly");
-  for (int n = 0; n < 3; ++n) RemoveTree(L"Y:\\Nightly" + std::to_wstring(n));
+  for (int n = 0; n < 3; ++n)
+    RemoveTree(L"Y:\\Nightly" + std::to_wstring(n));
   {
     Caller first;
     ASSERT_EQ(Run(CommandLineFor(project, rootBackup), first), kScheduleRunSucceeded);
@@ -113,9 +127,9 @@ TEST_F(ScheduleSafety, EveryTargetSpellingKeepsTheEarlierBackup) {
 
   struct Spelling {
     const char* what;
-    std::wstring folder;     // the Folder switch
-    std::wstring kept;       // a folder that must stay as it was
-    std::wstring fresh;      // where a complete run goes
+    std::wstring folder;  // the Folder switch
+    std::wstring kept;    // a folder that must stay as it was
+    std::wstring fresh;   // where a complete run goes
     bool usable;
   } spellings[] = {
       {"backslash", earlier, earlier, earlier + L"0", true},
@@ -169,7 +183,8 @@ TEST_F(ScheduleSafety, EveryTargetSpellingKeepsTheEarlierBackup) {
   RemoveTree(L"Y:\\Nightly");
 }
 
-TEST_F(ScheduleSafety, TwoRunsIntoOneFolderAtOnceEachKeepTheirOwn) {
+TEST_F(ScheduleSafety, TwoRunsIntoOneFolderAtOnceEachKeepTheirOwn)
+{
   WriteFiles(40, 40000);
   MakeFolders(stores_ + L"a");
   MakeFolders(stores_ + L"b");
@@ -188,8 +203,8 @@ TEST_F(ScheduleSafety, TwoRunsIntoOneFolderAtOnceEachKeepTheirOwn) {
   std::wstring line = L"\"" + host + L"\" " + CommandLineFor(first, folder);
   STARTUPINFOW startup = {sizeof(startup)};
   PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(host.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process));
+  ASSERT_TRUE(
+      CreateProcessW(host.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
   CloseHandle(process.hThread);
   ASSERT_EQ(WaitForSingleObject(firstRunning.Get(), 60000), WAIT_OBJECT_0);
   Caller caller;
@@ -212,12 +227,12 @@ TEST_F(ScheduleSafety, TwoRunsIntoOneFolderAtOnceEachKeepTheirOwn) {
   EXPECT_FALSE(Exists(gone));
 }
 
-TEST_F(ScheduleSafety, DestinationInsideTheSelectionDoesNotGrowWithItself) {
+TEST_F(ScheduleSafety, DestinationInsideTheSelectionDoesNotGrowWithItself)
+{
   WriteFiles(3, 1000);
   const std::string test(source_.begin() + 3, source_.end() - 1);
   StoredProject advanced = WriteContentProject(
-      stores_, L"Nightly",
-      "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test + "\" State=\"2\"/></Folder>");
+      stores_, L"Nightly", "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test + "\" State=\"2\"/></Folder>");
   AddSchedule(advanced);
   MakeFolders(stores_ + L"q");
   StoredProject quick = Scheduled(stores_ + L"q\\");
@@ -232,14 +247,16 @@ TEST_F(ScheduleSafety, DestinationInsideTheSelectionDoesNotGrowWithItself) {
     for (const std::wstring& backup : {target, target + L"0", target + L"1"}) {
       std::vector<std::wstring> copied;
       for (const std::wstring& file : FilesBelow(backup + L"\\W"))
-        if (file.find(L".jpg") != std::wstring::npos) copied.push_back(file);
+        if (file.find(L".jpg") != std::wstring::npos)
+          copied.push_back(file);
       EXPECT_EQ(copied.size(), 3u) << std::string(backup.begin(), backup.end());
     }
     RemoveTree(backups);
   }
 }
 
-TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened) {
+TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened)
+{
   WriteFiles(3, 20000);
   const std::string test(source_.begin() + 3, source_.end() - 1);
   struct Row {
@@ -260,11 +277,11 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened) {
     };
   };
   Row rows[] = {
-      {"missing source", content("<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
-                                 "\" State=\"3\"><Folder Name=\"gone\" State=\"2\"/></Folder></Folder>"),
+      {"missing source",
+       content("<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
+               "\" State=\"3\"><Folder Name=\"gone\" State=\"2\"/></Folder></Folder>"),
        nullptr, kScheduleRunFailed, L"Folders or files that the backup project names do not exist:", false},
-      {"no Content", content(""), nullptr, kScheduleRunFailed, L"The backup project names nothing to back up.",
-       false},
+      {"no Content", content(""), nullptr, kScheduleRunFailed, L"The backup project names nothing to back up.", false},
       {"rejected project",
        [&] {
          StoredProject p = WriteCategoryProject(FreshFolder(kDrive, L".rejected"), L"Nightly", kDrive, {L"JPG"});
@@ -300,7 +317,8 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened) {
     RemoveTree(target);
     const int history = HistoryCount();
     Caller caller;
-    if (row.arrange) row.arrange(caller, project, target);
+    if (row.arrange)
+      row.arrange(caller, project, target);
     ScheduleRunCallbacks block = caller.Block();
     run_(CommandLineFor(project, target).c_str(), &block);
     EXPECT_EQ(block.result, row.result) << row.what;
@@ -318,7 +336,8 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened) {
     EXPECT_EQ(HistoryCount(), history + (row.result == kScheduleRunSucceeded ? 1 : 0)) << row.what;
     if (row.result == kScheduleRunSucceeded) {
       bool setFile = false;
-      for (const std::wstring& file : FilesBelow(target)) setFile = setFile || file.find(L".DUD") != std::wstring::npos;
+      for (const std::wstring& file : FilesBelow(target))
+        setFile = setFile || file.find(L".DUD") != std::wstring::npos;
       EXPECT_TRUE(setFile) << "the backup-set file in the target";
     }
     if (std::string(row.what) == "missing source") {
@@ -335,7 +354,8 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened) {
   }
 }
 
-TEST_F(ScheduleSafety, NamesFromTheProjectStayInsideTheirPlaces) {
+TEST_F(ScheduleSafety, NamesFromTheProjectStayInsideTheirPlaces)
+{
   WriteFiles(1, 100);
   // A backup name that climbs out of the destination, and event names of
   // other programs.
@@ -350,9 +370,11 @@ TEST_F(ScheduleSafety, NamesFromTheProjectStayInsideTheirPlaces) {
   WriteBytes(project.projectFile,
              "<?xml version=\"1.0\"?><Project prjID=\"UvForeignRunningEvent\" StopID=\"UvForeignStopEvent\">"
              "<Backup><Option><ProjectName>..\\..\\..\\outside</ProjectName><BackupType>0</BackupType>"
-             "<DestType>1</DestType><Path>" + inner + "</Path><BackupProject>2</BackupProject></Option>"
-             "<Content><Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
-             "\" State=\"2\"/></Folder></Content></Backup></Project>");
+             "<DestType>1</DestType><Path>" +
+                 inner +
+                 "</Path><BackupProject>2</BackupProject></Option>"
+                 "<Content><Folder Name=\"W:\" State=\"3\"><Folder Name=\"" +
+                 test + "\" State=\"2\"/></Folder></Content></Backup></Project>");
   AddSchedule(project);
   const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\"";
   Caller caller;
@@ -375,7 +397,8 @@ TEST_F(ScheduleSafety, NamesFromTheProjectStayInsideTheirPlaces) {
   EXPECT_FALSE(Exists(destination_ + L"relative"));
 }
 
-TEST_F(ScheduleSafety, BusyScheduleListIsGivenUpAndTheRunEnds) {
+TEST_F(ScheduleSafety, BusyScheduleListIsGivenUpAndTheRunEnds)
+{
   WriteFiles(1, 100);
   StoredProject project = Scheduled(stores_);
   // Another process holds the list's mutex and never lets go (here a thread

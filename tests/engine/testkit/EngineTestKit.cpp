@@ -12,91 +12,104 @@ namespace testkit {
 
 namespace {
 
-std::wstring Widen(const std::string& text) {
+std::wstring Widen(const std::string& text)
+{
   int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(n, L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n);
   return out;
 }
 
-std::wstring TestName() {
+std::wstring TestName()
+{
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "engine";
   for (char& c : name) {
-    if (c == '/') c = '_';
+    if (c == '/')
+      c = '_';
   }
   return Widen(name);
 }
 
 }  // namespace
 
-std::wstring FreshFolder(wchar_t drive, const wchar_t* suffix) {
+std::wstring FreshFolder(wchar_t drive, const wchar_t* suffix)
+{
   std::wstring folder = std::wstring(1, drive) + L":\\" + TestName() + suffix + L"\\";
   RemoveTree(folder);
   MakeFolders(folder);
   return folder;
 }
 
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
   ASSERT_TRUE(fixture::WriteFileBytes(path, bytes)) << "cannot write " << std::string(path.begin(), path.end());
 }
 
-std::string ReadBytes(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
+std::string ReadBytes(const std::wstring& path)
+{
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return std::string();
   std::string bytes;
   char buffer[65536];
   DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
   CloseHandle(file);
   return bytes;
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-FILETIME LastWriteTime(const std::wstring& path) {
+FILETIME LastWriteTime(const std::wstring& path)
+{
   WIN32_FILE_ATTRIBUTE_DATA data = {};
   GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
   return data.ftLastWriteTime;
 }
 
-ScopedSettings::ScopedSettings(const std::vector<std::string>& productLines,
-                               const std::vector<std::string>& userLines) {
+ScopedSettings::ScopedSettings(const std::vector<std::string>& productLines, const std::vector<std::string>& userLines)
+{
   previousProduct_ = GetProductSettingsPath() ? GetProductSettingsPath() : L"";
   previousUser_ = GetUserSettingsPath() ? GetUserSettingsPath() : L"";
   std::wstring folder = FreshFolder(L'C', L".settings");
   product_ = folder + L"HVBackup.set";
   user_ = folder + L"HVBackup.ini";
   std::string product, user;
-  for (const auto& line : productLines) product += line + "\r\n";
-  for (const auto& line : userLines) user += line + "\r\n";
+  for (const auto& line : productLines)
+    product += line + "\r\n";
+  for (const auto& line : userLines)
+    user += line + "\r\n";
   WriteBytes(product_, product);
   WriteBytes(user_, user);
   SetSettingsFilePaths(product_.c_str(), user_.c_str());
 }
 
-ScopedSettings::~ScopedSettings() {
-  SetSettingsFilePaths(previousProduct_.c_str(), previousUser_.c_str());
-}
+ScopedSettings::~ScopedSettings() { SetSettingsFilePaths(previousProduct_.c_str(), previousUser_.c_str()); }
 
-ScopedEnv::ScopedEnv(const wchar_t* name, const std::wstring& value) : name_(name) {
+ScopedEnv::ScopedEnv(const wchar_t* name, const std::wstring& value) : name_(name)
+{
   SetEnvironmentVariableW(name, value.c_str());
 }
 
 ScopedEnv::~ScopedEnv() { SetEnvironmentVariableW(name_.c_str(), nullptr); }
 
-std::ostream& operator<<(std::ostream& out, const RecordedEvent& e) {
+std::ostream& operator<<(std::ostream& out, const RecordedEvent& e)
+{
   return out << "{event " << e.event << ", " << e.value << ", " << e.index << "}";
 }
 
-void RecordingCallback::StopAt(int event, int nth, short answer) {
+void RecordingCallback::StopAt(int event, int nth, short answer)
+{
   stopEvent_ = event;
   stopNth_ = nth;
   answer_ = answer;
 }
 
-short RecordingCallback::Call(int event, LPARAM parameter, void* user) {
+short RecordingCallback::Call(int event, LPARAM parameter, void* user)
+{
   auto* self = static_cast<RecordingCallback*>(user);
   RecordedEvent recorded = {event, static_cast<long long>(parameter), 0};
   if (event == kEventProgress) {
@@ -106,31 +119,37 @@ short RecordingCallback::Call(int event, LPARAM parameter, void* user) {
   }
   self->events.push_back(recorded);
   ++self->seenAny_;
-  if (event >= 0 && event < 4) ++self->seen_[event];
-  if (self->stopEvent_ == -1 && self->seenAny_ == self->stopNth_) return self->answer_;
-  if (event == self->stopEvent_ && self->seen_[event] == self->stopNth_) return self->answer_;
+  if (event >= 0 && event < 4)
+    ++self->seen_[event];
+  if (self->stopEvent_ == -1 && self->seenAny_ == self->stopNth_)
+    return self->answer_;
+  if (event == self->stopEvent_ && self->seen_[event] == self->stopNth_)
+    return self->answer_;
   return 0;
 }
 
-TestLists::~TestLists() {
-  FreeFoundLists(lists);
-}
+TestLists::~TestLists() { FreeFoundLists(lists); }
 
-void TestLists::Add(const std::vector<std::wstring>& paths) {
+void TestLists::Add(const std::vector<std::wstring>& paths)
+{
   FoundFileList inner;
-  for (const auto& path : paths) inner.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
+  for (const auto& path : paths)
+    inner.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
   lists.push_back(inner);
 }
 
 namespace {
 
-void Collect(const std::wstring& base, const std::wstring& relative, std::vector<std::wstring>& out) {
+void Collect(const std::wstring& base, const std::wstring& relative, std::vector<std::wstring>& out)
+{
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW((base + relative + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
+  if (find == INVALID_HANDLE_VALUE)
+    return;
   do {
     const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
+    if (name == L"." || name == L"..")
+      continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
       Collect(base, relative + name + L"\\", out);
     else
@@ -140,9 +159,11 @@ void Collect(const std::wstring& base, const std::wstring& relative, std::vector
 }
 }  // namespace
 
-std::vector<std::wstring> FilesBelow(const std::wstring& folder) {
+std::vector<std::wstring> FilesBelow(const std::wstring& folder)
+{
   std::wstring base = folder;
-  if (!base.empty() && base.back() != L'\\') base += L'\\';
+  if (!base.empty() && base.back() != L'\\')
+    base += L'\\';
   std::vector<std::wstring> out;
   Collect(base, L"", out);
   std::sort(out.begin(), out.end());

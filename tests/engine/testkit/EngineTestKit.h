@@ -33,8 +33,7 @@ std::vector<std::wstring> FilesBelow(const std::wstring& folder);
 // restores the previous paths when destroyed.
 class ScopedSettings {
  public:
-  explicit ScopedSettings(const std::vector<std::string>& productLines,
-                          const std::vector<std::string>& userLines = {});
+  explicit ScopedSettings(const std::vector<std::string>& productLines, const std::vector<std::string>& userLines = {});
   ~ScopedSettings();
   const std::wstring& UserPath() const { return user_; }
 
@@ -58,7 +57,8 @@ struct RecordedEvent {
   int event;
   long long value;  // parameter, or percent for progress
   int index;        // progress only
-  bool operator==(const RecordedEvent& other) const {
+  bool operator==(const RecordedEvent& other) const
+  {
     return event == other.event && value == other.value && index == other.index;
   }
 };

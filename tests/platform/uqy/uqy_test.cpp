@@ -10,19 +10,22 @@
 
 namespace {
 
-std::wstring TempFile(const wchar_t* name) {
+std::wstring TempFile(const wchar_t* name)
+{
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   return std::wstring(temp) + L"uqy-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
 }
 
-void WriteFile(const std::wstring& path, const std::string& bytes) {
+void WriteFile(const std::wstring& path, const std::string& bytes)
+{
   std::ofstream out(path.c_str(), std::ios::binary);
   out << bytes;
 }
 
 template <class T>
-void Put(std::string* s, T v) {
+void Put(std::string* s, T v)
+{
   s->append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
@@ -32,7 +35,8 @@ struct LayerSpec {
   unsigned char blue, green, red, mask;
 };
 
-std::string LayeredFile(const std::vector<LayerSpec>& layers) {
+std::string LayeredFile(const std::vector<LayerSpec>& layers)
+{
   std::string s = "QYLI";
   Put<uint32_t>(&s, 1);
   Put<uint32_t>(&s, static_cast<uint32_t>(layers.size()));
@@ -56,7 +60,8 @@ std::string LayeredFile(const std::vector<LayerSpec>& layers) {
 
 // A BMP of the given bits per pixel whose pixel (x, y) has the colour index, or the
 // colour 0xRRGGBB, f(x, y); bottom-up rows.
-std::string Bmp(int width, int height, int bits, unsigned (*f)(int, int)) {
+std::string Bmp(int width, int height, int bits, unsigned (*f)(int, int))
+{
   const int row = ((width * bits + 31) / 32) * 4;
   const int colours = bits <= 8 ? (1 << bits) : 0;
   std::string s = "BM";
@@ -68,8 +73,10 @@ std::string Bmp(int width, int height, int bits, unsigned (*f)(int, int)) {
   Put<int32_t>(&s, height);
   Put<uint16_t>(&s, 1);
   Put<uint16_t>(&s, static_cast<uint16_t>(bits));
-  for (int i = 0; i < 6; ++i) Put<uint32_t>(&s, 0);
-  for (int i = 0; i < colours; ++i) Put<uint32_t>(&s, static_cast<uint32_t>(i * 0x010101 * (255 / (colours - 1))));
+  for (int i = 0; i < 6; ++i)
+    Put<uint32_t>(&s, 0);
+  for (int i = 0; i < colours; ++i)
+    Put<uint32_t>(&s, static_cast<uint32_t>(i * 0x010101 * (255 / (colours - 1))));
   for (int y = height - 1; y >= 0; --y) {
     std::string r(row, '\0');
     for (int x = 0; x < width; ++x) {
@@ -81,7 +88,8 @@ std::string Bmp(int width, int height, int bits, unsigned (*f)(int, int)) {
       } else if (bits == 8) {
         r[x] = static_cast<char>(v);
       } else if (bits == 1) {
-        if (v) r[x / 8] = static_cast<char>(r[x / 8] | (0x80 >> (x % 8)));
+        if (v)
+          r[x / 8] = static_cast<char>(r[x / 8] | (0x80 >> (x % 8)));
       }
     }
     s += r;
@@ -89,12 +97,14 @@ std::string Bmp(int width, int height, int bits, unsigned (*f)(int, int)) {
   return s;
 }
 
-const unsigned char* Pixels(const void* dib) {
+const unsigned char* Pixels(const void* dib)
+{
   const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(dib);
   return static_cast<const unsigned char*>(dib) + h->biSize + h->biClrUsed * 4;
 }
 
-TEST(LayeredImage, LayersWithNamesPositionsPicturesAndMasks) {
+TEST(LayeredImage, LayersWithNamesPositionsPicturesAndMasks)
+{
   const std::wstring path = TempFile(L"layers.UI");
   WriteFile(path, LayeredFile({{L"rado~normal", 0, 0, 100, 30, 10, 20, 30, 255},
                                {L"margin", 10, 10, 80, 10, 1, 2, 3, 128},
@@ -145,7 +155,8 @@ TEST(LayeredImage, LayersWithNamesPositionsPicturesAndMasks) {
   DeleteFileW(path.c_str());
 }
 
-TEST(LayeredImage, DamagedFilesAreRefused) {
+TEST(LayeredImage, DamagedFilesAreRefused)
+{
   const std::string good = LayeredFile({{L"a", 0, 0, 4, 4, 1, 1, 1, 255}});
   std::string badMagic = good;
   badMagic[0] = 'X';
@@ -171,14 +182,16 @@ TEST(LayeredImage, DamagedFilesAreRefused) {
     WriteFile(path, c.bytes);
     HGLOBAL image = QyLoadPsdFileAsImage(path.c_str());
     EXPECT_EQ(image, nullptr) << c.what;
-    if (image) QyImageDelete(image);
+    if (image)
+      QyImageDelete(image);
   }
   DeleteFileW(path.c_str());
   EXPECT_EQ(QyLoadPsdFileAsImage(TempFile(L"missing.UI").c_str()), nullptr);
   EXPECT_EQ(QyLoadPsdFileAsImage(nullptr), nullptr);
 }
 
-TEST(BmpThumbnail, FullSizeAndScaledDown) {
+TEST(BmpThumbnail, FullSizeAndScaledDown)
+{
   const std::wstring path = TempFile(L"splash.bmp");
   WriteFile(path, Bmp(40, 20, 24, [](int x, int y) -> unsigned { return x < 20 ? 0xFF0000 : 0x0000FF; }));
   const struct {
@@ -203,7 +216,8 @@ TEST(BmpThumbnail, FullSizeAndScaledDown) {
   DeleteFileW(path.c_str());
 }
 
-TEST(BmpThumbnail, PalettePicturesBecome24Bit) {
+TEST(BmpThumbnail, PalettePicturesBecome24Bit)
+{
   const std::wstring path = TempFile(L"grey.bmp");
   WriteFile(path, Bmp(9, 3, 8, [](int x, int) -> unsigned { return x * 20; }));
   HGLOBAL dib = QyLoadBmpFileThumbnail(path.c_str(), 0, 0);
@@ -225,7 +239,8 @@ TEST(BmpThumbnail, PalettePicturesBecome24Bit) {
   DeleteFileW(path.c_str());
 }
 
-TEST(BmpThumbnail, UnreadableFilesGiveNothing) {
+TEST(BmpThumbnail, UnreadableFilesGiveNothing)
+{
   const std::wstring path = TempFile(L"bad.bmp");
   std::string good = Bmp(4, 4, 24, [](int, int) -> unsigned { return 0; });
   std::string rle = good;

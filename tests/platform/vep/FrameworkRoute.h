@@ -5,7 +5,8 @@
 #include <Vep.h>
 
 // True when the framework leaves the message to the window's own procedure.
-inline bool RouteToFramework(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+inline bool RouteToFramework(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
   MSG m{window, message, wParam, lParam, 0, {0, 0}};
   VepEventRecord event{};
   if (Vep0EventKind(&m, &event)) {

@@ -6,14 +6,18 @@
 
 namespace {
 
-LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK SkinWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
   const bool passOn = RouteToFramework(window, message, wParam, lParam);
-  if (message == WM_DESTROY) CSurfaceManage::DetachSurface(window);
-  if (!passOn) return 0;
+  if (message == WM_DESTROY)
+    CSurfaceManage::DetachSurface(window);
+  if (!passOn)
+    return 0;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-const wchar_t* ClassName() {
+const wchar_t* ClassName()
+{
   static bool registered = false;
   if (!registered) {
     WNDCLASSW wc{};
@@ -30,7 +34,8 @@ const wchar_t* ClassName() {
 
 }  // namespace
 
-int EventLog::Callback(VepObj element, int code, intptr_t argument, void* context) {
+int EventLog::Callback(VepObj element, int code, intptr_t argument, void* context)
+{
   EventLog* log = static_cast<EventLog*>(context);
   LoggedEvent e{};
   const char* name = vep::GetElementName(element);
@@ -43,41 +48,46 @@ int EventLog::Callback(VepObj element, int code, intptr_t argument, void* contex
     e.value = argument ? *reinterpret_cast<const int*>(argument) : -1;
   } else if (code == VEP_EVENT_RADIO_CHANGED) {
     e.name = argument ? reinterpret_cast<const char*>(argument) : "";
-  } else if (code == VEP_EVENT_CLICK || code == VEP_EVENT_MOUSE_PRESS ||
-             code == VEP_EVENT_MOUSE_RELEASE || code == VEP_EVENT_MOUSE_MOVE ||
-             code == VEP_EVENT_HOVER) {
-    if (argument) e.point = *reinterpret_cast<const POINT*>(argument);
+  } else if (code == VEP_EVENT_CLICK || code == VEP_EVENT_MOUSE_PRESS || code == VEP_EVENT_MOUSE_RELEASE ||
+             code == VEP_EVENT_MOUSE_MOVE || code == VEP_EVENT_HOVER) {
+    if (argument)
+      e.point = *reinterpret_cast<const POINT*>(argument);
   }
   std::lock_guard<std::mutex> guard(log->lock_);
   log->events_.push_back(e);
   return 0;
 }
 
-std::vector<LoggedEvent> EventLog::Take() {
+std::vector<LoggedEvent> EventLog::Take()
+{
   std::lock_guard<std::mutex> guard(lock_);
   std::vector<LoggedEvent> taken;
   taken.swap(events_);
   return taken;
 }
 
-std::vector<LoggedEvent> EventLog::Peek() {
+std::vector<LoggedEvent> EventLog::Peek()
+{
   std::lock_guard<std::mutex> guard(lock_);
   return events_;
 }
 
-std::vector<int> EventLog::Codes(const std::vector<LoggedEvent>& events) {
+std::vector<int> EventLog::Codes(const std::vector<LoggedEvent>& events)
+{
   std::vector<int> codes;
   for (const LoggedEvent& e : events) {
-    if (e.code != VEP_EVENT_MOUSE_MOVE && e.code != VEP_EVENT_HOVER) codes.push_back(e.code);
+    if (e.code != VEP_EVENT_MOUSE_MOVE && e.code != VEP_EVENT_HOVER)
+      codes.push_back(e.code);
   }
   return codes;
 }
 
-SkinWindow::SkinWindow(VepObj engine, const wchar_t* skinName, int width, int height, bool pump) {
-  window_ = CreateWindowExW(0, ClassName(), L"", WS_POPUP | WS_CLIPCHILDREN, 20, 20,
-                            width > 0 ? width : 100, height > 0 ? height : 100, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-  if (!window_) return;
+SkinWindow::SkinWindow(VepObj engine, const wchar_t* skinName, int width, int height, bool pump)
+{
+  window_ = CreateWindowExW(0, ClassName(), L"", WS_POPUP | WS_CLIPCHILDREN, 20, 20, width > 0 ? width : 100,
+                            height > 0 ? height : 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!window_)
+    return;
   tagSurParamW param{};
   param.size = sizeof param;
   param.skinName = skinName;
@@ -87,7 +97,8 @@ SkinWindow::SkinWindow(VepObj engine, const wchar_t* skinName, int width, int he
   param.flags = 1;
   VepObj surface = CSurfaceManage::CreateSurfaceW(window_, &param);
   root_ = param.root;
-  if (surface) Vep0Release(surface);
+  if (surface)
+    Vep0Release(surface);
   // Shown before it is sized: under Wine a window resized before it is first shown
   // takes two seconds to hide later.
   ShowWindow(window_, SW_SHOWNOACTIVATE);
@@ -100,7 +111,8 @@ SkinWindow::SkinWindow(VepObj engine, const wchar_t* skinName, int width, int he
   }
   RECT client;
   GetClientRect(window_, &client);
-  if (root_) vep::SetElementSize(root_, client.right, client.bottom);
+  if (root_)
+    vep::SetElementSize(root_, client.right, client.bottom);
   if (pump) {
     UpdateWindow(window_);
     VepTestPump(20);
@@ -109,14 +121,17 @@ SkinWindow::SkinWindow(VepObj engine, const wchar_t* skinName, int width, int he
 
 SkinWindow::~SkinWindow() { Destroy(); }
 
-void SkinWindow::Destroy() {
-  if (window_ && IsWindow(window_)) DestroyWindow(window_);
+void SkinWindow::Destroy()
+{
+  if (window_ && IsWindow(window_))
+    DestroyWindow(window_);
   window_ = nullptr;
   root_ = nullptr;
   VepTestPump(10);
 }
 
-FrameworkSession::FrameworkSession() {
+FrameworkSession::FrameworkSession()
+{
   Vep0InitCore();
   Vep0InitEngine();
   Vep0InitImage();
@@ -130,7 +145,8 @@ FrameworkSession::FrameworkSession() {
   vep::SetSkinFolder(engine_, path);
 }
 
-FrameworkSession::~FrameworkSession() {
+FrameworkSession::~FrameworkSession()
+{
   Vep0Release(engine_);
   Vep0UninitInter();
   Vep0UninitImage();

@@ -12,10 +12,10 @@
 struct LoggedEvent {
   std::string element;
   int code;
-  intptr_t argument;    // the raw argument
-  int value;            // the int the argument points to (scroll), or the argument itself
-  std::string name;     // the text the argument points to (radio group changes)
-  POINT point;          // the point the argument points to (mouse events and clicks)
+  intptr_t argument;  // the raw argument
+  int value;          // the int the argument points to (scroll), or the argument itself
+  std::string name;   // the text the argument points to (radio group changes)
+  POINT point;        // the point the argument points to (mouse events and clicks)
   DWORD thread;
 };
 
@@ -35,8 +35,7 @@ class EventLog {
 class SkinWindow {
  public:
   // The skin file is looked up in the engine's skin folder.
-  SkinWindow(VepObj engine, const wchar_t* skinName, int width = 0, int height = 0,
-             bool pump = true);
+  SkinWindow(VepObj engine, const wchar_t* skinName, int width = 0, int height = 0, bool pump = true);
   ~SkinWindow();
   HWND Window() const { return window_; }
   VepObj Root() const { return root_; }

@@ -4,16 +4,17 @@
 
 #include <fstream>
 
-TempSkinFolder::TempSkinFolder() {
+TempSkinFolder::TempSkinFolder()
+{
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   static int counter = 0;
-  path_ = std::wstring(temp) + L"vep-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-          std::to_wstring(++counter);
+  path_ = std::wstring(temp) + L"vep-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
   CreateDirectoryW(path_.c_str(), nullptr);
 }
 
-TempSkinFolder::~TempSkinFolder() {
+TempSkinFolder::~TempSkinFolder()
+{
   WIN32_FIND_DATAW found;
   HANDLE h = FindFirstFileW((path_ + L"\\*").c_str(), &found);
   if (h != INVALID_HANDLE_VALUE) {
@@ -27,7 +28,8 @@ TempSkinFolder::~TempSkinFolder() {
   RemoveDirectoryW(path_.c_str());
 }
 
-void TempSkinFolder::Write(const std::wstring& name, const std::string& bytes) const {
+void TempSkinFolder::Write(const std::wstring& name, const std::string& bytes) const
+{
   std::ofstream out((path_ + L"\\" + name).c_str(), std::ios::binary);
   out << bytes;
 }

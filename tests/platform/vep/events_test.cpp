@@ -13,24 +13,28 @@ namespace {
 
 class SampleWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     window_ = new SkinWindow(session_.Engine(), L"sample.aui");
     ASSERT_NE(window_->Root(), nullptr) << "sample.aui did not load";
     hwnd_ = window_->Window();
   }
   void TearDown() override { delete window_; }
 
-  VepObj Bind(const char* name) {
+  VepObj Bind(const char* name)
+  {
     VepObj e = window_->Find(name);
     EXPECT_NE(e, nullptr) << name;
     vep::SetEventCallback(e, &EventLog::Callback, &log_);
     return e;
   }
-  std::vector<LoggedEvent> Drive() {
+  std::vector<LoggedEvent> Drive()
+  {
     VepTestPump(60);
     return log_.Take();
   }
-  RECT RectOf(const char* name) {
+  RECT RectOf(const char* name)
+  {
     VepObj e = window_->Find(name);
     POINT p{};
     SIZE s{};
@@ -47,12 +51,12 @@ class SampleWindowTest : public ::testing::Test {
 
 using Codes = std::vector<int>;
 
-TEST_F(SampleWindowTest, ButtonPressReleaseClickInOrderWithThePoint) {
+TEST_F(SampleWindowTest, ButtonPressReleaseClickInOrderWithThePoint)
+{
   Bind("butn_ok");
   ASSERT_EQ(VepTestClick(hwnd_, "butn_ok"), 1);
   std::vector<LoggedEvent> events = Drive();
-  EXPECT_EQ(EventLog::Codes(events),
-            (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE, VEP_EVENT_CLICK}));
+  EXPECT_EQ(EventLog::Codes(events), (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE, VEP_EVENT_CLICK}));
   const RECT r = RectOf("butn_ok");
   for (const LoggedEvent& e : events) {
     EXPECT_EQ(e.element, "butn_ok");
@@ -62,7 +66,8 @@ TEST_F(SampleWindowTest, ButtonPressReleaseClickInOrderWithThePoint) {
   EXPECT_EQ(events.front().code == VEP_EVENT_HOVER || events.front().code == VEP_EVENT_MOUSE_MOVE, true);
 }
 
-TEST_F(SampleWindowTest, DisabledAndHiddenElementsTakeNoClicks) {
+TEST_F(SampleWindowTest, DisabledAndHiddenElementsTakeNoClicks)
+{
   Bind("butn_disabled");
   VepTestClick(hwnd_, "butn_disabled");
   EXPECT_TRUE(Drive().empty());
@@ -83,7 +88,8 @@ TEST_F(SampleWindowTest, DisabledAndHiddenElementsTakeNoClicks) {
   EXPECT_EQ(EventLog::Codes(Drive()).back(), VEP_EVENT_CLICK);
 }
 
-TEST_F(SampleWindowTest, CheckTogglesOncePerClick) {
+TEST_F(SampleWindowTest, CheckTogglesOncePerClick)
+{
   VepObj check = Bind("chck_schedule");
   ASSERT_EQ(vep::GetCheck(check), 0);
   const struct {
@@ -92,8 +98,8 @@ TEST_F(SampleWindowTest, CheckTogglesOncePerClick) {
   for (const auto& s : steps) {
     VepTestClick(hwnd_, "chck_schedule");
     std::vector<LoggedEvent> events = Drive();
-    EXPECT_EQ(EventLog::Codes(events), (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE,
-                                              VEP_EVENT_CLICK, VEP_EVENT_CHANGED}));
+    EXPECT_EQ(EventLog::Codes(events),
+              (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE, VEP_EVENT_CLICK, VEP_EVENT_CHANGED}));
     EXPECT_EQ(vep::GetCheck(check), s.after);
     EXPECT_EQ(events.back().value, s.after) << "1008 carries the new state";
   }
@@ -113,13 +119,14 @@ TEST_F(SampleWindowTest, CheckTogglesOncePerClick) {
   EXPECT_TRUE(Drive().empty());
 }
 
-TEST_F(SampleWindowTest, RadioGroupChangeNamesTheSelectedRadio) {
+TEST_F(SampleWindowTest, RadioGroupChangeNamesTheSelectedRadio)
+{
   VepObj group = Bind("radg_type");
   Bind("rado_incremental");
   VepTestClick(hwnd_, "rado_incremental");
   std::vector<LoggedEvent> events = Drive();
-  ASSERT_EQ(EventLog::Codes(events), (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE,
-                                            VEP_EVENT_CLICK, VEP_EVENT_RADIO_CHANGED}));
+  ASSERT_EQ(EventLog::Codes(events),
+            (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE, VEP_EVENT_CLICK, VEP_EVENT_RADIO_CHANGED}));
   EXPECT_EQ(events.back().element, "radg_type");
   EXPECT_EQ(events.back().name, "rado_incremental");
   EXPECT_EQ(vep::GetRadio(window_->Find("rado_incremental")), 1);
@@ -135,7 +142,8 @@ TEST_F(SampleWindowTest, RadioGroupChangeNamesTheSelectedRadio) {
   EXPECT_TRUE(Drive().empty());
 }
 
-TEST_F(SampleWindowTest, ListAndDropDownSelection) {
+TEST_F(SampleWindowTest, ListAndDropDownSelection)
+{
   VepObj list = Bind("listbox_files");
   ASSERT_EQ(vep::GetListCount(list), 7);
   EXPECT_EQ(vep::GetListSelection(list), -1);
@@ -167,9 +175,11 @@ TEST_F(SampleWindowTest, ListAndDropDownSelection) {
   EXPECT_STREQ(text, L"Monthly");
 }
 
-TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel) {
+TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel)
+{
   VepObj combo = Bind("comb_kind");
-  for (int day = 4; day <= 31; ++day) vep::ComboAddItem(combo, (L"Day " + std::to_wstring(day)).c_str());
+  for (int day = 4; day <= 31; ++day)
+    vep::ComboAddItem(combo, (L"Day " + std::to_wstring(day)).c_str());
   // Row 30 lies below the eight rows an open list shows: it is scrolled to.
   ASSERT_EQ(VepTestChooseRow(hwnd_, "comb_kind", 30), 1);
   std::vector<LoggedEvent> events = Drive();
@@ -200,7 +210,8 @@ TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel) 
   EXPECT_EQ(vep::ComboGetSelection(combo), 20);
 }
 
-TEST_F(SampleWindowTest, ListOperations) {
+TEST_F(SampleWindowTest, ListOperations)
+{
   VepObj list = window_->Find("listbox_files");
   vep::ClearList(list);
   EXPECT_EQ(vep::GetListCount(list), 0);
@@ -222,7 +233,8 @@ TEST_F(SampleWindowTest, ListOperations) {
   EXPECT_EQ(vep::GetListSelection(list), -1);
 }
 
-TEST_F(SampleWindowTest, MenuItemsDeliverTheirCode) {
+TEST_F(SampleWindowTest, MenuItemsDeliverTheirCode)
+{
   VepObj menu = window_->Find("menu_main");
   VepObj item = vep::FindMenuItem(menu, "MI03");
   ASSERT_NE(item, nullptr);
@@ -237,7 +249,8 @@ TEST_F(SampleWindowTest, MenuItemsDeliverTheirCode) {
   EXPECT_EQ(VepTestIsVisible(hwnd_, "menu_main"), 1);
 }
 
-TEST_F(SampleWindowTest, ScrollBarPositionEvents) {
+TEST_F(SampleWindowTest, ScrollBarPositionEvents)
+{
   VepObj bar = Bind("vscrl_files");
   VepScrollRecord r{sizeof r, VEP_SCROLL_ALL};
   ASSERT_EQ(vep::GetScrollInfo(bar, &r), 1);
@@ -250,7 +263,8 @@ TEST_F(SampleWindowTest, ScrollBarPositionEvents) {
   std::vector<LoggedEvent> events = Drive();
   std::vector<int> scrolls;
   for (const auto& e : events) {
-    if (e.code == VEP_EVENT_SCROLL) scrolls.push_back(e.value);
+    if (e.code == VEP_EVENT_SCROLL)
+      scrolls.push_back(e.value);
   }
   ASSERT_FALSE(scrolls.empty());
   EXPECT_EQ(scrolls.back(), 5);
@@ -271,7 +285,8 @@ TEST_F(SampleWindowTest, ScrollBarPositionEvents) {
   EXPECT_TRUE(Drive().empty()) << "setting a position sends nothing";
 }
 
-TEST_F(SampleWindowTest, TimerTicksUntilStopped) {
+TEST_F(SampleWindowTest, TimerTicksUntilStopped)
+{
   VepObj status = Bind("view_status");
   ASSERT_EQ(vep::StartElementTimer(status, 20), 1);
   VepTestPump(200);
@@ -287,9 +302,10 @@ TEST_F(SampleWindowTest, TimerTicksUntilStopped) {
   EXPECT_EQ(vep::StopElementTimer(status), 0);
 }
 
-TEST_F(SampleWindowTest, RelayoutFollowsAnchorsAfterAResize) {
-  const RECT before[] = {RectOf("butn_close"), RectOf("listbox_files"), RectOf("edit_comment"),
-                         RectOf("view_label"), RectOf("resize")};
+TEST_F(SampleWindowTest, RelayoutFollowsAnchorsAfterAResize)
+{
+  const RECT before[] = {RectOf("butn_close"), RectOf("listbox_files"), RectOf("edit_comment"), RectOf("view_label"),
+                         RectOf("resize")};
   Bind("edit_comment");
   Bind("view_label");
   SetWindowPos(hwnd_, nullptr, 0, 0, 660, 470, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -331,7 +347,8 @@ TEST_F(SampleWindowTest, RelayoutFollowsAnchorsAfterAResize) {
   EXPECT_TRUE(EqualRect(&native, &element));
 }
 
-TEST_F(SampleWindowTest, BindingAndRebinding) {
+TEST_F(SampleWindowTest, BindingAndRebinding)
+{
   EventLog other;
   const VepHandlerEntry entries[] = {
       {"butn_ok", &EventLog::Callback, &log_},
@@ -358,7 +375,8 @@ TEST_F(SampleWindowTest, BindingAndRebinding) {
   EXPECT_TRUE(other.Take().empty());
 }
 
-TEST_F(SampleWindowTest, EditTextRoundTripsThroughTheNativeEdit) {
+TEST_F(SampleWindowTest, EditTextRoundTripsThroughTheNativeEdit)
+{
   VepObj name = window_->Find("edit_name");
   HWND edit = vep::GetNativeWindow(name);
   ASSERT_TRUE(IsWindow(edit));
@@ -392,7 +410,8 @@ TEST_F(SampleWindowTest, EditTextRoundTripsThroughTheNativeEdit) {
   EXPECT_STREQ(text, L"two\r\nlines");
 }
 
-TEST_F(SampleWindowTest, HiddenEditHidesItsNativeWindow) {
+TEST_F(SampleWindowTest, HiddenEditHidesItsNativeWindow)
+{
   VepObj name = window_->Find("edit_name");
   HWND edit = vep::GetNativeWindow(name);
   EXPECT_TRUE(IsWindowVisible(edit));
@@ -406,7 +425,8 @@ TEST_F(SampleWindowTest, HiddenEditHidesItsNativeWindow) {
   EXPECT_FALSE(IsWindowEnabled(edit));
 }
 
-TEST_F(SampleWindowTest, RowCopiesStackInTheirContainer) {
+TEST_F(SampleWindowTest, RowCopiesStackInTheirContainer)
+{
   VepObj rows = window_->Find("cata_rows");
   VepObj tmpl = window_->Find("butn_Category");
   SIZE row{};
@@ -439,7 +459,8 @@ TEST_F(SampleWindowTest, RowCopiesStackInTheirContainer) {
   EXPECT_EQ(Vep0GetType(third), VEP_TYPE_NONE);
 }
 
-TEST_F(SampleWindowTest, ACopiedRowKeepsTheTimerOfItsTemplate) {
+TEST_F(SampleWindowTest, ACopiedRowKeepsTheTimerOfItsTemplate)
+{
   VepObj rows = window_->Find("cata_rows");
   VepObj tmpl = window_->Find("butn_Category");
   ASSERT_EQ(vep::StartElementTimer(tmpl, 20), 1);
@@ -457,14 +478,16 @@ TEST_F(SampleWindowTest, ACopiedRowKeepsTheTimerOfItsTemplate) {
   EXPECT_EQ(vep::StopElementTimer(copy), 1);
 }
 
-TEST_F(SampleWindowTest, ACopiedListShowsTheRowsItsOriginalWasScrolledTo) {
+TEST_F(SampleWindowTest, ACopiedListShowsTheRowsItsOriginalWasScrolledTo)
+{
   VepObj root = window_->Root();
   VepObj list = window_->Find("listbox_files");
   const RECT box = RectOf("listbox_files");
   POINT screen{box.left + 10, box.top + 10};
   ClientToScreen(hwnd_, &screen);
   // Two notches down: the list shows from its third row.
-  SendMessageW(hwnd_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), MAKELPARAM(screen.x, screen.y));
+  SendMessageW(hwnd_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)),
+               MAKELPARAM(screen.x, screen.y));
   VepObj copy = Vep0CopyObject(list);
   ASSERT_NE(copy, nullptr);
   vep::ShowElement(list, 0);
@@ -473,12 +496,12 @@ TEST_F(SampleWindowTest, ACopiedListShowsTheRowsItsOriginalWasScrolledTo) {
   vep::SetEventCallback(copy, &EventLog::Callback, &log_);
   // The copy in the original's place, reached by its place below the root; a click
   // at its centre is on the fourth row it shows: row 5.
-  const std::string path =
-      std::string(vep::GetElementName(root)) + "/" + std::to_string(vep::GetItemCount(root) - 1);
+  const std::string path = std::string(vep::GetElementName(root)) + "/" + std::to_string(vep::GetItemCount(root) - 1);
   ASSERT_TRUE(PumpUntil([&] { return VepTestClick(hwnd_, path.c_str()) == 1; }));
   ASSERT_TRUE(PumpUntil([&] {
     for (const LoggedEvent& e : log_.Peek()) {
-      if (e.code == VEP_EVENT_LIST_CHANGED) return true;
+      if (e.code == VEP_EVENT_LIST_CHANGED)
+        return true;
     }
     return false;
   }));
@@ -486,7 +509,8 @@ TEST_F(SampleWindowTest, ACopiedListShowsTheRowsItsOriginalWasScrolledTo) {
   EXPECT_EQ(vep::GetListSelection(list), -1);
 }
 
-TEST_F(SampleWindowTest, WorkersChangeElementsWhileTheWindowWaitsForThem) {
+TEST_F(SampleWindowTest, WorkersChangeElementsWhileTheWindowWaitsForThem)
+{
   // A click handler that waits, pumping messages, for a worker that changes elements:
   // the framework's lock is not held while a handler runs.
   struct Context {
@@ -495,7 +519,8 @@ TEST_F(SampleWindowTest, WorkersChangeElementsWhileTheWindowWaitsForThem) {
   } ctx{window_->Find("view_status"), window_->Find("listbox_files"), window_->Find("edit_name"),
         window_->Find("hscrl_zoom")};
   auto handler = [](VepObj, int code, intptr_t, void* p) -> int {
-    if (code != VEP_EVENT_CLICK) return 0;
+    if (code != VEP_EVENT_CLICK)
+      return 0;
     Context* c = static_cast<Context*>(p);
     std::atomic<bool> finished{false};
     std::thread worker([c, &finished]() {
@@ -509,14 +534,16 @@ TEST_F(SampleWindowTest, WorkersChangeElementsWhileTheWindowWaitsForThem) {
       vep::SetElementText(c->name, L"from worker");
       finished = true;
     });
-    while (!finished) VepTestPump(5);
+    while (!finished)
+      VepTestPump(5);
     worker.join();
     c->done = true;
     return 0;
   };
   vep::SetEventCallback(window_->Find("butn_ok"), handler, &ctx);
   VepTestClick(hwnd_, "butn_ok");
-  for (int i = 0; i < 200 && !ctx.done; ++i) VepTestPump(10);
+  for (int i = 0; i < 200 && !ctx.done; ++i)
+    VepTestPump(10);
   ASSERT_TRUE(ctx.done);
   VepTestPump(50);
   wchar_t text[32];
@@ -527,7 +554,8 @@ TEST_F(SampleWindowTest, WorkersChangeElementsWhileTheWindowWaitsForThem) {
   EXPECT_STREQ(text, L"from worker") << "the worker's edit text reaches the native edit";
 }
 
-TEST_F(SampleWindowTest, CaptureAndFocusValues) {
+TEST_F(SampleWindowTest, CaptureAndFocusValues)
+{
   VepObj drag = window_->Find("drag");
   EXPECT_EQ(Vep0GetGValue(VEP_GVALUE_CAPTURE), nullptr);
   EXPECT_EQ(Vep0SetGValue(VEP_GVALUE_CAPTURE, drag), 1);
@@ -547,7 +575,8 @@ TEST_F(SampleWindowTest, CaptureAndFocusValues) {
   EXPECT_EQ(Vep0SetGValue(7, drag), 0);
 }
 
-TEST(SurfaceLifetime, EverythingIsFreedAfterTheWindowGoes) {
+TEST(SurfaceLifetime, EverythingIsFreedAfterTheWindowGoes)
+{
   FrameworkSession session;
   const int baseline = VepTestLiveObjects();
   HWND edit = nullptr;
@@ -567,7 +596,8 @@ TEST(SurfaceLifetime, EverythingIsFreedAfterTheWindowGoes) {
   EXPECT_EQ(VepTestLiveObjects(), baseline);
 }
 
-TEST(SurfaceLifetime, MissingSkinGivesNoSurface) {
+TEST(SurfaceLifetime, MissingSkinGivesNoSurface)
+{
   FrameworkSession session;
   SkinWindow window(session.Engine(), L"no-such-skin.aui", 200, 100);
   EXPECT_EQ(window.Root(), nullptr);
@@ -575,7 +605,8 @@ TEST(SurfaceLifetime, MissingSkinGivesNoSurface) {
   EXPECT_EQ(VepTestFindWindow(L"no-such-skin.aui"), nullptr);
 }
 
-TEST(SurfaceLifetime, EnvironmentLeadsToTheRoot) {
+TEST(SurfaceLifetime, EnvironmentLeadsToTheRoot)
+{
   FrameworkSession session;
   SkinWindow window(session.Engine(), L"sample.aui");
   VepObj env = CSurfaceManage::GetEnvironment(window.Window());
@@ -589,12 +620,14 @@ TEST(SurfaceLifetime, EnvironmentLeadsToTheRoot) {
 }
 
 // A script queued for a skin runs inside the nested loop of the window made from it.
-void EndModalScript(HWND window, void* context) {
+void EndModalScript(HWND window, void* context)
+{
   *static_cast<HWND*>(context) = window;
   VepTestClick(window, "butn_close");
 }
 
-TEST(ModalScripts, RunInsideTheDialogsOwnLoop) {
+TEST(ModalScripts, RunInsideTheDialogsOwnLoop)
+{
   FrameworkSession session;
   HWND seen = nullptr;
   ASSERT_EQ(VepTestQueueScript(L"sample.aui", &EndModalScript, &seen), 1);
@@ -614,7 +647,8 @@ TEST(ModalScripts, RunInsideTheDialogsOwnLoop) {
   MSG m;
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < 5000) {
-    if (!GetMessageW(&m, nullptr, 0, 0)) break;
+    if (!GetMessageW(&m, nullptr, 0, 0))
+      break;
     DispatchMessageW(&m);
   }
   EXPECT_EQ(seen, dialog.Window());

@@ -13,7 +13,8 @@ namespace {
 
 class PackageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     Vep0InitCore();
     Vep0InitEngine();
     baseline_ = VepTestLiveObjects();
@@ -21,19 +22,22 @@ class PackageTest : public ::testing::Test {
     ASSERT_NE(engine_, nullptr);
     ASSERT_EQ(vep::SetSkinFolder(engine_, folder_.Path().c_str()), 1);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     Vep0Release(engine_);
     EXPECT_EQ(VepTestLiveObjects(), baseline_) << "objects left after release";
     Vep0UninitEngine();
     Vep0UninitCore();
   }
 
-  VepObj Load(const std::string& text, const wchar_t* name = L"package.aui") {
+  VepObj Load(const std::string& text, const wchar_t* name = L"package.aui")
+  {
     folder_.Write(name, text);
     return vep::LoadSkin(engine_, name);
   }
 
-  std::wstring LastError() {
+  std::wstring LastError()
+  {
     wchar_t buffer[512];
     VepTestLastLoadError(buffer, 512);
     return buffer;
@@ -46,15 +50,18 @@ class PackageTest : public ::testing::Test {
 
 // The reading steps every caller of the string package uses: length first, then a
 // copy with the smaller of length + 1 and the capacity.
-int ReadUiText(VepObj package, int number, wchar_t* buffer, int capacity) {
+int ReadUiText(VepObj package, int number, wchar_t* buffer, int capacity)
+{
   VepObj text = vep::GetPackageString(package, number);
-  if (!text) return 0;
+  if (!text)
+    return 0;
   const int length = vep::GetElementText(text, 0, nullptr);
   const int n = length + 1 < capacity ? length + 1 : capacity;
   return vep::GetElementText(text, n, buffer);
 }
 
-TEST_F(PackageTest, UiTextsByNumber) {
+TEST_F(PackageTest, UiTextsByNumber)
+{
   VepObj package = Load(
       "# English texts\n"
       "str id=269 text=\"HV Backup\"\n"
@@ -77,8 +84,7 @@ TEST_F(PackageTest, UiTextsByNumber) {
   };
   for (const auto& c : cases) {
     wchar_t buffer[260] = L"unchanged";
-    EXPECT_EQ(ReadUiText(package, c.number, buffer, 260), static_cast<int>(wcslen(c.text)))
-        << c.number;
+    EXPECT_EQ(ReadUiText(package, c.number, buffer, 260), static_cast<int>(wcslen(c.text))) << c.number;
     EXPECT_STREQ(buffer, c.text) << c.number;
   }
   EXPECT_EQ(vep::GetPackageString(package, 270), nullptr);
@@ -86,7 +92,8 @@ TEST_F(PackageTest, UiTextsByNumber) {
   Vep0Release(package);
 }
 
-TEST_F(PackageTest, TextReadsRespectTheCapacity) {
+TEST_F(PackageTest, TextReadsRespectTheCapacity)
+{
   std::string long300(300, 'x');
   VepObj package = Load("str id=1 text=\"" + long300 + "\"\n");
   ASSERT_NE(package, nullptr) << LastError();
@@ -110,7 +117,8 @@ TEST_F(PackageTest, TextReadsRespectTheCapacity) {
   Vep0Release(package);
 }
 
-TEST_F(PackageTest, SkinTextsNameUiTextsAndWinOverSkinLiterals) {
+TEST_F(PackageTest, SkinTextsNameUiTextsAndWinOverSkinLiterals)
+{
   VepObj strings = Load("str id=500 text=\"From the package\"\n", L"strings.aui");
   ASSERT_NE(strings, nullptr) << LastError();
   VepObj skin = Load(
@@ -149,7 +157,8 @@ TEST_F(PackageTest, SkinTextsNameUiTextsAndWinOverSkinLiterals) {
   Vep0Release(strings);
 }
 
-TEST_F(PackageTest, MalformedFilesAreRefusedWithTheirLine) {
+TEST_F(PackageTest, MalformedFilesAreRefusedWithTheirLine)
+{
   const struct {
     const char* text;
     const wchar_t* message;
@@ -175,7 +184,8 @@ TEST_F(PackageTest, MalformedFilesAreRefusedWithTheirLine) {
   EXPECT_NE(LastError().find(L"cannot open"), std::wstring::npos);
 }
 
-TEST_F(PackageTest, ByteOrderMarkAndCrLfAreAccepted) {
+TEST_F(PackageTest, ByteOrderMarkAndCrLfAreAccepted)
+{
   VepObj package = Load("\xEF\xBB\xBFstr id=7 text=\"seven\"\r\nstr id=8 text=eight\r\n");
   ASSERT_NE(package, nullptr) << LastError();
   wchar_t buffer[16];
@@ -186,7 +196,8 @@ TEST_F(PackageTest, ByteOrderMarkAndCrLfAreAccepted) {
   Vep0Release(package);
 }
 
-TEST_F(PackageTest, FindElementSearchesInPreOrder) {
+TEST_F(PackageTest, FindElementSearchesInPreOrder)
+{
   VepObj skin = Load(
       "root size=100,100\n"
       "  cata_a\n"
@@ -218,7 +229,8 @@ TEST_F(PackageTest, FindElementSearchesInPreOrder) {
 
 // Interfaces reuse operation numbers: a call reaches the operation of its own
 // interface, and an operation or interface the element lacks answers 0.
-TEST_F(PackageTest, EachCallReachesTheOperationOfItsOwnInterface) {
+TEST_F(PackageTest, EachCallReachesTheOperationOfItsOwnInterface)
+{
   VepObj skin = Load(
       "root size=100,100\n"
       "  chck_a rect=0,0,50,20\n"
@@ -259,7 +271,8 @@ TEST_F(PackageTest, EachCallReachesTheOperationOfItsOwnInterface) {
   Vep0Release(skin);
 }
 
-TEST_F(PackageTest, ReferencesKeepTheRootAliveAfterThePackage) {
+TEST_F(PackageTest, ReferencesKeepTheRootAliveAfterThePackage)
+{
   VepObj skin = Load("page size=50,50\n  butn_ok text=OK\n");
   ASSERT_NE(skin, nullptr) << LastError();
   VepObj root = Vep0Retain(vep::GetPackageRoot(skin));
@@ -285,13 +298,16 @@ TEST_F(PackageTest, ReferencesKeepTheRootAliveAfterThePackage) {
   EXPECT_EQ(vep::GetItemCount(root), 0);
 }
 
-TEST(FrameworkStart, PartsStartInAnyOrder) {
+TEST(FrameworkStart, PartsStartInAnyOrder)
+{
   // The interactive start and the schedule-only start use different orders.
   const int orders[2][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}};
   for (const auto& order : orders) {
     for (int part : order) {
-      int started = part == 0 ? Vep0InitCore() : part == 1 ? Vep0InitEngine()
-                  : part == 2 ? Vep0InitImage() : Vep0InitInter();
+      int started = part == 0   ? Vep0InitCore()
+                    : part == 1 ? Vep0InitEngine()
+                    : part == 2 ? Vep0InitImage()
+                                : Vep0InitInter();
       EXPECT_EQ(started, 1);
     }
     int pointer = 1;

@@ -14,7 +14,8 @@ namespace {
 struct Bitmap {
   int width = 0, height = 0;
   std::string bytes;
-  COLORREF At(int x, int y) const {  // bottom-up 24-bit rows
+  COLORREF At(int x, int y) const
+  {  // bottom-up 24-bit rows
     const int row = (width * 3 + 3) & ~3;
     const size_t at = 54 + static_cast<size_t>(height - 1 - y) * row + x * 3;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
@@ -22,7 +23,8 @@ struct Bitmap {
   }
 };
 
-Bitmap ReadBmp(const std::wstring& path) {
+Bitmap ReadBmp(const std::wstring& path)
+{
   Bitmap b;
   std::ifstream in(path.c_str(), std::ios::binary);
   b.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -33,7 +35,8 @@ Bitmap ReadBmp(const std::wstring& path) {
   return b;
 }
 
-std::wstring ArtefactPath(const wchar_t* name) {
+std::wstring ArtefactPath(const wchar_t* name)
+{
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   *wcsrchr(path, L'\\') = L'\0';
@@ -42,7 +45,8 @@ std::wstring ArtefactPath(const wchar_t* name) {
   return folder + L"\\" + name;
 }
 
-TEST(SampleRendering, WindowDrawsTheSkin) {
+TEST(SampleRendering, WindowDrawsTheSkin)
+{
   FrameworkSession session;
   SkinWindow window(session.Engine(), L"sample.aui");
   ASSERT_NE(window.Root(), nullptr);
@@ -91,13 +95,15 @@ TEST(SampleRendering, WindowDrawsTheSkin) {
   int dark = 0;
   for (int x = edit.x - 95; x < edit.x + 95; ++x) {
     for (int y = edit.y - 8; y < edit.y + 8; ++y) {
-      if (GetRValue(shot.At(x, y)) < 100) ++dark;
+      if (GetRValue(shot.At(x, y)) < 100)
+        ++dark;
     }
   }
   EXPECT_GT(dark, 20) << "the edit's text was not drawn";
 }
 
-TEST(SampleRendering, ADisabledColouredButtonIsFlatAndPale) {
+TEST(SampleRendering, ADisabledColouredButtonIsFlatAndPale)
+{
   FrameworkSession session;
   SkinWindow window(session.Engine(), L"sample.aui");
   ASSERT_NE(window.Root(), nullptr);
@@ -119,8 +125,6 @@ TEST(SampleRendering, ADisabledColouredButtonIsFlatAndPale) {
   EXPECT_NE(edge[0], face[0]) << "its outline stays visible";
 }
 
-TEST(SampleRendering, RenderRefusesNoWindow) {
-  EXPECT_EQ(VepTestRenderWindow(nullptr, L"x.bmp"), 0);
-}
+TEST(SampleRendering, RenderRefusesNoWindow) { EXPECT_EQ(VepTestRenderWindow(nullptr, L"x.bmp"), 0); }
 
 }  // namespace

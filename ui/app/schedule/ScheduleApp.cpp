@@ -21,34 +21,44 @@ namespace {
 // The framework modules this mode loaded, in loading order (UI thread only).
 std::vector<HMODULE> g_scheduleModePlugins;
 
-bool EndsWithDll(const std::wstring& name) {
-  if (name.size() < 4) return false;
+bool EndsWithDll(const std::wstring& name)
+{
+  if (name.size() < 4)
+    return false;
   return _wcsicmp(name.c_str() + name.size() - 4, L".dll") == 0;
 }
 
 }  // namespace
 
-int RunScheduleAppEntry(HINSTANCE instance, const wchar_t* commandLine) {
+int RunScheduleAppEntry(HINSTANCE instance, const wchar_t* commandLine)
+{
   return RunScheduleApp(instance, commandLine) > 0 ? 0 : 1;
 }
 
-int IsScheduleCommandLine(const wchar_t* commandLine) {
-  if (commandLine) OutputDebugStringW(commandLine);
-  if (!commandLine || !commandLine[0]) return 0;
+int IsScheduleCommandLine(const wchar_t* commandLine)
+{
+  if (commandLine)
+    OutputDebugStringW(commandLine);
+  if (!commandLine || !commandLine[0])
+    return 0;
   CCommandLine parsed(nullptr, false);
-  if (!parsed.Parse(commandLine)) return 0;
+  if (!parsed.Parse(commandLine))
+    return 0;
   std::wstring projectFile;
-  if (!parsed.GetSwitchValue(L"ScheduleOnly", projectFile)) return 0;
+  if (!parsed.GetSwitchValue(L"ScheduleOnly", projectFile))
+    return 0;
   return FileExists(projectFile.c_str()) ? 1 : 0;
 }
 
-int InitScheduleModeUi(int skipFramework) {
+int InitScheduleModeUi(int skipFramework)
+{
   InitCommonControls();
   INITCOMMONCONTROLSEX controls = {};
   controls.dwSize = sizeof(controls);
   controls.dwICC = 0x3FFF;
   InitCommonControlsEx(&controls);
-  if (skipFramework) return 1;
+  if (skipFramework)
+    return 1;
   // This mode hands the framework its option by address.
   static int32_t noSkins = 1;
   Vep0ConfigEngine(0, reinterpret_cast<intptr_t>(&noSkins));
@@ -61,39 +71,51 @@ int InitScheduleModeUi(int skipFramework) {
   return 1;
 }
 
-int LoadScheduleModePlugins(const wchar_t* programFolder) {
-  if (!programFolder || !programFolder[0]) return 1;
+int LoadScheduleModePlugins(const wchar_t* programFolder)
+{
+  if (!programFolder || !programFolder[0])
+    return 1;
   std::wstring folder = programFolder;
-  if (folder.back() != L'\\') folder += L'\\';
+  if (folder.back() != L'\\')
+    folder += L'\\';
   folder += L"VepricDll\\";
   WIN32_FIND_DATAW data;
   CFindHandle find(FindFirstFileW((folder + L"*.dll").c_str(), &data));
-  if (!find.IsOpen()) return 1;
+  if (!find.IsOpen())
+    return 1;
   do {
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      continue;
     const std::wstring name = data.cFileName;
-    if (!EndsWithDll(name)) continue;
+    if (!EndsWithDll(name))
+      continue;
     // By full path: the plug-in folder is never made a place the loader searches.
-    if (HMODULE module = Vep0LoadModuleDllW((folder + name).c_str())) g_scheduleModePlugins.push_back(module);
+    if (HMODULE module = Vep0LoadModuleDllW((folder + name).c_str()))
+      g_scheduleModePlugins.push_back(module);
   } while (FindNextFileW(find.Get(), &data));
   return 1;
 }
 
 size_t LoadedScheduleModePluginCount() { return g_scheduleModePlugins.size(); }
 
-void UninitScheduleModeUi(int skipFramework) {
-  for (HMODULE module : g_scheduleModePlugins) Vep0FreeModuleDll(module);
+void UninitScheduleModeUi(int skipFramework)
+{
+  for (HMODULE module : g_scheduleModePlugins)
+    Vep0FreeModuleDll(module);
   g_scheduleModePlugins.clear();
-  if (skipFramework) return;
+  if (skipFramework)
+    return;
   Vep0UninitInter();
   Vep0UninitEngine();
   Vep0UninitImage();
   Vep0UninitCore();
 }
 
-int RunScheduleApp(HINSTANCE instance, const wchar_t* commandLine) {
+int RunScheduleApp(HINSTANCE instance, const wchar_t* commandLine)
+{
   OutputDebugStringW(L"Enter RunScheduleApp");
-  if (!IsScheduleCommandLine(commandLine)) return 0;
+  if (!IsScheduleCommandLine(commandLine))
+    return 0;
   OutputDebugStringW(L"Enter OleInitialize");
   const HRESULT ole = OleInitialize(nullptr);
   DefWindowProcW(nullptr, 0, 0, 0);
@@ -107,6 +129,7 @@ int RunScheduleApp(HINSTANCE instance, const wchar_t* commandLine) {
   OutputDebugStringW(L"Leave CallScheduleDll");
   UninitScheduleModeUi(0);
   atl::g_appModule.Term();
-  if (SUCCEEDED(ole)) OleUninitialize();
+  if (SUCCEEDED(ole))
+    OleUninitialize();
   return 1;
 }

@@ -9,19 +9,24 @@
 
 CScheduleRunWnd::CScheduleRunWnd(const wchar_t* commandLine) : m_commandLine(commandLine ? commandLine : L"") {}
 
-CScheduleRunWnd::~CScheduleRunWnd() {
+CScheduleRunWnd::~CScheduleRunWnd()
+{
   // The worker reads this object's members: it must have ended before they go.
   WaitForExit();
-  if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  if (m_hWnd && IsWindow(m_hWnd))
+    DestroyWindow(m_hWnd);
   m_stopWatcher.Stop();
   HANDLE stop = m_stopEvent.exchange(nullptr);
-  if (stop) CloseHandle(stop);
+  if (stop)
+    CloseHandle(stop);
 }
 
-bool CScheduleRunWnd::RegisterWindowClass(HINSTANCE instance) {
+bool CScheduleRunWnd::RegisterWindowClass(HINSTANCE instance)
+{
   WNDCLASSEXW existing = {};
   existing.cbSize = sizeof(existing);
-  if (GetClassInfoExW(instance, kScheduleWindowClass, &existing)) return true;
+  if (GetClassInfoExW(instance, kScheduleWindowClass, &existing))
+    return true;
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -33,7 +38,8 @@ bool CScheduleRunWnd::RegisterWindowClass(HINSTANCE instance) {
   return RegisterClassExW(&windowClass) != 0;
 }
 
-int CScheduleRunWnd::Run(const wchar_t* commandLine) {
+int CScheduleRunWnd::Run(const wchar_t* commandLine)
+{
   OutputDebugStringW(L"Enter Main window creation");
   CScheduleRunWnd window(commandLine);
   const int exitCode = window.RunWindow();
@@ -41,15 +47,18 @@ int CScheduleRunWnd::Run(const wchar_t* commandLine) {
   return exitCode;
 }
 
-int CScheduleRunWnd::RunWindow() {
+int CScheduleRunWnd::RunWindow()
+{
   const HINSTANCE instance = atl::g_appModule.GetModuleInstance();
   RegisterWindowClass(instance);
   OutputDebugStringW(L"Enter m_hWnd = Create(NUL");
-  const HWND window = CreateBoundWindow(0, kScheduleWindowClass, kScheduleWindowCaption,
-                                        WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, nullptr, nullptr,
-                                        instance, nullptr);
-  if (!window) return 0;
-  if (HMENU menu = GetSystemMenu(window, FALSE)) DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+  const HWND window =
+      CreateBoundWindow(0, kScheduleWindowClass, kScheduleWindowCaption, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                        0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+  if (!window)
+    return 0;
+  if (HMENU menu = GetSystemMenu(window, FALSE))
+    DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
   ShowWindow(window, SW_HIDE);
   MSG message = {};
   int exitCode = 0;
@@ -59,22 +68,26 @@ int CScheduleRunWnd::RunWindow() {
       exitCode = static_cast<int>(message.wParam);
       break;
     }
-    if (got == -1) break;
+    if (got == -1)
+      break;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   return exitCode;
 }
 
-LRESULT CScheduleRunWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
+LRESULT CScheduleRunWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
   Start();
   return 0;
 }
 
-LRESULT CScheduleRunWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
+LRESULT CScheduleRunWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& handled)
+{
   // A close while the join below dispatches messages (the worker's own, as
   // it ends) is the same close.
-  if (m_closing) return 0;
+  if (m_closing)
+    return 0;
   // Closed from outside while the library runs: the run is asked to stop,
   // as at the end of the session.
   if (!m_libraryReturned.load()) {
@@ -95,13 +108,15 @@ LRESULT CScheduleRunWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
   return 0;
 }
 
-LRESULT CScheduleRunWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
+LRESULT CScheduleRunWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
+{
   PostQuitMessage(0);
   handled = FALSE;
   return 0;
 }
 
-LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&) {
+LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&)
+{
   // The session may end; the run is asked to stop through its stop event.
   if (HANDLE stop = m_stopEvent.load()) {
     m_stopWatcher.MarkStopped();
@@ -110,7 +125,8 @@ LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&) {
   return 1;
 }
 
-void CScheduleRunWnd::FillCallbacks(ScheduleRunCallbacks& block) {
+void CScheduleRunWnd::FillCallbacks(ScheduleRunCallbacks& block)
+{
   block = ScheduleRunCallbacks{};
   block.size = sizeof(ScheduleRunCallbacks);
   block.owner = m_hWnd;
@@ -122,7 +138,8 @@ void CScheduleRunWnd::FillCallbacks(ScheduleRunCallbacks& block) {
   block.result = 0;
 }
 
-void CScheduleRunWnd::CreateStopEvent() {
+void CScheduleRunWnd::CreateStopEvent()
+{
   CCommandLine parsed(m_commandLine.c_str(), false);
   std::wstring projectFile;
   CBackupProject project;
@@ -136,10 +153,12 @@ void CScheduleRunWnd::CreateStopEvent() {
   HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, named ? project.stopId.c_str() : nullptr);
   m_stopWatcher.Watch(stop);
   HANDLE previous = m_stopEvent.exchange(stop);
-  if (previous) CloseHandle(previous);
+  if (previous)
+    CloseHandle(previous);
 }
 
-DWORD CScheduleRunWnd::Run() {
+DWORD CScheduleRunWnd::Run()
+{
   OutputDebugStringW(L"Enter ThreadProc");
   ScheduleRunCallbacks block;
   FillCallbacks(block);
@@ -151,9 +170,12 @@ DWORD CScheduleRunWnd::Run() {
   return 0;
 }
 
-void CScheduleRunWnd::CallScheduleLibrary(ScheduleRunCallbacks& block) {
+void CScheduleRunWnd::CallScheduleLibrary(ScheduleRunCallbacks& block)
+{
   const CModule library(LoadLibraryW(kScheduleLibraryName));
-  if (!library) return;
+  if (!library)
+    return;
   auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library.Get(), kScheduleLibraryExport));
-  if (run) run(m_commandLine.c_str(), &block);
+  if (run)
+    run(m_commandLine.c_str(), &block);
 }

@@ -11,8 +11,8 @@ bool IsFileSystemFile(const std::wstring& path)
 {
   if (path.find(L'\\') == std::wstring::npos || path.find(L"::") != std::wstring::npos)
     return false;
-  bool bareServer = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' &&
-                    path.find(L'\\', 2) == std::wstring::npos;
+  bool bareServer =
+      path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path.find(L'\\', 2) == std::wstring::npos;
   return !bareServer && !PathIsDirectoryW(path.c_str());
 }
 
@@ -86,15 +86,15 @@ int CSelectionCollector::CollectCheckedItem(HTREEITEM item)
   if (!record)
     return 1;
   switch (record->checkState.load()) {
-  case FCS_CHECKED:
-    if (record->files.empty() && !m_tree.GetChild(item))
-      return CollectUnexpandedFolder(item);
-    return CollectFileRecords(record);
-  case FCS_MIXED_UNCHECKED:
-  case FCS_MIXED_CHECKED:
-    return CollectFileRecords(record);
-  default:
-    return 1;
+    case FCS_CHECKED:
+      if (record->files.empty() && !m_tree.GetChild(item))
+        return CollectUnexpandedFolder(item);
+      return CollectFileRecords(record);
+    case FCS_MIXED_UNCHECKED:
+    case FCS_MIXED_CHECKED:
+      return CollectFileRecords(record);
+    default:
+      return 1;
   }
 }
 
@@ -117,8 +117,8 @@ int CSelectionCollector::CollectFileRecords(FileSelectionItem* folder)
     CFindHandle find(FindFirstFileW(file->path.c_str(), &entry));
     bool present = find.IsOpen();
     if (present)
-    if (!file->sizeKnown && file->size == 0 && present)
-      file->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+      if (!file->sizeKnown && file->size == 0 && present)
+        file->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
     if (!m_filter.PassesSizeLimits(file->size))
       continue;
     DWORD attributes = present ? entry.dwFileAttributes : 0;
@@ -142,10 +142,7 @@ bool CSelectionCollector::PassesCollectFilters(const wchar_t* path, DWORD attrib
   return PassesArchiveTest(attributes) && PassesExtensionTest(path);
 }
 
-bool CSelectionCollector::PassesArchiveTest(DWORD attributes) const
-{
-  return m_filter.PassesArchiveTest(attributes);
-}
+bool CSelectionCollector::PassesArchiveTest(DWORD attributes) const { return m_filter.PassesArchiveTest(attributes); }
 
 bool CSelectionCollector::PassesExtensionTest(const wchar_t* path) const
 {

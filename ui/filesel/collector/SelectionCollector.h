@@ -17,7 +17,7 @@
 #include "FoundFiles.h"
 
 class CSelectionCollector {
-public:
+ public:
   explicit CSelectionCollector(CFileSelectionTree& tree) : m_tree(tree) {}
   CSelectionCollector(const CSelectionCollector&) = delete;
   CSelectionCollector& operator=(const CSelectionCollector&) = delete;
@@ -40,7 +40,7 @@ public:
   // The filter of the collection under way (filled by CollectFiles).
   const CSelectionFilter& Filter() const { return m_filter; }
 
-private:
+ private:
   CFileSelectionTree& m_tree;
   CSelectionFilter m_filter;
   std::vector<FoundFileRecord*>* m_filling = nullptr;

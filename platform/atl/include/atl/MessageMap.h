@@ -10,36 +10,36 @@
 
 #include "atl/Window.h"
 
-#define BEGIN_MSG_MAP(theClass)                                                                  \
-    BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,               \
-                              LRESULT &lResult, DWORD dwMsgMapID) override                       \
-    {                                                                                            \
-        BOOL bHandled = TRUE;                                                                    \
-        (void)hWnd;                                                                              \
-        (void)bHandled;                                                                          \
-        if (dwMsgMapID != 0)                                                                     \
-            return FALSE;
+#define BEGIN_MSG_MAP(theClass)                                                                                     \
+  BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult, DWORD dwMsgMapID) \
+      override                                                                                                      \
+  {                                                                                                                 \
+    BOOL bHandled = TRUE;                                                                                           \
+    (void)hWnd;                                                                                                     \
+    (void)bHandled;                                                                                                 \
+    if (dwMsgMapID != 0)                                                                                            \
+      return FALSE;
 
-#define MESSAGE_HANDLER(msg, func)                                                               \
-    if (uMsg == (msg)) {                                                                         \
-        bHandled = TRUE;                                                                         \
-        lResult = func(uMsg, wParam, lParam, bHandled);                                          \
-        if (bHandled)                                                                            \
-            return TRUE;                                                                         \
-    }
+#define MESSAGE_HANDLER(msg, func)                  \
+  if (uMsg == (msg)) {                              \
+    bHandled = TRUE;                                \
+    lResult = func(uMsg, wParam, lParam, bHandled); \
+    if (bHandled)                                   \
+      return TRUE;                                  \
+  }
 
-#define COMMAND_ID_HANDLER(id, func)                                                             \
-    if (uMsg == WM_COMMAND && LOWORD(wParam) == (id)) {                                          \
-        bHandled = TRUE;                                                                         \
-        lResult = func(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam), bHandled); \
-        if (bHandled)                                                                            \
-            return TRUE;                                                                         \
-    }
+#define COMMAND_ID_HANDLER(id, func)                                                          \
+  if (uMsg == WM_COMMAND && LOWORD(wParam) == (id)) {                                         \
+    bHandled = TRUE;                                                                          \
+    lResult = func(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam), bHandled); \
+    if (bHandled)                                                                             \
+      return TRUE;                                                                            \
+  }
 
-#define CHAIN_MSG_MAP(theBase)                                                                   \
-    if (theBase::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID))          \
-        return TRUE;
+#define CHAIN_MSG_MAP(theBase)                                                        \
+  if (theBase::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID)) \
+    return TRUE;
 
-#define END_MSG_MAP()                                                                            \
-    return FALSE;                                                                                \
-    }
+#define END_MSG_MAP() \
+  return FALSE;       \
+  }

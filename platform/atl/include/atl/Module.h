@@ -7,19 +7,19 @@
 namespace atl {
 
 class CAppModule {
-public:
-    // Called by the application object at construction, on the UI thread.
-    void Init(HINSTANCE instance);
-    void Term();
+ public:
+  // Called by the application object at construction, on the UI thread.
+  void Init(HINSTANCE instance);
+  void Term();
 
-    HINSTANCE GetModuleInstance() const { return m_instance ? m_instance : GetModuleHandleW(nullptr); }
-    DWORD GetMainThreadId() const { return m_mainThreadId; }
-    bool IsInitialized() const { return m_initialized; }
+  HINSTANCE GetModuleInstance() const { return m_instance ? m_instance : GetModuleHandleW(nullptr); }
+  DWORD GetMainThreadId() const { return m_mainThreadId; }
+  bool IsInitialized() const { return m_initialized; }
 
-private:
-    HINSTANCE m_instance = nullptr;
-    DWORD m_mainThreadId = 0;
-    bool m_initialized = false;
+ private:
+  HINSTANCE m_instance = nullptr;
+  DWORD m_mainThreadId = 0;
+  bool m_initialized = false;
 };
 
 extern CAppModule g_appModule;

@@ -14,7 +14,7 @@ extern "C" {
 
 /* Gestalt */
 #define gestaltSystemVersion 'sysv'
-OSErr Gestalt(OSType selector, SInt32 *response);
+OSErr Gestalt(OSType selector, SInt32* response);
 
 /* Debugger break: with no debugger attached the text goes to standard error
  * and the program goes on. */
@@ -23,13 +23,9 @@ void DebugStr(ConstStr255Param debuggerMsg);
 /* File Manager */
 enum { kFSInvalidVolumeRefNum = 0 };
 typedef UInt32 FSVolumeInfoBitmap;
-enum {
-  kFSVolInfoNone = 0,
-  kFSVolInfoSizes = 0x0004,
-  kFSVolInfoFSInfo = 0x8000
-};
+enum { kFSVolInfoNone = 0, kFSVolInfoSizes = 0x0004, kFSVolInfoFSInfo = 0x8000 };
 typedef struct {
-  UInt32 volumeCount;           /* unused here, kept 0 */
+  UInt32 volumeCount; /* unused here, kept 0 */
   UInt64 totalBytes;
   UInt64 freeBytes;
   UInt16 signature;
@@ -39,10 +35,12 @@ typedef struct {
   UInt16 length;
   UniChar unicode[255];
 } HFSUniStr255;
-typedef struct FSRef { UInt8 hidden[80]; } FSRef;
-typedef struct FSRef *FSRefPtr;
-OSErr FSGetVolumeInfo(FSVolumeRefNum volume, UInt32 volumeIndex, FSVolumeRefNum *actualVolume,
-                      FSVolumeInfoBitmap whichInfo, FSVolumeInfo *info, HFSUniStr255 *volumeName, FSRef *rootDirectory);
+typedef struct FSRef {
+  UInt8 hidden[80];
+} FSRef;
+typedef struct FSRef* FSRefPtr;
+OSErr FSGetVolumeInfo(FSVolumeRefNum volume, UInt32 volumeIndex, FSVolumeRefNum* actualVolume,
+                      FSVolumeInfoBitmap whichInfo, FSVolumeInfo* info, HFSUniStr255* volumeName, FSRef* rootDirectory);
 
 typedef struct {
   SInt16 vMVersion;
@@ -52,7 +50,7 @@ typedef struct {
   SInt32 vMVolumeGrade;
   SInt16 vMForeignPrivID;
   SInt32 vMExtendedAttributes;
-  void *vMDeviceID;             /* the BSD device name ("disk2s1") */
+  void* vMDeviceID; /* the BSD device name ("disk2s1") */
   UInt32 vMMaxNameLength;
 } GetVolParmsInfoBuffer;
 typedef struct {
@@ -66,19 +64,22 @@ typedef struct {
 typedef union {
   HIOParam ioParam;
 } HParamBlockRec;
-typedef HParamBlockRec *HParmBlkPtr;
+typedef HParamBlockRec* HParmBlkPtr;
 OSErr PBHGetVolParmsSync(HParmBlkPtr paramBlock);
 
 OSErr UnmountVol(ConstStr255Param volName, SInt16 vRefNum);
-OSStatus FSUnmountVolumeSync(FSVolumeRefNum vRefNum, OptionBits options, pid_t *dissenter);
-OSStatus FSEjectVolumeSync(FSVolumeRefNum vRefNum, OptionBits options, pid_t *dissenter);
+OSStatus FSUnmountVolumeSync(FSVolumeRefNum vRefNum, OptionBits options, pid_t* dissenter);
+OSStatus FSEjectVolumeSync(FSVolumeRefNum vRefNum, OptionBits options, pid_t* dissenter);
 
 /* Process Manager */
-typedef struct { UInt32 highLongOfPSN; UInt32 lowLongOfPSN; } ProcessSerialNumber;
+typedef struct {
+  UInt32 highLongOfPSN;
+  UInt32 lowLongOfPSN;
+} ProcessSerialNumber;
 enum { kNoProcess = 0, kSystemProcess = 1, kCurrentProcess = 2 };
-OSErr GetFrontProcess(ProcessSerialNumber *psn);
-OSErr GetCurrentProcess(ProcessSerialNumber *psn);
-OSErr SetFrontProcess(const ProcessSerialNumber *psn);
+OSErr GetFrontProcess(ProcessSerialNumber* psn);
+OSErr GetCurrentProcess(ProcessSerialNumber* psn);
+OSErr SetFrontProcess(const ProcessSerialNumber* psn);
 
 /* Apple Event Manager */
 typedef ResType DescType;
@@ -89,15 +90,18 @@ typedef SInt16 AEReturnID;
 typedef SInt32 AETransactionID;
 typedef SInt32 AESendMode;
 typedef SInt16 AESendPriority;
-typedef struct OpaqueAEDataStorageType *AEDataStorage;
-typedef struct AEDesc { DescType descriptorType; AEDataStorage dataHandle; } AEDesc;
+typedef struct OpaqueAEDataStorageType* AEDataStorage;
+typedef struct AEDesc {
+  DescType descriptorType;
+  AEDataStorage dataHandle;
+} AEDesc;
 typedef AEDesc AEAddressDesc;
 typedef AEDesc AERecord;
 typedef AEDesc AppleEvent;
-typedef OSErr (*AEEventHandlerProcPtr)(const AppleEvent *theAppleEvent, AppleEvent *reply, SRefCon handlerRefcon);
+typedef OSErr (*AEEventHandlerProcPtr)(const AppleEvent* theAppleEvent, AppleEvent* reply, SRefCon handlerRefcon);
 typedef AEEventHandlerProcPtr AEEventHandlerUPP;
-typedef void *AEIdleUPP;
-typedef void *AEFilterUPP;
+typedef void* AEIdleUPP;
+typedef void* AEFilterUPP;
 
 #define typeNull 'null'
 #define typeWildCard '****'
@@ -119,36 +123,33 @@ enum { kAutoGenerateReturnID = -1, kAnyTransactionID = 0 };
 enum { kAENoReply = 0x00000001, kAEQueueReply = 0x00000002, kAEWaitReply = 0x00000003 };
 enum { kAENormalPriority = 0, kAEHighPriority = 1 };
 enum { kAEDefaultTimeout = -1, kNoTimeOut = -2 };
-enum {
-  errAECoercionFail = -1700,
-  errAEDescNotFound = -1701,
-  errAEEventNotHandled = -1708,
-  errAETimeout = -1712
-};
+enum { errAECoercionFail = -1700, errAEDescNotFound = -1701, errAEEventNotHandled = -1708, errAETimeout = -1712 };
 
 AEEventHandlerUPP NewAEEventHandlerUPP(AEEventHandlerProcPtr userRoutine);
 OSErr AEInstallEventHandler(AEEventClass theAEEventClass, AEEventID theAEEventID, AEEventHandlerUPP handler,
                             SRefCon handlerRefcon, Boolean isSysHandler);
-OSErr AECreateDesc(DescType typeCode, const void *dataPtr, Size dataSize, AEDesc *result);
-void AEInitializeDesc(AEDesc *desc);
-OSErr AEDisposeDesc(AEDesc *theAEDesc);
-OSErr AECreateAppleEvent(AEEventClass theAEEventClass, AEEventID theAEEventID, const AEAddressDesc *target,
-                         AEReturnID returnID, AETransactionID transactionID, AppleEvent *result);
-OSErr AEPutParamPtr(AppleEvent *theAppleEvent, AEKeyword theAEKeyword, DescType typeCode, const void *dataPtr,
+OSErr AECreateDesc(DescType typeCode, const void* dataPtr, Size dataSize, AEDesc* result);
+void AEInitializeDesc(AEDesc* desc);
+OSErr AEDisposeDesc(AEDesc* theAEDesc);
+OSErr AECreateAppleEvent(AEEventClass theAEEventClass, AEEventID theAEEventID, const AEAddressDesc* target,
+                         AEReturnID returnID, AETransactionID transactionID, AppleEvent* result);
+OSErr AEPutParamPtr(AppleEvent* theAppleEvent, AEKeyword theAEKeyword, DescType typeCode, const void* dataPtr,
                     Size dataSize);
 /* Reads a parameter of a short-integer or four-character type. */
-OSErr AEGetParamPtr(const AppleEvent *theAppleEvent, AEKeyword theAEKeyword, DescType desiredType,
-                    DescType *actualType, void *dataPtr, Size maximumSize, Size *actualSize);
+OSErr AEGetParamPtr(const AppleEvent* theAppleEvent, AEKeyword theAEKeyword, DescType desiredType, DescType* actualType,
+                    void* dataPtr, Size maximumSize, Size* actualSize);
 /* Events to the own process are handled on the calling thread by its
  * installed handlers; a handler's error goes into the reply as 'errn'. */
-OSErr AESend(const AppleEvent *theAppleEvent, AppleEvent *reply, AESendMode sendMode, AESendPriority sendPriority,
+OSErr AESend(const AppleEvent* theAppleEvent, AppleEvent* reply, AESendMode sendMode, AESendPriority sendPriority,
              SInt32 timeOutInTicks, AEIdleUPP idleProc, AEFilterUPP filterProc);
 
 /* Event Manager */
 typedef UInt16 EventMask;
 typedef UInt16 EventKind;
-typedef struct { SInt16 v, h; } Point;
-typedef struct OpaqueRgnHandle *RgnHandle;
+typedef struct {
+  SInt16 v, h;
+} Point;
+typedef struct OpaqueRgnHandle* RgnHandle;
 typedef struct {
   EventKind what;
   unsigned long message;
@@ -160,11 +161,11 @@ enum { nullEvent = 0, kHighLevelEvent = 23 };
 enum { everyEvent = 0xFFFF };
 /* Serves the current thread's run loop (sources and timers) while it waits
  * up to sleep ticks (1/60 s) for an event. */
-Boolean WaitNextEvent(EventMask eventMask, EventRecord *theEvent, UInt32 sleep, RgnHandle mouseRgn);
+Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, RgnHandle mouseRgn);
 /* Dispatches the high-level event that theEventRecord announced. */
-OSErr AEProcessAppleEvent(const EventRecord *theEventRecord);
+OSErr AEProcessAppleEvent(const EventRecord* theEventRecord);
 
-typedef struct OpaqueEventLoopRef *EventLoopRef;
+typedef struct OpaqueEventLoopRef* EventLoopRef;
 EventLoopRef GetMainEventLoop(void);
 CFRunLoopRef GetCFRunLoopFromEventLoop(EventLoopRef inEventLoop);
 
@@ -176,7 +177,7 @@ enum { kAlertStdAlertOKButton = 1, kAlertStdAlertCancelButton = 2, kAlertStdAler
 #define kAlertDefaultOKText ((StringPtr)(intptr_t)-1)
 #define kAlertDefaultCancelText ((StringPtr)(intptr_t)-1)
 enum { kWindowDefaultPosition = 0 };
-typedef void *ModalFilterUPP;
+typedef void* ModalFilterUPP;
 typedef struct {
   Boolean movable;
   Boolean helpButton;
@@ -190,7 +191,7 @@ typedef struct {
 } AlertStdAlertParamRec;
 /* Shows a modal alert and waits until one of its buttons is pressed. */
 OSErr StandardAlert(AlertType inAlertType, ConstStr255Param inError, ConstStr255Param inExplanation,
-                    const AlertStdAlertParamRec *inAlertParam, SInt16 *outItemHit);
+                    const AlertStdAlertParamRec* inAlertParam, SInt16* outItemHit);
 
 #ifdef __cplusplus
 }

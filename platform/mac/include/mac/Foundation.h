@@ -9,10 +9,10 @@
 extern "C" {
 #endif
 
-typedef struct NSTask *NSTaskRef;
+typedef struct NSTask* NSTaskRef;
 
 NSTaskRef NSTaskCreate(void);
-void NSTaskSetLaunchPath(NSTaskRef task, const char *path);
+void NSTaskSetLaunchPath(NSTaskRef task, const char* path);
 /* Starts the child. The Foundation class raises an exception when the launch
  * path cannot be run; here the call returns FALSE instead. */
 Boolean NSTaskLaunch(NSTaskRef task);

@@ -30,9 +30,9 @@ void MacSimAdvance(double seconds);
 void MacSimSetTimeLimit(double elapsedLimit, void (*hook)(void));
 
 /* Log */
-const char *MacSimLog(void);    /* every line since the last clear, each ending in "\n" */
+const char* MacSimLog(void); /* every line since the last clear, each ending in "\n" */
 void MacSimLogClear(void);
-void MacSimLogLine(const char *format, ...);
+void MacSimLogLine(const char* format, ...);
 
 /* Drives. Ids number the drives from 1 in the order they are added and name
  * them in the log ("hid 1: ...", "fw 2: ..."). */
@@ -43,13 +43,13 @@ typedef struct {
   UInt32 usage;
   int parent; /* index of the element this one is nested in, -1 at the top */
 } MacSimHIDElement;
-MacSimDevice *MacSimAddHIDDevice(UInt32 vendorID, UInt32 productID, UInt32 locationID,
-                                 const MacSimHIDElement *elements, int elementCount);
+MacSimDevice* MacSimAddHIDDevice(UInt32 vendorID, UInt32 productID, UInt32 locationID, const MacSimHIDElement* elements,
+                                 int elementCount);
 /* className "IOFireWireHVBtn" answers selector 6 with guid; any other class
  * carries guid as the "GUID" property of its parent entry (none when 0). */
-MacSimDevice *MacSimAddFireWireDevice(const char *className, UInt64 guid);
-int MacSimDeviceId(const MacSimDevice *device);
-void MacSimRemoveDevice(MacSimDevice *device);
+MacSimDevice* MacSimAddFireWireDevice(const char* className, UInt64 guid);
+int MacSimDeviceId(const MacSimDevice* device);
+void MacSimRemoveDevice(MacSimDevice* device);
 /* Set-up failures, set before the device is added or used. */
 typedef enum {
   kMacSimFailProperties,     /* IORegistryEntryCreateCFProperties */
@@ -58,44 +58,44 @@ typedef enum {
   kMacSimFailQueue,          /* allocQueue gives none */
   kMacSimFailServiceOpen     /* IOServiceOpen */
 } MacSimFailure;
-void MacSimFail(MacSimDevice *device, MacSimFailure what);
+void MacSimFail(MacSimDevice* device, MacSimFailure what);
 /* Result of every output report whose first byte is firstByte. */
-void MacSimFailReport(MacSimDevice *device, UInt8 firstByte, IOReturn result);
+void MacSimFailReport(MacSimDevice* device, UInt8 firstByte, IOReturn result);
 /* Result of every call of a user-client selector. */
-void MacSimFailSelector(MacSimDevice *device, UInt32 selector, IOReturn result);
+void MacSimFailSelector(MacSimDevice* device, UInt32 selector, IOReturn result);
 /* Makes IOServiceMatching fail for the class name. */
-void MacSimFailServiceMatching(const char *className);
+void MacSimFailServiceMatching(const char* className);
 
-void MacSimHIDPress(MacSimDevice *device, UInt32 cookie, SInt32 value);
-void MacSimFireWireButtons(MacSimDevice *device, UInt32 bits);
-void MacSimDeviceMessage(MacSimDevice *device, natural_t messageType, UInt32 argument);
-Boolean MacSimDeviceIsOpen(const MacSimDevice *device);
+void MacSimHIDPress(MacSimDevice* device, UInt32 cookie, SInt32 value);
+void MacSimFireWireButtons(MacSimDevice* device, UInt32 bits);
+void MacSimDeviceMessage(MacSimDevice* device, natural_t messageType, UInt32 argument);
+Boolean MacSimDeviceIsOpen(const MacSimDevice* device);
 
 /* Volumes, listed by the File Manager in the order they are added. The
  * whole-media path is a registry path ("IOService:/A@1/B/Media"): its pieces
  * become registry entries, the last one the whole IOMedia, under which lies
  * the volume's partition with the BSD name. */
 typedef struct MacSimVolume MacSimVolume;
-MacSimVolume *MacSimAddVolume(const char *name, FSVolumeRefNum vRefNum, const char *bsdName,
-                              const char *wholeMediaPath, UInt64 totalBytes, UInt64 freeBytes);
-void MacSimSetVolumeBusy(MacSimVolume *volume, Boolean busy);
-void MacSimSetVolumeEjectResult(MacSimVolume *volume, OSStatus result);
-void MacSimSetVolumeInfoResult(MacSimVolume *volume, OSErr result);
-void MacSimSetVolumeParmsResult(MacSimVolume *volume, OSErr result);
-Boolean MacSimVolumeIsMounted(const MacSimVolume *volume);
+MacSimVolume* MacSimAddVolume(const char* name, FSVolumeRefNum vRefNum, const char* bsdName, const char* wholeMediaPath,
+                              UInt64 totalBytes, UInt64 freeBytes);
+void MacSimSetVolumeBusy(MacSimVolume* volume, Boolean busy);
+void MacSimSetVolumeEjectResult(MacSimVolume* volume, OSStatus result);
+void MacSimSetVolumeInfoResult(MacSimVolume* volume, OSErr result);
+void MacSimSetVolumeParmsResult(MacSimVolume* volume, OSErr result);
+Boolean MacSimVolumeIsMounted(const MacSimVolume* volume);
 
 /* System */
 void MacSimSetSystemVersion(SInt32 version, OSErr result);
-void MacSimSetConsoleUser(const char *name);               /* NULL: nobody */
-void MacSimSetConsoleUserAt(double elapsed, const char *name); /* from that time on */
-void MacSimSetLocalizedString(const char *key, const char *value);
+void MacSimSetConsoleUser(const char* name);                   /* NULL: nobody */
+void MacSimSetConsoleUserAt(double elapsed, const char* name); /* from that time on */
+void MacSimSetLocalizedString(const char* key, const char* value);
 void MacSimSetOpenScriptingPresent(Boolean present);
 void MacSimSetFrontProcessResult(OSErr result);
 /* Runs while an alert is up, on the thread that shows it; gives the item hit.
  * Without one the default button is hit. */
-void MacSimSetAlertResponder(SInt16 (*responder)(void *context), void *context);
+void MacSimSetAlertResponder(SInt16 (*responder)(void* context), void* context);
 /* Launch paths of tasks are looked up under this folder (NULL: as given). */
-void MacSimSetFileRoot(const char *folder);
+void MacSimSetFileRoot(const char* folder);
 
 /* The backup scripting addition: loaded into the process by the 'ascr'
  * 'gdut' event when installed, it answers the 'HVPy' events: 'IsSc' with the

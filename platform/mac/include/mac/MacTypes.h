@@ -25,13 +25,13 @@ typedef uint32_t FourCharCode;
 typedef FourCharCode OSType;
 typedef FourCharCode ResType;
 typedef unsigned char Str255[256];
-typedef unsigned char *StringPtr;
-typedef const unsigned char *ConstStringPtr;
-typedef const unsigned char *ConstStr255Param;
-typedef void *Ptr;
-typedef Ptr *Handle;
+typedef unsigned char* StringPtr;
+typedef const unsigned char* ConstStringPtr;
+typedef const unsigned char* ConstStr255Param;
+typedef void* Ptr;
+typedef Ptr* Handle;
 typedef long Size;
-typedef void *SRefCon;
+typedef void* SRefCon;
 typedef int16_t FSVolumeRefNum;
 typedef uint32_t OptionBits;
 
@@ -44,9 +44,9 @@ typedef uint32_t OptionBits;
 
 enum {
   noErr = 0,
-  nsvErr = -35,      /* no such volume */
+  nsvErr = -35, /* no such volume */
   paramErr = -50,
-  fBsyErr = -47,     /* file or volume busy */
+  fBsyErr = -47, /* file or volume busy */
   memFullErr = -108,
   gestaltUndefSelectorErr = -5551
 };

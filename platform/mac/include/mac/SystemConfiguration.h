@@ -10,11 +10,11 @@
 extern "C" {
 #endif
 
-typedef const struct __SCDynamicStore *SCDynamicStoreRef;
+typedef const struct __SCDynamicStore* SCDynamicStoreRef;
 
 /* The name of the user logged in at the console (Create rule), or NULL when
  * nobody is. store NULL asks the default store. */
-CFStringRef SCDynamicStoreCopyConsoleUser(SCDynamicStoreRef store, uid_t *uid, gid_t *gid);
+CFStringRef SCDynamicStoreCopyConsoleUser(SCDynamicStoreRef store, uid_t* uid, gid_t* gid);
 
 #ifdef __cplusplus
 }

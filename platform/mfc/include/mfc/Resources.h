@@ -20,4 +20,4 @@ HRSRC AfxFindResource(LPCWSTR name, LPCWSTR type);
 // String `id` of the string table, in the same language choice, which (as
 // the system's) takes the whole block of sixteen strings that holds it:
 // false when that block lacks the string.
-bool AfxLoadStringText(UINT id, std::wstring &text);
+bool AfxLoadStringText(UINT id, std::wstring& text);

@@ -37,18 +37,21 @@ struct DialogState {
 };
 DialogState* g_dialog = nullptr;
 
-void SetText(VepObj root, const char* name, const std::wstring& text) {
+void SetText(VepObj root, const char* name, const std::wstring& text)
+{
   vep::SetElementText(vep::FindElement(root, name), text.c_str());
 }
 
-std::wstring ElementText(VepObj root, const char* name) {
+std::wstring ElementText(VepObj root, const char* name)
+{
   VepObj e = vep::FindElement(root, name);
   wchar_t buffer[512] = L"";
   vep::GetElementText(e, 512, buffer);
   return buffer;
 }
 
-RECT ElementRect(VepObj root, const char* name) {
+RECT ElementRect(VepObj root, const char* name)
+{
   VepObj e = vep::FindElement(root, name);
   POINT p{};
   SIZE s{};
@@ -57,7 +60,8 @@ RECT ElementRect(VepObj root, const char* name) {
   return {p.x, p.y, p.x + s.cx, p.y + s.cy};
 }
 
-void PlaceNatives() {
+void PlaceNatives()
+{
   RECT files = ElementRect(g_mainRoot, "cata_files");
   MoveWindow(g_files, files.left, files.top, files.right - files.left, files.bottom - files.top, TRUE);
   RECT note = ElementRect(g_mainRoot, "cata_note");
@@ -65,11 +69,13 @@ void PlaceNatives() {
 }
 
 // "selected: 1; checked: 0,2", from the list view as it is now.
-void ShowFilesState() {
+void ShowFilesState()
+{
   std::wstring selected, checked;
   const int count = static_cast<int>(SendMessageW(g_files, LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < count; ++row) {
-    const UINT state = static_cast<UINT>(SendMessageW(g_files, LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_STATEIMAGEMASK));
+    const UINT state =
+        static_cast<UINT>(SendMessageW(g_files, LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_STATEIMAGEMASK));
     if (state & LVIS_SELECTED) {
       selected += (selected.empty() ? L"" : L",") + std::to_wstring(row);
       wchar_t name[64] = L"";
@@ -79,7 +85,8 @@ void ShowFilesState() {
       SendMessageW(g_files, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
       SetWindowTextW(g_note, name);
     }
-    if (((state & LVIS_STATEIMAGEMASK) >> 12) == 2) checked += (checked.empty() ? L"" : L",") + std::to_wstring(row);
+    if (((state & LVIS_STATEIMAGEMASK) >> 12) == 2)
+      checked += (checked.empty() ? L"" : L",") + std::to_wstring(row);
   }
   SetText(g_mainRoot, "view_files", L"selected: " + selected + L"; checked: " + checked);
 }
@@ -87,7 +94,8 @@ void ShowFilesState() {
 HWND CreateSkinned(const wchar_t* skin, HWND owner, int x, int y, VepObj* root);
 int OnDialogEvent(VepObj element, int code, intptr_t argument, void* context);
 
-void RunDialog() {
+void RunDialog()
+{
   DialogState state;
   g_dialog = &state;
   state.window = CreateSkinned(L"remotetest_dialog.aui", g_main, 60, 60, &state.root);
@@ -101,17 +109,22 @@ void RunDialog() {
     DispatchMessageW(&m);
   }
   EnableWindow(g_main, TRUE);
-  if (IsWindow(state.window)) DestroyWindow(state.window);
+  if (IsWindow(state.window))
+    DestroyWindow(state.window);
   g_dialog = nullptr;
   SetText(g_mainRoot, "view_dialog", state.ok ? L"ok: " + state.answer : L"cancelled");
 }
 
-int OnMainEvent(VepObj element, int code, intptr_t argument, void*) {
+int OnMainEvent(VepObj element, int code, intptr_t argument, void*)
+{
   const std::string name = vep::GetElementName(element);
   if (code == VEP_EVENT_CLICK) {
-    if (name == "butn_count") SetText(g_mainRoot, "view_count", std::to_wstring(++g_count));
-    if (name == "butn_dialog") RunDialog();
-    if (name == "butn_busy") Sleep(3000);
+    if (name == "butn_count")
+      SetText(g_mainRoot, "view_count", std::to_wstring(++g_count));
+    if (name == "butn_dialog")
+      RunDialog();
+    if (name == "butn_busy")
+      Sleep(3000);
     if (name == "butn_ask") {
       // A native message box: its own loop, on the thread of the skinned windows.
       const int answer = MessageBoxW(g_main, L"Remove the file?", L"Question", MB_YESNO | MB_ICONQUESTION);
@@ -137,8 +150,10 @@ int OnMainEvent(VepObj element, int code, intptr_t argument, void*) {
   return 0;
 }
 
-int OnDialogEvent(VepObj element, int code, intptr_t, void*) {
-  if (code != VEP_EVENT_CLICK || !g_dialog) return 0;
+int OnDialogEvent(VepObj element, int code, intptr_t, void*)
+{
+  if (code != VEP_EVENT_CLICK || !g_dialog)
+    return 0;
   const std::string name = vep::GetElementName(element);
   if (name == "butn_ok") {
     g_dialog->ok = true;
@@ -152,12 +167,14 @@ int OnDialogEvent(VepObj element, int code, intptr_t, void*) {
   return 0;
 }
 
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
   const bool passOn = RouteToFramework(window, message, wParam, lParam);
   switch (message) {
     case WM_NOTIFY: {
       const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->hwndFrom == g_files && header->code == LVN_ITEMCHANGED) ShowFilesState();
+      if (header->hwndFrom == g_files && header->code == LVN_ITEMCHANGED)
+        ShowFilesState();
       if (header->hwndFrom == g_files && header->code == NM_DBLCLK) {
         const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
         SetText(g_mainRoot, "view_answer", L"opened " + std::to_wstring(row));
@@ -173,7 +190,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     }
     case WM_CLOSE:
-      if (window == g_main && g_refuseClose) return 0;
+      if (window == g_main && g_refuseClose)
+        return 0;
       if (g_dialog && window == g_dialog->window) {
         g_dialog->done = true;
         DestroyWindow(window);
@@ -182,16 +200,19 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_DESTROY:
       CSurfaceManage::DetachSurface(window);
-      if (window == g_main) PostQuitMessage(g_exitCode);
+      if (window == g_main)
+        PostQuitMessage(g_exitCode);
       break;
   }
-  if (!passOn) return 0;
+  if (!passOn)
+    return 0;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND CreateSkinned(const wchar_t* skin, HWND owner, int x, int y, VepObj* root) {
-  HWND window = CreateWindowExW(0, L"RemoteTestWindow", L"", WS_POPUP | WS_CLIPCHILDREN, x, y, 100, 100, owner,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+HWND CreateSkinned(const wchar_t* skin, HWND owner, int x, int y, VepObj* root)
+{
+  HWND window = CreateWindowExW(0, L"RemoteTestWindow", L"", WS_POPUP | WS_CLIPCHILDREN, x, y, 100, 100, owner, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
   if (!window) {
     fwprintf(stderr, L"%ls: no window (error %lu; is there a display?)\n", skin, GetLastError());
     *root = nullptr;
@@ -203,7 +224,8 @@ HWND CreateSkinned(const wchar_t* skin, HWND owner, int x, int y, VepObj* root) 
   param.engine = g_engine;
   param.flags = 1;
   VepObj surface = CSurfaceManage::CreateSurfaceW(window, &param);
-  if (surface) Vep0Release(surface);
+  if (surface)
+    Vep0Release(surface);
   *root = param.root;
   // Beneath every other window: tests of other areas click the real pointer.
   ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -219,7 +241,8 @@ HWND CreateSkinned(const wchar_t* skin, HWND owner, int x, int y, VepObj* root) 
 bool g_openDialog = false;
 WNDPROC g_dialogProc = nullptr;
 
-LRESULT CALLBACK OpenDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK OpenDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
   if (message == WM_COMMAND && LOWORD(wParam) == IDOK && reinterpret_cast<HWND>(lParam) != nullptr) {
     SetText(g_mainRoot, "view_answer", L"open pressed");
     DestroyWindow(window);
@@ -228,11 +251,12 @@ LRESULT CALLBACK OpenDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return CallWindowProcW(g_dialogProc, window, message, wParam, lParam);
 }
 
-void CreateOpenDialog() {
+void CreateOpenDialog()
+{
   HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, L"#32770", L"Open", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 200,
                                 300, 200, g_main, nullptr, GetModuleHandleW(nullptr), nullptr);
-  g_dialogProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OpenDialogProc)));
+  g_dialogProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OpenDialogProc)));
   HWND view = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 120, dialog,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(0x461)), GetModuleHandleW(nullptr), nullptr);
   CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_LIST, 0, 0, 300, 120, view,
@@ -241,13 +265,16 @@ void CreateOpenDialog() {
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), GetModuleHandleW(nullptr), nullptr);
 }
 
-void BindAll(VepObj root, VepEventCallback callback, const char* const* names, int count) {
-  for (int i = 0; i < count; ++i) vep::SetEventCallback(vep::FindElement(root, names[i]), callback, nullptr);
+void BindAll(VepObj root, VepEventCallback callback, const char* const* names, int count)
+{
+  for (int i = 0; i < count; ++i)
+    vep::SetEventCallback(vep::FindElement(root, names[i]), callback, nullptr);
 }
 
-void CreateNatives() {
-  g_files = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
-                            0, 0, 10, 10, g_main, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFilesListId)),
+void CreateNatives()
+{
+  g_files = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0,
+                            0, 10, 10, g_main, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFilesListId)),
                             GetModuleHandleW(nullptr), nullptr);
   SendMessageW(g_files, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
   const wchar_t* headings[] = {L"Name", L"Size"};
@@ -269,9 +296,9 @@ void CreateNatives() {
     item.pszText = const_cast<wchar_t*>(rows[r][1]);
     SendMessageW(g_files, LVM_SETITEMTEXTW, r, reinterpret_cast<LPARAM>(&item));
   }
-  g_note = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_READONLY, 0, 0, 10, 10, g_main,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNoteEditId)), GetModuleHandleW(nullptr),
-                           nullptr);
+  g_note =
+      CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_READONLY, 0, 0, 10, 10, g_main,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kNoteEditId)), GetModuleHandleW(nullptr), nullptr);
   vep::SetElementMode(vep::FindElement(g_mainRoot, "cata_files"), 1);
   vep::SetElementMode(vep::FindElement(g_mainRoot, "cata_note"), 1);
   PlaceNatives();
@@ -279,7 +306,8 @@ void CreateNatives() {
 
 }  // namespace
 
-int main() {
+int main()
+{
   std::wstring arguments;
   {
     int count = 0;
@@ -324,9 +352,9 @@ int main() {
     fwprintf(stderr, L"remotetest_main.aui: %ls\n", error);
     return 2;
   }
-  const char* mainElements[] = {"butn_count",  "listbox_colours", "chck_flag",  "butn_dialog", "butn_busy",
-                                "mece_rename", "mece_remove",     "cata_files", "mece_link",   "vscrl_level",
-                                "butn_ask"};
+  const char* mainElements[] = {"butn_count", "listbox_colours", "chck_flag",   "butn_dialog",
+                                "butn_busy",  "mece_rename",     "mece_remove", "cata_files",
+                                "mece_link",  "vscrl_level",     "butn_ask"};
   BindAll(g_mainRoot, &OnMainEvent, mainElements, 11);
   CreateNatives();
   // What the program's own code sees of its environment: the remote mode's variable
@@ -336,7 +364,8 @@ int main() {
   GetEnvironmentVariableW(L"VEP_TEST_REMOTE", remote, 128);
   SetText(g_mainRoot, "view_env", std::wstring(greeting) + L"|" + arguments + L"|" + remote);
 
-  if (g_openDialog) CreateOpenDialog();
+  if (g_openDialog)
+    CreateOpenDialog();
 
   MSG m;
   while (GetMessageW(&m, nullptr, 0, 0) > 0) {

@@ -16,7 +16,8 @@ using vepremote::Window;
 
 namespace {
 
-std::wstring BinFolder() {
+std::wstring BinFolder()
+{
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   *wcsrchr(path, L'\\') = L'\0';
@@ -31,11 +32,13 @@ constexpr int kFilesList = 1001;
 constexpr int kNoteEdit = 1002;
 
 // The status of the RemoteError the call throws; -2 when it throws none.
-int StatusOf(const std::function<void()>& call, std::string* message = nullptr) {
+int StatusOf(const std::function<void()>& call, std::string* message = nullptr)
+{
   try {
     call();
   } catch (const RemoteError& e) {
-    if (message) *message = e.what();
+    if (message)
+      *message = e.what();
     return e.Status();
   }
   return -2;
@@ -43,7 +46,8 @@ int StatusOf(const std::function<void()>& call, std::string* message = nullptr) 
 
 class RemoteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     app_.Start(vepremote::LaunchOptions(TargetPath()));
     main_ = app_.WaitSkinWindow(kMain);
     ASSERT_TRUE(main_);
@@ -53,7 +57,8 @@ class RemoteTest : public ::testing::Test {
   Window main_;
 };
 
-TEST_F(RemoteTest, ClicksReachTheHandlersBeforeTheCallReturns) {
+TEST_F(RemoteTest, ClicksReachTheHandlersBeforeTheCallReturns)
+{
   EXPECT_EQ(app_.GetText(main_, "view_count"), L"0");
   for (int i = 1; i <= 3; ++i) {
     app_.Click(main_, "butn_count");
@@ -62,7 +67,8 @@ TEST_F(RemoteTest, ClicksReachTheHandlersBeforeTheCallReturns) {
   }
 }
 
-TEST_F(RemoteTest, EveryKindOfElementIsDriven) {
+TEST_F(RemoteTest, EveryKindOfElementIsDriven)
+{
   struct Case {
     const char* what;
     std::function<void()> act;
@@ -70,8 +76,7 @@ TEST_F(RemoteTest, EveryKindOfElementIsDriven) {
     std::wstring expected;
   };
   const Case cases[] = {
-      {"edit text", [&] { app_.SetEditText(main_, "edit_name", L"Grüße, \"x\"\ty"); }, "edit_name",
-       L"Grüße, \"x\"\ty"},
+      {"edit text", [&] { app_.SetEditText(main_, "edit_name", L"Grüße, \"x\"\ty"); }, "edit_name", L"Grüße, \"x\"\ty"},
       {"list row", [&] { app_.ChooseRow(main_, "listbox_colours", 2); }, "view_colour", L"row 2: blue"},
       {"check box", [&] { app_.Click(main_, "chck_flag"); }, "view_flag", L"on"},
       {"menu item", [&] { app_.ChooseMenuItem(main_, "menu_actions", "mece_remove"); }, "view_menu", L"remove"},
@@ -93,7 +98,8 @@ TEST_F(RemoteTest, EveryKindOfElementIsDriven) {
   EXPECT_TRUE(app_.IsEnabled(main_, "butn_count"));
 }
 
-TEST_F(RemoteTest, ModalDialogsNestedLoopAnswers) {
+TEST_F(RemoteTest, ModalDialogsNestedLoopAnswers)
+{
   struct Case {
     const char* what;
     bool viaOk;
@@ -121,14 +127,16 @@ TEST_F(RemoteTest, ModalDialogsNestedLoopAnswers) {
   }
 }
 
-TEST_F(RemoteTest, NativeListViewRowsAreReadSelectedAndChecked) {
+TEST_F(RemoteTest, NativeListViewRowsAreReadSelectedAndChecked)
+{
   EXPECT_EQ(app_.ListCount(main_, kFilesList), 3);
   EXPECT_EQ(app_.ListCount(main_, "cata_files"), 3) << "found by the element it lies over";
   struct Cell {
     int row, column;
     const wchar_t* text;
   };
-  for (const Cell& c : {Cell{0, 0, L"alpha.txt"}, Cell{1, 0, L"beta.doc"}, Cell{2, 1, L"300 KB"}, Cell{0, 1, L"1 KB"}}) {
+  for (const Cell& c :
+       {Cell{0, 0, L"alpha.txt"}, Cell{1, 0, L"beta.doc"}, Cell{2, 1, L"300 KB"}, Cell{0, 1, L"1 KB"}}) {
     EXPECT_EQ(app_.ListItemText(main_, kFilesList, c.row, c.column), c.text) << c.row << "," << c.column;
   }
 
@@ -152,7 +160,8 @@ TEST_F(RemoteTest, NativeListViewRowsAreReadSelectedAndChecked) {
   EXPECT_TRUE(app_.ListSelection(main_, kFilesList).empty());
 }
 
-TEST_F(RemoteTest, RealClicksOnListRowsGoThroughTheListsOwnHandling) {
+TEST_F(RemoteTest, RealClicksOnListRowsGoThroughTheListsOwnHandling)
+{
   app_.ListClickRow(main_, kFilesList, 1, vepremote::RowPart::CheckBox);
   EXPECT_TRUE(app_.ListGetCheck(main_, kFilesList, 1));
   EXPECT_FALSE(app_.ListGetCheck(main_, kFilesList, 0));
@@ -163,7 +172,8 @@ TEST_F(RemoteTest, RealClicksOnListRowsGoThroughTheListsOwnHandling) {
   EXPECT_EQ(app_.GetText(main_, "view_answer"), L"opened 0");
 }
 
-TEST_F(RemoteTest, NativeMessageBoxIsReadAndAnswered) {
+TEST_F(RemoteTest, NativeMessageBoxIsReadAndAnswered)
+{
   struct Case {
     int button;
     const wchar_t* shown;
@@ -176,7 +186,8 @@ TEST_F(RemoteTest, NativeMessageBoxIsReadAndAnswered) {
     EXPECT_EQ(app_.NativeText(box, 0xFFFF), L"Remove the file?");
     bool hasButton = false;
     for (const vepremote::NativeChild& child : app_.NativeChildren(box)) {
-      if (child.id == c.button && lstrcmpiW(child.className.c_str(), L"Button") == 0) hasButton = child.visible;
+      if (child.id == c.button && lstrcmpiW(child.className.c_str(), L"Button") == 0)
+        hasButton = child.visible;
     }
     EXPECT_TRUE(hasButton);
     app_.NativeClick(box, c.button);
@@ -185,7 +196,8 @@ TEST_F(RemoteTest, NativeMessageBoxIsReadAndAnswered) {
   }
 }
 
-TEST_F(RemoteTest, WhatIsMissingOrRefusedIsAnErrorNamingIt) {
+TEST_F(RemoteTest, WhatIsMissingOrRefusedIsAnErrorNamingIt)
+{
   struct Case {
     const char* what;
     std::function<void()> call;
@@ -201,27 +213,24 @@ TEST_F(RemoteTest, WhatIsMissingOrRefusedIsAnErrorNamingIt) {
       {"hidden element", [&] { app_.Click(main_, "butn_hidden"); }, vepremote::kRefused, "hidden"},
       {"row of a button", [&] { app_.ChooseRow(main_, "butn_count", 0); }, vepremote::kRefused, "butn_count"},
       {"row out of range", [&] { app_.ChooseRow(main_, "listbox_colours", 3); }, vepremote::kRefused, "row 3"},
-      {"missing menu item", [&] { app_.ChooseMenuItem(main_, "menu_actions", "mece_nothing"); },
-       vepremote::kNoElement, "mece_nothing"},
+      {"missing menu item", [&] { app_.ChooseMenuItem(main_, "menu_actions", "mece_nothing"); }, vepremote::kNoElement,
+       "mece_nothing"},
       {"text into a button", [&] { app_.SetEditText(main_, "butn_count", L"x"); }, vepremote::kRefused, "edit"},
       {"no such window", [&] { app_.Click(gone, "butn_count"); }, vepremote::kNoWindow, "remotetest_main.aui"},
       {"window that never comes", [&] { app_.WaitSkinWindow(L"never.aui", 300); }, vepremote::kNoWindow,
        "open: remotetest_main.aui"},
       {"missing control", [&] { app_.ListCount(main_, 4242); }, vepremote::kNoElement, "control 4242"},
       {"edit taken for a list", [&] { app_.ListCount(main_, kNoteEdit); }, vepremote::kRefused, "not a list view"},
-      {"list row out of range", [&] { app_.ListItemText(main_, kFilesList, 3, 0); }, vepremote::kRefused,
-       "no row 3"},
+      {"list row out of range", [&] { app_.ListItemText(main_, kFilesList, 3, 0); }, vepremote::kRefused, "no row 3"},
       {"list column out of range", [&] { app_.ListItemText(main_, kFilesList, 0, 2); }, vepremote::kRefused,
        "no column 2"},
-      {"check of a row out of range", [&] { app_.ListSetCheck(main_, kFilesList, -1, true); },
-       vepremote::kRefused, "no row -1"},
+      {"check of a row out of range", [&] { app_.ListSetCheck(main_, kFilesList, -1, true); }, vepremote::kRefused,
+       "no row -1"},
       {"native window that never comes", [&] { app_.WaitNativeWindow(L"#32770", L"Nothing", 300); },
        vepremote::kNoWindow, "no native window of class #32770"},
-      {"click on a missing control", [&] { app_.NativeClick(main_, 4242); }, vepremote::kNoElement,
-       "control 4242"},
+      {"click on a missing control", [&] { app_.NativeClick(main_, 4242); }, vepremote::kNoElement, "control 4242"},
       {"click on an edit", [&] { app_.NativeClick(main_, kNoteEdit); }, vepremote::kRefused, "not a button"},
-      {"picture into no folder", [&] { app_.RenderWindow(main_, L"Q:\\none\\x.bmp"); }, vepremote::kFailed,
-       "x.bmp"},
+      {"picture into no folder", [&] { app_.RenderWindow(main_, L"Q:\\none\\x.bmp"); }, vepremote::kFailed, "x.bmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -233,7 +242,8 @@ TEST_F(RemoteTest, WhatIsMissingOrRefusedIsAnErrorNamingIt) {
   EXPECT_EQ(app_.GetText(main_, "view_count"), L"0");
 }
 
-TEST_F(RemoteTest, BusyThreadIsATimeOutAndTheConnectionRecovers) {
+TEST_F(RemoteTest, BusyThreadIsATimeOutAndTheConnectionRecovers)
+{
   app_.SetCommandTimeout(500);
   std::string message;
   EXPECT_EQ(StatusOf([&] { app_.Click(main_, "butn_busy"); }, &message), vepremote::kTimeout) << message;
@@ -243,7 +253,8 @@ TEST_F(RemoteTest, BusyThreadIsATimeOutAndTheConnectionRecovers) {
   EXPECT_EQ(app_.GetText(main_, "view_count"), L"1");
 }
 
-TEST_F(RemoteTest, RendersTheWindowIntoABitmap) {
+TEST_F(RemoteTest, RendersTheWindowIntoABitmap)
+{
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::wstring path = std::wstring(temp) + L"remote-" + std::to_wstring(GetCurrentProcessId()) + L".bmp";
@@ -261,7 +272,8 @@ TEST_F(RemoteTest, RendersTheWindowIntoABitmap) {
   DeleteFileW(path.c_str());
 }
 
-TEST_F(RemoteTest, ProgramEndsWhenTheClientEndsIt) {
+TEST_F(RemoteTest, ProgramEndsWhenTheClientEndsIt)
+{
   const HANDLE process = app_.Process();
   HANDLE watch = nullptr;
   DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &watch, SYNCHRONIZE, FALSE, 0);
@@ -274,7 +286,8 @@ TEST_F(RemoteTest, ProgramEndsWhenTheClientEndsIt) {
   EXPECT_NE(message.find("no program"), std::string::npos) << message;
 }
 
-TEST_F(RemoteTest, ProgramThatEndsItselfIsReportedOnTheNextCall) {
+TEST_F(RemoteTest, ProgramThatEndsItselfIsReportedOnTheNextCall)
+{
   app_.CloseWindow(main_);
   app_.WaitWindowGone(main_, 5000);  // gone with its program, not an error
   EXPECT_TRUE(app_.WaitExit(5000));
@@ -286,7 +299,8 @@ TEST_F(RemoteTest, ProgramThatEndsItselfIsReportedOnTheNextCall) {
 // ---------------------------------------------------------------------------------
 // Starting.
 
-TEST(RemoteStartTest, ArgumentsAndEnvironmentReachTheProgramButNotTheRemoteVariable) {
+TEST(RemoteStartTest, ArgumentsAndEnvironmentReachTheProgramButNotTheRemoteVariable)
+{
   RemoteProgram app;
   vepremote::LaunchOptions options(TargetPath());
   options.arguments = L"first \"second part\"";
@@ -296,7 +310,8 @@ TEST(RemoteStartTest, ArgumentsAndEnvironmentReachTheProgramButNotTheRemoteVaria
   EXPECT_EQ(app.GetText(main, "view_env"), L"hello|first second part|-");
 }
 
-TEST(RemoteStartTest, TwoProgramsEachOnItsOwnPipe) {
+TEST(RemoteStartTest, TwoProgramsEachOnItsOwnPipe)
+{
   RemoteProgram one, two;
   one.Start(vepremote::LaunchOptions(TargetPath()));
   two.Start(vepremote::LaunchOptions(TargetPath()));
@@ -310,7 +325,8 @@ TEST(RemoteStartTest, TwoProgramsEachOnItsOwnPipe) {
   EXPECT_EQ(two.GetText(mainTwo, "view_count"), L"1");
 }
 
-TEST(RemoteStartTest, ProgramThatRefusesToCloseIsTerminated) {
+TEST(RemoteStartTest, ProgramThatRefusesToCloseIsTerminated)
+{
   RemoteProgram app;
   vepremote::LaunchOptions options(TargetPath());
   options.arguments = L"--refuse-close";
@@ -321,7 +337,8 @@ TEST(RemoteStartTest, ProgramThatRefusesToCloseIsTerminated) {
   EXPECT_FALSE(app.IsRunning());
 }
 
-TEST(RemoteStartTest, ExitCodeAfterWaitExitIsTheProgramsOwn) {
+TEST(RemoteStartTest, ExitCodeAfterWaitExitIsTheProgramsOwn)
+{
   RemoteProgram app;
   vepremote::LaunchOptions options(TargetPath());
   options.arguments = L"--exit-code 7";
@@ -335,7 +352,8 @@ TEST(RemoteStartTest, ExitCodeAfterWaitExitIsTheProgramsOwn) {
   EXPECT_EQ(app.ExitCode(), 7u) << "kept after Stop";
 }
 
-TEST(RemoteStartTest, NativeClickByIdPressesTheButtonOfThatId) {
+TEST(RemoteStartTest, NativeClickByIdPressesTheButtonOfThatId)
+{
   RemoteProgram app;
   vepremote::LaunchOptions options(TargetPath());
   options.arguments = L"--open-dialog";
@@ -344,7 +362,8 @@ TEST(RemoteStartTest, NativeClickByIdPressesTheButtonOfThatId) {
   Window open = app.WaitNativeWindow(L"#32770", L"Open", 5000);
   int lists = 0, buttons = 0;
   for (const vepremote::NativeChild& child : app.NativeChildren(open)) {
-    if (child.id != IDOK) continue;
+    if (child.id != IDOK)
+      continue;
     lists += lstrcmpiW(child.className.c_str(), L"SysListView32") == 0;
     buttons += lstrcmpiW(child.className.c_str(), L"Button") == 0;
   }
@@ -354,7 +373,8 @@ TEST(RemoteStartTest, NativeClickByIdPressesTheButtonOfThatId) {
   EXPECT_EQ(app.GetText(main, "view_answer"), L"open pressed");
 }
 
-TEST(RemoteStartTest, StartFailuresAreErrors) {
+TEST(RemoteStartTest, StartFailuresAreErrors)
+{
   struct Case {
     const char* what;
     std::wstring program, arguments;
@@ -362,8 +382,7 @@ TEST(RemoteStartTest, StartFailuresAreErrors) {
   };
   const Case cases[] = {
       {"no such program", BinFolder() + L"\\no_such_program.exe", L"", "could not start"},
-      {"a program without the framework", L"C:\\windows\\system32\\cmd.exe", L"/c exit 7",
-       "ended with exit code 7"},
+      {"a program without the framework", L"C:\\windows\\system32\\cmd.exe", L"/c exit 7", "ended with exit code 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -388,18 +407,22 @@ namespace pipe {
 // The target started with the variable set to this value, not waited for.
 class RawTarget {
  public:
-  explicit RawTarget(const std::wstring& variable) {
+  explicit RawTarget(const std::wstring& variable)
+  {
     SetEnvironmentVariableW(vepremote::kRemoteVariable, variable.c_str());
     std::wstring command = L"\"" + TargetPath() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    started_ = CreateProcessW(TargetPath().c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &info_) != FALSE;
+    started_ = CreateProcessW(TargetPath().c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &info_) != FALSE;
     SetEnvironmentVariableW(vepremote::kRemoteVariable, nullptr);
-    if (started_) CloseHandle(info_.hThread);
+    if (started_)
+      CloseHandle(info_.hThread);
   }
-  ~RawTarget() {
-    if (!started_) return;
+  ~RawTarget()
+  {
+    if (!started_)
+      return;
     TerminateProcess(info_.hProcess, 0);
     WaitForSingleObject(info_.hProcess, 5000);
     CloseHandle(info_.hProcess);
@@ -409,18 +432,22 @@ class RawTarget {
   bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
   // Waits until the target shows a window of its own: by then the framework,
   // which decides when it is loaded, has taken the pipe or left it.
-  bool WaitForWindow(DWORD timeoutMs) const {
+  bool WaitForWindow(DWORD timeoutMs) const
+  {
     const DWORD start = GetTickCount();
     do {
-      if (HasWindow()) return true;
-      if (!Running()) return false;
+      if (HasWindow())
+        return true;
+      if (!Running())
+        return false;
       Sleep(20);
     } while (GetTickCount() - start < timeoutMs);
     return false;
   }
 
  private:
-  bool HasWindow() const {
+  bool HasWindow() const
+  {
     struct Search {
       DWORD pid;
       bool found;
@@ -430,7 +457,8 @@ class RawTarget {
           auto* s = reinterpret_cast<Search*>(data);
           DWORD pid = 0;
           GetWindowThreadProcessId(window, &pid);
-          if (pid == s->pid && IsWindowVisible(window)) s->found = true;
+          if (pid == s->pid && IsWindowVisible(window))
+            s->found = true;
           return !s->found;
         },
         reinterpret_cast<LPARAM>(&search));
@@ -441,18 +469,21 @@ class RawTarget {
   PROCESS_INFORMATION info_{};
 };
 
-HANDLE Connect(const std::wstring& name, DWORD timeoutMs) {
+HANDLE Connect(const std::wstring& name, DWORD timeoutMs)
+{
   const DWORD start = GetTickCount();
   do {
-    HANDLE h = CreateFileW(vepremote::PipePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h != INVALID_HANDLE_VALUE) return h;
+    HANDLE h = CreateFileW(vepremote::PipePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+      return h;
     Sleep(20);
   } while (GetTickCount() - start < timeoutMs);
   return INVALID_HANDLE_VALUE;
 }
 
-bool WriteFrame(HANDLE h, uint32_t size, const std::string& payload) {
+bool WriteFrame(HANDLE h, uint32_t size, const std::string& payload)
+{
   std::string frame(reinterpret_cast<const char*>(&size), sizeof size);
   frame += payload;
   DWORD written = 0;
@@ -460,45 +491,54 @@ bool WriteFrame(HANDLE h, uint32_t size, const std::string& payload) {
 }
 
 // The next reply, or false when the pipe broke or nothing came within the time.
-bool ReadReply(HANDLE h, vepremote::Reply* reply, DWORD timeoutMs = 5000) {
+bool ReadReply(HANDLE h, vepremote::Reply* reply, DWORD timeoutMs = 5000)
+{
   const DWORD start = GetTickCount();
   std::string bytes;
   for (;;) {
     DWORD available = 0;
-    if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) return false;
+    if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr))
+      return false;
     if (available > 0) {
       std::string chunk(available, '\0');
       DWORD got = 0;
-      if (!ReadFile(h, &chunk[0], available, &got, nullptr)) return false;
+      if (!ReadFile(h, &chunk[0], available, &got, nullptr))
+        return false;
       bytes.append(chunk, 0, got);
       uint32_t size = 0;
       if (bytes.size() >= sizeof size) {
         memcpy(&size, bytes.data(), sizeof size);
-        if (bytes.size() >= sizeof size + size) return vepremote::Decode(bytes.substr(sizeof size, size), reply);
+        if (bytes.size() >= sizeof size + size)
+          return vepremote::Decode(bytes.substr(sizeof size, size), reply);
       }
     }
-    if (GetTickCount() - start >= timeoutMs) return false;
+    if (GetTickCount() - start >= timeoutMs)
+      return false;
     Sleep(10);
   }
 }
 
-vepremote::Reply Ping(HANDLE h) {
+vepremote::Reply Ping(HANDLE h)
+{
   vepremote::Request ping;
   ping.seq = 7;
   ping.command = vepremote::Command::Ping;
   const std::string payload = vepremote::Encode(ping);
   vepremote::Reply reply;
   reply.status = -1;
-  if (WriteFrame(h, static_cast<uint32_t>(payload.size()), payload)) ReadReply(h, &reply);
+  if (WriteFrame(h, static_cast<uint32_t>(payload.size()), payload))
+    ReadReply(h, &reply);
   return reply;
 }
 
-std::wstring UniqueName(const wchar_t* what) {
+std::wstring UniqueName(const wchar_t* what)
+{
   return std::wstring(L"vep-raw-") + what + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
          std::to_wstring(GetTickCount());
 }
 
-TEST(RemotePipeTest, MalformedRequestsAreRefusedAndTheNextClientIsServed) {
+TEST(RemotePipeTest, MalformedRequestsAreRefusedAndTheNextClientIsServed)
+{
   const std::wstring name = UniqueName(L"malformed");
   RawTarget target(name);
   ASSERT_TRUE(target.Started());
@@ -526,9 +566,10 @@ TEST(RemotePipeTest, MalformedRequestsAreRefusedAndTheNextClientIsServed) {
   EXPECT_TRUE(target.Running());
 }
 
-TEST(RemotePipeTest, NamesThatCouldLeaveThePipeNamespaceServeNothing) {
-  for (const std::wstring& bad : {std::wstring(L"up\\..\\x"), std::wstring(L"a/b"), std::wstring(L"a b"),
-                                   std::wstring(129, L'n')}) {
+TEST(RemotePipeTest, NamesThatCouldLeaveThePipeNamespaceServeNothing)
+{
+  for (const std::wstring& bad :
+       {std::wstring(L"up\\..\\x"), std::wstring(L"a/b"), std::wstring(L"a b"), std::wstring(129, L'n')}) {
     SCOPED_TRACE(vepremote::ToUtf8(bad));
     RawTarget target(bad);
     ASSERT_TRUE(target.Started());
@@ -538,7 +579,8 @@ TEST(RemotePipeTest, NamesThatCouldLeaveThePipeNamespaceServeNothing) {
   }
 }
 
-TEST(RemotePipeTest, ThePipeAdmitsTheCurrentUserOnly) {
+TEST(RemotePipeTest, ThePipeAdmitsTheCurrentUserOnly)
+{
   const std::wstring name = UniqueName(L"acl");
   RawTarget target(name);
   ASSERT_TRUE(target.Started());
@@ -546,9 +588,9 @@ TEST(RemotePipeTest, ThePipeAdmitsTheCurrentUserOnly) {
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  ASSERT_EQ(GetSecurityInfo(h, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
-                            &descriptor),
-            static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_EQ(
+      GetSecurityInfo(h, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr, &descriptor),
+      static_cast<DWORD>(ERROR_SUCCESS));
   CloseHandle(h);
   // A DACL (no DACL at all would let anyone in) with one entry: this user.
   ASSERT_NE(dacl, nullptr);
@@ -570,7 +612,8 @@ TEST(RemotePipeTest, ThePipeAdmitsTheCurrentUserOnly) {
   LocalFree(descriptor);
 }
 
-TEST(RemotePipeTest, ASecondProcessWithTheSameNameDoesNotTakeThePipe) {
+TEST(RemotePipeTest, ASecondProcessWithTheSameNameDoesNotTakeThePipe)
+{
   const std::wstring name = UniqueName(L"twice");
   RawTarget first(name);
   ASSERT_TRUE(first.Started());
