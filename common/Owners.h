@@ -18,12 +18,12 @@ class COwner {
  public:
   using Value = typename Traits::Value;
 
-  COwner() : value_(Traits::Empty()) {}
-  explicit COwner(Value value) : value_(value) {}
+  COwner() : m_value(Traits::Empty()) {}
+  explicit COwner(Value value) : m_value(value) {}
   ~COwner() { Reset(); }
   COwner(const COwner&) = delete;
   COwner& operator=(const COwner&) = delete;
-  COwner(COwner&& other) noexcept : value_(other.Detach()) {}
+  COwner(COwner&& other) noexcept : m_value(other.Detach()) {}
   COwner& operator=(COwner&& other) noexcept
   {
     if (this != &other)
@@ -31,15 +31,15 @@ class COwner {
     return *this;
   }
 
-  Value Get() const { return value_; }
-  bool IsOpen() const { return value_ != Traits::Empty(); }
+  Value Get() const { return m_value; }
+  bool IsOpen() const { return m_value != Traits::Empty(); }
   explicit operator bool() const { return IsOpen(); }
 
   // Frees what is held and holds value instead.
   void Reset(Value value = Traits::Empty())
   {
-    Value old = value_;
-    value_ = value;
+    Value old = m_value;
+    m_value = value;
     if (old != Traits::Empty() && old != value)
       Traits::Free(old);
   }
@@ -48,8 +48,8 @@ class COwner {
   // Gives up what is held without freeing it.
   Value Detach()
   {
-    Value value = value_;
-    value_ = Traits::Empty();
+    Value value = m_value;
+    m_value = Traits::Empty();
     return value;
   }
   // For a call that returns the value through an out-parameter: frees what
@@ -57,11 +57,11 @@ class COwner {
   Value* Put()
   {
     Reset();
-    return &value_;
+    return &m_value;
   }
 
  private:
-  Value value_;
+  Value m_value;
 };
 
 struct KernelHandleTraits {
@@ -136,11 +136,11 @@ class CComPointer {
  public:
   CComPointer() = default;
   // Takes over the reference p carries.
-  explicit CComPointer(T* p) : p_(p) {}
-  ~CComPointer() { ReleaseAndClear(p_); }
+  explicit CComPointer(T* p) : m_p(p) {}
+  ~CComPointer() { ReleaseAndClear(m_p); }
   CComPointer(const CComPointer&) = delete;
   CComPointer& operator=(const CComPointer&) = delete;
-  CComPointer(CComPointer&& other) noexcept : p_(other.Detach()) {}
+  CComPointer(CComPointer&& other) noexcept : m_p(other.Detach()) {}
   CComPointer& operator=(CComPointer&& other) noexcept
   {
     if (this != &other)
@@ -148,22 +148,22 @@ class CComPointer {
     return *this;
   }
 
-  T* Get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
+  T* Get() const { return m_p; }
+  T* operator->() const { return m_p; }
+  explicit operator bool() const { return m_p != nullptr; }
 
   // Releases what is held and takes over the reference p carries.
   void Reset(T* p = nullptr)
   {
-    T* old = p_;
-    p_ = p;
+    T* old = m_p;
+    m_p = p;
     if (old != nullptr && old != p)
       old->Release();
   }
   T* Detach()
   {
-    T* p = p_;
-    p_ = nullptr;
+    T* p = m_p;
+    m_p = nullptr;
     return p;
   }
   // For a call that returns an interface through an out-parameter: releases
@@ -171,11 +171,11 @@ class CComPointer {
   T** Put()
   {
     Reset();
-    return &p_;
+    return &m_p;
   }
   // The same for calls typed void** (QueryInterface, CoCreateInstance).
   void** PutVoid() { return reinterpret_cast<void**>(Put()); }
 
  private:
-  T* p_ = nullptr;
+  T* m_p = nullptr;
 };

@@ -7,39 +7,39 @@ void CStopWatcher::Watch(HANDLE stop)
   Stop();
   if (!stop)
     return;
-  stop_ = stop;
-  seen_.store(false);
-  quit_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  rearm_.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  if (quit_ && rearm_)
-    thread_.Reset(CreateThread(nullptr, 0, &CStopWatcher::WatchThread, this, 0, nullptr));
+  m_stop = stop;
+  m_seen.store(false);
+  m_quit.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  m_rearm.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  if (m_quit && m_rearm)
+    m_thread.Reset(CreateThread(nullptr, 0, &CStopWatcher::WatchThread, this, 0, nullptr));
   // Without a watch every question goes to the event itself.
-  if (!thread_)
-    seen_.store(true);
+  if (!m_thread)
+    m_seen.store(true);
 }
 
 void CStopWatcher::Stop()
 {
-  if (thread_) {
-    SetEvent(quit_.Get());
-    WaitForSingleObject(thread_.Get(), INFINITE);
-    thread_.Close();
+  if (m_thread) {
+    SetEvent(m_quit.Get());
+    WaitForSingleObject(m_thread.Get(), INFINITE);
+    m_thread.Close();
   }
-  quit_.Close();
-  rearm_.Close();
-  stop_ = nullptr;
-  seen_.store(false);
+  m_quit.Close();
+  m_rearm.Close();
+  m_stop = nullptr;
+  m_seen.store(false);
 }
 
 bool CStopWatcher::StopAsked()
 {
-  if (!stop_ || !seen_.load())
+  if (!m_stop || !m_seen.load())
     return false;
-  if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0)
+  if (WaitForSingleObject(m_stop, 0) == WAIT_OBJECT_0)
     return true;
-  if (thread_) {
-    seen_.store(false);
-    SetEvent(rearm_.Get());
+  if (m_thread) {
+    m_seen.store(false);
+    SetEvent(m_rearm.Get());
   }
   return false;
 }
@@ -48,12 +48,12 @@ DWORD WINAPI CStopWatcher::WatchThread(void* self)
 {
   auto* watcher = static_cast<CStopWatcher*>(self);
   for (;;) {
-    HANDLE untilStop[] = {watcher->quit_.Get(), watcher->stop_};
+    HANDLE untilStop[] = {watcher->m_quit.Get(), watcher->m_stop};
     if (WaitForMultipleObjects(2, untilStop, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
       return 0;
-    watcher->seen_.store(true);
+    watcher->m_seen.store(true);
     // The event stays set until it is reset: wait until a question finds it so.
-    HANDLE untilRearm[] = {watcher->quit_.Get(), watcher->rearm_.Get()};
+    HANDLE untilRearm[] = {watcher->m_quit.Get(), watcher->m_rearm.Get()};
     if (WaitForMultipleObjects(2, untilRearm, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
       return 0;
   }

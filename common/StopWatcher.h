@@ -28,7 +28,7 @@ class CStopWatcher {
   void Stop();
   // The stop was asked by this process (the event is set by the caller too):
   // the next StopAsked answers it without waiting for the watch to see it.
-  void MarkStopped() { seen_.store(true); }
+  void MarkStopped() { m_seen.store(true); }
   // True while the event is set. Without a seen stop this is a flag read; a
   // seen stop is confirmed against the event, which the run may have reset
   // since (a stop left over from an earlier run), and the watch goes on.
@@ -37,9 +37,9 @@ class CStopWatcher {
  private:
   static DWORD WINAPI WatchThread(void* self);
 
-  HANDLE stop_ = nullptr;
-  CHandle quit_;   // manual reset: ends the watch
-  CHandle rearm_;  // auto reset: the seen stop was found reset
-  CHandle thread_;
-  std::atomic<bool> seen_{false};
+  HANDLE m_stop = nullptr;
+  CHandle m_quit;   // manual reset: ends the watch
+  CHandle m_rearm;  // auto reset: the seen stop was found reset
+  CHandle m_thread;
+  std::atomic<bool> m_seen{false};
 };

@@ -48,50 +48,50 @@ void DeleteMadeFile(const std::wstring& path)
 
 CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment,
                              DWORD totalSizeLow, DWORD totalSizeHigh, int)
-    : lists_(lists), totalSizeLow_(totalSizeLow), totalSizeHigh_(totalSizeHigh)
+    : m_lists(lists), m_totalSizeLow(totalSizeLow), m_totalSizeHigh(totalSizeHigh)
 {
-  CopyTextCut(target_, MAX_PATH, targetFolder);
+  CopyTextCut(m_target, MAX_PATH, targetFolder);
   // The mirror is built and taken back by backslash-separated paths.
-  for (wchar_t* c = target_; *c; ++c) {
+  for (wchar_t* c = m_target; *c; ++c) {
     if (*c == L'/')
       *c = L'\\';
   }
-  CopyTextCut(comment_, kEngineCommentChars, comment);
-  tempFolder_ = std::wstring(target_);
-  if (!tempFolder_.empty() && tempFolder_.back() != L'\\')
-    tempFolder_ += L'\\';
-  tempFolder_ += L"~TovCopy" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  CopyTextCut(m_comment, kEngineCommentChars, comment);
+  m_tempFolder = std::wstring(m_target);
+  if (!m_tempFolder.empty() && m_tempFolder.back() != L'\\')
+    m_tempFolder += L'\\';
+  m_tempFolder += L"~TovCopy" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
 }
 
 CBackupEngine::~CBackupEngine()
 {
   RemoveCopyFolder();
-  if (shadowLibrary_)
-    FreeLibrary(shadowLibrary_);
+  if (m_shadowLibrary)
+    FreeLibrary(m_shadowLibrary);
 }
 
 void CBackupEngine::SetCallback(BackupEventCallback callback, void* user)
 {
-  callback_ = callback;
-  user_ = user;
+  m_callback = callback;
+  m_user = user;
 }
 
 short CBackupEngine::Send(int event, LPARAM parameter)
 {
-  if (!callback_)
+  if (!m_callback)
     return 0;
-  return callback_(event, parameter, user_);
+  return m_callback(event, parameter, m_user);
 }
 
 short CBackupEngine::SendProgress(int index)
 {
-  BackupProgressInfo info = {Percent(index, total_), index};
+  BackupProgressInfo info = {Percent(index, m_total), index};
   return Send(kEventProgress, reinterpret_cast<LPARAM>(&info));
 }
 
 WORD CBackupEngine::Stop(WORD answer)
 {
-  cancelled_ = true;
+  m_cancelled = true;
   RemoveWhatTheRunMade();
   ReleaseShadowCopies();
   return answer;
@@ -99,26 +99,26 @@ WORD CBackupEngine::Stop(WORD answer)
 
 void CBackupEngine::RemoveCopyFolder()
 {
-  if (!copyFolderMade_)
+  if (!m_copyFolderMade)
     return;
-  DeleteMadeFile(LongForm(tempFolder_ + L"\\copy"));
-  RemoveDirectoryW(LongForm(tempFolder_).c_str());
-  copyFolderMade_ = false;
+  DeleteMadeFile(LongForm(m_tempFolder + L"\\copy"));
+  RemoveDirectoryW(LongForm(m_tempFolder).c_str());
+  m_copyFolderMade = false;
 }
 
 void CBackupEngine::RemoveWhatTheRunMade()
 {
   RemoveCopyFolder();
   if (GetProductSettingInt(L"USER", L"DeleteTempFile", 1) != 0) {
-    for (auto file = madeFiles_.rbegin(); file != madeFiles_.rend(); ++file)
+    for (auto file = m_madeFiles.rbegin(); file != m_madeFiles.rend(); ++file)
       DeleteMadeFile(*file);
     // RemoveDirectoryW removes a folder only when it is empty: a folder that
     // something else has put files into meanwhile stays with them.
-    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+    for (auto folder = m_madeFolders.rbegin(); folder != m_madeFolders.rend(); ++folder)
       RemoveDirectoryW(folder->c_str());
   }
-  madeFiles_.clear();
-  madeFolders_.clear();
+  m_madeFiles.clear();
+  m_madeFolders.clear();
 }
 
 void CBackupEngine::MakeMirrorFolder(const wchar_t* folder)
@@ -130,7 +130,7 @@ void CBackupEngine::MakeMirrorFolder(const wchar_t* folder)
   std::vector<std::wstring> missing;
   for (;;) {
     if (CreateDirectoryW(path.c_str(), nullptr)) {
-      madeFolders_.push_back(path);
+      m_madeFolders.push_back(path);
       break;
     }
     if (GetLastError() != ERROR_PATH_NOT_FOUND)
@@ -144,7 +144,7 @@ void CBackupEngine::MakeMirrorFolder(const wchar_t* folder)
   for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
     if (!CreateDirectoryW(level->c_str(), nullptr))
       return;
-    madeFolders_.push_back(*level);
+    m_madeFolders.push_back(*level);
   }
 }
 
@@ -213,10 +213,10 @@ int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity)
 int CBackupEngine::OnCopyProgress(DWORD, DWORD, void* context)
 {
   auto* engine = static_cast<CBackupEngine*>(context);
-  short answer = engine->SendProgress(engine->index_);
+  short answer = engine->SendProgress(engine->m_index);
   if (static_cast<WORD>(answer) != 0) {
-    engine->copyContinues_ = false;
-    engine->chunkStopAnswer_ = static_cast<WORD>(answer);
+    engine->m_copyContinues = false;
+    engine->m_chunkStopAnswer = static_cast<WORD>(answer);
     return 0;
   }
   return 1;
@@ -226,7 +226,7 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
 {
   if (!source || !source[0])
     return kEngineFailed;
-  if (!targetIsNtfs_ && GetFileSize64(source) >= (1ULL << 32))
+  if (!m_targetIsNtfs && GetFileSize64(source) >= (1ULL << 32))
     return kEngineFailed;
 
   std::wstring destination = MakeMirrorPath(targetFolder, source);
@@ -238,16 +238,16 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   // folder) would end as one file: the second fails instead.
   std::wstring key = destination;
   CharUpperBuffW(&key[0], static_cast<DWORD>(key.size()));
-  if (!writtenDestinations_.insert(key).second)
+  if (!m_writtenDestinations.insert(key).second)
     return kEngineFailed;
-  if (lastMirrorFolder_ != folder) {
+  if (m_lastMirrorFolder != folder) {
     MakeMirrorFolder(folder);
-    lastMirrorFolder_ = folder;
+    m_lastMirrorFolder = folder;
   }
 
-  copyContinues_ = true;
+  m_copyContinues = true;
   AlternateSource shadow;
-  if (shadowActive_) {
+  if (m_shadowActive) {
     shadow = [this, source] {
       wchar_t path[kShadowPathCapacity] = L"";
       GetShadowPath(source, path);
@@ -257,57 +257,57 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   // The copies are made in a folder of the run's own below the target: a new
   // name in a folder of many files costs Wine a search of the folder, which
   // the temporary name would otherwise cost once more per file.
-  if (!copyFolderMade_)
-    copyFolderMade_ = CreateDirectoryW(LongForm(tempFolder_).c_str(), nullptr) != FALSE;
-  const std::wstring temp = LongForm(tempFolder_ + L"\\copy");
+  if (!m_copyFolderMade)
+    m_copyFolderMade = CreateDirectoryW(LongForm(m_tempFolder).c_str(), nullptr) != FALSE;
+  const std::wstring temp = LongForm(m_tempFolder + L"\\copy");
   CopyPlacement placement;
   placement.destination = destination;
   if (!CopyFileChunkedWith(source, shadow, temp.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr, sourceState,
                            &placement)) {
     DeleteMadeFile(temp);
-    copyContinues_ = false;
+    m_copyContinues = false;
   } else if (placement.made) {
-    madeFiles_.push_back(destination);
+    m_madeFiles.push_back(destination);
   }
-  return copyContinues_ ? kEngineSucceeded : kEngineFailed;
+  return m_copyContinues ? kEngineSucceeded : kEngineFailed;
 }
 
 void CBackupEngine::FillResultBlock(const wchar_t* backupName, const FILETIME& completion)
 {
-  ZeroMemory(&result_, sizeof(result_));
-  CopyTextCut(result_.backupName, kBackupNameChars, backupName);
-  std::wstring path = std::wstring(target_) + L"\\" + backupName;
-  CopyTextCut(result_.path, kResultPathChars, path.c_str());
-  result_.completionTime = completion;
-  result_.totalSizeLow = totalSizeLow_;
-  result_.totalSizeHigh = totalSizeHigh_;
-  CopyTextCut(result_.comment, kEngineCommentChars, comment_);
+  ZeroMemory(&m_result, sizeof(m_result));
+  CopyTextCut(m_result.backupName, kBackupNameChars, backupName);
+  std::wstring path = std::wstring(m_target) + L"\\" + backupName;
+  CopyTextCut(m_result.path, kResultPathChars, path.c_str());
+  m_result.completionTime = completion;
+  m_result.totalSizeLow = m_totalSizeLow;
+  m_result.totalSizeHigh = m_totalSizeHigh;
+  CopyTextCut(m_result.comment, kEngineCommentChars, m_comment);
 }
 
 WORD CBackupEngine::Run(BackupResultRecord* record)
 {
-  cancelled_ = false;
-  std::wstring name = GetBackupName(target_);
-  if (!lists_ || !target_[0])
+  m_cancelled = false;
+  std::wstring name = GetBackupName(m_target);
+  if (!m_lists || !m_target[0])
     return kEngineFailed;
-  int count = static_cast<int>(CountFoundFiles(*lists_));
+  int count = static_cast<int>(CountFoundFiles(*m_lists));
   // A snapshot of every NTFS volume serves only files to copy: a run without
   // any (an empty scheduled selection) makes none.
   if (count > 0)
     StartShadowCopiesLocked();
-  targetIsNtfs_ = IsTargetNtfs(target_) != 0;
-  lastMirrorFolder_.clear();
-  madeFiles_.clear();
-  madeFolders_.clear();
-  writtenDestinations_.clear();
-  finishedWhole_ = true;
+  m_targetIsNtfs = IsTargetNtfs(m_target) != 0;
+  m_lastMirrorFolder.clear();
+  m_madeFiles.clear();
+  m_madeFolders.clear();
+  m_writtenDestinations.clear();
+  m_finishedWhole = true;
 
   WORD answer = static_cast<WORD>(Send(kEventBegin, count));
   if (answer)
     return Stop(answer);
-  total_ = count + 2;
+  m_total = count + 2;
   if (record) {
-    CopyTextCut(record->targetFolder, kResultPathChars, target_);
+    CopyTextCut(record->targetFolder, kResultPathChars, m_target);
     CopyTextCut(record->backupName, kBackupNameChars, name.c_str());
     record->startTime = LocalTimeNow();
   }
@@ -319,17 +319,17 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
   std::vector<CopiedSource> copiedSources;
   copiedSources.reserve(count);
   int handled = 0;
-  for (FoundFileList& inner : *lists_) {
+  for (FoundFileList& inner : *m_lists) {
     for (FoundFileRecord* found : inner) {
       if (!found)
         continue;
-      index_ = handled;
-      chunkStopAnswer_ = 0;
+      m_index = handled;
+      m_chunkStopAnswer = 0;
       CopiedSourceState state;
-      WORD result = BackupOneFile(found->path, target_, &state);
+      WORD result = BackupOneFile(found->path, m_target, &state);
       // A stop asked during the file's chunks ends the run as asked.
-      if (chunkStopAnswer_)
-        return Stop(chunkStopAnswer_);
+      if (m_chunkStopAnswer)
+        return Stop(m_chunkStopAnswer);
       ++handled;
       if (result == kEngineSucceeded) {
         if (record)
@@ -357,7 +357,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
 
   // The target is complete now: a stop answered from here on ends the events
   // but no longer deletes the backup.
-  BackupProgressInfo last = {Percent(count + 1, total_), count};
+  BackupProgressInfo last = {Percent(count + 1, m_total), count};
   bool stopped = static_cast<WORD>(Send(kEventProgress, reinterpret_cast<LPARAM>(&last))) != 0;
   if (!stopped) {
     BackupProgressInfo done = {100, count};
@@ -368,7 +368,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
   if (!stopped)
     Send(kEventEnd, 100);
 
-  cancelled_ = false;
+  m_cancelled = false;
   for (const CopiedSource& source : copiedSources)
     ClearSourceArchiveBit(source.path, source.state);
   ReleaseShadowCopies();

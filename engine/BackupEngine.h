@@ -112,11 +112,11 @@ class CBackupEngine {
   // there are no lists or no target, else the callback's answer that stopped it.
   WORD Run(BackupResultRecord* record);
 
-  const EngineResultBlock& GetResultBlock() const { return result_; }
-  bool WasCancelled() const { return cancelled_; }
+  const EngineResultBlock& GetResultBlock() const { return m_result; }
+  bool WasCancelled() const { return m_cancelled; }
   // After a complete run: false when the target could not be finished whole
   // (a restore kit file could not be written).
-  bool TargetFinishedWhole() const { return finishedWhole_; }
+  bool TargetFinishedWhole() const { return m_finishedWhole; }
 
   // The whole last component of the path (a trailing backslash ignored), so
   // that a name with dots such as 15.01.2009 stays whole.
@@ -136,7 +136,7 @@ class CBackupEngine {
   int StartShadowCopies();
   int GetShadowPath(const wchar_t* source, wchar_t* out);
   int ReleaseShadowCopies();
-  bool ShadowCopiesActive() const { return shadowActive_; }
+  bool ShadowCopiesActive() const { return m_shadowActive; }
 
   // Target finishing (marker, category file, restore kit).
   int FinishTarget();
@@ -156,38 +156,38 @@ class CBackupEngine {
   void RemoveCopyFolder();
   void FillResultBlock(const wchar_t* backupName, const FILETIME& completion);
 
-  int total_ = 0;
-  int index_ = 0;
-  bool copyContinues_ = false;
-  bool cancelled_ = false;
-  bool finishedWhole_ = true;
+  int m_total = 0;
+  int m_index = 0;
+  bool m_copyContinues = false;
+  bool m_cancelled = false;
+  bool m_finishedWhole = true;
   // A stop answered during a file's chunks: ends the run with this answer.
-  WORD chunkStopAnswer_ = 0;
-  BackupEventCallback callback_ = nullptr;
-  void* user_ = nullptr;
-  FoundFileLists* lists_;
-  wchar_t target_[MAX_PATH] = {};
-  wchar_t comment_[kEngineCommentChars] = {};
-  DWORD totalSizeLow_;
-  DWORD totalSizeHigh_;
-  EngineResultBlock result_ = {};
-  bool targetIsNtfs_ = true;
+  WORD m_chunkStopAnswer = 0;
+  BackupEventCallback m_callback = nullptr;
+  void* m_user = nullptr;
+  FoundFileLists* m_lists;
+  wchar_t m_target[MAX_PATH] = {};
+  wchar_t m_comment[kEngineCommentChars] = {};
+  DWORD m_totalSizeLow;
+  DWORD m_totalSizeHigh;
+  EngineResultBlock m_result = {};
+  bool m_targetIsNtfs = true;
   // The last folder made in the mirror: consecutive files of one folder do
   // not create it again.
-  std::wstring lastMirrorFolder_;
+  std::wstring m_lastMirrorFolder;
   // What this run made, for a stop to take back.
-  std::vector<std::wstring> madeFolders_;
-  std::vector<std::wstring> madeFiles_;
+  std::vector<std::wstring> m_madeFolders;
+  std::vector<std::wstring> m_madeFiles;
   // Every destination written by this run, upper case.
-  std::unordered_set<std::wstring> writtenDestinations_;
+  std::unordered_set<std::wstring> m_writtenDestinations;
   // The folder of this run's copies under their temporary name, below the
   // target ("~TovCopy<pid>.tmp"); made with the first copy, gone at the end.
-  std::wstring tempFolder_;
-  bool copyFolderMade_ = false;
+  std::wstring m_tempFolder;
+  bool m_copyFolderMade = false;
 
-  HMODULE shadowLibrary_ = nullptr;
-  void* snapshotSet_ = nullptr;
-  bool shadowActive_ = false;
+  HMODULE m_shadowLibrary = nullptr;
+  void* m_snapshotSet = nullptr;
+  bool m_shadowActive = false;
 };
 
 // Finishes a backup target: the marker file, the category file copy, the

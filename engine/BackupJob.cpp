@@ -55,14 +55,14 @@ int CBackupJob::StartSearch()
 {
   if (ThreadHandle())
     return 0;
-  stop_.store(0);
+  m_stop.store(0);
   return Start();
 }
 
 void CBackupJob::ClearFoundLists()
 {
-  FreeFoundLists(foundLists_);
-  foundLists_.clear();
+  FreeFoundLists(m_foundLists);
+  m_foundLists.clear();
 }
 
 std::wstring MakeDefaultBackupName()
@@ -81,28 +81,28 @@ std::wstring MakeDefaultBackupName()
 void CBackupJob::Reset()
 {
   ClearFoundLists();
-  fullBackup_.store(true);
-  stop_.store(1);
-  comment_.clear();
-  backupName_ = MakeDefaultBackupName();
+  m_fullBackup.store(true);
+  m_stop.store(1);
+  m_comment.clear();
+  m_backupName = MakeDefaultBackupName();
 }
 
 void CBackupJob::RequestStop()
 {
   uint8_t running = 0;
-  stop_.compare_exchange_strong(running, 1);
+  m_stop.compare_exchange_strong(running, 1);
 }
 
 void CBackupJob::ResetCategoryCounters()
 {
-  categoryFiles_.clear();
-  categoryByteCounts_.clear();
+  m_categoryFiles.clear();
+  m_categoryByteCounts.clear();
 }
 
 void CBackupJob::AddCategoryCounter()
 {
-  categoryFiles_.emplace_back(0);
-  categoryByteCounts_.emplace_back(0);
+  m_categoryFiles.emplace_back(0);
+  m_categoryByteCounts.emplace_back(0);
 }
 
 namespace {
@@ -122,50 +122,50 @@ void RemoveCounterAt(Counters& counters, size_t index)
 
 void CBackupJob::RemoveCategoryCounter(size_t index)
 {
-  RemoveCounterAt(categoryFiles_, index);
-  RemoveCounterAt(categoryByteCounts_, index);
+  RemoveCounterAt(m_categoryFiles, index);
+  RemoveCounterAt(m_categoryByteCounts, index);
 }
 
 int CBackupJob::CategoryFileCount(size_t index) const
 {
-  return index < categoryFiles_.size() ? categoryFiles_[index].load() : 0;
+  return index < m_categoryFiles.size() ? m_categoryFiles[index].load() : 0;
 }
 
 uint64_t CBackupJob::CategoryBytes(size_t index) const
 {
-  return index < categoryByteCounts_.size() ? categoryByteCounts_[index].load() : 0;
+  return index < m_categoryByteCounts.size() ? m_categoryByteCounts[index].load() : 0;
 }
 
 void CBackupJob::CountFilterFile(uint64_t size)
 {
-  filterBytes_ += size;
-  ++fileCount_;
+  m_filterBytes += size;
+  ++m_fileCount;
 }
 
 void CBackupJob::CountCategoryFile(int category, uint64_t size)
 {
-  if (category >= 0 && static_cast<size_t>(category) < categoryFiles_.size()) {
-    ++categoryFiles_[category];
-    categoryByteCounts_[category] += size;
+  if (category >= 0 && static_cast<size_t>(category) < m_categoryFiles.size()) {
+    ++m_categoryFiles[category];
+    m_categoryByteCounts[category] += size;
   }
-  categoryBytes_ += size;
+  m_categoryBytes += size;
 }
 
 void CBackupJob::ResetStatistics()
 {
-  for (auto& count : categoryFiles_)
+  for (auto& count : m_categoryFiles)
     count.store(0);
-  for (auto& bytes : categoryByteCounts_)
+  for (auto& bytes : m_categoryByteCounts)
     bytes.store(0);
-  categoryBytes_.store(0);
-  filterBytes_.store(0);
-  fileCount_.store(0);
+  m_categoryBytes.store(0);
+  m_filterBytes.store(0);
+  m_fileCount.store(0);
 }
 
 int CBackupJob::SearchSources()
 {
   if (GetEngineAppContext())
-    stop_.store(0);
+    m_stop.store(0);
   return Search();
 }
 
@@ -188,7 +188,7 @@ int CBackupJob::Search()
           if (IsStopped())
             break;
           if (disk.selected)
-            SearchFiles(filter, disk, foundLists_);
+            SearchFiles(filter, disk, m_foundLists);
         }
       }
     }

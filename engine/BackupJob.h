@@ -36,11 +36,11 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
   CBackupJob(const CBackupJob&) = delete;
   CBackupJob& operator=(const CBackupJob&) = delete;
 
-  int GetBackupType() const { return backupType_.load(); }
-  void SetBackupType(int type) { backupType_.store(static_cast<uint16_t>(type)); }
-  bool IsFullBackup() const { return fullBackup_.load(); }
-  void SetFullBackup(bool full) { fullBackup_.store(full); }
-  bool IsStopped() const { return stop_.load() != 0; }
+  int GetBackupType() const { return m_backupType.load(); }
+  void SetBackupType(int type) { m_backupType.store(static_cast<uint16_t>(type)); }
+  bool IsFullBackup() const { return m_fullBackup.load(); }
+  void SetFullBackup(bool full) { m_fullBackup.store(full); }
+  bool IsStopped() const { return m_stop.load() != 0; }
 
   // Frees the found files, full backup and stop set, comment and name gone,
   // then the name of today's date in the user's short-date form.
@@ -61,10 +61,10 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
   int SearchSources();
 
   // Statistics.
-  uint64_t CategoryByteTotal() const { return categoryBytes_.load(); }
-  uint64_t FilterByteTotal() const { return filterBytes_.load(); }
-  int FileCount() const { return fileCount_.load(); }
-  size_t CategoryCount() const { return categoryFiles_.size(); }
+  uint64_t CategoryByteTotal() const { return m_categoryBytes.load(); }
+  uint64_t FilterByteTotal() const { return m_filterBytes.load(); }
+  int FileCount() const { return m_fileCount.load(); }
+  size_t CategoryCount() const { return m_categoryFiles.size(); }
   int CategoryFileCount(size_t index) const;
   uint64_t CategoryBytes(size_t index) const;
   // Search thread: one matched file.
@@ -78,10 +78,10 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
   // category, so that the others stay at their categories' places.
   void RemoveCategoryCounter(size_t index);
 
-  FoundFileLists& FoundLists() { return foundLists_; }
-  std::wstring& BackupName() { return backupName_; }
-  std::wstring& Destination() { return destination_; }
-  std::wstring& Comment() { return comment_; }
+  FoundFileLists& FoundLists() { return m_foundLists; }
+  std::wstring& BackupName() { return m_backupName; }
+  std::wstring& Destination() { return m_destination; }
+  std::wstring& Comment() { return m_comment; }
 
   // Writes the found files into "FileList.txt" and opens it.
   void ShowFileListReport();
@@ -96,18 +96,18 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
   // The search with the stop flag as it stands.
   int Search();
 
-  std::atomic<uint16_t> backupType_{1};
-  std::deque<std::atomic<int32_t>> categoryFiles_;
-  std::deque<std::atomic<uint64_t>> categoryByteCounts_;
-  std::atomic<uint64_t> categoryBytes_{0};
-  std::atomic<int32_t> fileCount_{0};
-  std::atomic<uint64_t> filterBytes_{0};
-  std::atomic<bool> fullBackup_{true};
-  std::atomic<uint8_t> stop_{1};
-  std::wstring backupName_;
-  std::wstring destination_;
-  std::wstring comment_;
-  FoundFileLists foundLists_;
+  std::atomic<uint16_t> m_backupType{1};
+  std::deque<std::atomic<int32_t>> m_categoryFiles;
+  std::deque<std::atomic<uint64_t>> m_categoryByteCounts;
+  std::atomic<uint64_t> m_categoryBytes{0};
+  std::atomic<int32_t> m_fileCount{0};
+  std::atomic<uint64_t> m_filterBytes{0};
+  std::atomic<bool> m_fullBackup{true};
+  std::atomic<uint8_t> m_stop{1};
+  std::wstring m_backupName;
+  std::wstring m_destination;
+  std::wstring m_comment;
+  FoundFileLists m_foundLists;
 };
 
 // Today's date in the user's short-date form: the default backup name.

@@ -8,12 +8,12 @@ CategorySet* CCategorySelection::GetCurrentCategorySet() { return GetCategorySet
 CategorySet* CCategorySelection::GetCategorySetOf(int type)
 {
   if (type == kTaskQuick || type == kTaskQuickSchedule)
-    current_ = &selection_.quickSet;
+    m_current = &m_selection.quickSet;
   else if (IsPersonalTask(type))
-    current_ = &selection_.personalSet;
+    m_current = &m_selection.personalSet;
   else
-    current_ = nullptr;
-  return current_;
+    m_current = nullptr;
+  return m_current;
 }
 
 void CCategorySelection::AddCategoryToSelection(const CategoryNode* category, int index)
@@ -24,7 +24,7 @@ void CCategorySelection::AddCategoryToSelection(const CategoryNode* category, in
     for (const CategoryNode* extension = fileType->firstChild; extension; extension = extension->next) {
       // The same items the search filter gathers: an unselected one is left out.
       if (extension->item.tag == kCategoryTagExtension && extension->item.selected)
-        map_.emplace(extension->item.text, index);
+        m_map.emplace(extension->item.text, index);
     }
   }
 }
@@ -35,7 +35,7 @@ void CCategorySelection::RebuildSelection()
   if (!set)
     return;
   // A set without categories selects nothing: no entry of an earlier set may stay.
-  map_.clear();
+  m_map.clear();
   int index = 0;
   for (const CategoryTree& tree : set->categories) {
     const CategoryNode* category = tree.Top();
@@ -89,6 +89,6 @@ void CCategorySelection::SetCategorySelected(size_t index, int flag)
 
 int CCategorySelection::CategoryOfExtension(std::wstring_view extension) const
 {
-  auto found = map_.find(extension);
-  return found == map_.end() ? -1 : found->second;
+  auto found = m_map.find(extension);
+  return found == m_map.end() ? -1 : found->second;
 }

@@ -14,14 +14,14 @@
 
 class CCategorySelection {
  public:
-  explicit CCategorySelection(CBackupSelection& selection) : selection_(selection) {}
+  explicit CCategorySelection(CBackupSelection& selection) : m_selection(selection) {}
 
   // The quick set for the quick backup types, the personal set for the
   // personal ones, else null; also kept as the current set.
   CategorySet* GetCategorySetOf(int backupType);
   // The same for the published application's job.
   CategorySet* GetCurrentCategorySet();
-  CategorySet* CurrentSet() const { return current_; }
+  CategorySet* CurrentSet() const { return m_current; }
   // Enters every selected file type of every selected category with its
   // extension as key and the category's index as value; the first entry of a
   // key stays.
@@ -36,12 +36,12 @@ class CCategorySelection {
   int CategoryOfExtension(std::wstring_view extension) const;
   // Ordered by the extension, looked up by any text without a copy of it.
   using ExtensionMap = std::map<std::wstring, int, std::less<>>;
-  const ExtensionMap& SelectionMap() const { return map_; }
+  const ExtensionMap& SelectionMap() const { return m_map; }
 
  private:
   void AddCategoryToSelection(const CategoryNode* category, int index);
 
-  CBackupSelection& selection_;
-  ExtensionMap map_;
-  CategorySet* current_ = nullptr;
+  CBackupSelection& m_selection;
+  ExtensionMap m_map;
+  CategorySet* m_current = nullptr;
 };

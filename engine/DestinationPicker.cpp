@@ -106,16 +106,16 @@ int ResolvePathByGuid(const wchar_t* path, const wchar_t* guid, std::wstring& ou
 
 int CDestinationPicker::InquireDrives()
 {
-  if (buffer_.empty())
-    buffer_.resize(kDriveInfoBufferBytes);
+  if (m_buffer.empty())
+    m_buffer.resize(kDriveInfoBufferBytes);
   // Every inquiry starts from a clean buffer, so that nothing of an earlier
   // answer can pass for this one.
-  std::fill(buffer_.begin(), buffer_.end(), 0);
+  std::fill(m_buffer.begin(), m_buffer.end(), 0);
   CModule library(LoadLibraryW(L"uDorvance.dll"));
   if (!library)
     return 0;
   auto inquire = reinterpret_cast<PFN_IDI_GetDriveInfo2>(GetProcAddress(library.Get(), "IDI_GetDriveInfo2"));
-  int result = inquire && inquire('A', 'Z', buffer_.data()) > 0 ? 1 : 0;
+  int result = inquire && inquire('A', 'Z', m_buffer.data()) > 0 ? 1 : 0;
   return result;
 }
 
@@ -123,7 +123,7 @@ int CDestinationPicker::InquireDefaultDrive(std::wstring& root)
 {
   if (!InquireDrives())
     return 0;
-  return ParseDriveInfo(buffer_.data(), root);
+  return ParseDriveInfo(m_buffer.data(), root);
 }
 
 int CDestinationPicker::IsDefaultDriveMatch(const wchar_t* path)
@@ -134,7 +134,7 @@ int CDestinationPicker::IsDefaultDriveMatch(const wchar_t* path)
   if (index < 0 || index >= kDriveInfoRecordCount || !InquireDrives())
     return 0;
   std::wstring prefix = DefaultDriveText();
-  return !prefix.empty() && DescriptionMatches(RecordOf(buffer_.data(), index), prefix) ? 1 : 0;
+  return !prefix.empty() && DescriptionMatches(RecordOf(m_buffer.data(), index), prefix) ? 1 : 0;
 }
 
 void CDestinationPicker::SelectFallback(std::wstring& out)
@@ -174,8 +174,8 @@ std::wstring CDestinationPicker::SelectDefault()
     if (InquireDefaultDrive(root))
       out = root;
   }
-  proposed_ = WithBackslash(out);
-  return proposed_;
+  m_proposed = WithBackslash(out);
+  return m_proposed;
 }
 
 void CDestinationPicker::SaveDestination(const wchar_t* path)

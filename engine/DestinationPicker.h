@@ -26,11 +26,11 @@ class CDestinationPicker {
   int IsDefaultDriveMatch(const wchar_t* path);
   void SelectFallback(std::wstring& out);
 
-  const std::vector<BYTE>& InquiryBuffer() const { return buffer_; }
+  const std::vector<BYTE>& InquiryBuffer() const { return m_buffer; }
 
  private:
-  std::wstring proposed_;
-  std::vector<BYTE> buffer_;  // the inquiry buffer, made on the first inquiry
+  std::wstring m_proposed;
+  std::vector<BYTE> m_buffer;  // the inquiry buffer, made on the first inquiry
 };
 
 // The first drive record of the inquiry buffer that is usable, whose

@@ -153,4 +153,4 @@ int WriteRestoreReportAndOpen(const BackupSetRecord& record)
   return WriteRestoreReport(RestoreReportFieldsOf(record));
 }
 
-void CBackupJob::ShowFileListReport() { WriteFileListReportAndOpen(foundLists_); }
+void CBackupJob::ShowFileListReport() { WriteFileListReportAndOpen(m_foundLists); }

@@ -217,26 +217,26 @@ class FolderListing {
   // is a backup target (checkMarker) and lists nothing.
   bool Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker);
 
-  size_t Count() const { return entries_.size(); }
-  const Entry& At(size_t i) const { return entries_[i]; }
-  const wchar_t* Name(size_t i) const { return names_.data() + entries_[i].name; }
+  size_t Count() const { return m_entries.size(); }
+  const Entry& At(size_t i) const { return m_entries[i]; }
+  const wchar_t* Name(size_t i) const { return m_names.data() + m_entries[i].name; }
   // The entry's full path (a folder's with a trailing backslash) into a
   // buffer of kFoundPathChars; Read leaves out entries whose path would not fit.
   void WritePath(size_t i, wchar_t* path) const
   {
-    const Entry& entry = entries_[i];
-    wmemcpy(path, base_.data(), base_.size());
-    wmemcpy(path + base_.size(), Name(i), entry.nameLength);
-    size_t length = base_.size() + entry.nameLength;
+    const Entry& entry = m_entries[i];
+    wmemcpy(path, m_base.data(), m_base.size());
+    wmemcpy(path + m_base.size(), Name(i), entry.nameLength);
+    size_t length = m_base.size() + entry.nameLength;
     if (entry.IsFolder())
       path[length++] = L'\\';
     path[length] = 0;
   }
 
  private:
-  std::wstring base_;
-  std::vector<wchar_t> names_;
-  std::vector<Entry> entries_;
+  std::wstring m_base;
+  std::vector<wchar_t> m_names;
+  std::vector<Entry> m_entries;
 };
 
 bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker)
@@ -247,11 +247,11 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem)
       return true;
   }
-  base_ = path;
-  if (!base_.empty() && base_.back() != L'\\')
-    base_ += L'\\';
+  m_base = path;
+  if (!m_base.empty() && m_base.back() != L'\\')
+    m_base += L'\\';
   WIN32_FIND_DATAW data;
-  CFindHandle find(FindFirstFileExW((base_ + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+  CFindHandle find(FindFirstFileExW((m_base + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                     FIND_FIRST_EX_LARGE_FETCH));
   if (!find.IsOpen())
     return true;
@@ -261,8 +261,8 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
       continue;
     if (checkMarker && _wcsicmp(name, kBackupMarkerName) == 0) {
       // A backup target: what was listed of it is of no use.
-      entries_.clear();
-      names_.clear();
+      m_entries.clear();
+      m_names.clear();
       return false;
     }
     const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -274,12 +274,12 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
       continue;
     }
     const size_t nameLength = wcslen(name);
-    if (base_.size() + nameLength + (folder ? 1 : 0) >= static_cast<size_t>(kFoundPathChars))
+    if (m_base.size() + nameLength + (folder ? 1 : 0) >= static_cast<size_t>(kFoundPathChars))
       continue;
-    const size_t offset = names_.size();
-    names_.insert(names_.end(), name, name + nameLength + 1);
+    const size_t offset = m_names.size();
+    m_names.insert(m_names.end(), name, name + nameLength + 1);
     const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    entries_.push_back({offset, nameLength, data.dwFileAttributes, size});
+    m_entries.push_back({offset, nameLength, data.dwFileAttributes, size});
   } while (FindNextFileW(find.Get(), &data));
   return true;
 }

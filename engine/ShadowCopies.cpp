@@ -67,7 +67,7 @@ int CBackupEngine::StartShadowCopiesLocked()
   try {
     result = StartShadowCopies();
   } catch (...) {
-    shadowActive_ = false;
+    m_shadowActive = false;
   }
   ReleaseMutex(mutex);
   return result;
@@ -75,7 +75,7 @@ int CBackupEngine::StartShadowCopiesLocked()
 
 int CBackupEngine::StartShadowCopies()
 {
-  shadowActive_ = false;
+  m_shadowActive = false;
   bool forced = GetProductSettingInt(L"USER", L"SupportShadowCopy", 0) != 0;
   bool ntfsFound = false;
   for (wchar_t letter = L'C'; letter <= L'Z' && !ntfsFound; ++letter)
@@ -89,40 +89,40 @@ int CBackupEngine::StartShadowCopies()
   QuerySystemVersion(version);
   const wchar_t* name = SelectShadowCopyLibrary(version.dwMajorVersion, version.dwMinorVersion);
   if (name)
-    shadowLibrary_ = LoadLibraryW(name);
-  bool active = shadowLibrary_ != nullptr;
+    m_shadowLibrary = LoadLibraryW(name);
+  bool active = m_shadowLibrary != nullptr;
 
-  auto initialize = Export<PFN_VSS_Initialize>(shadowLibrary_, "VSS_Initialize");
-  auto createSet = Export<PFN_VSS_CreateSnapshotSetClinet>(shadowLibrary_, "VSS_CreateSnapshotSetClinet");
-  auto initSet = Export<PFN_VSS_SnapshotSetInit>(shadowLibrary_, "VSS_SnapshotSetInit");
-  auto addVolume = Export<PFN_VSS_AddSnapshotSetVolume>(shadowLibrary_, "VSS_AddSnapshotSetVolume");
-  auto createSnapshots = Export<PFN_VSS_CreateSnapshotSet>(shadowLibrary_, "VSS_CreateSnapshotSet");
+  auto initialize = Export<PFN_VSS_Initialize>(m_shadowLibrary, "VSS_Initialize");
+  auto createSet = Export<PFN_VSS_CreateSnapshotSetClinet>(m_shadowLibrary, "VSS_CreateSnapshotSetClinet");
+  auto initSet = Export<PFN_VSS_SnapshotSetInit>(m_shadowLibrary, "VSS_SnapshotSetInit");
+  auto addVolume = Export<PFN_VSS_AddSnapshotSetVolume>(m_shadowLibrary, "VSS_AddSnapshotSetVolume");
+  auto createSnapshots = Export<PFN_VSS_CreateSnapshotSet>(m_shadowLibrary, "VSS_CreateSnapshotSet");
 
   active = active && initialize && initialize();
   if (active) {
-    snapshotSet_ = createSet ? createSet() : nullptr;
-    active = snapshotSet_ != nullptr;
+    m_snapshotSet = createSet ? createSet() : nullptr;
+    active = m_snapshotSet != nullptr;
   }
-  active = active && initSet && initSet(snapshotSet_);
+  active = active && initSet && initSet(m_snapshotSet);
   for (wchar_t letter = L'C'; active && letter <= L'Z'; ++letter) {
     if (!IsDriveType(letter, DRIVE_FIXED))
       continue;
     wchar_t root[4];
     swprintf(root, 4, L"%c:\\", letter);
-    active = addVolume && addVolume(snapshotSet_, root);
+    active = addVolume && addVolume(m_snapshotSet, root);
   }
-  active = active && createSnapshots && createSnapshots(snapshotSet_);
-  shadowActive_ = active;
+  active = active && createSnapshots && createSnapshots(m_snapshotSet);
+  m_shadowActive = active;
   return 1;
 }
 
 int CBackupEngine::GetShadowPath(const wchar_t* source, wchar_t* out)
 {
-  if (!shadowActive_ || !snapshotSet_)
+  if (!m_shadowActive || !m_snapshotSet)
     return 0;
-  auto get = Export<PFN_VSS_GetFileInShadow>(shadowLibrary_, "VSS_GetFileInShadow");
+  auto get = Export<PFN_VSS_GetFileInShadow>(m_shadowLibrary, "VSS_GetFileInShadow");
   wchar_t path[kShadowPathCapacity] = L"";
-  if (!get || !get(snapshotSet_, source, path))
+  if (!get || !get(m_snapshotSet, source, path))
     return 0;
   path[kShadowPathCapacity - 1] = 0;
   wcscpy(out, path);
@@ -131,19 +131,19 @@ int CBackupEngine::GetShadowPath(const wchar_t* source, wchar_t* out)
 
 int CBackupEngine::ReleaseShadowCopies()
 {
-  if (shadowLibrary_ && snapshotSet_) {
-    auto close = Export<PFN_VSS_CloseAllSnapshots>(shadowLibrary_, "VSS_CloseAllSnapshots");
+  if (m_shadowLibrary && m_snapshotSet) {
+    auto close = Export<PFN_VSS_CloseAllSnapshots>(m_shadowLibrary, "VSS_CloseAllSnapshots");
     if (close)
-      close(snapshotSet_);
-    snapshotSet_ = nullptr;
+      close(m_snapshotSet);
+    m_snapshotSet = nullptr;
   }
-  if (shadowLibrary_) {
-    auto uninitialize = Export<PFN_VSS_Uninitialize>(shadowLibrary_, "VSS_Uninitialize");
+  if (m_shadowLibrary) {
+    auto uninitialize = Export<PFN_VSS_Uninitialize>(m_shadowLibrary, "VSS_Uninitialize");
     if (uninitialize)
       uninitialize();
-    FreeLibrary(shadowLibrary_);
-    shadowLibrary_ = nullptr;
+    FreeLibrary(m_shadowLibrary);
+    m_shadowLibrary = nullptr;
   }
-  shadowActive_ = false;
+  m_shadowActive = false;
   return 1;
 }

@@ -36,7 +36,7 @@ int CBackupEngine::FinishTarget()
 {
   std::vector<std::wstring> files;
   GetCategoryFiles(files);
-  finishedWhole_ = FinishBackupTarget(files.empty() ? L"" : files.front().c_str(), target_) != 0;
+  m_finishedWhole = FinishBackupTarget(files.empty() ? L"" : files.front().c_str(), m_target) != 0;
   return 1;
 }
 

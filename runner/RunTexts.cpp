@@ -14,7 +14,7 @@ CRunTexts::CRunTexts(CBackupJob* job)
 {
   Vep0InitCore();
   VepObj engine = Vep0CreateObj(VEP_TYPE_ENGINE);
-  engine_ = engine;
+  m_engine = engine;
   wchar_t folder[MAX_PATH] = L"";
   if (!engine || !GetProgramFolder(folder, MAX_PATH))
     return;
@@ -25,16 +25,16 @@ CRunTexts::CRunTexts(CBackupJob* job)
   vep::SetSkinFolder(engine, skins.c_str());
   VepObj package = vep::LoadSkin(engine, kStringPackageFile);
   vep::UnloadSkin(engine);
-  package_ = package;
+  m_package = package;
   RegisterApplicationLinks(package, job);
 }
 
 CRunTexts::~CRunTexts()
 {
   RegisterApplicationObject(nullptr);
-  if (package_)
-    Vep0Release(static_cast<VepObj>(package_));
-  if (engine_)
-    Vep0Release(static_cast<VepObj>(engine_));
+  if (m_package)
+    Vep0Release(static_cast<VepObj>(m_package));
+  if (m_engine)
+    Vep0Release(static_cast<VepObj>(m_engine));
   Vep0UninitCore();
 }

@@ -72,11 +72,11 @@ struct ExtensionFilter {
 class ContentWalk {
  public:
   ContentWalk(bool incremental, CScheduleRun& run, FoundFileList& files, ContentFindings& findings)
-      : incremental_(incremental), run_(run), files_(files), findings_(findings)
+      : m_incremental(incremental), m_run(run), m_files(files), m_findings(findings)
   {
-    filter_.Load();
-    skipProtected_ = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
-    skipMarked_ = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1;
+    m_filter.Load();
+    m_skipProtected = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
+    m_skipMarked = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1;
   }
 
   // Walks the children of a Content or Folder element under the folder path.
@@ -84,7 +84,7 @@ class ContentWalk {
   // folder listed: a stop ends the walk within one folder.
   bool Children(xmlNodePtr element, const std::wstring& folder)
   {
-    if (run_.StopRequested(false))
+    if (m_run.StopRequested(false))
       return false;
     for (xmlNodePtr node = element->children; node; node = node->next) {
       const bool isFolder = IsElement(node, "Folder");
@@ -101,19 +101,19 @@ class ContentWalk {
         continue;
       const std::wstring path = folder.empty() ? name : folder + L"\\" + name;
       if (state == kStateChecked)
-        findings_.namesSomething = true;
+        m_findings.namesSomething = true;
       if (!isFolder) {
         if (state != kStateChecked)
           continue;
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
-          findings_.missing.push_back(path);
+          m_findings.missing.push_back(path);
         else
           AddFile(path, attributes);
       } else if (state == kStateChecked) {
         // A drive ("C:") is a folder by its root.
         if (!IsDirectory(folder.empty() ? (path + L"\\").c_str() : path.c_str()))
-          findings_.missing.push_back(path);
+          m_findings.missing.push_back(path);
         else if (!WholeFolder(path))
           return false;
       } else if (state == kStateMixed) {
@@ -132,17 +132,17 @@ class ContentWalk {
       return false;
     if (length >= static_cast<size_t>(kFoundPathChars))
       return false;
-    if (skipProtected_ && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ==
-                              (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+    if (m_skipProtected && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ==
+                               (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
       return false;
-    if (incremental_ && IsSourceArchiveBitClear(path, attributes))
+    if (m_incremental && IsSourceArchiveBitClear(path, attributes))
       return false;
-    return filter_.Passes(path);
+    return m_filter.Passes(path);
   }
   void AddFile(const std::wstring& path, DWORD attributes)
   {
     if (Keeps(path.c_str(), path.size(), attributes))
-      files_.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
+      m_files.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
   }
 
   // A backup target (an earlier run's, or this run's own) is never part of
@@ -150,9 +150,9 @@ class ContentWalk {
   // grow by a copy of itself with every run.
   bool IsBackupTarget(const std::wstring& folder) const
   {
-    if (!findings_.skipFolder.empty() && _wcsicmp(folder.c_str(), findings_.skipFolder.c_str()) == 0)
+    if (!m_findings.skipFolder.empty() && _wcsicmp(folder.c_str(), m_findings.skipFolder.c_str()) == 0)
       return true;
-    return skipMarked_ && IsExistingFile((folder + L"\\" + kBackupMarkerName).c_str());
+    return m_skipMarked && IsExistingFile((folder + L"\\" + kBackupMarkerName).c_str());
   }
 
   // The folder's files, depth first; junctions and links are not followed.
@@ -160,10 +160,10 @@ class ContentWalk {
   {
     if (IsBackupTarget(folder))
       return true;
-    run_.OnSearchFolder(folder);
+    m_run.OnSearchFolder(folder);
     std::vector<ListedEntry> entries;
     ListDirectoryEntries(folder.c_str(), entries);
-    bool goOn = !run_.StopRequested(false);
+    bool goOn = !m_run.StopRequested(false);
     for (const ListedEntry& entry : entries) {
       FoundFileRecord* record = entry.record;
       if (goOn && record->kind == kFoundFolder) {
@@ -173,7 +173,7 @@ class ContentWalk {
         goOn = WholeFolder(path);
       } else if (goOn && Keeps(record->path, wcslen(record->path), entry.attributes)) {
         // The listing's record becomes the found file's: no second copy of its path.
-        files_.push_back(record);
+        m_files.push_back(record);
         continue;
       }
       FreeFoundFileRecord(record);
@@ -181,13 +181,13 @@ class ContentWalk {
     return goOn;
   }
 
-  bool incremental_;
-  bool skipProtected_ = false;
-  bool skipMarked_ = true;
-  CScheduleRun& run_;
-  FoundFileList& files_;
-  ContentFindings& findings_;
-  ExtensionFilter filter_;
+  bool m_incremental;
+  bool m_skipProtected = false;
+  bool m_skipMarked = true;
+  CScheduleRun& m_run;
+  FoundFileList& m_files;
+  ContentFindings& m_findings;
+  ExtensionFilter m_filter;
 };
 
 }  // namespace

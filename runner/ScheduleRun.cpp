@@ -40,20 +40,20 @@ HANDLE OpenProjectEvent(const std::wstring& name)
 // the walk is over.
 class CScheduleSearchHost : public ISearchHost {
  public:
-  CScheduleSearchHost(CBackupJob& job, CScheduleRun& run) : job_(job), run_(run) {}
+  CScheduleSearchHost(CBackupJob& job, CScheduleRun& run) : m_job(job), m_run(run) {}
   HWND GetMainWindow() override { return nullptr; }
   void OnEntryFound(SearchNotice* notice, int) override
   {
     if (notice && notice->folder)
-      run_.OnSearchFolder(*notice->folder);
-    if (run_.StopRequested(false))
-      job_.RequestStop();
+      m_run.OnSearchFolder(*notice->folder);
+    if (m_run.StopRequested(false))
+      m_job.RequestStop();
   }
-  void OnSearchFinished() override { job_.RequestStop(); }
+  void OnSearchFinished() override { m_job.RequestStop(); }
 
  private:
-  CBackupJob& job_;
-  CScheduleRun& run_;
+  CBackupJob& m_job;
+  CScheduleRun& m_run;
 };
 
 // Backup type of the job for a project kind.
@@ -121,57 +121,57 @@ std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBack
 
 CScheduleRun::CScheduleRun(const ScheduleRunRequest& request, const CBackupProject& project,
                            ScheduleRunCallbacks* block)
-    : request_(request), project_(project), block_(block)
+    : m_request(request), m_project(project), m_block(block)
 {
-  target_ = ScheduleTargetFolder(request_, project_);
-  key_ = request_.key.empty() ? ProjectKey(project_) : request_.key;
+  m_target = ScheduleTargetFolder(m_request, m_project);
+  m_key = m_request.key.empty() ? ProjectKey(m_project) : m_request.key;
 }
 
 CScheduleRun::~CScheduleRun()
 {
-  stopWatch_.Stop();
-  FreeFoundLists(contentLists_);
-  ReleaseScheduleTarget(claim_, result_ == kScheduleRunSucceeded);
-  if (runningEvent_) {
-    ResetEvent(runningEvent_);
-    CloseHandle(runningEvent_);
+  m_stopWatch.Stop();
+  FreeFoundLists(m_contentLists);
+  ReleaseScheduleTarget(m_claim, m_result == kScheduleRunSucceeded);
+  if (m_runningEvent) {
+    ResetEvent(m_runningEvent);
+    CloseHandle(m_runningEvent);
   }
-  if (stopEvent_)
-    CloseHandle(stopEvent_);
+  if (m_stopEvent)
+    CloseHandle(m_stopEvent);
 }
 
 bool CScheduleRun::Report(const wchar_t* text, int value)
 {
-  if (!block_ || !block_->status)
+  if (!m_block || !m_block->status)
     return true;
-  return block_->status(text, value, block_->context) != 0;
+  return m_block->status(text, value, m_block->context) != 0;
 }
 
 bool CScheduleRun::Progress(int phase, const wchar_t* text, int value1, int value2, int value3)
 {
-  if (!block_ || !block_->progress)
+  if (!m_block || !m_block->progress)
     return true;
-  return block_->progress(phase, text, value1, value2, value3, 0, block_->context) != 0;
+  return m_block->progress(phase, text, value1, value2, value3, 0, m_block->context) != 0;
 }
 
 bool CScheduleRun::StopRequested(bool ask)
 {
-  if (stopped_.load())
+  if (m_stopped.load())
     return true;
-  if (stopWatch_.StopAsked())
-    stopped_.store(true);
-  if (!stopped_.load() && ask && !Report(nullptr, 0))
-    stopped_.store(true);
-  return stopped_.load();
+  if (m_stopWatch.StopAsked())
+    m_stopped.store(true);
+  if (!m_stopped.load() && ask && !Report(nullptr, 0))
+    m_stopped.store(true);
+  return m_stopped.load();
 }
 
 void CScheduleRun::OnSearchFolder(const std::wstring& folder)
 {
-  if (folder == lastFolder_)
+  if (folder == m_lastFolder)
     return;
-  lastFolder_ = folder;
+  m_lastFolder = folder;
   if (!Report(folder.c_str(), 0) || !Progress(kPhaseSearching, folder.c_str(), 0, 0, 0))
-    stopped_.store(true);
+    m_stopped.store(true);
 }
 
 short CScheduleRun::OnEngineEvent(int event, LPARAM parameter, void* user)
@@ -186,53 +186,53 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter)
     const auto* info = reinterpret_cast<const BackupProgressInfo*>(parameter);
     const int index = info ? info->index : 0;
     const int percent = info ? info->percent : 0;
-    if (index != shownIndex_ || percent != shownPercent_) {
-      shownIndex_ = index;
-      shownPercent_ = percent;
+    if (index != m_shownIndex || percent != m_shownPercent) {
+      m_shownIndex = index;
+      m_shownPercent = percent;
       told = true;
       // The last events, after every file, are the target's finishing.
-      const bool copying = index >= 0 && static_cast<size_t>(index) < order_.size();
-      const wchar_t* shown = copying ? order_[index] : project_.projectName.c_str();
+      const bool copying = index >= 0 && static_cast<size_t>(index) < m_order.size();
+      const wchar_t* shown = copying ? m_order[index] : m_project.projectName.c_str();
       if (!Report(shown, percent) ||
-          (copying && !Progress(kPhaseCopying, shown, index, static_cast<int>(order_.size()), percent)))
-        stopped_.store(true);
+          (copying && !Progress(kPhaseCopying, shown, index, static_cast<int>(m_order.size()), percent)))
+        m_stopped.store(true);
     }
   } else if (event == kEventBegin) {
     told = true;
-    if (!Report(project_.projectName.c_str(), 0))
-      stopped_.store(true);
+    if (!Report(m_project.projectName.c_str(), 0))
+      m_stopped.store(true);
   }
   // A failed file (kEventError) is counted by the engine; the run goes on.
   // Without an event of its own the caller's answer is the run's only stop:
   // it is asked after every chunk.
-  if (!told && !stopEvent_)
+  if (!told && !m_stopEvent)
     return StopRequested(true) ? kStopAnswer : 0;
   // Where the callbacks were told of a new file, the event is looked at
   // itself (once a file), so that a stop set meanwhile ends the run before
   // the file's first chunk, whenever the watch sees it.
-  if (told && !stopped_.load() && stopEvent_ && WaitForSingleObject(stopEvent_, 0) == WAIT_OBJECT_0)
-    stopped_.store(true);
+  if (told && !m_stopped.load() && m_stopEvent && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0)
+    m_stopped.store(true);
   return StopRequested(false) ? kStopAnswer : 0;
 }
 
 int CScheduleRun::CollectSources(FoundFileLists*& lists)
 {
-  lists = &contentLists_;
-  const bool incremental = project_.backupType == kBackupIncremental;
-  contentLists_.emplace_back();
+  lists = &m_contentLists;
+  const bool incremental = m_project.backupType == kBackupIncremental;
+  m_contentLists.emplace_back();
   ContentFindings findings;
-  findings.skipFolder = claim_.folder;
+  findings.skipFolder = m_claim.folder;
   const int goOn =
-      CollectContentFiles(request_.projectFile.c_str(), incremental, *this, contentLists_.back(), findings);
+      CollectContentFiles(m_request.projectFile.c_str(), incremental, *this, m_contentLists.back(), findings);
   if (!goOn)
     return 0;
   if (!findings.namesSomething) {
     Fail(kRunNothingNamedText);
     lists = nullptr;
   } else if (!findings.missing.empty()) {
-    missingSources_ = findings.missing;
+    m_missingSources = findings.missing;
     // Nothing of what is named is there: no backup is made at all.
-    if (CountFoundFiles(contentLists_) == 0)
+    if (CountFoundFiles(m_contentLists) == 0)
       lists = nullptr;
   }
   return 1;
@@ -240,25 +240,25 @@ int CScheduleRun::CollectSources(FoundFileLists*& lists)
 
 void CScheduleRun::Fail(UINT text)
 {
-  if (result_ == kScheduleRunSucceeded)
-    result_ = kScheduleRunFailed;
-  outcome_.push_back(Text(text));
+  if (m_result == kScheduleRunSucceeded)
+    m_result = kScheduleRunFailed;
+  m_outcome.push_back(Text(text));
 }
 
 bool CScheduleRun::GatherSources(FoundFileLists*& lists, CBackupJob& job, CBackupSelection& selection,
                                  CCategorySelection& categories)
 {
   lists = nullptr;
-  if (project_.backupProject == kProjectQuick || project_.backupProject == kProjectPersonal) {
-    CategorySet& set = project_.backupProject == kProjectQuick ? selection.quickSet : selection.personalSet;
+  if (m_project.backupProject == kProjectQuick || m_project.backupProject == kProjectPersonal) {
+    CategorySet& set = m_project.backupProject == kProjectQuick ? selection.quickSet : selection.personalSet;
     AddAllDisks(set);
-    if (project_.categoryName.empty() || !LoadCategoriesXmlFile(project_.categoryName.c_str(), set, &job)) {
+    if (m_project.categoryName.empty() || !LoadCategoriesXmlFile(m_project.categoryName.c_str(), set, &job)) {
       Fail(kRunCategoriesUnreadText);
       return false;
     }
-    g_categoryFile = project_.categoryName;
+    g_categoryFile = m_project.categoryName;
     // The run's own folder is never part of what it backs up.
-    std::wstring own = claim_.folder + L"\\";
+    std::wstring own = m_claim.folder + L"\\";
     CharUpperBuffW(&own[0], static_cast<DWORD>(own.size()));
     selection.excludedRoots.push_back(own);
     categories.RebuildSelection();
@@ -267,7 +267,7 @@ bool CScheduleRun::GatherSources(FoundFileLists*& lists, CBackupJob& job, CBacku
     return true;
   }
   if (!CollectSources(lists))
-    stopped_.store(true);
+    m_stopped.store(true);
   return lists != nullptr;
 }
 
@@ -276,14 +276,14 @@ int CScheduleRun::Execute()
   std::lock_guard<std::mutex> one(g_runLock);
 
   // A stop left signalled by an earlier run would end this one at once.
-  stopEvent_ = OpenProjectEvent(project_.stopId);
-  if (stopEvent_)
-    ResetEvent(stopEvent_);
-  stopWatch_.Watch(stopEvent_);
-  shownIndex_ = shownPercent_ = -1;
-  runningEvent_ = OpenProjectEvent(project_.prjId);
-  if (runningEvent_)
-    SetEvent(runningEvent_);
+  m_stopEvent = OpenProjectEvent(m_project.stopId);
+  if (m_stopEvent)
+    ResetEvent(m_stopEvent);
+  m_stopWatch.Watch(m_stopEvent);
+  m_shownIndex = m_shownPercent = -1;
+  m_runningEvent = OpenProjectEvent(m_project.prjId);
+  if (m_runningEvent)
+    SetEvent(m_runningEvent);
 
   CBackupJob job;
   CRunTexts texts(&job);
@@ -298,94 +298,94 @@ int CScheduleRun::Execute()
   context.categoriesFilePath = &CategoryFileOfRun;
   g_categoryFile.clear();
   job.Reset();
-  job.SetBackupType(TaskTypeOf(project_.backupProject));
-  job.SetFullBackup(project_.backupType != kBackupIncremental);
+  job.SetBackupType(TaskTypeOf(m_project.backupProject));
+  job.SetFullBackup(m_project.backupType != kBackupIncremental);
   CEngineAppScope published(&context);
 
-  result_ = kScheduleRunSucceeded;
-  outcome_.clear();
+  m_result = kScheduleRunSucceeded;
+  m_outcome.clear();
   FoundFileLists* lists = nullptr;
-  const std::wstring target = AbsoluteTarget(target_);
-  if (target_.empty() && request_.folder.empty()) {
+  const std::wstring target = AbsoluteTarget(m_target);
+  if (m_target.empty() && m_request.folder.empty()) {
     Fail(kRunBackupNameText);
-  } else if (!ClaimScheduleTarget(target, project_.projectName, claim_)) {
+  } else if (!ClaimScheduleTarget(target, m_project.projectName, m_claim)) {
     Fail(kRunTargetUnusableText);
   } else {
-    target_ = claim_.folder;
+    m_target = m_claim.folder;
     Progress(kPhaseSearchBegin, nullptr, 0, 0, 0);
     GatherSources(lists, job, selection, categories);
     Progress(kPhaseSearchEnd, nullptr, 0, 0, 0);
   }
 
-  if (result_ == kScheduleRunSucceeded && StopRequested(true))
-    result_ = kScheduleRunStopped;
-  CBackupEngine engine(lists, target_.c_str(), project_.comment.c_str(), 0, 0);
-  if (result_ != kScheduleRunStopped && lists) {
+  if (m_result == kScheduleRunSucceeded && StopRequested(true))
+    m_result = kScheduleRunStopped;
+  CBackupEngine engine(lists, m_target.c_str(), m_project.comment.c_str(), 0, 0);
+  if (m_result != kScheduleRunStopped && lists) {
     for (const FoundFileList& inner : *lists)
       for (const FoundFileRecord* found : inner)
         if (found)
-          order_.push_back(found->path);
+          m_order.push_back(found->path);
     engine.SetCallback(&CScheduleRun::OnEngineEvent, this);
-    const WORD answer = engine.Run(&record_);
+    const WORD answer = engine.Run(&m_record);
     if (answer == kEngineFailed) {
       Fail(kRunTargetUnusableText);
     } else if (answer != kEngineSucceeded) {
-      result_ = kScheduleRunStopped;
+      m_result = kScheduleRunStopped;
     } else {
-      if (record_.failed > 0)
+      if (m_record.failed > 0)
         Fail(kRunFailedFilesText);
       if (!engine.TargetFinishedWhole())
         Fail(kRunKitFailedText);
     }
   }
-  if (!missingSources_.empty() && result_ != kScheduleRunStopped) {
+  if (!m_missingSources.empty() && m_result != kScheduleRunStopped) {
     Fail(kRunSourceMissingText);
-    outcome_.insert(outcome_.end(), missingSources_.begin(), missingSources_.end());
+    m_outcome.insert(m_outcome.end(), m_missingSources.begin(), m_missingSources.end());
   }
-  if (result_ == kScheduleRunStopped) {
-    outcome_.assign(1, Text(kRunStoppedText));
-  } else if (result_ == kScheduleRunSucceeded) {
-    outcome_.insert(outcome_.begin(), Text(kRunSucceededText));
+  if (m_result == kScheduleRunStopped) {
+    m_outcome.assign(1, Text(kRunStoppedText));
+  } else if (m_result == kScheduleRunSucceeded) {
+    m_outcome.insert(m_outcome.begin(), Text(kRunSucceededText));
     RecordFinishedRun(engine);
   }
   // A run that kept nothing gives its folder back.
-  ReleaseScheduleTarget(claim_, result_ != kScheduleRunStopped && lists != nullptr);
+  ReleaseScheduleTarget(m_claim, m_result != kScheduleRunStopped && lists != nullptr);
 
   g_categoryFile.clear();
-  order_.clear();
-  if (!key_.empty() && RecordScheduleRun(key_.c_str(), result_) < 0)
-    outcome_.push_back(Text(kRunListBusyText));
+  m_order.clear();
+  if (!m_key.empty() && RecordScheduleRun(m_key.c_str(), m_result) < 0)
+    m_outcome.push_back(Text(kRunListBusyText));
   WriteRunLog();
   // The failed files' paths belong to the found lists, which go with the job.
-  record_.failedFiles.clear();
+  m_record.failedFiles.clear();
   // The stop, if any, has been answered: the next run starts clear.
-  stopWatch_.Stop();
-  if (stopEvent_)
-    ResetEvent(stopEvent_);
-  if (runningEvent_)
-    ResetEvent(runningEvent_);
-  return result_;
+  m_stopWatch.Stop();
+  if (m_stopEvent)
+    ResetEvent(m_stopEvent);
+  if (m_runningEvent)
+    ResetEvent(m_runningEvent);
+  return m_result;
 }
 
 void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine)
 {
   // As a window run: the backup-set file in the target and in the history.
-  const bool full = project_.backupType != kBackupIncremental;
-  BackupSetRecord set = MakeFinishedBackupSetRecord(record_, engine.GetResultBlock(), full, project_.backupProject);
-  if (!RecordFinishedBackup(set, target_.c_str()))
-    outcome_.push_back(Text(kRunHistoryFailedText));
+  const bool full = m_project.backupType != kBackupIncremental;
+  BackupSetRecord set = MakeFinishedBackupSetRecord(m_record, engine.GetResultBlock(), full, m_project.backupProject);
+  if (!RecordFinishedBackup(set, m_target.c_str()))
+    m_outcome.push_back(Text(kRunHistoryFailedText));
 }
 
 void CScheduleRun::WriteRunLog() const
 {
   std::wstring path;
-  if (key_.empty() || !GetScheduleLogFilePath(key_.c_str(), path))
+  if (m_key.empty() || !GetScheduleLogFilePath(m_key.c_str(), path))
     return;
   wchar_t folder[MAX_PATH] = L"";
   if (!GetScheduleLogFolder(folder))
     return;
   CreateDirectoryPath(folder);
-  WriteRunLogW(path.c_str(), record_, outcome_);
+  WriteRunLogW(path.c_str(), m_record, m_outcome);
 }
 
 int RecordProjectUnread(const ScheduleRunRequest& request)

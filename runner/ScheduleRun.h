@@ -103,31 +103,31 @@ class CScheduleRun {
   void Fail(UINT text);
   void WriteRunLog() const;
 
-  ScheduleRunRequest request_;
-  CBackupProject project_;
-  ScheduleRunCallbacks* block_;
+  ScheduleRunRequest m_request;
+  CBackupProject m_project;
+  ScheduleRunCallbacks* m_block;
   // The schedule's key (PrjGUID, else the project's GUID): the name of the
   // run's log and the schedule the result is recorded in.
-  std::wstring key_;
-  std::wstring target_;
-  ScheduleTargetClaim claim_;
-  int result_ = kScheduleRunSucceeded;
+  std::wstring m_key;
+  std::wstring m_target;
+  ScheduleTargetClaim m_claim;
+  int m_result = kScheduleRunSucceeded;
   // What the log says of the run's end, in the user's words.
-  std::vector<std::wstring> outcome_;
-  std::vector<std::wstring> missingSources_;
-  HANDLE runningEvent_ = nullptr;
-  HANDLE stopEvent_ = nullptr;
-  CStopWatcher stopWatch_;
-  std::atomic<bool> stopped_{false};
+  std::vector<std::wstring> m_outcome;
+  std::vector<std::wstring> m_missingSources;
+  HANDLE m_runningEvent = nullptr;
+  HANDLE m_stopEvent = nullptr;
+  CStopWatcher m_stopWatch;
+  std::atomic<bool> m_stopped{false};
   // What the callbacks were last told of the copy: the chunks of one file
   // repeat it, and are passed on only when the file or the percent changes.
-  int shownIndex_ = -1;
-  int shownPercent_ = -1;
-  std::wstring lastFolder_;
+  int m_shownIndex = -1;
+  int m_shownPercent = -1;
+  std::wstring m_lastFolder;
   // The files in copy order, so that a progress event can name its file.
-  std::vector<const wchar_t*> order_;
-  BackupResultRecord record_;
-  FoundFileLists contentLists_;
+  std::vector<const wchar_t*> m_order;
+  BackupResultRecord m_record;
+  FoundFileLists m_contentLists;
 };
 
 // What a Content element named besides its files.
@@ -171,6 +171,6 @@ class CRunTexts {
   CRunTexts& operator=(const CRunTexts&) = delete;
 
  private:
-  void* engine_ = nullptr;
-  void* package_ = nullptr;
+  void* m_engine = nullptr;
+  void* m_package = nullptr;
 };

@@ -26,14 +26,14 @@ std::map<std::wstring, std::string> Snapshot(const std::wstring& folder)
 
 class CopySafetyTest : public ::testing::Test {
  protected:
-  void SetUp() override { source_ = FreshFolder(L'S', L".src"); }
-  std::wstring source_;
+  void SetUp() override { m_source = FreshFolder(L'S', L".src"); }
+  std::wstring m_source;
 };
 
 TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
 {
   ScopedSettings settings(kPlainSettings);
-  const std::wstring a = source_ + L"a.txt", b = source_ + L"sub\\b.bin";
+  const std::wstring a = m_source + L"a.txt", b = m_source + L"sub\\b.bin";
   WriteBytes(a, "first a");
   WriteBytes(b, Pattern(25000));
   const std::wstring target = FreshFolder(L'D') + L"Backup";
@@ -48,7 +48,7 @@ TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
 
   // The next run into the same folder: a is locked (its copy fails), a new
   // file in a new folder is copied, and the run is stopped after it.
-  const std::wstring c = source_ + L"new\\deeper\\c.txt";
+  const std::wstring c = m_source + L"new\\deeper\\c.txt";
   WriteBytes(c, "new c");
   HANDLE hold = CreateFileW(a.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(hold, INVALID_HANDLE_VALUE);
@@ -65,7 +65,7 @@ TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
   EXPECT_EQ(record.copied, 1);
   // The earlier backup is as it was: a's good copy stays, c and its folders go.
   EXPECT_EQ(Snapshot(target), earlier);
-  EXPECT_FALSE(Exists(target + L"\\S\\" + source_.substr(3) + L"new"));
+  EXPECT_FALSE(Exists(target + L"\\S\\" + m_source.substr(3) + L"new"));
 }
 
 TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone)
@@ -73,10 +73,10 @@ TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone)
   ScopedSettings settings(kPlainSettings);
   const std::wstring target = FreshFolder(L'D') + L"L";
   // The mirror path is the target, "\S" and the source without its colon.
-  const size_t nameLength = 259 - (target.size() + source_.size());
-  const std::wstring longFile = source_ + std::wstring(nameLength - 4, L'n') + L".txt";
+  const size_t nameLength = 259 - (target.size() + m_source.size());
+  const std::wstring longFile = m_source + std::wstring(nameLength - 4, L'n') + L".txt";
   WriteBytes(longFile, Pattern(30000));
-  const std::wstring other = source_ + L"z.txt";
+  const std::wstring other = m_source + L"z.txt";
   WriteBytes(other, "z");
   ASSERT_EQ(MakeMirrorPath(target.c_str(), longFile.c_str()).size(), 259u);
 
@@ -110,8 +110,8 @@ TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone)
 TEST_F(CopySafetyTest, SourcesThatMapToOneNameFailTheSecond)
 {
   ScopedSettings settings(kPlainSettings);
-  WriteBytes(source_ + L"README.TXT", "upper");
-  const std::wstring upper = source_ + L"README.TXT", mixed = source_ + L"Readme.txt";
+  WriteBytes(m_source + L"README.TXT", "upper");
+  const std::wstring upper = m_source + L"README.TXT", mixed = m_source + L"Readme.txt";
   const std::wstring target = FreshFolder(L'D') + L"C";
   TestLists lists;
   lists.Add({upper, mixed});
@@ -138,8 +138,8 @@ TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
   } restore;
   SetArchiveAttributeCalls(&recording);
   g_cleared.clear();
-  const std::wstring kept = source_ + L"kept.txt", grown = source_ + L"grown.txt", touched = source_ + L"touched.txt",
-                     marked = source_ + L"marked.txt";
+  const std::wstring kept = m_source + L"kept.txt", grown = m_source + L"grown.txt",
+                     touched = m_source + L"touched.txt", marked = m_source + L"marked.txt";
   for (const std::wstring& file : {kept, grown, touched, marked})
     WriteBytes(file, "as copied");
 

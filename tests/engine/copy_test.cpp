@@ -47,20 +47,20 @@ class CopyEngineTest : public ::testing::Test {
  protected:
   void TearDown() override
   {
-    for (const auto& file : tree_.files)
+    for (const auto& file : m_tree.files)
       SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
-  SourceTree tree_;
+  SourceTree m_tree;
 };
 
 TEST_F(CopyEngineTest, MirrorsTheTreeWithContentsTimesAndAttributes)
 {
   ScopedSettings settings(kPlainSettings);
-  tree_ = MakeSourceTree();
+  m_tree = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"Backup 15.01.2009";
   TestLists lists;
-  lists.Add({tree_.files[0], tree_.files[3]});
-  lists.Add({tree_.files[1], tree_.files[2]});
+  lists.Add({m_tree.files[0], m_tree.files[3]});
+  lists.Add({m_tree.files[1], m_tree.files[2]});
 
   CBackupEngine engine(&lists.lists, target.c_str(), L"a comment", 1234, 5, 0);
   RecordingCallback callback;
@@ -68,15 +68,15 @@ TEST_F(CopyEngineTest, MirrorsTheTreeWithContentsTimesAndAttributes)
   BackupResultRecord record;
   ASSERT_EQ(engine.Run(&record), kEngineSucceeded);
 
-  for (size_t i = 0; i < tree_.files.size(); ++i) {
-    std::wstring mirror = MakeMirrorPath(target.c_str(), tree_.files[i].c_str());
-    EXPECT_EQ(ReadBytes(mirror), tree_.contents[i]) << i;
-    FILETIME a = LastWriteTime(tree_.files[i]), b = LastWriteTime(mirror);
+  for (size_t i = 0; i < m_tree.files.size(); ++i) {
+    std::wstring mirror = MakeMirrorPath(target.c_str(), m_tree.files[i].c_str());
+    EXPECT_EQ(ReadBytes(mirror), m_tree.contents[i]) << i;
+    FILETIME a = LastWriteTime(m_tree.files[i]), b = LastWriteTime(mirror);
     EXPECT_EQ(CompareFileTime(&a, &b), 0) << i;
   }
-  std::wstring readOnlyCopy = MakeMirrorPath(target.c_str(), tree_.files[3].c_str());
+  std::wstring readOnlyCopy = MakeMirrorPath(target.c_str(), m_tree.files[3].c_str());
   EXPECT_TRUE(GetFileAttributesW(readOnlyCopy.c_str()) & FILE_ATTRIBUTE_READONLY);
-  EXPECT_EQ(readOnlyCopy, target + L"\\S\\" + tree_.root.substr(3) + L"r.txt");
+  EXPECT_EQ(readOnlyCopy, target + L"\\S\\" + m_tree.root.substr(3) + L"r.txt");
   EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag"));
   EXPECT_FALSE(Exists(target + L"\\TovBackup.diz"));  // no category backup runs
 
@@ -146,10 +146,10 @@ TEST_P(StopTest, StopsWhereAnswered)
 {
   const StopCase& c = GetParam();
   ScopedSettings settings(kPlainSettings);
-  tree_ = MakeSourceTree();
+  m_tree = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"Stopped";
   TestLists lists;
-  lists.Add({tree_.files[1], tree_.files[0]});  // b.bin first: its chunks come first
+  lists.Add({m_tree.files[1], m_tree.files[0]});  // b.bin first: its chunks come first
   CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
   RecordingCallback callback;
   callback.StopAt(c.event, c.nth);
@@ -163,8 +163,8 @@ TEST_P(StopTest, StopsWhereAnswered)
   EXPECT_EQ(callback.events.back().event, c.lastEvent);
   for (const auto& e : callback.events)
     EXPECT_NE(e.event, kEventError) << "a stop is no failed file";
-  for (size_t i = 0; i < tree_.files.size(); ++i)
-    EXPECT_EQ(ReadBytes(tree_.files[i]), tree_.contents[i]);
+  for (size_t i = 0; i < m_tree.files.size(); ++i)
+    EXPECT_EQ(ReadBytes(m_tree.files[i]), m_tree.contents[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StopTest,
@@ -181,10 +181,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, StopTest,
 TEST_F(CopyEngineTest, AnyNonzeroLowWordStops)
 {
   ScopedSettings settings(kPlainSettings);
-  tree_ = MakeSourceTree();
+  m_tree = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"T";
   TestLists lists;
-  lists.Add({tree_.files[0]});
+  lists.Add({m_tree.files[0]});
   CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
   RecordingCallback callback;
   callback.StopAt(kEventBegin, 1, 7);
@@ -196,19 +196,19 @@ TEST_F(CopyEngineTest, AnyNonzeroLowWordStops)
 TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
 {
   ScopedSettings settings(kPlainSettings);
-  tree_ = MakeSourceTree();
+  m_tree = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"T";
-  std::wstring missing = tree_.root + L"gone.txt";
+  std::wstring missing = m_tree.root + L"gone.txt";
   // A source whose mirror path does not fit the platform's 260 characters.
-  std::wstring deep = tree_.root + std::wstring(90, L'x') + L"\\" + std::wstring(80, L'y') + L".txt";
+  std::wstring deep = m_tree.root + std::wstring(90, L'x') + L"\\" + std::wstring(80, L'y') + L".txt";
   WriteBytes(deep, "deep");
-  std::wstring locked = tree_.root + L"locked.txt";
+  std::wstring locked = m_tree.root + L"locked.txt";
   WriteBytes(locked, "locked");
   HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(hold, INVALID_HANDLE_VALUE);
 
   TestLists lists;
-  lists.Add({missing, deep, locked, tree_.files[0]});
+  lists.Add({missing, deep, locked, m_tree.files[0]});
   CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
   RecordingCallback callback;
   engine.SetCallback(&RecordingCallback::Call, &callback);
@@ -231,7 +231,7 @@ TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
   }
   EXPECT_EQ(errors, 3);
   EXPECT_FALSE(Exists(MakeMirrorPath(target.c_str(), locked.c_str())));  // no partial copy stays
-  EXPECT_EQ(ReadBytes(MakeMirrorPath(target.c_str(), tree_.files[0].c_str())), "hello");
+  EXPECT_EQ(ReadBytes(MakeMirrorPath(target.c_str(), m_tree.files[0].c_str())), "hello");
 }
 
 // The tests run as a user whom no folder permission stops, so the destination
@@ -239,44 +239,44 @@ TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
 TEST_F(CopyEngineTest, UnwritableDestinationFailsEveryFileAndLeavesTheSources)
 {
   ScopedSettings settings(kPlainSettings);
-  tree_ = MakeSourceTree();
+  m_tree = MakeSourceTree();
   std::wstring blocker = FreshFolder(L'D') + L"file";
   WriteBytes(blocker, "not a folder");
   std::wstring target = blocker + L"\\T";
   TestLists lists;
-  lists.Add(tree_.files);
+  lists.Add(m_tree.files);
   CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
   RecordingCallback callback;
   engine.SetCallback(&RecordingCallback::Call, &callback);
   BackupResultRecord record;
   engine.Run(&record);
   EXPECT_EQ(record.copied, 0);
-  EXPECT_EQ(record.failed, static_cast<int>(tree_.files.size()));
+  EXPECT_EQ(record.failed, static_cast<int>(m_tree.files.size()));
   int errors = 0;
   for (const auto& e : callback.events)
     errors += e.event == kEventError;
-  EXPECT_EQ(errors, static_cast<int>(tree_.files.size()));
+  EXPECT_EQ(errors, static_cast<int>(m_tree.files.size()));
   EXPECT_FALSE(Exists(target));
-  for (size_t i = 0; i < tree_.files.size(); ++i)
-    EXPECT_EQ(ReadBytes(tree_.files[i]), tree_.contents[i]);
+  for (size_t i = 0; i < m_tree.files.size(); ++i)
+    EXPECT_EQ(ReadBytes(m_tree.files[i]), m_tree.contents[i]);
 }
 
 TEST_F(CopyEngineTest, SecondRunIntoTheSameTargetReplacesEverything)
 {
   ScopedSettings settings({"[ShadowCopy]", "SupportShadowCopy=0", "[USER]", "HideBackupedFlag=1"});
-  tree_ = MakeSourceTree();
+  m_tree = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"T";
   TestLists lists;
-  lists.Add(tree_.files);
+  lists.Add(m_tree.files);
   for (int run = 0; run < 2; ++run) {
     if (run == 1)
-      WriteBytes(tree_.files[0], "changed");
+      WriteBytes(m_tree.files[0], "changed");
     CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
     BackupResultRecord record;
     ASSERT_EQ(engine.Run(&record), kEngineSucceeded) << run;
     EXPECT_EQ(record.failed, 0) << run;  // the read-only copy and the hidden marker are replaced
   }
-  EXPECT_EQ(ReadBytes(MakeMirrorPath(target.c_str(), tree_.files[0].c_str())), "changed");
+  EXPECT_EQ(ReadBytes(MakeMirrorPath(target.c_str(), m_tree.files[0].c_str())), "changed");
   DWORD marker = GetFileAttributesW((target + L"\\TovBackupedFlag").c_str());
   ASSERT_NE(marker, INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(marker & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
@@ -291,16 +291,16 @@ std::vector<std::wstring> g_cleared;
 TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteRun)
 {
   ScopedSettings settings(kPlainSettings);
-  tree_ = MakeSourceTree();
+  m_tree = MakeSourceTree();
   static const ArchiveAttributeCalls recording = {[](const wchar_t* path, DWORD) { g_cleared.push_back(path); },
                                                   [](const wchar_t*, DWORD) { return 0; }};
   struct Restore {
     ~Restore() { SetArchiveAttributeCalls(nullptr); }
   } restore;
   SetArchiveAttributeCalls(&recording);
-  std::wstring missing = tree_.root + L"gone.txt";
+  std::wstring missing = m_tree.root + L"gone.txt";
   TestLists lists;
-  lists.Add({tree_.files[1], missing, tree_.files[0]});
+  lists.Add({m_tree.files[1], missing, m_tree.files[0]});
 
   g_cleared.clear();
   CBackupEngine stopped(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0, 0, 0);
@@ -312,7 +312,7 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
 
   CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"B").c_str(), L"", 0, 0, 0);
   EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
-  std::vector<std::wstring> expected = {tree_.files[1], tree_.files[0]};
+  std::vector<std::wstring> expected = {m_tree.files[1], m_tree.files[0]};
   EXPECT_EQ(g_cleared, expected);
 }
 

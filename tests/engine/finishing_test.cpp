@@ -21,23 +21,23 @@ class ScopedStoreFile {
  public:
   ScopedStoreFile(int personal, const std::string& bytes)
   {
-    GetCategoriesXmlPath(path_, personal);
-    had_ = Exists(path_);
-    previous_ = ReadBytes(path_);
-    WriteBytes(path_, bytes);
+    GetCategoriesXmlPath(m_path, personal);
+    m_had = Exists(m_path);
+    m_previous = ReadBytes(m_path);
+    WriteBytes(m_path, bytes);
   }
   ~ScopedStoreFile()
   {
-    if (had_)
-      WriteBytes(path_, previous_);
+    if (m_had)
+      WriteBytes(m_path, m_previous);
     else
-      DeleteFileW(path_.c_str());
+      DeleteFileW(m_path.c_str());
   }
 
  private:
-  std::wstring path_;
-  std::string previous_;
-  bool had_ = false;
+  std::wstring m_path;
+  std::string m_previous;
+  bool m_had = false;
 };
 
 TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet)

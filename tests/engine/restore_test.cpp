@@ -32,23 +32,23 @@ class RestoreLauncherTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    folder_ = FreshFolder(L'D');
-    record_ = folder_ + L"started.txt";
-    env_ = std::make_unique<ScopedEnv>(L"UV_FALDOR_LOG", record_);
+    m_folder = FreshFolder(L'D');
+    m_record = m_folder + L"started.txt";
+    m_env = std::make_unique<ScopedEnv>(L"UV_FALDOR_LOG", m_record);
   }
-  std::wstring folder_, record_;
-  std::unique_ptr<ScopedEnv> env_;
+  std::wstring m_folder, m_record;
+  std::unique_ptr<ScopedEnv> m_env;
 };
 
 TEST_F(RestoreLauncherTest, StartsTheKitInTheTargetFromThere)
 {
-  std::wstring target = folder_ + L"My Backup";
+  std::wstring target = m_folder + L"My Backup";
   CreateDirectoryW(target.c_str(), nullptr);
   ASSERT_TRUE(CopyFileW(L"P:\\uFaldor.exe", (target + L"\\uFaldor.exe").c_str(), FALSE));
   ASSERT_TRUE(CopyFileW(L"P:\\FaldorRes.dll", (target + L"\\FaldorRes.dll").c_str(), FALSE));
   std::wstring set = target + L"\\set with blanks.DUD";
   ASSERT_EQ(LaunchRestoreProgram(target.c_str(), set.c_str()), 1);
-  std::string started = WaitForRecord(record_);
+  std::string started = WaitForRecord(m_record);
   EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
   EXPECT_NE(started.find("/F:\"" + Narrow(set) + "\""), std::string::npos) << started;
   EXPECT_NE(started.find("folder=" + Narrow(target) + "\r\n"), std::string::npos) << started;
@@ -58,10 +58,10 @@ TEST_F(RestoreLauncherTest, StartsTheKitInTheTargetFromThere)
 
 TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder)
 {
-  std::wstring target = folder_ + L"Lost kit";
+  std::wstring target = m_folder + L"Lost kit";
   CreateDirectoryW(target.c_str(), nullptr);
   ASSERT_EQ(LaunchRestoreProgram(target.c_str(), L"E:\\x.DUD"), 1);
-  std::string started = WaitForRecord(record_);
+  std::string started = WaitForRecord(m_record);
   EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
   EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
   EXPECT_NE(started.find(" /F:\"E:\\x.DUD\""), std::string::npos) << started;
@@ -70,14 +70,14 @@ TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder)
 TEST_F(RestoreLauncherTest, BackupSetRecordGivesFolderAndFile)
 {
   BackupSetRecord record = {};
-  std::wstring target = folder_ + L"From record";
+  std::wstring target = m_folder + L"From record";
   CreateDirectoryW(target.c_str(), nullptr);
   ASSERT_TRUE(CopyFileW(L"P:\\uFaldor.exe", (target + L"\\uFaldor.exe").c_str(), FALSE));
   ASSERT_TRUE(CopyFileW(L"P:\\FaldorRes.dll", (target + L"\\FaldorRes.dll").c_str(), FALSE));
   wcscpy(record.saveTo, target.c_str());
   wcscpy(record.destDudFile, (target + L"\\b.DUD").c_str());
   ASSERT_EQ(LaunchRestoreProgram(record), 1);
-  std::string started = WaitForRecord(record_);
+  std::string started = WaitForRecord(m_record);
   EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
   EXPECT_NE(started.find("module=" + Narrow(target) + "\\uFaldor.exe"), std::string::npos) << started;
   EXPECT_NE(started.find(" /F:\"" + Narrow(target) + "\\b.DUD\""), std::string::npos) << started;
@@ -103,8 +103,8 @@ TEST_F(RestoreLauncherTest, RefusedNameStartsNothing)
 {
   g_started.clear();
   SetProgramStarter(&RecordStart);
-  EXPECT_EQ(LaunchRestoreProgram(folder_.c_str(), L"E:\\a\" /X \"b.DUD"), 0);
-  EXPECT_EQ(LaunchRestoreProgram(folder_.c_str(), L"E:\\a.DUD"), 1) << "the recorder sees a start";
+  EXPECT_EQ(LaunchRestoreProgram(m_folder.c_str(), L"E:\\a\" /X \"b.DUD"), 0);
+  EXPECT_EQ(LaunchRestoreProgram(m_folder.c_str(), L"E:\\a.DUD"), 1) << "the recorder sees a start";
   SetProgramStarter(nullptr);
   ASSERT_EQ(g_started.size(), 1u) << "only the good name asked for a start";
   EXPECT_EQ(g_started[0], L"P:\\uFaldor.exe /F:\"E:\\a.DUD\"");

@@ -25,25 +25,25 @@ namespace {
 // job to stop when the search has finished; can ask for a stop after n notices.
 class RecordingHost : public ISearchHost {
  public:
-  explicit RecordingHost(CBackupJob& job) : job_(job) {}
+  explicit RecordingHost(CBackupJob& job) : m_job(job) {}
   HWND GetMainWindow() override { return nullptr; }
   void OnEntryFound(SearchNotice* notice, int) override
   {
     ++notices;
     folders.insert(*notice->folder);
     if (stopAfter && notices == stopAfter)
-      job_.RequestStop();
+      m_job.RequestStop();
   }
   void OnSearchFinished() override
   {
     ++finished;
-    job_.RequestStop();
+    m_job.RequestStop();
   }
   int notices = 0, finished = 0, stopAfter = 0;
   std::set<std::wstring> folders;
 
  private:
-  CBackupJob& job_;
+  CBackupJob& m_job;
 };
 
 CategoryNode* AddFileType(CategoryTree& tree, const wchar_t* description, std::vector<const wchar_t*> extensions,
@@ -67,22 +67,22 @@ class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    context_.job = &job_;
-    context_.selection = &selection_;
-    context_.categories = &categories_;
-    context_.host = &host_;
-    SetEngineAppContext(&context_);
-    job_.SetBackupType(kTaskQuick);
+    m_context.job = &m_job;
+    m_context.selection = &m_selection;
+    m_context.categories = &m_categories;
+    m_context.host = &m_host;
+    SetEngineAppContext(&m_context);
+    m_job.SetBackupType(kTaskQuick);
     // Photos (0): JPG, JPEG; Music (1): MP3; Documents (2), not selected: DOC.
-    CategorySet& set = selection_.quickSet;
+    CategorySet& set = m_selection.quickSet;
     AddFileType(AddCategory(set, L"Photos", 1), L"Pictures", {L"JPG", L"JPEG"});
     AddFileType(AddCategory(set, L"Music", 1), L"Songs", {L"MP3"});
     AddFileType(AddCategory(set, L"Documents", 0), L"Word", {L"DOC"});
     for (size_t i = 0; i < set.categories.size(); ++i)
-      job_.AddCategoryCounter();
-    root_ = FreshFolder(L'S');
-    set.disks.push_back({1, root_});
-    categories_.RebuildSelection();
+      m_job.AddCategoryCounter();
+    m_root = FreshFolder(L'S');
+    set.disks.push_back({1, m_root});
+    m_categories.RebuildSelection();
     InterlockedExchange(&g_bSkipHiddenSystemFiles, 1);
   }
   void TearDown() override
@@ -95,7 +95,7 @@ class SearchTest : public ::testing::Test {
   std::vector<std::vector<std::wstring>> Found()
   {
     std::vector<std::vector<std::wstring>> out;
-    for (const auto& inner : job_.FoundLists()) {
+    for (const auto& inner : m_job.FoundLists()) {
       out.emplace_back();
       for (const auto* record : inner)
         out.back().push_back(record->path);
@@ -103,30 +103,30 @@ class SearchTest : public ::testing::Test {
     return out;
   }
 
-  std::wstring root_;
-  CBackupJob job_;
-  CBackupSelection selection_;
-  CCategorySelection categories_{selection_};
-  RecordingHost host_{job_};
-  EngineAppContext context_;
+  std::wstring m_root;
+  CBackupJob m_job;
+  CBackupSelection m_selection;
+  CCategorySelection m_categories{m_selection};
+  RecordingHost m_host{m_job};
+  EngineAppContext m_context;
 };
 
 TEST_F(SearchTest, CategorySearchKeepsSelectedExtensionsFolderByFolder)
 {
-  WriteBytes(root_ + L"a.jpg", "12345");
-  WriteBytes(root_ + L"b.JPEG", "123");
-  WriteBytes(root_ + L"c.jpgx", "1");
-  WriteBytes(root_ + L"noext", "1");
-  WriteBytes(root_ + L"d.doc", "1");
-  WriteBytes(root_ + L"sub\\e.mp3", "1234567");
-  WriteBytes(root_ + L"sub\\deeper\\f.jpg", "12");
-  WriteBytes(root_ + L"target\\g.jpg", "1");
-  WriteBytes(root_ + L"target\\TovBackupedFlag", "");
-  WriteBytes(root_ + L"target\\inner\\h.jpg", "1");
+  WriteBytes(m_root + L"a.jpg", "12345");
+  WriteBytes(m_root + L"b.JPEG", "123");
+  WriteBytes(m_root + L"c.jpgx", "1");
+  WriteBytes(m_root + L"noext", "1");
+  WriteBytes(m_root + L"d.doc", "1");
+  WriteBytes(m_root + L"sub\\e.mp3", "1234567");
+  WriteBytes(m_root + L"sub\\deeper\\f.jpg", "12");
+  WriteBytes(m_root + L"target\\g.jpg", "1");
+  WriteBytes(m_root + L"target\\TovBackupedFlag", "");
+  WriteBytes(m_root + L"target\\inner\\h.jpg", "1");
 
-  ASSERT_EQ(job_.SearchSources(), 1);
+  ASSERT_EQ(m_job.SearchSources(), 1);
   std::vector<std::vector<std::wstring>> expected = {
-      {root_ + L"sub\\deeper\\f.jpg"}, {root_ + L"sub\\e.mp3"}, {root_ + L"a.jpg", root_ + L"b.JPEG"}};
+      {m_root + L"sub\\deeper\\f.jpg"}, {m_root + L"sub\\e.mp3"}, {m_root + L"a.jpg", m_root + L"b.JPEG"}};
   // A folder's list follows the lists of its subfolders; the listing order
   // within a folder is the file system's.
   auto found = Found();
@@ -135,25 +135,25 @@ TEST_F(SearchTest, CategorySearchKeepsSelectedExtensionsFolderByFolder)
   EXPECT_EQ(found[1], expected[1]);
   EXPECT_EQ(std::set<std::wstring>(found[2].begin(), found[2].end()),
             std::set<std::wstring>(expected[2].begin(), expected[2].end()));
-  EXPECT_EQ(job_.CategoryFileCount(0), 3);
-  EXPECT_EQ(job_.CategoryBytes(0), 10u);
-  EXPECT_EQ(job_.CategoryFileCount(1), 1);
-  EXPECT_EQ(job_.CategoryBytes(1), 7u);
-  EXPECT_EQ(job_.CategoryFileCount(2), 0);
-  EXPECT_EQ(job_.CategoryByteTotal(), 17u);
+  EXPECT_EQ(m_job.CategoryFileCount(0), 3);
+  EXPECT_EQ(m_job.CategoryBytes(0), 10u);
+  EXPECT_EQ(m_job.CategoryFileCount(1), 1);
+  EXPECT_EQ(m_job.CategoryBytes(1), 7u);
+  EXPECT_EQ(m_job.CategoryFileCount(2), 0);
+  EXPECT_EQ(m_job.CategoryByteTotal(), 17u);
   // Every file entry of the searched folders is announced, kept or not; the
   // backup target is not searched.
-  EXPECT_EQ(host_.notices, 7);
-  EXPECT_EQ(host_.folders.count(root_ + L"target\\"), 0u);
-  EXPECT_EQ(host_.finished, 1);
-  EXPECT_TRUE(job_.IsStopped());
+  EXPECT_EQ(m_host.notices, 7);
+  EXPECT_EQ(m_host.folders.count(m_root + L"target\\"), 0u);
+  EXPECT_EQ(m_host.finished, 1);
+  EXPECT_TRUE(m_job.IsStopped());
 }
 
 TEST_F(SearchTest, PathsThatFitARecordAreKeptWholeLongerOnesLeftOut)
 {
   // <root><folders>\<name>.jpg of exactly kFoundPathChars - 1 characters, and
   // one character more.
-  std::wstring folder = root_ + L"deep";
+  std::wstring folder = m_root + L"deep";
   while (folder.size() < 200)
     folder += L"\\" + std::wstring(30, L'd');
   folder += L"\\";
@@ -165,17 +165,17 @@ TEST_F(SearchTest, PathsThatFitARecordAreKeptWholeLongerOnesLeftOut)
   ASSERT_EQ(fits.size(), static_cast<size_t>(kFoundPathChars - 1));
   ASSERT_EQ(GetFileSize64(tooLong.c_str()), 2u) << "the test drive takes long paths";
 
-  ASSERT_EQ(job_.SearchSources(), 1);
+  ASSERT_EQ(m_job.SearchSources(), 1);
   EXPECT_EQ(Found(), (std::vector<std::vector<std::wstring>>{{fits}}));
-  EXPECT_EQ(job_.CategoryByteTotal(), 1u);
+  EXPECT_EQ(m_job.CategoryByteTotal(), 1u);
 }
 
 TEST_F(SearchTest, MarkerIsIgnoredWhenTheSettingIsOff)
 {
   ScopedSettings settings({"[USER]", "SupportBackupedFlag=0"});
-  WriteBytes(root_ + L"TovBackupedFlag", "");
-  WriteBytes(root_ + L"a.jpg", "1");
-  job_.SearchSources();
+  WriteBytes(m_root + L"TovBackupedFlag", "");
+  WriteBytes(m_root + L"a.jpg", "1");
+  m_job.SearchSources();
   ASSERT_EQ(Found().size(), 1u);
 }
 
@@ -183,49 +183,49 @@ TEST_F(SearchTest, MarkerIsIgnoredWhenTheSettingIsOff)
 // system), and in another case, keeps the search out all the same.
 TEST_F(SearchTest, HiddenOrOtherCaseMarkerKeepsTheSearchOut)
 {
-  WriteBytes(root_ + L"hidden\\a.jpg", "1");
-  WriteBytes(root_ + L"hidden\\TovBackupedFlag", "");
-  SetFileAttributesW((root_ + L"hidden\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  WriteBytes(root_ + L"upper\\a.jpg", "1");
-  WriteBytes(root_ + L"upper\\TOVBACKUPEDFLAG", "");
-  WriteBytes(root_ + L"plain\\a.jpg", "1");
-  job_.SearchSources();
+  WriteBytes(m_root + L"hidden\\a.jpg", "1");
+  WriteBytes(m_root + L"hidden\\TovBackupedFlag", "");
+  SetFileAttributesW((m_root + L"hidden\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  WriteBytes(m_root + L"upper\\a.jpg", "1");
+  WriteBytes(m_root + L"upper\\TOVBACKUPEDFLAG", "");
+  WriteBytes(m_root + L"plain\\a.jpg", "1");
+  m_job.SearchSources();
   auto found = Found();
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0], std::vector<std::wstring>{root_ + L"plain\\a.jpg"});
-  EXPECT_EQ(host_.notices, 1);
-  SetFileAttributesW((root_ + L"hidden\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(found[0], std::vector<std::wstring>{m_root + L"plain\\a.jpg"});
+  EXPECT_EQ(m_host.notices, 1);
+  SetFileAttributesW((m_root + L"hidden\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(SearchTest, ExtensionInNoCategoryCountsInTheTotalOnly)
 {
   // Marked selected without a rebuild: the filter takes PNG, the map does not know it.
-  AddFileType(AddCategory(selection_.quickSet, L"Extra", 0), L"Pictures", {L"PNG"});
-  job_.AddCategoryCounter();
-  categories_.RebuildSelection();
-  categories_.MarkCategorySelected(3, 1);
-  WriteBytes(root_ + L"x.png", "1234");
-  job_.SearchSources();
+  AddFileType(AddCategory(m_selection.quickSet, L"Extra", 0), L"Pictures", {L"PNG"});
+  m_job.AddCategoryCounter();
+  m_categories.RebuildSelection();
+  m_categories.MarkCategorySelected(3, 1);
+  WriteBytes(m_root + L"x.png", "1234");
+  m_job.SearchSources();
   ASSERT_EQ(Found().size(), 1u);
-  EXPECT_EQ(job_.CategoryFileCount(3), 0);
-  EXPECT_EQ(job_.CategoryByteTotal(), 4u);
+  EXPECT_EQ(m_job.CategoryFileCount(3), 0);
+  EXPECT_EQ(m_job.CategoryByteTotal(), 4u);
 }
 
 TEST_F(SearchTest, SmallFilesAreLeftOutBelowTheLimit)
 {
-  selection_.quickSet.excludeSmallSelected = 1;
-  selection_.quickSet.excludeSmallKB = 10;
-  WriteBytes(root_ + L"small.jpg", std::string(10239, 'x'));
-  WriteBytes(root_ + L"enough.jpg", std::string(10240, 'x'));
-  job_.SearchSources();
+  m_selection.quickSet.excludeSmallSelected = 1;
+  m_selection.quickSet.excludeSmallKB = 10;
+  WriteBytes(m_root + L"small.jpg", std::string(10239, 'x'));
+  WriteBytes(m_root + L"enough.jpg", std::string(10240, 'x'));
+  m_job.SearchSources();
   auto found = Found();
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0], std::vector<std::wstring>{root_ + L"enough.jpg"});
+  EXPECT_EQ(found[0], std::vector<std::wstring>{m_root + L"enough.jpg"});
 
   // A limit of 4 GiB and 1 KiB is above every file here; in 32 bits it
   // would wrap to 1 KiB and keep both.
-  selection_.quickSet.excludeSmallKB = 4 * 1024 * 1024 + 1;
-  job_.SearchSources();
+  m_selection.quickSet.excludeSmallKB = 4 * 1024 * 1024 + 1;
+  m_job.SearchSources();
   EXPECT_TRUE(Found().empty());
 }
 
@@ -236,75 +236,75 @@ TEST_F(SearchTest, IncrementalSearchKeepsOnlyChangedFiles)
   static const ArchiveAttributeCalls calls = {
       [](const wchar_t*, DWORD) {}, [](const wchar_t* path, DWORD) { return wcsstr(path, L"\\old") ? 1 : 0; }};
   SetArchiveAttributeCalls(&calls);
-  WriteBytes(root_ + L"old.jpg", "1");
-  WriteBytes(root_ + L"new.jpg", "1");
-  job_.SetFullBackup(false);
-  job_.SearchSources();
+  WriteBytes(m_root + L"old.jpg", "1");
+  WriteBytes(m_root + L"new.jpg", "1");
+  m_job.SetFullBackup(false);
+  m_job.SearchSources();
   ASSERT_EQ(Found().size(), 1u);
-  EXPECT_EQ(Found()[0], std::vector<std::wstring>{root_ + L"new.jpg"});
-  job_.SetFullBackup(true);
-  job_.SearchSources();
+  EXPECT_EQ(Found()[0], std::vector<std::wstring>{m_root + L"new.jpg"});
+  m_job.SetFullBackup(true);
+  m_job.SearchSources();
   ASSERT_EQ(Found().size(), 1u);
   EXPECT_EQ(Found()[0].size(), 2u);
 }
 
 TEST_F(SearchTest, ProtectedFilesAreSkippedOnlyWhileTheShellHidesThem)
 {
-  WriteBytes(root_ + L"p.jpg", "1");
-  SetFileAttributesW((root_ + L"p.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  WriteBytes(root_ + L"hs\\q.jpg", "1");
-  SetFileAttributesW((root_ + L"hs").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  job_.SearchSources();
+  WriteBytes(m_root + L"p.jpg", "1");
+  SetFileAttributesW((m_root + L"p.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  WriteBytes(m_root + L"hs\\q.jpg", "1");
+  SetFileAttributesW((m_root + L"hs").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  m_job.SearchSources();
   EXPECT_TRUE(Found().empty());
   InterlockedExchange(&g_bSkipHiddenSystemFiles, 0);
-  job_.SearchSources();
+  m_job.SearchSources();
   EXPECT_EQ(Found().size(), 2u);
-  SetFileAttributesW((root_ + L"p.jpg").c_str(), FILE_ATTRIBUTE_NORMAL);
-  SetFileAttributesW((root_ + L"hs").c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW((m_root + L"p.jpg").c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW((m_root + L"hs").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(SearchTest, StopEndsTheSearchAndDropsTheUnfinishedFolder)
 {
-  WriteBytes(root_ + L"a\\1.jpg", "1");
-  WriteBytes(root_ + L"b\\1.jpg", "1");
-  WriteBytes(root_ + L"b\\2.jpg", "1");
-  WriteBytes(root_ + L"z.jpg", "1");
-  host_.stopAfter = 2;  // the first file of the second folder
-  job_.SearchSources();
+  WriteBytes(m_root + L"a\\1.jpg", "1");
+  WriteBytes(m_root + L"b\\1.jpg", "1");
+  WriteBytes(m_root + L"b\\2.jpg", "1");
+  WriteBytes(m_root + L"z.jpg", "1");
+  m_host.stopAfter = 2;  // the first file of the second folder
+  m_job.SearchSources();
   auto found = Found();
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].size(), 1u);
-  EXPECT_EQ(host_.notices, 2);
-  EXPECT_EQ(host_.finished, 0);
+  EXPECT_EQ(m_host.notices, 2);
+  EXPECT_EQ(m_host.finished, 0);
 }
 
 TEST_F(SearchTest, UnselectedDisksAndAdvancedTypesSearchNothing)
 {
-  WriteBytes(root_ + L"a.jpg", "1");
-  selection_.quickSet.disks[0].selected = 0;
-  job_.SearchSources();
+  WriteBytes(m_root + L"a.jpg", "1");
+  m_selection.quickSet.disks[0].selected = 0;
+  m_job.SearchSources();
   EXPECT_TRUE(Found().empty());
-  EXPECT_EQ(host_.finished, 1);
+  EXPECT_EQ(m_host.finished, 1);
 
-  selection_.quickSet.disks[0].selected = 1;
-  job_.SetBackupType(kTaskQuick);
-  job_.SearchSources();
-  EXPECT_EQ(job_.CategoryByteTotal(), 1u);
-  job_.SetBackupType(kTaskAdvanced);
-  job_.SearchSources();
+  m_selection.quickSet.disks[0].selected = 1;
+  m_job.SetBackupType(kTaskQuick);
+  m_job.SearchSources();
+  EXPECT_EQ(m_job.CategoryByteTotal(), 1u);
+  m_job.SetBackupType(kTaskAdvanced);
+  m_job.SearchSources();
   EXPECT_TRUE(Found().empty());
-  EXPECT_EQ(job_.CategoryByteTotal(), 0u);  // no count of the earlier kind is left over
-  EXPECT_EQ(job_.FileCount(), 0);
-  EXPECT_EQ(host_.finished, 3);
+  EXPECT_EQ(m_job.CategoryByteTotal(), 0u);  // no count of the earlier kind is left over
+  EXPECT_EQ(m_job.FileCount(), 0);
+  EXPECT_EQ(m_host.finished, 3);
 }
 
 TEST_F(SearchTest, WithoutApplicationNothingIsSearched)
 {
-  WriteBytes(root_ + L"a.jpg", "1");
+  WriteBytes(m_root + L"a.jpg", "1");
   SetEngineAppContext(nullptr);
-  job_.SearchSources();
+  m_job.SearchSources();
   EXPECT_TRUE(Found().empty());
-  EXPECT_TRUE(job_.IsStopped());
+  EXPECT_TRUE(m_job.IsStopped());
 }
 
 struct FilterCase {
@@ -319,8 +319,8 @@ class FilterModeTest : public SearchTest, public ::testing::WithParamInterface<F
 TEST_P(FilterModeTest, KeepsWhatTheChosenListSays)
 {
   const FilterCase& c = GetParam();
-  job_.SetBackupType(kTaskAdvanced);
-  FilterLists& filters = selection_.filters;
+  m_job.SetBackupType(kTaskAdvanced);
+  FilterLists& filters = m_selection.filters;
   filters.includeMode = c.includeMode;
   filters.includeTree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
   filters.excludeTree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"TOP", 0));
@@ -329,7 +329,7 @@ TEST_P(FilterModeTest, KeepsWhatTheChosenListSays)
   for (auto* e : c.excludeList)
     filters.excludeTree.AppendChild(filters.excludeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
   filters.chosenListEmpty = (c.includeMode ? filters.includeTree : filters.excludeTree).HasExtensionItem() ? 0 : 1;
-  CSearchFilter filter(&context_);
+  CSearchFilter filter(&m_context);
   EXPECT_EQ(filter.mode, 1);
   std::set<std::wstring> kept;
   for (const wchar_t* name : {L"a.jpg", L"b.txt", L"c"}) {
@@ -351,21 +351,21 @@ INSTANTIATE_TEST_SUITE_P(Lists, FilterModeTest,
 
 TEST_F(SearchTest, FilterFileReadIntoTheSelectionBuildsTheFilter)
 {
-  std::wstring file = root_ + L"BackupFilters.xml";
+  std::wstring file = m_root + L"BackupFilters.xml";
   WriteBytes(file,
              "<?xml version=\"1.0\"?><FILTERS><SELECTINCLUDE>0</SELECTINCLUDE>"
              "<INCLUDE><FILTER><EXTENSION>jpg</EXTENSION><DESCRIPTION>Photos</DESCRIPTION></FILTER></INCLUDE>"
              "<EXCLUDE><FILTER><EXTENSION>tmp</EXTENSION><DESCRIPTION>Scratch</DESCRIPTION></FILTER>"
              "<FILTER><EXTENSION>Bak</EXTENSION><DESCRIPTION>Old</DESCRIPTION></FILTER></EXCLUDE></FILTERS>");
   int mode = -1;
-  ASSERT_EQ(LoadFiltersIntoSettingsFile(file.c_str(), selection_.filters, &mode), 1);
+  ASSERT_EQ(LoadFiltersIntoSettingsFile(file.c_str(), m_selection.filters, &mode), 1);
   EXPECT_EQ(mode, 0);
-  job_.SetBackupType(kTaskAdvancedSchedule);
-  CSearchFilter filter(&context_);
+  m_job.SetBackupType(kTaskAdvancedSchedule);
+  CSearchFilter filter(&m_context);
   EXPECT_EQ(filter.mode, 1);
   EXPECT_EQ(filter.includeSelected, 0);
   EXPECT_EQ(filter.excludeText, L":TMP:BAK:");
-  bool chosenListEmpty = selection_.filters.chosenListEmpty != 0;
+  bool chosenListEmpty = m_selection.filters.chosenListEmpty != 0;
   EXPECT_FALSE(chosenListEmpty);
   EXPECT_TRUE(filter.Matches(L":JPG:", chosenListEmpty));
   EXPECT_FALSE(filter.Matches(L":BAK:", chosenListEmpty));
@@ -407,17 +407,17 @@ TEST(SearchPathTest, PrefixAndRecycleBins)
 
 TEST_F(SearchTest, TheFilterAndTheFolderRulesReadTheContextTheyAreGiven)
 {
-  selection_.AddExcludedRoot(L"s:\\Temp");
+  m_selection.AddExcludedRoot(L"s:\\Temp");
   SetEngineAppContext(nullptr);  // nothing published: only the argument tells
-  CSearchFilter filter(&context_);
+  CSearchFilter filter(&m_context);
   EXPECT_EQ(filter.mode, 0);
   EXPECT_TRUE(filter.Matches(L":JPG:", false));
   EXPECT_TRUE(filter.Matches(L":MP3:", false));
   EXPECT_FALSE(filter.Matches(L":DOC:", false));
-  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\TEMP\\x\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\TEMP\\x\\"), 0);
 
   // Without an application object the filter keeps nothing.
-  SetEngineAppContext(&context_);
+  SetEngineAppContext(&m_context);
   CSearchFilter none(nullptr);
   EXPECT_FALSE(none.hasInclude);
   EXPECT_FALSE(none.Matches(L":JPG:", false));
@@ -442,11 +442,11 @@ TEST(EngineAppScopeTest, WithdrawsThePublishedContextOnEveryWayOut)
 
 TEST_F(SearchTest, ExcludedRootsAndRecycleBinsAreNotSearchable)
 {
-  selection_.AddExcludedRoot(L"s:\\Temp");
-  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\TEMP\\x\\"), 0);
-  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\Temporary\\"), 1);
-  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\RECYCLER\\"), 0);
-  EXPECT_EQ(IsFolderSearchable(&context_, L"S:\\docs\\RECYCLER\\"), 1);
+  m_selection.AddExcludedRoot(L"s:\\Temp");
+  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\TEMP\\x\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\Temporary\\"), 1);
+  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\RECYCLER\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\docs\\RECYCLER\\"), 1);
 }
 
 std::wstring UpperFolder(std::wstring path)
@@ -497,44 +497,44 @@ TEST(BackupSelectionTest, ExcludedRootsFollowTheSettings)
 
 TEST_F(SearchTest, CategorySelectionFollowsTheBackupType)
 {
-  EXPECT_EQ(categories_.GetCurrentCategorySet(), &selection_.quickSet);
-  EXPECT_EQ(categories_.HasSelection(), 1);
-  EXPECT_EQ(categories_.CategoryOfExtension(L"JPEG"), 0);
-  EXPECT_EQ(categories_.CategoryOfExtension(L"DOC"), -1);
+  EXPECT_EQ(m_categories.GetCurrentCategorySet(), &m_selection.quickSet);
+  EXPECT_EQ(m_categories.HasSelection(), 1);
+  EXPECT_EQ(m_categories.CategoryOfExtension(L"JPEG"), 0);
+  EXPECT_EQ(m_categories.CategoryOfExtension(L"DOC"), -1);
 
   // A selected category without file types enters nothing; a repeated
   // extension keeps its first category.
-  AddCategory(selection_.quickSet, L"Empty", 1);
-  AddFileType(AddCategory(selection_.quickSet, L"Again", 1), L"More", {L"MP3", L"WAV"});
-  categories_.SetCategorySelected(2, 1);
-  EXPECT_EQ(categories_.CategoryOfExtension(L"MP3"), 1);
-  EXPECT_EQ(categories_.CategoryOfExtension(L"WAV"), 4);
-  EXPECT_EQ(categories_.CategoryOfExtension(L"DOC"), 2);
-  EXPECT_EQ(categories_.IsCategorySelected(2), 1);
-  EXPECT_EQ(categories_.IsCategorySelected(99), 0);
+  AddCategory(m_selection.quickSet, L"Empty", 1);
+  AddFileType(AddCategory(m_selection.quickSet, L"Again", 1), L"More", {L"MP3", L"WAV"});
+  m_categories.SetCategorySelected(2, 1);
+  EXPECT_EQ(m_categories.CategoryOfExtension(L"MP3"), 1);
+  EXPECT_EQ(m_categories.CategoryOfExtension(L"WAV"), 4);
+  EXPECT_EQ(m_categories.CategoryOfExtension(L"DOC"), 2);
+  EXPECT_EQ(m_categories.IsCategorySelected(2), 1);
+  EXPECT_EQ(m_categories.IsCategorySelected(99), 0);
 
-  job_.SetBackupType(kTaskPersonal);
-  EXPECT_EQ(categories_.GetCurrentCategorySet(), &selection_.personalSet);
-  EXPECT_EQ(categories_.HasSelection(), 0);
-  job_.SetBackupType(kTaskAdvancedSchedule);
-  size_t before = categories_.SelectionMap().size();
-  categories_.RebuildSelection();
-  EXPECT_EQ(categories_.GetCurrentCategorySet(), nullptr);
-  EXPECT_EQ(categories_.HasSelection(), 0);
-  EXPECT_EQ(categories_.SelectionMap().size(), before);
+  m_job.SetBackupType(kTaskPersonal);
+  EXPECT_EQ(m_categories.GetCurrentCategorySet(), &m_selection.personalSet);
+  EXPECT_EQ(m_categories.HasSelection(), 0);
+  m_job.SetBackupType(kTaskAdvancedSchedule);
+  size_t before = m_categories.SelectionMap().size();
+  m_categories.RebuildSelection();
+  EXPECT_EQ(m_categories.GetCurrentCategorySet(), nullptr);
+  EXPECT_EQ(m_categories.HasSelection(), 0);
+  EXPECT_EQ(m_categories.SelectionMap().size(), before);
 }
 
 TEST_F(SearchTest, ResetGivesTodaysNameAndAFreshJob)
 {
-  WriteBytes(root_ + L"a.jpg", "1");
-  job_.SearchSources();
-  job_.SetFullBackup(false);
-  job_.Comment() = L"old comment";
-  job_.Reset();
-  EXPECT_TRUE(job_.FoundLists().empty());
-  EXPECT_TRUE(job_.IsFullBackup());
-  EXPECT_TRUE(job_.IsStopped());
-  EXPECT_TRUE(job_.Comment().empty());
+  WriteBytes(m_root + L"a.jpg", "1");
+  m_job.SearchSources();
+  m_job.SetFullBackup(false);
+  m_job.Comment() = L"old comment";
+  m_job.Reset();
+  EXPECT_TRUE(m_job.FoundLists().empty());
+  EXPECT_TRUE(m_job.IsFullBackup());
+  EXPECT_TRUE(m_job.IsStopped());
+  EXPECT_TRUE(m_job.Comment().empty());
   wchar_t today[MAX_PATH];
   GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, today, MAX_PATH);
   std::wstring expected = today;
@@ -542,8 +542,8 @@ TEST_F(SearchTest, ResetGivesTodaysNameAndAFreshJob)
     if (c == L'/')
       c = L'-';
   }
-  EXPECT_EQ(job_.BackupName(), expected);
-  EXPECT_EQ(job_.BackupName().find(L'/'), std::wstring::npos);
+  EXPECT_EQ(m_job.BackupName(), expected);
+  EXPECT_EQ(m_job.BackupName().find(L'/'), std::wstring::npos);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ struct PostedMessage {
 // The main window: records the search's messages, on the thread that made it.
 class MainWindow {
  public:
-  explicit MainWindow(CBackupJob*& job) : job_(job)
+  explicit MainWindow(CBackupJob*& job) : m_job(job)
   {
     static ATOM atom = [] {
       WNDCLASSW wc = {};
@@ -90,28 +90,28 @@ class MainWindow {
           self->askedOn.push_back(GetCurrentThreadId());
           return kAnswer;
         case kPressStop:
-          self->job_->RequestStop();
+          self->m_job->RequestStop();
           return 0;
       }
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 
-  CBackupJob*& job_;
+  CBackupJob*& m_job;
 };
 
 // The main frame's side of a search. Like the real frame it asks the job to
 // stop when it hears that the search has finished, unless told not to.
 class FrameHost : public ISearchHost {
  public:
-  FrameHost(MainWindow& window, CBackupJob*& job) : window_(window), job_(job) {}
+  FrameHost(MainWindow& window, CBackupJob*& job) : m_window(window), m_job(job) {}
   HWND GetMainWindow() override
   {
     // The search thread asks for the window first thing: a stop asked there
     // comes right after the thread began, before it reached any folder.
-    if (stopAtThreadStart && GetCurrentThreadId() != GetWindowThreadProcessId(window_.hwnd, nullptr))
-      job_->RequestStop();
-    return window_.hwnd;
+    if (stopAtThreadStart && GetCurrentThreadId() != GetWindowThreadProcessId(m_window.hwnd, nullptr))
+      m_job->RequestStop();
+    return m_window.hwnd;
   }
   void OnEntryFound(SearchNotice* notice, int) override
   {
@@ -122,17 +122,17 @@ class FrameHost : public ISearchHost {
       SetEvent(started);
     if (n == 1) {
       DWORD_PTR result = 0;
-      if (SendMessageTimeoutW(window_.hwnd, kAskWindow, 0, 0, SMTO_BLOCK, 10000, &result))
+      if (SendMessageTimeoutW(m_window.hwnd, kAskWindow, 0, 0, SMTO_BLOCK, 10000, &result))
         sendAnswer = result;
     }
     if (n == pressStopAt)
-      PostMessageW(window_.hwnd, kPressStop, 0, 0);
+      PostMessageW(m_window.hwnd, kPressStop, 0, 0);
     if (n == waitForStopAt) {
       // Holds the search here until the UI thread has asked it to stop, so
       // the case shows where it ends, not how fast the two threads are.
-      for (int i = 0; i < 1000 && !job_->IsStopped(); ++i)
+      for (int i = 0; i < 1000 && !m_job->IsStopped(); ++i)
         Sleep(10);
-      stopSeen = job_->IsStopped();
+      stopSeen = m_job->IsStopped();
     }
   }
   void OnSearchFinished() override
@@ -140,7 +140,7 @@ class FrameHost : public ISearchHost {
     threads.insert(GetCurrentThreadId());
     ++finished;
     if (stopWhenFinished)
-      job_->RequestStop();
+      m_job->RequestStop();
   }
 
   std::atomic<int> notices{0}, finished{0};
@@ -152,36 +152,36 @@ class FrameHost : public ISearchHost {
   HANDLE started = nullptr;  // set at the first notice
 
  private:
-  MainWindow& window_;
-  CBackupJob*& job_;
+  MainWindow& m_window;
+  CBackupJob*& m_job;
 };
 
 class SearchThreadTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    job_ = new CBackupJob;
-    context_.job = job_;
-    context_.selection = &selection_;
-    context_.categories = &categories_;
-    context_.host = &host_;
-    SetEngineAppContext(&context_);
-    job_->SetBackupType(kTaskQuick);
-    CategorySet& set = selection_.quickSet;
+    m_job = new CBackupJob;
+    m_context.job = m_job;
+    m_context.selection = &m_selection;
+    m_context.categories = &m_categories;
+    m_context.host = &m_host;
+    SetEngineAppContext(&m_context);
+    m_job->SetBackupType(kTaskQuick);
+    CategorySet& set = m_selection.quickSet;
     set.categories.emplace_back();
     CategoryTree& photos = set.categories.back();
     CategoryNode* top = photos.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Photos", 0));
     CategoryNode* type = photos.AppendChild(top, MakeCategoryItem(1, kCategoryTagDescription, L"Pictures", 0));
     photos.AppendChild(type, MakeCategoryItem(1, kCategoryTagExtension, L"JPG", 0));
-    job_->AddCategoryCounter();
-    root_ = FreshFolder(L'S');
-    set.disks.push_back({1, root_});
-    categories_.RebuildSelection();
+    m_job->AddCategoryCounter();
+    m_root = FreshFolder(L'S');
+    set.disks.push_back({1, m_root});
+    m_categories.RebuildSelection();
     InterlockedExchange(&g_bSkipHiddenSystemFiles, 1);
   }
   void TearDown() override
   {
-    delete job_;
+    delete m_job;
     SetEngineAppContext(nullptr);
   }
 
@@ -190,46 +190,46 @@ class SearchThreadTest : public ::testing::Test {
   {
     for (int f = 0; f < folders; ++f)
       for (int i = 0; i < files; ++i)
-        WriteBytes(root_ + L"f" + std::to_wstring(f) + L"\\" + std::to_wstring(i) + L".jpg", "12");
-    WriteBytes(root_ + L"notes.txt", "1");
+        WriteBytes(m_root + L"f" + std::to_wstring(f) + L"\\" + std::to_wstring(i) + L".jpg", "12");
+    WriteBytes(m_root + L"notes.txt", "1");
   }
 
-  CBackupJob* job_ = nullptr;
-  CBackupSelection selection_;
-  CCategorySelection categories_{selection_};
-  MainWindow window_{job_};
-  FrameHost host_{window_, job_};
-  EngineAppContext context_;
-  std::wstring root_;
+  CBackupJob* m_job = nullptr;
+  CBackupSelection m_selection;
+  CCategorySelection m_categories{m_selection};
+  MainWindow m_window{m_job};
+  FrameHost m_host{m_window, m_job};
+  EngineAppContext m_context;
+  std::wstring m_root;
 };
 
 TEST_F(SearchThreadTest, SearchRunsOnItsOwnThreadWhileTheCallerKeepsAnswering)
 {
   MakeTree(2, 3);
-  ASSERT_EQ(job_->SearchAndWait(), 1);
-  window_.DrainQueue();
+  ASSERT_EQ(m_job->SearchAndWait(), 1);
+  m_window.DrainQueue();
 
   // Every call from the search came from one thread that is not this one.
-  EXPECT_EQ(host_.threads.size(), 1u);
-  EXPECT_EQ(host_.threads.count(GetCurrentThreadId()), 0u);
-  EXPECT_EQ(host_.notices, 7);  // every file entry, kept or not
-  EXPECT_EQ(host_.finished, 1);
+  EXPECT_EQ(m_host.threads.size(), 1u);
+  EXPECT_EQ(m_host.threads.count(GetCurrentThreadId()), 0u);
+  EXPECT_EQ(m_host.notices, 7);  // every file entry, kept or not
+  EXPECT_EQ(m_host.finished, 1);
   // What the search thread sent was answered here, during the wait.
-  EXPECT_EQ(host_.sendAnswer, kAnswer);
-  EXPECT_EQ(window_.askedOn, std::vector<DWORD>{GetCurrentThreadId()});
+  EXPECT_EQ(m_host.sendAnswer, kAnswer);
+  EXPECT_EQ(m_window.askedOn, std::vector<DWORD>{GetCurrentThreadId()});
   // The start is announced; the frame stopped the finished search, so no
   // "done" message follows.
-  EXPECT_EQ(window_.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
-  EXPECT_EQ(CountFoundFiles(job_->FoundLists()), 6u);
-  EXPECT_EQ(job_->FoundLists().size(), 2u);
-  EXPECT_EQ(job_->CategoryFileCount(0), 6);
-  EXPECT_TRUE(job_->IsStopped());
-  EXPECT_EQ(job_->ThreadHandle(), nullptr);  // joined and closed
+  EXPECT_EQ(m_window.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
+  EXPECT_EQ(CountFoundFiles(m_job->FoundLists()), 6u);
+  EXPECT_EQ(m_job->FoundLists().size(), 2u);
+  EXPECT_EQ(m_job->CategoryFileCount(0), 6);
+  EXPECT_TRUE(m_job->IsStopped());
+  EXPECT_EQ(m_job->ThreadHandle(), nullptr);  // joined and closed
 
   // The job searches again after a search has been joined.
-  ASSERT_EQ(job_->SearchAndWait(), 1);
-  EXPECT_EQ(host_.finished, 2);
-  EXPECT_EQ(CountFoundFiles(job_->FoundLists()), 6u);
+  ASSERT_EQ(m_job->SearchAndWait(), 1);
+  EXPECT_EQ(m_host.finished, 2);
+  EXPECT_EQ(CountFoundFiles(m_job->FoundLists()), 6u);
 }
 
 struct EndCase {
@@ -245,17 +245,17 @@ TEST_P(SearchEndTest, DoneIsPostedOnlyWhenNobodyStoppedTheSearch)
 {
   const EndCase& c = GetParam();
   MakeTree(1, 2);
-  job_->SetBackupType(c.type);
-  host_.stopWhenFinished = c.frameStops;
-  ASSERT_EQ(job_->SearchAndWait(), 1);
-  window_.DrainQueue();
+  m_job->SetBackupType(c.type);
+  m_host.stopWhenFinished = c.frameStops;
+  ASSERT_EQ(m_job->SearchAndWait(), 1);
+  m_window.DrainQueue();
   std::vector<PostedMessage> expected = {{kSearchStartedMessage, 1, 1}};
   if (c.donePosted)
     expected.push_back({kSearchDoneMessage, 0, 0});
-  EXPECT_EQ(window_.received, expected);
+  EXPECT_EQ(m_window.received, expected);
   // Advanced backups search nothing but still reach the frame's end.
-  EXPECT_EQ(host_.finished, 1);
-  EXPECT_EQ(CountFoundFiles(job_->FoundLists()), c.type == kTaskAdvanced ? 0u : 2u);
+  EXPECT_EQ(m_host.finished, 1);
+  EXPECT_EQ(CountFoundFiles(m_job->FoundLists()), c.type == kTaskAdvanced ? 0u : 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, SearchEndTest,
@@ -270,37 +270,37 @@ TEST_F(SearchThreadTest, StopFromTheUiThreadEndsTheSearchAtTheNextEntry)
   MakeTree(3, 20);
   // The fifth notice presses stop through the window; the UI thread can only
   // see that press while it dispatches messages in SearchAndWait.
-  host_.pressStopAt = 5;
-  host_.waitForStopAt = 5;
-  ASSERT_EQ(job_->SearchAndWait(), 1);
-  window_.DrainQueue();
-  EXPECT_TRUE(host_.stopSeen);
-  EXPECT_EQ(host_.notices, 5);
-  EXPECT_EQ(host_.finished, 0);
-  EXPECT_EQ(window_.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
+  m_host.pressStopAt = 5;
+  m_host.waitForStopAt = 5;
+  ASSERT_EQ(m_job->SearchAndWait(), 1);
+  m_window.DrainQueue();
+  EXPECT_TRUE(m_host.stopSeen);
+  EXPECT_EQ(m_host.notices, 5);
+  EXPECT_EQ(m_host.finished, 0);
+  EXPECT_EQ(m_window.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
   // The folder being searched when the stop came hands nothing over.
-  EXPECT_TRUE(job_->FoundLists().empty());
-  EXPECT_TRUE(job_->IsStopped());
+  EXPECT_TRUE(m_job->FoundLists().empty());
+  EXPECT_TRUE(m_job->IsStopped());
 }
 
 TEST_F(SearchThreadTest, StopAskedAsTheSearchThreadBeginsIsKept)
 {
   MakeTree(2, 5);
-  host_.stopAtThreadStart = true;
-  ASSERT_EQ(job_->SearchAndWait(), 1);
-  window_.DrainQueue();
-  EXPECT_EQ(host_.notices, 0);
-  EXPECT_EQ(host_.finished, 0);
-  EXPECT_TRUE(job_->FoundLists().empty());
-  EXPECT_EQ(window_.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
+  m_host.stopAtThreadStart = true;
+  ASSERT_EQ(m_job->SearchAndWait(), 1);
+  m_window.DrainQueue();
+  EXPECT_EQ(m_host.notices, 0);
+  EXPECT_EQ(m_host.finished, 0);
+  EXPECT_TRUE(m_job->FoundLists().empty());
+  EXPECT_EQ(m_window.received, (std::vector<PostedMessage>{{kSearchStartedMessage, 1, 1}}));
 }
 
 TEST_F(SearchThreadTest, QuitAskedDuringTheSearchIsLeftForTheMessageLoop)
 {
   MakeTree(1, 3);
   PostQuitMessage(7);
-  ASSERT_EQ(job_->SearchAndWait(), 1);
-  EXPECT_EQ(host_.finished, 1);
+  ASSERT_EQ(m_job->SearchAndWait(), 1);
+  EXPECT_EQ(m_host.finished, 1);
   MSG message;
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 7u);
@@ -310,16 +310,16 @@ TEST_F(SearchThreadTest, DestroyingTheJobStopsAndJoinsARunningSearch)
 {
   MakeTree(2, 20);
   HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  host_.started = started;
-  host_.waitForStopAt = 1;
-  ASSERT_EQ(job_->StartSearch(), 1);
+  m_host.started = started;
+  m_host.waitForStopAt = 1;
+  ASSERT_EQ(m_job->StartSearch(), 1);
   ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
-  delete job_;
-  job_ = nullptr;
+  delete m_job;
+  m_job = nullptr;
   SetEngineAppContext(nullptr);
-  EXPECT_TRUE(host_.stopSeen);
-  EXPECT_EQ(host_.notices, 1);
-  EXPECT_EQ(host_.finished, 0);
+  EXPECT_TRUE(m_host.stopSeen);
+  EXPECT_EQ(m_host.notices, 1);
+  EXPECT_EQ(m_host.finished, 0);
   CloseHandle(started);
 }
 

@@ -18,43 +18,43 @@ class ShadowCopyTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    folder_ = FreshFolder(L'S');
-    snapshots_ = folder_ + L"snapshots";
-    log_ = folder_ + L"calls.log";
-    locked_ = folder_ + L"src\\locked.txt";
-    WriteBytes(locked_, "live content");
+    m_folder = FreshFolder(L'S');
+    m_snapshots = m_folder + L"snapshots";
+    m_log = m_folder + L"calls.log";
+    m_locked = m_folder + L"src\\locked.txt";
+    WriteBytes(m_locked, "live content");
     // The snapshot's image of the file, as the volume held it when the snapshot was made.
-    WriteBytes(snapshots_ + L"\\S" + locked_.substr(2), "snapshot content");
-    hold_ = CreateFileW(locked_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(hold_, INVALID_HANDLE_VALUE);
+    WriteBytes(m_snapshots + L"\\S" + m_locked.substr(2), "snapshot content");
+    m_hold = CreateFileW(m_locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(m_hold, INVALID_HANDLE_VALUE);
   }
-  void TearDown() override { CloseHandle(hold_); }
+  void TearDown() override { CloseHandle(m_hold); }
 
   // Runs a backup of the locked file; true when it was copied.
   bool BackUpLockedFile()
   {
-    ScopedEnv root(L"UV_SNAVEL_ROOT", snapshots_);
-    ScopedEnv log(L"UV_SNAVEL_LOG", log_);
+    ScopedEnv root(L"UV_SNAVEL_ROOT", m_snapshots);
+    ScopedEnv log(L"UV_SNAVEL_LOG", m_log);
     TestLists lists;
-    lists.Add({locked_});
-    target_ = FreshFolder(L'D') + L"T";
-    CBackupEngine engine(&lists.lists, target_.c_str(), L"", 0, 0, 0);
+    lists.Add({m_locked});
+    m_target = FreshFolder(L'D') + L"T";
+    CBackupEngine engine(&lists.lists, m_target.c_str(), L"", 0, 0, 0);
     BackupResultRecord record;
     EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
     return record.copied == 1;
   }
 
-  std::string Calls() { return ReadBytes(log_); }
+  std::string Calls() { return ReadBytes(m_log); }
 
-  std::wstring folder_, snapshots_, log_, locked_, target_;
-  HANDLE hold_ = INVALID_HANDLE_VALUE;
+  std::wstring m_folder, m_snapshots, m_log, m_locked, m_target;
+  HANDLE m_hold = INVALID_HANDLE_VALUE;
 };
 
 TEST_F(ShadowCopyTest, LockedSourceIsReadFromItsSnapshot)
 {
   ScopedSettings settings(kNoRestoreKit);
   ASSERT_TRUE(BackUpLockedFile());
-  EXPECT_EQ(ReadBytes(MakeMirrorPath(target_.c_str(), locked_.c_str())), "snapshot content");
+  EXPECT_EQ(ReadBytes(MakeMirrorPath(m_target.c_str(), m_locked.c_str())), "snapshot content");
   std::string calls = Calls();
   // This system reports version 6.1: the library of 5.2 and later.
   EXPECT_EQ(calls.find("ws03 Initialize\r\nws03 CreateSnapshotSetClinet\r\nws03 SnapshotSetInit\r\n"
@@ -64,22 +64,22 @@ TEST_F(ShadowCopyTest, LockedSourceIsReadFromItsSnapshot)
   EXPECT_NE(calls.find("ws03 AddSnapshotSetVolume S:\\\r\n"), std::string::npos);
   EXPECT_NE(calls.find("ws03 CreateSnapshotSet\r\n"), std::string::npos);
   // Asked only for the source that could not be opened.
-  EXPECT_NE(calls.find("ws03 GetFileInShadow " + std::string(locked_.begin(), locked_.end())), std::string::npos);
+  EXPECT_NE(calls.find("ws03 GetFileInShadow " + std::string(m_locked.begin(), m_locked.end())), std::string::npos);
   EXPECT_NE(calls.find("ws03 CloseAllSnapshots\r\nws03 Uninitialize\r\n"), std::string::npos);
 }
 
 TEST_F(ShadowCopyTest, ARunWithNothingToCopyMakesNoSnapshot)
 {
   ScopedSettings settings(kNoRestoreKit);
-  ScopedEnv root(L"UV_SNAVEL_ROOT", snapshots_);
-  ScopedEnv log(L"UV_SNAVEL_LOG", log_);
+  ScopedEnv root(L"UV_SNAVEL_ROOT", m_snapshots);
+  ScopedEnv log(L"UV_SNAVEL_LOG", m_log);
   for (int innerLists : {0, 1}) {
     SCOPED_TRACE(innerLists);
     TestLists lists;
     if (innerLists)
       lists.lists.emplace_back();
-    target_ = FreshFolder(L'D') + L"T";
-    CBackupEngine engine(&lists.lists, target_.c_str(), L"", 0, 0, 0);
+    m_target = FreshFolder(L'D') + L"T";
+    CBackupEngine engine(&lists.lists, m_target.c_str(), L"", 0, 0, 0);
     BackupResultRecord record;
     EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
     EXPECT_EQ(record.copied, 0);

@@ -26,14 +26,14 @@ class Service : public testing::Test {
     MacSimReset();
     char pattern[] = "/tmp/rendlow-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    MacSimSetFileRoot(root_.c_str());
+    m_root = pattern;
+    MacSimSetFileRoot(m_root.c_str());
   }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+  void TearDown() override { std::system(("rm -rf '" + m_root + "'").c_str()); }
 
   void WriteScript(const std::string& path, const std::string& body)
   {
-    std::string full = root_ + path;
+    std::string full = m_root + path;
     std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
     std::ofstream(full) << "#!/bin/sh\n" << body << "\n";
     chmod(full.c_str(), 0755);
@@ -61,7 +61,7 @@ class Service : public testing::Test {
     return times;
   }
 
-  std::string root_;
+  std::string m_root;
 };
 
 TEST_F(Service, StartsTheButtonManagerOnlyOnceAUserIsLoggedIn)
@@ -95,7 +95,7 @@ TEST_F(Service, KeepsTryingWhenTheButtonManagerCannotBeStarted)
 TEST_F(Service, BeforeTenTwoOpensTheApplicationEveryThirtySecondsWhileAUserIsThere)
 {
   MacSimSetSystemVersion(0x1019, noErr);
-  std::string bin = root_ + "/bin", calls = root_ + "/open-calls";
+  std::string bin = m_root + "/bin", calls = m_root + "/open-calls";
   WriteScript("/bin/open", "echo \"$*\" >> '" + calls + "'");
   std::string path = bin + ":" + std::getenv("PATH");
   setenv("PATH", path.c_str(), 1);

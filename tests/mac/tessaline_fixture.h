@@ -40,7 +40,7 @@ class ButtonManager : public testing::Test {
 
   void TearDown() override
   {
-    for (MacSimDevice* device : devices_)
+    for (MacSimDevice* device : m_devices)
       MacSimRemoveDevice(device);
     Run(0.1);
     EXPECT_EQ(ProbeThreadCount(), 0);
@@ -85,12 +85,12 @@ class ButtonManager : public testing::Test {
   }
   MacSimDevice* Keep(MacSimDevice* device)
   {
-    devices_.push_back(device);
+    m_devices.push_back(device);
     return device;
   }
   void Remove(MacSimDevice* device)
   {
-    devices_.erase(std::find(devices_.begin(), devices_.end(), device));
+    m_devices.erase(std::find(m_devices.begin(), m_devices.end(), device));
     MacSimRemoveDevice(device);
     Run(0);
   }
@@ -126,7 +126,7 @@ class ButtonManager : public testing::Test {
   }
   static std::vector<std::string> Requests() { return Lines("ae: send HVPy/"); }
 
-  std::vector<MacSimDevice*> devices_;
+  std::vector<MacSimDevice*> m_devices;
 };
 
 #endif

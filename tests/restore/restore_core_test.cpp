@@ -163,13 +163,13 @@ class RestoreJobTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    mirror_ = FreshFolder(L'D');
-    out_ = FreshFolder(L'D', L".out");
+    m_mirror = FreshFolder(L'D');
+    m_out = FreshFolder(L'D', L".out");
   }
   RestoreItem Item(const std::string& name, const std::string& bytes)
   {
-    WriteBytes(mirror_ + Wide(name), bytes);
-    return {mirror_ + Wide(name), out_ + L"deep\\er\\" + Wide(name)};
+    WriteBytes(m_mirror + Wide(name), bytes);
+    return {m_mirror + Wide(name), m_out + L"deep\\er\\" + Wide(name)};
   }
   static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
   static void SetWriteTime(const std::wstring& path, int daysFromNow)
@@ -185,15 +185,15 @@ class RestoreJobTest : public ::testing::Test {
     CloseHandle(file);
   }
 
-  std::wstring mirror_, out_;
-  std::atomic<bool> stop_{false};
+  std::wstring m_mirror, m_out;
+  std::atomic<bool> m_stop{false};
 };
 
 TEST_F(RestoreJobTest, NewFilesArriveWithTheirFoldersAndBytes)
 {
   const std::vector<RestoreItem> items = {Item("a.txt", "alpha"), Item("b.bin", Pattern(300000))};
   ScriptedSink sink;
-  const RestoreOutcome outcome = RunRestore(items, sink, stop_);
+  const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
   EXPECT_EQ(outcome.total, 2);
   EXPECT_EQ(outcome.restored, 2);
   EXPECT_EQ(outcome.restoredFiles, (std::vector<std::wstring>{items[0].target, items[1].target}));
@@ -214,9 +214,9 @@ TEST_F(RestoreJobTest, AnExistingFileIsReplacedOnlyAfterYesAndTheNewerIsNamed)
     WriteBytes(item.target, "changed at the destination");
   SetWriteTime(items[0].target, -3);  // the backup's copy is newer
   SetWriteTime(items[1].target, +3);  // the destination is newer
-  WriteBytes(out_ + L"deep\\er\\other.txt", "not in the backup");
+  WriteBytes(m_out + L"deep\\er\\other.txt", "not in the backup");
   ScriptedSink sink({ReplaceAnswer::Yes, ReplaceAnswer::No});
-  const RestoreOutcome outcome = RunRestore(items, sink, stop_);
+  const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
   ASSERT_EQ(sink.asked.size(), 2u);
   EXPECT_EQ(sink.asked[0].target, items[0].target);
   EXPECT_EQ(sink.asked[0].newer, NewerFile::Backup);
@@ -225,7 +225,7 @@ TEST_F(RestoreJobTest, AnExistingFileIsReplacedOnlyAfterYesAndTheNewerIsNamed)
   EXPECT_EQ(outcome.kept, 1);
   EXPECT_EQ(ReadBytes(items[0].target), "backup");
   EXPECT_EQ(ReadBytes(items[1].target), "changed at the destination");
-  EXPECT_EQ(ReadBytes(out_ + L"deep\\er\\other.txt"), "not in the backup") << "nothing is deleted";
+  EXPECT_EQ(ReadBytes(m_out + L"deep\\er\\other.txt"), "not in the backup") << "nothing is deleted";
   EXPECT_FALSE(Exists(items[0].target + L".restoring"));
 }
 
@@ -237,7 +237,7 @@ TEST_F(RestoreJobTest, ToAllAnswersAreAskedOnceAndHoldForTheRest)
     for (const RestoreItem& item : items)
       WriteBytes(item.target, "old");
     ScriptedSink sink({answer});
-    const RestoreOutcome outcome = RunRestore(items, sink, stop_);
+    const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
     EXPECT_EQ(sink.asked.size(), 1u);
     const bool replace = answer == ReplaceAnswer::YesToAll;
     EXPECT_EQ(outcome.restored, replace ? 3 : 0);
@@ -252,14 +252,14 @@ TEST_F(RestoreJobTest, FailuresAreReportedWithTheirReasonAndLeaveTheDestinationW
   const std::vector<RestoreItem> items = {Item("folder.txt", "x"),
                                           Item("locked.txt", "new"),
                                           Item("ok.txt", "ok"),
-                                          {mirror_ + L"vanished.txt", out_ + L"vanished.txt"}};
+                                          {m_mirror + L"vanished.txt", m_out + L"vanished.txt"}};
   WriteBytes(items[1].target, "old");
   CreateDirectoryW(items[0].target.c_str(), nullptr);  // a folder in the way
   // Open elsewhere without sharing: it can be neither read nor replaced.
   HANDLE busy = CreateFileW(items[1].target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(busy, INVALID_HANDLE_VALUE);
   ScriptedSink sink({ReplaceAnswer::Yes});
-  const RestoreOutcome outcome = RunRestore(items, sink, stop_);
+  const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
   CloseHandle(busy);
   EXPECT_EQ(outcome.restored, 1);
   ASSERT_EQ(outcome.failures.size(), 3u);
@@ -276,13 +276,13 @@ TEST_F(RestoreJobTest, FailuresAreReportedWithTheirReasonAndLeaveTheDestinationW
 
 TEST_F(RestoreJobTest, AFolderThatCannotBeMadeFailsItsFiles)
 {
-  WriteBytes(out_ + L"blocker", "a file where a folder should be");
-  const std::vector<RestoreItem> items = {{Item("a.txt", "a").source, out_ + L"blocker\\a.txt"}};
+  WriteBytes(m_out + L"blocker", "a file where a folder should be");
+  const std::vector<RestoreItem> items = {{Item("a.txt", "a").source, m_out + L"blocker\\a.txt"}};
   ScriptedSink sink;
-  const RestoreOutcome outcome = RunRestore(items, sink, stop_);
+  const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
   ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_EQ(outcome.failures[0].kind, RestoreFailureKind::Folder);
-  EXPECT_EQ(ReadBytes(out_ + L"blocker"), "a file where a folder should be");
+  EXPECT_EQ(ReadBytes(m_out + L"blocker"), "a file where a folder should be");
 }
 
 TEST_F(RestoreJobTest, StopEndsAfterTheCurrentFile)
@@ -291,8 +291,8 @@ TEST_F(RestoreJobTest, StopEndsAfterTheCurrentFile)
   WriteBytes(items[0].target, "old");
   ScriptedSink sink({ReplaceAnswer::Yes});
   sink.stopOnQuestion = true;
-  sink.stop = &stop_;
-  const RestoreOutcome outcome = RunRestore(items, sink, stop_);
+  sink.stop = &m_stop;
+  const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
   EXPECT_TRUE(outcome.stopped);
   EXPECT_FALSE(Exists(items[1].target));
   EXPECT_FALSE(Exists(items[2].target));

@@ -52,21 +52,21 @@ class RestoreProgramTest : public ::testing::Test {
   void SetUp() override
   {
     CreateDirectoryW(L"P:\\artefacts", nullptr);
-    source_ = FreshFolder(L'D');
-    target_ = FreshFolder(L'E') + L"Holiday";
-    out_ = FreshFolder(L'D', L".out");
-    files_ = {source_ + L"photos\\a.jpg", source_ + L"photos\\2025\\b.jpg", source_ + L"letter.txt",
-              source_ + L"big.bin"};
-    contents_ = {"photo a", "photo b", "a letter", Pattern(250000)};
-    for (size_t i = 0; i < files_.size(); ++i)
-      WriteBytes(files_[i], contents_[i]);
-    name_ = L"Restore test " + std::to_wstring(GetCurrentProcessId());
+    m_source = FreshFolder(L'D');
+    m_target = FreshFolder(L'E') + L"Holiday";
+    m_out = FreshFolder(L'D', L".out");
+    m_files = {m_source + L"photos\\a.jpg", m_source + L"photos\\2025\\b.jpg", m_source + L"letter.txt",
+               m_source + L"big.bin"};
+    m_contents = {"photo a", "photo b", "a letter", Pattern(250000)};
+    for (size_t i = 0; i < m_files.size(); ++i)
+      WriteBytes(m_files[i], m_contents[i]);
+    m_name = L"Restore test " + std::to_wstring(GetCurrentProcessId());
   }
   void TearDown() override
   {
     CloseRestorePrograms(false);
-    if (!historyFile_.empty())
-      DeleteFileW(historyFile_.c_str());
+    if (!m_historyFile.empty())
+      DeleteFileW(m_historyFile.c_str());
   }
 
   // The backup as the window's run leaves it: the mirror with its kit, the
@@ -75,22 +75,22 @@ class RestoreProgramTest : public ::testing::Test {
   {
     ScopedSettings settings({"[ShadowCopy]", "SupportShadowCopy=0"});
     TestLists lists;
-    lists.Add(files_);
-    CBackupEngine engine(&lists.lists, target_.c_str(), L"Pictures and a letter", 0, 0, 0);
+    lists.Add(m_files);
+    CBackupEngine engine(&lists.lists, m_target.c_str(), L"Pictures and a letter", 0, 0, 0);
     BackupResultRecord result;
-    wcscpy(result.backupName, name_.c_str());
+    wcscpy(result.backupName, m_name.c_str());
     ASSERT_EQ(engine.Run(&result), kEngineSucceeded);
-    ASSERT_TRUE(Exists(target_ + L"\\uFaldor.exe")) << "the kit is in the target";
+    ASSERT_TRUE(Exists(m_target + L"\\uFaldor.exe")) << "the kit is in the target";
     BackupSetRecord record = MakeFinishedBackupSetRecord(result, engine.GetResultBlock(), true, 2);
-    wcscpy(record.projectName, name_.c_str());
-    ASSERT_EQ(RecordFinishedBackup(record, target_.c_str(), &setFile_, &historyFile_), 1);
+    wcscpy(record.projectName, m_name.c_str());
+    ASSERT_EQ(RecordFinishedBackup(record, m_target.c_str(), &m_setFile, &m_historyFile), 1);
   }
 
   void ExpectRestoredBelow(const std::wstring& folder)
   {
-    for (size_t i = 0; i < files_.size(); ++i) {
-      const std::wstring restored = folder + L"D" + files_[i].substr(2);
-      EXPECT_EQ(ReadBytes(restored), contents_[i]) << Narrow(restored);
+    for (size_t i = 0; i < m_files.size(); ++i) {
+      const std::wstring restored = folder + L"D" + m_files[i].substr(2);
+      EXPECT_EQ(ReadBytes(restored), m_contents[i]) << Narrow(restored);
     }
   }
 
@@ -108,15 +108,15 @@ class RestoreProgramTest : public ::testing::Test {
     return text;
   }
 
-  std::wstring source_, target_, out_, name_, setFile_, historyFile_;
-  std::vector<std::wstring> files_;
-  std::vector<std::string> contents_;
+  std::wstring m_source, m_target, m_out, m_name, m_setFile, m_historyFile;
+  std::vector<std::wstring> m_files;
+  std::vector<std::string> m_contents;
 };
 
 TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneAfterAsking)
 {
   ASSERT_NO_FATAL_FAILURE(MakeBackup());
-  const std::wstring log = out_ + L"started.txt";
+  const std::wstring log = m_out + L"started.txt";
   RemoteProgram app;
   vepremote::LaunchOptions options(L"P:\\uVelmora.exe");
   options.environment.push_back({L"UV_FALDOR_LOG", log});
@@ -129,7 +129,7 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
   ASSERT_TRUE(RemoteProgram::WaitUntil(
       [&] {
         for (int i = 0, count = app.ListCount(history, "folder_source"); i < count; ++i) {
-          if (app.ListItemText(history, "folder_source", i, 0) == name_)
+          if (app.ListItemText(history, "folder_source", i, 0) == m_name)
             row = i;
         }
         return row >= 0;
@@ -141,16 +141,16 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
 
   CRestoreProgram program;
   ASSERT_TRUE(program.Attach(0));
-  EXPECT_NE(ReadBytes(log).find("module=" + Narrow(target_) + "\\uFaldor.exe"), std::string::npos)
+  EXPECT_NE(ReadBytes(log).find("module=" + Narrow(m_target) + "\\uFaldor.exe"), std::string::npos)
       << "the kit in the target runs: " << ReadBytes(log);
-  EXPECT_EQ(ControlText(program.Window(), IDC_RESTORE_NAME), name_);
+  EXPECT_EQ(ControlText(program.Window(), IDC_RESTORE_NAME), m_name);
   EXPECT_EQ(ControlText(program.Window(), IDC_RESTORE_COMMENT), L"Pictures and a letter");
   EXPECT_FALSE(ControlText(program.Window(), IDC_RESTORE_TIME).empty());
   ASSERT_TRUE(program.WaitStatusContains(L"4 files in the backup"));
   std::vector<std::wstring> paths;
   for (const TreeNode& node : program.Tree())
     paths.push_back(node.path);
-  const std::wstring top = source_.substr(0, source_.size() - 1);
+  const std::wstring top = m_source.substr(0, m_source.size() - 1);
   const std::vector<std::wstring> expected = {L"D:",
                                               top,
                                               top + L"\\photos",
@@ -163,21 +163,21 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
   program.Screenshot(program.Window(), std::wstring(kArtefacts) + L"restore-program.bmp");
 
   // All of it into a folder of the user's choice, byte for byte.
-  program.ChooseFolder(out_);
+  program.ChooseFolder(m_out);
   const std::wstring all = RestoreAndReadSummary(program, IDC_RESTORE_ALL, L"restore-summary.bmp");
   EXPECT_NE(all.find(L"Restored: 4 of 4 files"), std::wstring::npos) << Narrow(all);
-  EXPECT_NE(all.find(L"    " + out_ + L"D" + files_[3].substr(2) + L"\r\n"), std::wstring::npos)
+  EXPECT_NE(all.find(L"    " + m_out + L"D" + m_files[3].substr(2) + L"\r\n"), std::wstring::npos)
       << "the restored files are listed: " << Narrow(all);
-  ExpectRestoredBelow(out_);
+  ExpectRestoredBelow(m_out);
 
   // One file back to its original place, over a file changed since.
-  WriteBytes(files_[0], "changed since the backup");
+  WriteBytes(m_files[0], "changed since the backup");
   program.ChooseOriginalPlaces();
   ASSERT_TRUE(program.SetChecked(top + L"\\photos\\a.jpg", true));
   PressButton(program.Window(), IDC_RESTORE_CHECKED);
   HWND ask = program.WaitDialog(L"Replace file?");
   ASSERT_NE(ask, nullptr) << Narrow(program.Status());
-  EXPECT_EQ(ControlText(ask, IDC_ASK_PATH), files_[0]);
+  EXPECT_EQ(ControlText(ask, IDC_ASK_PATH), m_files[0]);
   const std::wstring question = ControlText(ask, IDC_ASK_TEXT);
   EXPECT_NE(question.find(L"\"a.jpg\""), std::wstring::npos) << Narrow(question);
   EXPECT_NE(question.find(L"it is newer than the backup's copy"), std::wstring::npos) << Narrow(question);
@@ -188,7 +188,7 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
   const std::wstring kept = ControlText(summary, IDC_SUMMARY_TEXT);
   EXPECT_NE(kept.find(L"Kept at the destination (not replaced): 1"), std::wstring::npos) << Narrow(kept);
   program.Answer(summary, IDOK);
-  EXPECT_EQ(ReadBytes(files_[0]), "changed since the backup") << "No keeps the changed file";
+  EXPECT_EQ(ReadBytes(m_files[0]), "changed since the backup") << "No keeps the changed file";
 
   PressButton(program.Window(), IDC_RESTORE_CHECKED);
   ask = program.WaitDialog(L"Replace file?");
@@ -198,41 +198,41 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
   ASSERT_NE(summary, nullptr);
   EXPECT_NE(ControlText(summary, IDC_SUMMARY_TEXT).find(L"Restored: 1 of 1 files"), std::wstring::npos);
   program.Answer(summary, IDOK);
-  EXPECT_EQ(ReadBytes(files_[0]), contents_[0]) << "Yes puts the backup's copy back";
-  for (size_t i = 1; i < files_.size(); ++i)
-    EXPECT_EQ(ReadBytes(files_[i]), contents_[i]) << "only the checked file was touched";
+  EXPECT_EQ(ReadBytes(m_files[0]), m_contents[0]) << "Yes puts the backup's copy back";
+  for (size_t i = 1; i < m_files.size(); ++i)
+    EXPECT_EQ(ReadBytes(m_files[i]), m_contents[i]) << "only the checked file was touched";
   EXPECT_EQ(program.Close(), 0);
 }
 
 TEST_F(RestoreProgramTest, FromTheTargetsOwnKitWithTheTargetAsWorkingFolder)
 {
   ASSERT_NO_FATAL_FAILURE(MakeBackup());
-  const std::wstring setName = setFile_.substr(setFile_.find_last_of(L'\\') + 1);
+  const std::wstring setName = m_setFile.substr(m_setFile.find_last_of(L'\\') + 1);
   // The target holds only what the run left there: no library of the program folder.
-  StartedProgram kit(target_ + L"\\uFaldor.exe", L"/F:\"" + setName + L"\"", target_);
+  StartedProgram kit(m_target + L"\\uFaldor.exe", L"/F:\"" + setName + L"\"", m_target);
   CRestoreProgram program;
   ASSERT_TRUE(program.Attach(kit.Id()));
-  EXPECT_EQ(ControlText(program.Window(), IDC_RESTORE_NAME), name_);
+  EXPECT_EQ(ControlText(program.Window(), IDC_RESTORE_NAME), m_name);
   ASSERT_TRUE(program.WaitStatusContains(L"4 files in the backup"));
-  program.ChooseFolder(out_ + L"new\\folder");
+  program.ChooseFolder(m_out + L"new\\folder");
   const std::wstring summary = RestoreAndReadSummary(program, IDC_RESTORE_ALL);
   EXPECT_NE(summary.find(L"Restored: 4 of 4 files"), std::wstring::npos) << Narrow(summary);
-  ExpectRestoredBelow(out_ + L"new\\folder\\");
+  ExpectRestoredBelow(m_out + L"new\\folder\\");
   EXPECT_EQ(program.Close(), 0);
 }
 
 TEST_F(RestoreProgramTest, ADamagedOrMissingBackupGetsAClearMessageAndChangesNothing)
 {
-  WriteBytes(out_ + L"damaged.DUD", "<?xml version=\"1.0\"?><BACKUPSET><BACKUP><PROJECTNAME>Half");
+  WriteBytes(m_out + L"damaged.DUD", "<?xml version=\"1.0\"?><BACKUPSET><BACKUP><PROJECTNAME>Half");
   const struct {
     std::wstring arguments, message, screenshot;
   } cases[] = {
-      {L"/F:\"" + out_ + L"damaged.DUD\"", L"is damaged or is not a backup-set file", L"restore-damaged.bmp"},
-      {L"/F:\"" + out_ + L"missing.DUD\"", L"was not found", L""},
+      {L"/F:\"" + m_out + L"damaged.DUD\"", L"is damaged or is not a backup-set file", L"restore-damaged.bmp"},
+      {L"/F:\"" + m_out + L"missing.DUD\"", L"was not found", L""},
       {L"", L"Open a backup-set file", L"restore-no-argument.bmp"},
   };
   for (const auto& c : cases) {
-    StartedProgram started(L"P:\\uFaldor.exe", c.arguments, out_);
+    StartedProgram started(L"P:\\uFaldor.exe", c.arguments, m_out);
     CRestoreProgram program;
     ASSERT_TRUE(program.Attach(started.Id())) << Narrow(c.arguments);
     EXPECT_TRUE(program.WaitStatusContains(c.message)) << Narrow(program.Status());
@@ -244,8 +244,8 @@ TEST_F(RestoreProgramTest, ADamagedOrMissingBackupGetsAClearMessageAndChangesNot
       program.Screenshot(program.Window(), kArtefacts + c.screenshot);
     EXPECT_EQ(program.Close(), 0);
   }
-  EXPECT_EQ(ReadBytes(out_ + L"damaged.DUD"), "<?xml version=\"1.0\"?><BACKUPSET><BACKUP><PROJECTNAME>Half");
-  EXPECT_FALSE(Exists(out_ + L"missing.DUD"));
+  EXPECT_EQ(ReadBytes(m_out + L"damaged.DUD"), "<?xml version=\"1.0\"?><BACKUPSET><BACKUP><PROJECTNAME>Half");
+  EXPECT_FALSE(Exists(m_out + L"missing.DUD"));
 }
 
 }  // namespace

@@ -155,12 +155,12 @@ std::vector<std::wstring> ScheduleKeys()
   return keys;
 }
 
-NamedEvent::NamedEvent(const std::wstring& name) : handle_(CreateEventW(nullptr, TRUE, FALSE, name.c_str())) {}
+NamedEvent::NamedEvent(const std::wstring& name) : m_handle(CreateEventW(nullptr, TRUE, FALSE, name.c_str())) {}
 
 NamedEvent::~NamedEvent()
 {
-  if (handle_)
-    CloseHandle(handle_);
+  if (m_handle)
+    CloseHandle(m_handle);
 }
 
 ScopedCom::ScopedCom() { CoInitialize(nullptr); }
@@ -168,39 +168,39 @@ ScopedCom::~ScopedCom() { CoUninitialize(); }
 
 HistoryGuard::HistoryGuard()
 {
-  if (GetUserDataFolder(folder_, L"MyBackup"))
-    before_ = testkit::FilesBelow(folder_);
+  if (GetUserDataFolder(m_folder, L"MyBackup"))
+    m_before = testkit::FilesBelow(m_folder);
 }
 
 HistoryGuard::~HistoryGuard()
 {
-  if (folder_.empty())
+  if (m_folder.empty())
     return;
-  for (const std::wstring& file : testkit::FilesBelow(folder_)) {
-    if (!std::binary_search(before_.begin(), before_.end(), file))
-      DeleteFileW((folder_ + L"\\" + file).c_str());
+  for (const std::wstring& file : testkit::FilesBelow(m_folder)) {
+    if (!std::binary_search(m_before.begin(), m_before.end(), file))
+      DeleteFileW((m_folder + L"\\" + file).c_str());
   }
 }
 
 void LibraryCase::SetUp()
 {
-  library_ = LoadLibraryW(L"uPlenwick.dll");
-  ASSERT_NE(library_, nullptr);
-  run_ = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library_, "SBE_RunSchedule"));
-  ASSERT_NE(run_, nullptr);
+  m_library = LoadLibraryW(L"uPlenwick.dll");
+  ASSERT_NE(m_library, nullptr);
+  m_run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(m_library, "SBE_RunSchedule"));
+  ASSERT_NE(m_run, nullptr);
   RemoveScheduleList();
   for (const std::wstring& entry : testkit::FilesBelow(L"W:\\"))
     DeleteFileW((L"W:\\" + entry).c_str());
-  source_ = testkit::FreshFolder(L'W');
-  stores_ = testkit::FreshFolder(L'W', L".stores");
-  destination_ = testkit::FreshFolder(L'D');
+  m_source = testkit::FreshFolder(L'W');
+  m_stores = testkit::FreshFolder(L'W', L".stores");
+  m_destination = testkit::FreshFolder(L'D');
 }
 
 void LibraryCase::TearDown()
 {
   RemoveScheduleList();
-  if (library_)
-    FreeLibrary(library_);
+  if (m_library)
+    FreeLibrary(m_library);
 }
 
 }  // namespace schedtest

@@ -54,11 +54,11 @@ class NamedEvent {
   ~NamedEvent();
   NamedEvent(const NamedEvent&) = delete;
   NamedEvent& operator=(const NamedEvent&) = delete;
-  HANDLE Get() const { return handle_; }
-  bool IsSet() const { return WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }
+  HANDLE Get() const { return m_handle; }
+  bool IsSet() const { return WaitForSingleObject(m_handle, 0) == WAIT_OBJECT_0; }
 
  private:
-  HANDLE handle_;
+  HANDLE m_handle;
 };
 
 // COM for the test's thread (the project documents need it).
@@ -79,8 +79,8 @@ class HistoryGuard {
   HistoryGuard& operator=(const HistoryGuard&) = delete;
 
  private:
-  std::wstring folder_;
-  std::vector<std::wstring> before_;
+  std::wstring m_folder;
+  std::vector<std::wstring> m_before;
 };
 
 // The library loaded by name as its callers load it, an empty user schedule
@@ -91,11 +91,11 @@ class LibraryCase : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  ScopedCom com_;
-  HistoryGuard history_;
-  HMODULE library_ = nullptr;
-  PFN_SBE_RunSchedule run_ = nullptr;
-  std::wstring source_, stores_, destination_;
+  ScopedCom m_com;
+  HistoryGuard m_history;
+  HMODULE m_library = nullptr;
+  PFN_SBE_RunSchedule m_run = nullptr;
+  std::wstring m_source, m_stores, m_destination;
 };
 
 }  // namespace schedtest

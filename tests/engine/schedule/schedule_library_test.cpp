@@ -82,17 +82,17 @@ class ScheduleLibrary : public LibraryCase {
   void SetUp() override
   {
     LibraryCase::SetUp();
-    target_ = destination_ + L"Nightly";
+    m_target = m_destination + L"Nightly";
     // The source root's mirror folder inside the target.
-    mirror_ = target_ + L"\\W\\" + source_.substr(3);
+    m_mirror = m_target + L"\\W\\" + m_source.substr(3);
   }
 
-  int Run(const std::wstring& line, ScheduleRunCallbacks* block) { return run_(line.c_str(), block); }
+  int Run(const std::wstring& line, ScheduleRunCallbacks* block) { return m_run(line.c_str(), block); }
 
   // A quick project for the JPG files of the drive, scheduled in the list.
   StoredProject Scheduled(const std::vector<std::wstring>& extensions = {L"JPG"})
   {
-    StoredProject project = WriteCategoryProject(stores_, L"Nightly", kDrive, extensions);
+    StoredProject project = WriteCategoryProject(m_stores, L"Nightly", kDrive, extensions);
     AddSchedule(project);
     return project;
   }
@@ -100,23 +100,23 @@ class ScheduleLibrary : public LibraryCase {
   void WriteManyFiles(int count, size_t size)
   {
     for (int i = 0; i < count; ++i)
-      WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(size));
+      WriteBytes(m_source + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(size));
   }
 
-  std::wstring target_, mirror_;
+  std::wstring m_target, m_mirror;
 };
 
 TEST_F(ScheduleLibrary, BacksUpTheProjectsSelectionAndRecordsTheRun)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
-  WriteBytes(source_ + L"sub\\b.JPG", "photo b");
-  WriteBytes(source_ + L"notes.txt", "not chosen");
-  MakeFolders(stores_ + L"e");
-  MakeFolders(stores_ + L"l");
-  StoredProject earlier = WriteCategoryProject(stores_ + L"e\\", L"Other", kDrive, {L"TXT"});
+  WriteBytes(m_source + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"sub\\b.JPG", "photo b");
+  WriteBytes(m_source + L"notes.txt", "not chosen");
+  MakeFolders(m_stores + L"e");
+  MakeFolders(m_stores + L"l");
+  StoredProject earlier = WriteCategoryProject(m_stores + L"e\\", L"Other", kDrive, {L"TXT"});
   AddSchedule(earlier);
   StoredProject project = Scheduled();
-  StoredProject later = WriteCategoryProject(stores_ + L"l\\", L"Later", kDrive, {L"TXT"});
+  StoredProject later = WriteCategoryProject(m_stores + L"l\\", L"Later", kDrive, {L"TXT"});
   AddSchedule(later);
 
   NamedEvent running(project.prjId);
@@ -125,14 +125,14 @@ TEST_F(ScheduleLibrary, BacksUpTheProjectsSelectionAndRecordsTheRun)
   ScheduleRunCallbacks block = caller.Block();
   SYSTEMTIME before;
   GetLocalTime(&before);
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunSucceeded);
 
-  EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
-  EXPECT_EQ(ReadBytes(mirror_ + L"sub\\b.JPG"), "photo b");
-  EXPECT_FALSE(Exists(mirror_ + L"notes.txt"));
-  EXPECT_TRUE(Exists(target_ + L"\\TovBackupedFlag"));
-  EXPECT_EQ(ReadBytes(target_ + L"\\TovBackup.diz"), ReadBytes(project.categoryFile));
+  EXPECT_EQ(ReadBytes(m_mirror + L"a.jpg"), "photo a");
+  EXPECT_EQ(ReadBytes(m_mirror + L"sub\\b.JPG"), "photo b");
+  EXPECT_FALSE(Exists(m_mirror + L"notes.txt"));
+  EXPECT_TRUE(Exists(m_target + L"\\TovBackupedFlag"));
+  EXPECT_EQ(ReadBytes(m_target + L"\\TovBackup.diz"), ReadBytes(project.categoryFile));
 
   // The running event was set while the library called back, and is reset now.
   EXPECT_GT(caller.statusCalls.load(), 0);
@@ -163,15 +163,15 @@ TEST_F(ScheduleLibrary, BacksUpTheProjectsSelectionAndRecordsTheRun)
 
 TEST_F(ScheduleLibrary, AdvancedProjectCopiesWhatItsContentNames)
 {
-  WriteBytes(source_ + L"whole\\one.txt", "1");
-  WriteBytes(source_ + L"whole\\deeper\\two.doc", "22");
-  WriteBytes(source_ + L"listed.txt", "listed");
-  WriteBytes(source_ + L"unlisted.txt", "no");
-  WriteBytes(source_ + L"mixed\\picked.txt", "picked");
-  WriteBytes(source_ + L"mixed\\left.txt", "left");
-  WriteBytes(stores_ + L"outside.txt", "outside");
-  const std::string test(source_.begin() + 3, source_.end() - 1);
-  const std::string stores(stores_.begin() + 3, stores_.end() - 1);
+  WriteBytes(m_source + L"whole\\one.txt", "1");
+  WriteBytes(m_source + L"whole\\deeper\\two.doc", "22");
+  WriteBytes(m_source + L"listed.txt", "listed");
+  WriteBytes(m_source + L"unlisted.txt", "no");
+  WriteBytes(m_source + L"mixed\\picked.txt", "picked");
+  WriteBytes(m_source + L"mixed\\left.txt", "left");
+  WriteBytes(m_stores + L"outside.txt", "outside");
+  const std::string test(m_source.begin() + 3, m_source.end() - 1);
+  const std::string stores(m_stores.begin() + 3, m_stores.end() - 1);
   const std::string content = "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
                               "\" State=\"3\">"
                               "<Folder Name=\"whole\" State=\"2\"/>"
@@ -183,61 +183,61 @@ TEST_F(ScheduleLibrary, AdvancedProjectCopiesWhatItsContentNames)
                               stores +
                               "\\outside.txt\" State=\"2\"/>"
                               "</Folder></Folder>";
-  StoredProject project = WriteContentProject(stores_, L"Nightly", content);
+  StoredProject project = WriteContentProject(m_stores, L"Nightly", content);
   AddSchedule(project);
   Caller caller;
   ScheduleRunCallbacks block = caller.Block();
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunSucceeded);
   std::vector<std::wstring> expected = {L"listed.txt", L"mixed\\picked.txt", L"whole\\deeper\\two.doc",
                                         L"whole\\one.txt"};
-  EXPECT_EQ(FilesBelow(mirror_), expected);
+  EXPECT_EQ(FilesBelow(m_mirror), expected);
   // Nothing else of the drive: the mirror holds the test's folder only.
-  EXPECT_EQ(FilesBelow(target_ + L"\\W").size(), expected.size());
+  EXPECT_EQ(FilesBelow(m_target + L"\\W").size(), expected.size());
   // An advanced backup carries no category file.
-  EXPECT_FALSE(Exists(target_ + L"\\TovBackup.diz"));
+  EXPECT_FALSE(Exists(m_target + L"\\TovBackup.diz"));
 }
 
 // The rows of one filter list as the options dialog's list control holds them.
 class FilterRows : public FilterRowList {
  public:
-  explicit FilterRows(std::vector<std::wstring> rows) : rows_(std::move(rows)) {}
-  int RowCount() const override { return static_cast<int>(rows_.size()); }
+  explicit FilterRows(std::vector<std::wstring> rows) : m_rows(std::move(rows)) {}
+  int RowCount() const override { return static_cast<int>(m_rows.size()); }
   bool RowText(int index, wchar_t* buffer, int capacity) const override
   {
-    wcsncpy(buffer, rows_[index].c_str(), capacity - 1);
+    wcsncpy(buffer, m_rows[index].c_str(), capacity - 1);
     buffer[capacity - 1] = 0;
     return true;
   }
-  void AddRow(const wchar_t* text) override { rows_.push_back(text); }
+  void AddRow(const wchar_t* text) override { m_rows.push_back(text); }
   void SelectRow(int) override {}
 
  private:
-  std::vector<std::wstring> rows_;
+  std::vector<std::wstring> m_rows;
 };
 
 TEST_F(ScheduleLibrary, AdvancedProjectHonoursTheFilterAndHiddenSystemFiles)
 {
-  WriteBytes(source_ + L"whole\\kept.txt", "kept");
-  WriteBytes(source_ + L"whole\\filtered.doc", "filtered");
-  WriteBytes(source_ + L"whole\\hidden.txt", "hidden");
-  WriteBytes(source_ + L"whole\\protected.txt", "protected");
-  SetFileAttributesW((source_ + L"whole\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
-  SetFileAttributesW((source_ + L"whole\\protected.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  WriteBytes(m_source + L"whole\\kept.txt", "kept");
+  WriteBytes(m_source + L"whole\\filtered.doc", "filtered");
+  WriteBytes(m_source + L"whole\\hidden.txt", "hidden");
+  WriteBytes(m_source + L"whole\\protected.txt", "protected");
+  SetFileAttributesW((m_source + L"whole\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesW((m_source + L"whole\\protected.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   std::wstring filters;
   ASSERT_TRUE(GetFiltersXmlPath(filters));
   const std::string savedFilters = ReadBytes(filters);
   ASSERT_TRUE(WriteFiltersXml(FilterRows({L"Text(*.txt)"}), FilterRows({L"Word(*.doc)"}), 1));
 
-  const std::string test(source_.begin() + 3, source_.end() - 1);
+  const std::string test(m_source.begin() + 3, m_source.end() - 1);
   StoredProject project =
-      WriteContentProject(stores_, L"Nightly",
+      WriteContentProject(m_stores, L"Nightly",
                           "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
                               "\" State=\"3\"><Folder Name=\"whole\" State=\"2\"/></Folder></Folder>");
   AddSchedule(project);
   Caller caller;
   ScheduleRunCallbacks block = caller.Block();
-  const int ran = Run(CommandLineFor(project, target_), &block);
+  const int ran = Run(CommandLineFor(project, m_target), &block);
   if (savedFilters.empty())
     DeleteFileW(filters.c_str());
   else
@@ -246,7 +246,7 @@ TEST_F(ScheduleLibrary, AdvancedProjectHonoursTheFilterAndHiddenSystemFiles)
   EXPECT_EQ(block.result, kScheduleRunSucceeded);
   // Only the include list's extensions; a hidden file is the user's, a hidden
   // system file is left out as the shell hides it.
-  EXPECT_EQ(FilesBelow(mirror_), (std::vector<std::wstring>{L"whole\\hidden.txt", L"whole\\kept.txt"}));
+  EXPECT_EQ(FilesBelow(m_mirror), (std::vector<std::wstring>{L"whole\\hidden.txt", L"whole\\kept.txt"}));
 }
 
 TEST_F(ScheduleLibrary, StopEventEndsTheRunSoonAndRemovesTheTarget)
@@ -258,12 +258,12 @@ TEST_F(ScheduleLibrary, StopEventEndsTheRunSoonAndRemovesTheTarget)
   caller.actAtFile = 3;
   caller.act = [&] { SetEvent(stop.Get()); };
   ScheduleRunCallbacks block = caller.Block();
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunStopped);
   // The run ended at the next look after the stop, far before its 60 files.
   ASSERT_GT(caller.callsAtAct, 0);
   EXPECT_LE(caller.statusCalls.load(), caller.callsAtAct + 1);
-  EXPECT_FALSE(Exists(target_));
+  EXPECT_FALSE(Exists(m_target));
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));
   EXPECT_EQ(record.lastResult, kScheduleRunStopped);
@@ -279,10 +279,10 @@ TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun)
     Caller caller;
     caller.answerZeroAt = at;
     ScheduleRunCallbacks block = caller.Block();
-    ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1) << at;
+    ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1) << at;
     EXPECT_EQ(block.result, kScheduleRunStopped) << at;
     EXPECT_LE(caller.statusCalls.load(), at + 1) << at;
-    EXPECT_FALSE(Exists(target_)) << at;
+    EXPECT_FALSE(Exists(m_target)) << at;
   }
 }
 
@@ -291,27 +291,27 @@ TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun)
 TEST_F(ScheduleLibrary, ChunksOfOneFileAreOneCallOfEachCallback)
 {
   const size_t large = 4u << 20;  // about 400 chunks
-  WriteBytes(source_ + L"large.jpg", Pattern(large));
-  WriteBytes(source_ + L"small.jpg", "photo");
+  WriteBytes(m_source + L"large.jpg", Pattern(large));
+  WriteBytes(m_source + L"small.jpg", "photo");
   StoredProject project = Scheduled();
   Caller caller;
   ScheduleRunCallbacks block = caller.BlockWithProgress();
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   ASSERT_EQ(block.result, kScheduleRunSucceeded);
-  EXPECT_EQ(ReadBytes(mirror_ + L"large.jpg").size(), large);
-  const std::wstring name = source_ + L"large.jpg";
+  EXPECT_EQ(ReadBytes(m_mirror + L"large.jpg").size(), large);
+  const std::wstring name = m_source + L"large.jpg";
   EXPECT_EQ(std::count(caller.texts.begin(), caller.texts.end(), name), 1);
   EXPECT_EQ(std::count(caller.copied.begin(), caller.copied.end(), name), 1);
 }
 
 TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
-  WriteBytes(source_ + L"sub\\b.jpg", "photo b");
+  WriteBytes(m_source + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"sub\\b.jpg", "photo b");
   StoredProject project = Scheduled();
   Caller caller;
   ScheduleRunCallbacks block = caller.BlockWithProgress();
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunSucceeded);
   ASSERT_FALSE(caller.phases.empty());
   EXPECT_EQ(caller.phases.front(), 0);
@@ -325,13 +325,13 @@ TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile)
   std::vector<std::wstring> copied = caller.copied;
   copied.erase(std::unique(copied.begin(), copied.end()), copied.end());
   std::sort(copied.begin(), copied.end());
-  EXPECT_EQ(copied, (std::vector<std::wstring>{source_ + L"a.jpg", source_ + L"sub\\b.jpg"}));
+  EXPECT_EQ(copied, (std::vector<std::wstring>{m_source + L"a.jpg", m_source + L"sub\\b.jpg"}));
 
   // A progress callback answering 0 stops the run as the status callback does.
   Caller stopping;
   stopping.progressZeroAt = 1;
   ScheduleRunCallbacks stopBlock = stopping.BlockWithProgress();
-  const std::wstring second = destination_ + L"Second";
+  const std::wstring second = m_destination + L"Second";
   ASSERT_EQ(Run(CommandLineFor(project, second), &stopBlock), 1);
   EXPECT_EQ(stopBlock.result, kScheduleRunStopped);
   EXPECT_FALSE(Exists(second));
@@ -339,27 +339,27 @@ TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile)
 
 TEST_F(ScheduleLibrary, StopLeftSetByAnEarlierRunDoesNotEndTheNextOne)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   NamedEvent stop(project.stopId);
   SetEvent(stop.Get());
   ScheduleRunCallbacks block = Caller().Block();
   Caller caller;
   block.context = &caller;
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunSucceeded);
-  EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
+  EXPECT_EQ(ReadBytes(m_mirror + L"a.jpg"), "photo a");
 }
 
 TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\"";
   ASSERT_EQ(Run(line, nullptr), 1);
   // The project's destination is "D:\unused" and its name "Nightly".
   const std::wstring target = L"D:\\unused\\Nightly";
-  EXPECT_EQ(ReadBytes(target + L"\\W\\" + source_.substr(3) + L"a.jpg"), "photo a");
+  EXPECT_EQ(ReadBytes(target + L"\\W\\" + m_source.substr(3) + L"a.jpg"), "photo a");
   RemoveTree(L"D:\\unused");
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));
@@ -368,13 +368,13 @@ TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
 
 TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   // The project file keeps its GUID as its prjID.
   std::wstring log;
   ASSERT_TRUE(GetScheduleLogFilePath(project.prjId.c_str(), log));
   DeleteFileW(log.c_str());
-  const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /Folder:\"" + target_ + L"\"";
+  const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /Folder:\"" + m_target + L"\"";
   Caller caller;
   ScheduleRunCallbacks block = caller.Block();
   ASSERT_EQ(Run(line, &block), 1);
@@ -386,17 +386,17 @@ TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid)
 
 TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   // A file where the target's parent folder would be: nothing can be copied.
-  WriteBytes(destination_ + L"blocked", "in the way");
-  const std::wstring target = destination_ + L"blocked\\Nightly";
+  WriteBytes(m_destination + L"blocked", "in the way");
+  const std::wstring target = m_destination + L"blocked\\Nightly";
   Caller caller;
   ScheduleRunCallbacks block = caller.Block();
   ASSERT_EQ(Run(CommandLineFor(project, target), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunFailed);
-  EXPECT_EQ(ReadBytes(source_ + L"a.jpg"), "photo a");
-  EXPECT_EQ(ReadBytes(destination_ + L"blocked"), "in the way");
+  EXPECT_EQ(ReadBytes(m_source + L"a.jpg"), "photo a");
+  EXPECT_EQ(ReadBytes(m_destination + L"blocked"), "in the way");
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));
   EXPECT_EQ(record.lastResult, kScheduleRunFailed);
@@ -404,32 +404,32 @@ TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun)
 
 TEST_F(ScheduleLibrary, RunFolderMadeForTheRunIsUsedAsItIs)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   // The run-now page makes the run's folder and keeps its marker open in it.
-  MakeFolders(target_);
-  const std::wstring marker = target_ + L"\\~TovTFR.~$TovelinBackupTFR$";
+  MakeFolders(m_target);
+  const std::wstring marker = m_target + L"\\~TovTFR.~$TovelinBackupTFR$";
   HANDLE open = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
   ASSERT_NE(open, INVALID_HANDLE_VALUE);
   Caller caller;
   ScheduleRunCallbacks block = caller.Block();
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   CloseHandle(open);
   EXPECT_EQ(block.result, kScheduleRunSucceeded);
-  EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
-  EXPECT_FALSE(Exists(target_ + L"0"));
+  EXPECT_EQ(ReadBytes(m_mirror + L"a.jpg"), "photo a");
+  EXPECT_FALSE(Exists(m_target + L"0"));
 }
 
 TEST_F(ScheduleLibrary, StoppedRunLeavesTheEarlierBackupInItsFolderAlone)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   Caller first;
   ScheduleRunCallbacks block = first.Block();
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   ASSERT_EQ(block.result, kScheduleRunSucceeded);
-  const std::vector<std::wstring> earlier = FilesBelow(target_);
+  const std::vector<std::wstring> earlier = FilesBelow(m_target);
   ASSERT_FALSE(earlier.empty());
 
   // The next run of the same schedule goes beside it, and is stopped.
@@ -439,33 +439,33 @@ TEST_F(ScheduleLibrary, StoppedRunLeavesTheEarlierBackupInItsFolderAlone)
   second.actAtFile = 2;
   second.act = [&] { SetEvent(stop.Get()); };
   block = second.Block();
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunStopped);
-  EXPECT_EQ(FilesBelow(target_), earlier);
-  EXPECT_FALSE(Exists(target_ + L"0"));
+  EXPECT_EQ(FilesBelow(m_target), earlier);
+  EXPECT_FALSE(Exists(m_target + L"0"));
 
   // Run to its end, it is a backup of its own beside the earlier one.
   Caller third;
   block = third.Block();
-  ASSERT_EQ(Run(CommandLineFor(project, target_), &block), 1);
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
   EXPECT_EQ(block.result, kScheduleRunSucceeded);
-  EXPECT_EQ(FilesBelow(target_), earlier);
-  EXPECT_EQ(ReadBytes(target_ + L"0\\W\\" + source_.substr(3) + L"many\\f19.jpg"), Pattern(30000));
+  EXPECT_EQ(FilesBelow(m_target), earlier);
+  EXPECT_EQ(ReadBytes(m_target + L"0\\W\\" + m_source.substr(3) + L"many\\f19.jpg"), Pattern(30000));
 }
 
 TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
-  const std::wstring broken = stores_ + L"broken.xml";
+  const std::wstring broken = m_stores + L"broken.xml";
   WriteBytes(broken, "<Project prjID=");
-  const std::wstring key = L"\" /PrjGUID:\"" + project.key + L"\" /Folder:\"" + target_ + L"\"";
+  const std::wstring key = L"\" /PrjGUID:\"" + project.key + L"\" /Folder:\"" + m_target + L"\"";
   const std::wstring lines[] = {
       L"",
       L"   ",
-      L"/PrjGUID:\"" + project.key + L"\" /Folder:\"" + target_ + L"\"",
-      L"/ScheduleOnly:\"" + stores_ + L"missing.xml" + key,
-      L"/ScheduleOnly:\"" + stores_ + key,
+      L"/PrjGUID:\"" + project.key + L"\" /Folder:\"" + m_target + L"\"",
+      L"/ScheduleOnly:\"" + m_stores + L"missing.xml" + key,
+      L"/ScheduleOnly:\"" + m_stores + key,
   };
   for (const std::wstring& line : lines) {
     Caller caller;
@@ -473,9 +473,9 @@ TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing)
     EXPECT_EQ(Run(line, &block), 0) << line;
     EXPECT_EQ(block.result, kScheduleRunFailed) << line;
     EXPECT_EQ(caller.statusCalls.load(), 0) << line;
-    EXPECT_FALSE(Exists(target_)) << line;
+    EXPECT_FALSE(Exists(m_target)) << line;
   }
-  EXPECT_EQ(run_(nullptr, nullptr), 0);
+  EXPECT_EQ(m_run(nullptr, nullptr), 0);
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));
   EXPECT_EQ(record.lastRun.wYear, 0);
@@ -487,7 +487,7 @@ TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing)
   ScheduleRunCallbacks block = caller.Block();
   EXPECT_EQ(Run(L"/ScheduleOnly:\"" + broken + key, &block), 0);
   EXPECT_EQ(block.result, kScheduleRunFailed);
-  EXPECT_FALSE(Exists(target_));
+  EXPECT_FALSE(Exists(m_target));
   ASSERT_TRUE(ReadSchedule(project.key, record));
   EXPECT_NE(record.lastRun.wYear, 0);
   EXPECT_EQ(record.lastResult, kScheduleRunFailed);

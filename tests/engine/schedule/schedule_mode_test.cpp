@@ -16,12 +16,12 @@ namespace {
 
 class Event {
  public:
-  explicit Event(bool signalled) : handle_(CreateEventW(nullptr, TRUE, signalled, nullptr)) {}
-  ~Event() { CloseHandle(handle_); }
-  HANDLE Get() const { return handle_; }
+  explicit Event(bool signalled) : m_handle(CreateEventW(nullptr, TRUE, signalled, nullptr)) {}
+  ~Event() { CloseHandle(m_handle); }
+  HANDLE Get() const { return m_handle; }
 
  private:
-  HANDLE handle_;
+  HANDLE m_handle;
 };
 
 // A handle whose wait fails: a closed one.

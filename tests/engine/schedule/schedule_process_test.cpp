@@ -32,32 +32,32 @@ class Process {
     std::wstring line = L"\"" + program + L"\"" + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_)) {
-      CloseHandle(info_.hThread);
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_info)) {
+      CloseHandle(m_info.hThread);
     }
   }
   ~Process()
   {
-    if (info_.hProcess) {
-      if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
-        TerminateProcess(info_.hProcess, 9);
-      CloseHandle(info_.hProcess);
+    if (m_info.hProcess) {
+      if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(m_info.hProcess, 9);
+      CloseHandle(m_info.hProcess);
     }
   }
-  bool Started() const { return info_.hProcess != nullptr; }
-  HANDLE Handle() const { return info_.hProcess; }
+  bool Started() const { return m_info.hProcess != nullptr; }
+  HANDLE Handle() const { return m_info.hProcess; }
   // The exit code, or -1 when it did not end within the time.
   long Wait(DWORD milliseconds)
   {
-    if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(m_info.hProcess, milliseconds) != WAIT_OBJECT_0)
       return -1;
     DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
+    GetExitCodeProcess(m_info.hProcess, &code);
     return static_cast<long>(code);
   }
 
  private:
-  PROCESS_INFORMATION info_ = {};
+  PROCESS_INFORMATION m_info = {};
 };
 
 class ScheduleProcess : public ::testing::Test {
@@ -67,13 +67,13 @@ class ScheduleProcess : public ::testing::Test {
     RemoveScheduleList();
     for (const std::wstring& entry : FilesBelow(L"W:\\"))
       DeleteFileW((L"W:\\" + entry).c_str());
-    source_ = FreshFolder(L'W');
-    stores_ = FreshFolder(L'W', L".stores");
-    destination_ = FreshFolder(L'D');
-    target_ = destination_ + L"Nightly";
-    mirror_ = target_ + L"\\W\\" + source_.substr(3);
-    log_ = stores_ + L"monitor.log";
-    SetEnvironmentVariableW(L"UV_MONITOR_LOG", log_.c_str());
+    m_source = FreshFolder(L'W');
+    m_stores = FreshFolder(L'W', L".stores");
+    m_destination = FreshFolder(L'D');
+    m_target = m_destination + L"Nightly";
+    m_mirror = m_target + L"\\W\\" + m_source.substr(3);
+    m_log = m_stores + L"monitor.log";
+    SetEnvironmentVariableW(L"UV_MONITOR_LOG", m_log.c_str());
   }
   void TearDown() override
   {
@@ -84,34 +84,34 @@ class ScheduleProcess : public ::testing::Test {
 
   StoredProject Scheduled()
   {
-    StoredProject project = WriteCategoryProject(stores_, L"Nightly", L'W', {L"JPG"});
+    StoredProject project = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
     AddSchedule(project);
     return project;
   }
 
   void StartMonitor()
   {
-    monitor_ = std::make_unique<Process>(BinFolder() + L"dURIrizuva.exe", L"");
-    ASSERT_TRUE(monitor_->Started());
+    m_monitor = std::make_unique<Process>(BinFolder() + L"dURIrizuva.exe", L"");
+    ASSERT_TRUE(m_monitor->Started());
     for (int i = 0; i < 200 && !FindMonitorWindow(); ++i)
       Sleep(50);
     ASSERT_NE(FindMonitorWindow(), nullptr);
   }
   void StopMonitor()
   {
-    if (!monitor_)
+    if (!m_monitor)
       return;
     if (HWND window = FindMonitorWindow())
       PostMessageW(window, WM_CLOSE, 0, 0);
-    monitor_->Wait(10000);
-    monitor_.reset();
+    m_monitor->Wait(10000);
+    m_monitor.reset();
   }
   // The notices the monitor has written, waiting a while for `expected`.
   int Notices(int expected)
   {
     int count = 0;
     for (int i = 0; i < 100; ++i) {
-      std::istringstream lines(ReadBytes(log_));
+      std::istringstream lines(ReadBytes(m_log));
       std::string line;
       count = 0;
       while (std::getline(lines, line))
@@ -130,26 +130,26 @@ class ScheduleProcess : public ::testing::Test {
     return host;
   }
 
-  ScopedCom com_;
-  HistoryGuard history_;
-  std::unique_ptr<Process> monitor_;
-  std::wstring source_, stores_, destination_, target_, mirror_, log_;
+  ScopedCom m_com;
+  HistoryGuard m_history;
+  std::unique_ptr<Process> m_monitor;
+  std::wstring m_source, m_stores, m_destination, m_target, m_mirror, m_log;
 };
 
 TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor)
 {
-  WriteBytes(source_ + L"a.jpg", "photo a");
-  WriteBytes(source_ + L"sub\\b.jpg", "photo b");
-  WriteBytes(source_ + L"c.txt", "not chosen");
+  WriteBytes(m_source + L"a.jpg", "photo a");
+  WriteBytes(m_source + L"sub\\b.jpg", "photo b");
+  WriteBytes(m_source + L"c.txt", "not chosen");
   StoredProject project = Scheduled();
   NamedEvent running(project.prjId);
   StartMonitor();
 
-  auto host = RunHost(L" " + CommandLineFor(project, target_));
+  auto host = RunHost(L" " + CommandLineFor(project, m_target));
   EXPECT_EQ(host->Wait(120000), 0);
-  EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
-  EXPECT_EQ(ReadBytes(mirror_ + L"sub\\b.jpg"), "photo b");
-  EXPECT_FALSE(Exists(mirror_ + L"c.txt"));
+  EXPECT_EQ(ReadBytes(m_mirror + L"a.jpg"), "photo a");
+  EXPECT_EQ(ReadBytes(m_mirror + L"sub\\b.jpg"), "photo b");
+  EXPECT_FALSE(Exists(m_mirror + L"c.txt"));
   EXPECT_FALSE(running.IsSet());
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));
@@ -163,12 +163,12 @@ TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor)
 TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly)
 {
   for (int i = 0; i < 150; ++i)
-    WriteBytes(source_ + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(60000));
+    WriteBytes(m_source + L"many\\f" + std::to_wstring(i) + L".jpg", Pattern(60000));
   StoredProject project = Scheduled();
   NamedEvent running(project.prjId);
   NamedEvent stop(project.stopId);
   for (bool endSession : {false, true}) {
-    const std::wstring target = target_ + (endSession ? L"Session" : L"");
+    const std::wstring target = m_target + (endSession ? L"Session" : L"");
     auto host = RunHost(L" " + CommandLineFor(project, target));
     // The run shows itself as running to the schedule list, which stops it.
     ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << endSession;
@@ -195,8 +195,8 @@ TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly)
 TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName)
 {
   // One large file (sparse: quick to make, long to copy) after a small one.
-  WriteBytes(source_ + L"a.jpg", "photo a");
-  const std::wstring big = source_ + L"big.jpg";
+  WriteBytes(m_source + L"a.jpg", "photo a");
+  const std::wstring big = m_source + L"big.jpg";
   HANDLE file = CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   LARGE_INTEGER size;
@@ -205,8 +205,8 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName)
   ASSERT_TRUE(SetEndOfFile(file));
   CloseHandle(file);
   StoredProject project = Scheduled();
-  auto host = RunHost(L" " + CommandLineFor(project, target_));
-  const std::wstring temp = target_ + L"\\~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp\\copy";
+  auto host = RunHost(L" " + CommandLineFor(project, m_target));
+  const std::wstring temp = m_target + L"\\~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp\\copy";
   // Killed while the large file is being copied: its temporary copy exists.
   bool copying = false;
   for (int i = 0; i < 6000 && !copying && WaitForSingleObject(host->Handle(), 0) == WAIT_TIMEOUT; ++i) {
@@ -218,10 +218,10 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName)
   ASSERT_TRUE(copying) << "the copy of the large file was not seen";
   ASSERT_TRUE(TerminateProcess(host->Handle(), 9));
   ASSERT_EQ(host->Wait(30000), 9);
-  EXPECT_FALSE(Exists(mirror_ + L"big.jpg"));
+  EXPECT_FALSE(Exists(m_mirror + L"big.jpg"));
   // The small file is either whole or not there.
-  if (Exists(mirror_ + L"a.jpg")) {
-    EXPECT_EQ(ReadBytes(mirror_ + L"a.jpg"), "photo a");
+  if (Exists(m_mirror + L"a.jpg")) {
+    EXPECT_EQ(ReadBytes(m_mirror + L"a.jpg"), "photo a");
   }
   DeleteFileW(temp.c_str());
   DeleteFileW(big.c_str());
@@ -230,11 +230,11 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName)
 TEST_F(ScheduleProcess, MissingProjectFileLeavesTheStartToTheInteractiveProgram)
 {
   StoredProject project = Scheduled();
-  project.projectFile = stores_ + L"gone.xml";
-  auto host = RunHost(L" " + CommandLineFor(project, target_));
+  project.projectFile = m_stores + L"gone.xml";
+  auto host = RunHost(L" " + CommandLineFor(project, m_target));
   // The host's way of saying that the program would start interactively.
   EXPECT_EQ(host->Wait(60000), 2);
-  EXPECT_FALSE(Exists(target_));
+  EXPECT_FALSE(Exists(m_target));
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class ScheduleSafety : public LibraryCase {
   void WriteFiles(int count, size_t size)
   {
     for (int i = 0; i < count; ++i)
-      WriteBytes(source_ + L"f" + std::to_wstring(i) + L".jpg", Pattern(size + i));
+      WriteBytes(m_source + L"f" + std::to_wstring(i) + L".jpg", Pattern(size + i));
   }
   StoredProject Scheduled(const std::wstring& folder, const std::wstring& name = L"Nightly")
   {
@@ -83,11 +83,11 @@ class ScheduleSafety : public LibraryCase {
   int Run(const std::wstring& line, Caller& caller)
   {
     ScheduleRunCallbacks block = caller.Block();
-    run_(line.c_str(), &block);
+    m_run(line.c_str(), &block);
     return block.result;
   }
   // The source tree's mirror inside a backup folder.
-  std::wstring Mirror(const std::wstring& backup) { return backup + L"\\W\\" + source_.substr(3); }
+  std::wstring Mirror(const std::wstring& backup) { return backup + L"\\W\\" + m_source.substr(3); }
 };
 
 enum Outcome { kComplete, kStoppedEarly, kStoppedLate };
@@ -96,10 +96,10 @@ TEST_F(ScheduleSafety, EveryTargetSpellingKeepsTheEarlierBackup)
 {
   constexpr int kFiles = 5;
   WriteFiles(kFiles, 20000);
-  StoredProject project = Scheduled(stores_);
+  StoredProject project = Scheduled(m_stores);
   NamedEvent stop(project.stopId);
   // The earlier backup, in "Nightly" below the destination.
-  const std::wstring earlier = destination_ + L"Nightly";
+  const std::wstring earlier = m_destination + L"Nightly";
   {
     Caller first;
     ASSERT_EQ(Run(CommandLineFor(project, earlier), first), kScheduleRunSucceeded);
@@ -110,9 +110,9 @@ TEST_F(ScheduleSafety, EveryTargetSpellingKeepsTheEarlierBackup)
   for (wchar_t& c : forward)
     c = c == L'\\' ? L'/' : c;
   // A user's folder with files of its own, and an empty one.
-  const std::wstring userFolder = destination_ + L"Mine";
+  const std::wstring userFolder = m_destination + L"Mine";
   WriteBytes(userFolder + L"\\letter.txt", "the user's");
-  const std::wstring emptyFolder = destination_ + L"Empty";
+  const std::wstring emptyFolder = m_destination + L"Empty";
   MakeFolders(emptyFolder);
   // The root of a drive holding the earlier backup: Y: maps a folder of its own.
   const std::wstring rootBackup = L"Y:\\Nightly";
@@ -186,11 +186,11 @@ TEST_F(ScheduleSafety, EveryTargetSpellingKeepsTheEarlierBackup)
 TEST_F(ScheduleSafety, TwoRunsIntoOneFolderAtOnceEachKeepTheirOwn)
 {
   WriteFiles(40, 40000);
-  MakeFolders(stores_ + L"a");
-  MakeFolders(stores_ + L"b");
-  StoredProject first = Scheduled(stores_ + L"a\\", L"Night");
-  StoredProject second = Scheduled(stores_ + L"b\\", L"Night");
-  const std::wstring folder = destination_ + L"Shared";
+  MakeFolders(m_stores + L"a");
+  MakeFolders(m_stores + L"b");
+  StoredProject first = Scheduled(m_stores + L"a\\", L"Night");
+  StoredProject second = Scheduled(m_stores + L"b\\", L"Night");
+  const std::wstring folder = m_destination + L"Shared";
   NamedEvent firstRunning(first.prjId);
   NamedEvent secondStop(second.stopId);
 
@@ -230,14 +230,14 @@ TEST_F(ScheduleSafety, TwoRunsIntoOneFolderAtOnceEachKeepTheirOwn)
 TEST_F(ScheduleSafety, DestinationInsideTheSelectionDoesNotGrowWithItself)
 {
   WriteFiles(3, 1000);
-  const std::string test(source_.begin() + 3, source_.end() - 1);
+  const std::string test(m_source.begin() + 3, m_source.end() - 1);
   StoredProject advanced = WriteContentProject(
-      stores_, L"Nightly", "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test + "\" State=\"2\"/></Folder>");
+      m_stores, L"Nightly", "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test + "\" State=\"2\"/></Folder>");
   AddSchedule(advanced);
-  MakeFolders(stores_ + L"q");
-  StoredProject quick = Scheduled(stores_ + L"q\\");
+  MakeFolders(m_stores + L"q");
+  StoredProject quick = Scheduled(m_stores + L"q\\");
   for (const StoredProject* project : {&advanced, &quick}) {
-    const std::wstring backups = source_ + (project == &quick ? L"quick" : L"advanced");
+    const std::wstring backups = m_source + (project == &quick ? L"quick" : L"advanced");
     const std::wstring target = backups + L"\\Nightly";
     for (int run = 0; run < 3; ++run) {
       Caller caller;
@@ -258,7 +258,7 @@ TEST_F(ScheduleSafety, DestinationInsideTheSelectionDoesNotGrowWithItself)
 TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened)
 {
   WriteFiles(3, 20000);
-  const std::string test(source_.begin() + 3, source_.end() - 1);
+  const std::string test(m_source.begin() + 3, m_source.end() - 1);
   struct Row {
     const char* what;
     std::function<StoredProject()> project;
@@ -267,7 +267,7 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened)
     const wchar_t* says;
     bool backupKept;
   };
-  const std::wstring gone = source_ + L"gone";
+  const std::wstring gone = m_source + L"gone";
   auto content = [&](const std::string& xml) {
     return [this, xml] {
       FreshFolder(kDrive, L".content");
@@ -313,14 +313,14 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened)
   for (const Row& row : rows) {
     const StoredProject project = row.project();
     NamedEvent stop(project.stopId);
-    const std::wstring target = destination_ + L"Row";
+    const std::wstring target = m_destination + L"Row";
     RemoveTree(target);
     const int history = HistoryCount();
     Caller caller;
     if (row.arrange)
       row.arrange(caller, project, target);
     ScheduleRunCallbacks block = caller.Block();
-    run_(CommandLineFor(project, target).c_str(), &block);
+    m_run(CommandLineFor(project, target).c_str(), &block);
     EXPECT_EQ(block.result, row.result) << row.what;
     ScheduleRecord record;
     ASSERT_TRUE(ReadSchedule(project.key, record)) << row.what;
@@ -362,10 +362,10 @@ TEST_F(ScheduleSafety, NamesFromTheProjectStayInsideTheirPlaces)
   NamedEvent foreignStop(L"UvForeignStopEvent");
   NamedEvent foreignRunning(L"UvForeignRunningEvent");
   SetEvent(foreignStop.Get());
-  const std::string test(source_.begin() + 3, source_.end() - 1);
-  const std::string inner = std::string(destination_.begin(), destination_.end()) + "inner";
+  const std::string test(m_source.begin() + 3, m_source.end() - 1);
+  const std::string inner = std::string(m_destination.begin(), m_destination.end()) + "inner";
   StoredProject project;
-  project.projectFile = stores_ + L"hostile.xml";
+  project.projectFile = m_stores + L"hostile.xml";
   project.key = NewGuidText();
   WriteBytes(project.projectFile,
              "<?xml version=\"1.0\"?><Project prjID=\"UvForeignRunningEvent\" StopID=\"UvForeignStopEvent\">"
@@ -380,8 +380,8 @@ TEST_F(ScheduleSafety, NamesFromTheProjectStayInsideTheirPlaces)
   Caller caller;
   EXPECT_EQ(Run(line, caller), kScheduleRunSucceeded);
   // The name is one folder below the destination.
-  EXPECT_EQ(ReadBytes(Mirror(destination_ + L"inner\\..-..-..-outside") + L"f0.jpg"), Pattern(100));
-  EXPECT_EQ(FilesBelow(destination_).size(), FilesBelow(destination_ + L"inner").size());
+  EXPECT_EQ(ReadBytes(Mirror(m_destination + L"inner\\..-..-..-outside") + L"f0.jpg"), Pattern(100));
+  EXPECT_EQ(FilesBelow(m_destination).size(), FilesBelow(m_destination + L"inner").size());
   // The other programs' events are neither reset nor set.
   EXPECT_TRUE(foreignStop.IsSet());
   EXPECT_FALSE(foreignRunning.IsSet());
@@ -389,18 +389,18 @@ TEST_F(ScheduleSafety, NamesFromTheProjectStayInsideTheirPlaces)
   // A relative Folder would go wherever the current folder is: refused.
   wchar_t current[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, current);
-  SetCurrentDirectoryW(destination_.c_str());
+  SetCurrentDirectoryW(m_destination.c_str());
   StoredProject plain = Scheduled(FreshFolder(kDrive, L".plain"));
   Caller relative;
   EXPECT_EQ(Run(CommandLineFor(plain, L"relative\\Nightly"), relative), kScheduleRunFailed);
   SetCurrentDirectoryW(current);
-  EXPECT_FALSE(Exists(destination_ + L"relative"));
+  EXPECT_FALSE(Exists(m_destination + L"relative"));
 }
 
 TEST_F(ScheduleSafety, BusyScheduleListIsGivenUpAndTheRunEnds)
 {
   WriteFiles(1, 100);
-  StoredProject project = Scheduled(stores_);
+  StoredProject project = Scheduled(m_stores);
   // Another process holds the list's mutex and never lets go (here a thread
   // of the test: the mutex belongs to the thread that took it).
   HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -415,7 +415,7 @@ TEST_F(ScheduleSafety, BusyScheduleListIsGivenUpAndTheRunEnds)
   });
   ASSERT_EQ(WaitForSingleObject(taken, 10000), WAIT_OBJECT_0);
   Caller caller;
-  const int result = Run(CommandLineFor(project, destination_ + L"Nightly"), caller);
+  const int result = Run(CommandLineFor(project, m_destination + L"Nightly"), caller);
   const std::wstring log = LogText(project.key);
   SetEvent(release);
   holder.join();

@@ -72,29 +72,29 @@ FILETIME LastWriteTime(const std::wstring& path)
 
 ScopedSettings::ScopedSettings(const std::vector<std::string>& productLines, const std::vector<std::string>& userLines)
 {
-  previousProduct_ = GetProductSettingsPath() ? GetProductSettingsPath() : L"";
-  previousUser_ = GetUserSettingsPath() ? GetUserSettingsPath() : L"";
+  m_previousProduct = GetProductSettingsPath() ? GetProductSettingsPath() : L"";
+  m_previousUser = GetUserSettingsPath() ? GetUserSettingsPath() : L"";
   std::wstring folder = FreshFolder(L'C', L".settings");
-  product_ = folder + L"HVBackup.set";
-  user_ = folder + L"HVBackup.ini";
+  m_product = folder + L"HVBackup.set";
+  m_user = folder + L"HVBackup.ini";
   std::string product, user;
   for (const auto& line : productLines)
     product += line + "\r\n";
   for (const auto& line : userLines)
     user += line + "\r\n";
-  WriteBytes(product_, product);
-  WriteBytes(user_, user);
-  SetSettingsFilePaths(product_.c_str(), user_.c_str());
+  WriteBytes(m_product, product);
+  WriteBytes(m_user, user);
+  SetSettingsFilePaths(m_product.c_str(), m_user.c_str());
 }
 
-ScopedSettings::~ScopedSettings() { SetSettingsFilePaths(previousProduct_.c_str(), previousUser_.c_str()); }
+ScopedSettings::~ScopedSettings() { SetSettingsFilePaths(m_previousProduct.c_str(), m_previousUser.c_str()); }
 
-ScopedEnv::ScopedEnv(const wchar_t* name, const std::wstring& value) : name_(name)
+ScopedEnv::ScopedEnv(const wchar_t* name, const std::wstring& value) : m_name(name)
 {
   SetEnvironmentVariableW(name, value.c_str());
 }
 
-ScopedEnv::~ScopedEnv() { SetEnvironmentVariableW(name_.c_str(), nullptr); }
+ScopedEnv::~ScopedEnv() { SetEnvironmentVariableW(m_name.c_str(), nullptr); }
 
 std::ostream& operator<<(std::ostream& out, const RecordedEvent& e)
 {
@@ -103,9 +103,9 @@ std::ostream& operator<<(std::ostream& out, const RecordedEvent& e)
 
 void RecordingCallback::StopAt(int event, int nth, short answer)
 {
-  stopEvent_ = event;
-  stopNth_ = nth;
-  answer_ = answer;
+  m_stopEvent = event;
+  m_stopNth = nth;
+  m_answer = answer;
 }
 
 short RecordingCallback::Call(int event, LPARAM parameter, void* user)
@@ -118,13 +118,13 @@ short RecordingCallback::Call(int event, LPARAM parameter, void* user)
     recorded.index = info->index;
   }
   self->events.push_back(recorded);
-  ++self->seenAny_;
+  ++self->m_seenAny;
   if (event >= 0 && event < 4)
-    ++self->seen_[event];
-  if (self->stopEvent_ == -1 && self->seenAny_ == self->stopNth_)
-    return self->answer_;
-  if (event == self->stopEvent_ && self->seen_[event] == self->stopNth_)
-    return self->answer_;
+    ++self->m_seen[event];
+  if (self->m_stopEvent == -1 && self->m_seenAny == self->m_stopNth)
+    return self->m_answer;
+  if (event == self->m_stopEvent && self->m_seen[event] == self->m_stopNth)
+    return self->m_answer;
   return 0;
 }
 

@@ -35,10 +35,10 @@ class ScopedSettings {
  public:
   explicit ScopedSettings(const std::vector<std::string>& productLines, const std::vector<std::string>& userLines = {});
   ~ScopedSettings();
-  const std::wstring& UserPath() const { return user_; }
+  const std::wstring& UserPath() const { return m_user; }
 
  private:
-  std::wstring previousProduct_, previousUser_, product_, user_;
+  std::wstring m_previousProduct, m_previousUser, m_product, m_user;
 };
 
 // Sets an environment variable for the test's life.
@@ -48,7 +48,7 @@ class ScopedEnv {
   ~ScopedEnv();
 
  private:
-  std::wstring name_;
+  std::wstring m_name;
 };
 
 // One recorded event: for progress events the percent and index, for the
@@ -72,11 +72,11 @@ class RecordingCallback {
   std::vector<RecordedEvent> events;
 
  private:
-  int stopEvent_ = -2;
-  int stopNth_ = 0;
-  short answer_ = 0;
-  std::vector<int> seen_ = std::vector<int>(4, 0);
-  int seenAny_ = 0;
+  int m_stopEvent = -2;
+  int m_stopNth = 0;
+  short m_answer = 0;
+  std::vector<int> m_seen = std::vector<int>(4, 0);
+  int m_seenAny = 0;
 };
 
 // Found-file lists owned by a test: one inner list per call of Add.

@@ -53,23 +53,23 @@ int EventLog::Callback(VepObj element, int code, intptr_t argument, void* contex
     if (argument)
       e.point = *reinterpret_cast<const POINT*>(argument);
   }
-  std::lock_guard<std::mutex> guard(log->lock_);
-  log->events_.push_back(e);
+  std::lock_guard<std::mutex> guard(log->m_lock);
+  log->m_events.push_back(e);
   return 0;
 }
 
 std::vector<LoggedEvent> EventLog::Take()
 {
-  std::lock_guard<std::mutex> guard(lock_);
+  std::lock_guard<std::mutex> guard(m_lock);
   std::vector<LoggedEvent> taken;
-  taken.swap(events_);
+  taken.swap(m_events);
   return taken;
 }
 
 std::vector<LoggedEvent> EventLog::Peek()
 {
-  std::lock_guard<std::mutex> guard(lock_);
-  return events_;
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_events;
 }
 
 std::vector<int> EventLog::Codes(const std::vector<LoggedEvent>& events)
@@ -84,9 +84,9 @@ std::vector<int> EventLog::Codes(const std::vector<LoggedEvent>& events)
 
 SkinWindow::SkinWindow(VepObj engine, const wchar_t* skinName, int width, int height, bool pump)
 {
-  window_ = CreateWindowExW(0, ClassName(), L"", WS_POPUP | WS_CLIPCHILDREN, 20, 20, width > 0 ? width : 100,
-                            height > 0 ? height : 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (!window_)
+  m_window = CreateWindowExW(0, ClassName(), L"", WS_POPUP | WS_CLIPCHILDREN, 20, 20, width > 0 ? width : 100,
+                             height > 0 ? height : 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!m_window)
     return;
   tagSurParamW param{};
   param.size = sizeof param;
@@ -95,26 +95,26 @@ SkinWindow::SkinWindow(VepObj engine, const wchar_t* skinName, int width, int he
   param.right = width;
   param.bottom = height;
   param.flags = 1;
-  VepObj surface = CSurfaceManage::CreateSurfaceW(window_, &param);
-  root_ = param.root;
+  VepObj surface = CSurfaceManage::CreateSurfaceW(m_window, &param);
+  m_root = param.root;
   if (surface)
     Vep0Release(surface);
   // Shown before it is sized: under Wine a window resized before it is first shown
   // takes two seconds to hide later.
-  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  ShowWindow(m_window, SW_SHOWNOACTIVATE);
   // Beneath every other window: test programs of other areas look at the screen.
-  SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  if (root_ && (width <= 0 || height <= 0)) {
+  SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (m_root && (width <= 0 || height <= 0)) {
     SIZE size{};
-    vep::GetDefaultSize(root_, &size);
-    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    vep::GetDefaultSize(m_root, &size);
+    SetWindowPos(m_window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   RECT client;
-  GetClientRect(window_, &client);
-  if (root_)
-    vep::SetElementSize(root_, client.right, client.bottom);
+  GetClientRect(m_window, &client);
+  if (m_root)
+    vep::SetElementSize(m_root, client.right, client.bottom);
   if (pump) {
-    UpdateWindow(window_);
+    UpdateWindow(m_window);
     VepTestPump(20);
   }
 }
@@ -123,10 +123,10 @@ SkinWindow::~SkinWindow() { Destroy(); }
 
 void SkinWindow::Destroy()
 {
-  if (window_ && IsWindow(window_))
-    DestroyWindow(window_);
-  window_ = nullptr;
-  root_ = nullptr;
+  if (m_window && IsWindow(m_window))
+    DestroyWindow(m_window);
+  m_window = nullptr;
+  m_root = nullptr;
   VepTestPump(10);
 }
 
@@ -137,17 +137,17 @@ FrameworkSession::FrameworkSession()
   Vep0InitImage();
   Vep0InitInter();
   Vep0ConfigEngine(0, 1);
-  engine_ = Vep0CreateObj(VEP_TYPE_ENGINE);
+  m_engine = Vep0CreateObj(VEP_TYPE_ENGINE);
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   *wcsrchr(path, L'\\') = L'\0';
   wcscat(path, L"\\UI");
-  vep::SetSkinFolder(engine_, path);
+  vep::SetSkinFolder(m_engine, path);
 }
 
 FrameworkSession::~FrameworkSession()
 {
-  Vep0Release(engine_);
+  Vep0Release(m_engine);
   Vep0UninitInter();
   Vep0UninitImage();
   Vep0UninitEngine();

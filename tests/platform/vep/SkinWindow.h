@@ -28,8 +28,8 @@ class EventLog {
   static std::vector<int> Codes(const std::vector<LoggedEvent>& events);
 
  private:
-  std::mutex lock_;
-  std::vector<LoggedEvent> events_;
+  std::mutex m_lock;
+  std::vector<LoggedEvent> m_events;
 };
 
 class SkinWindow {
@@ -37,14 +37,14 @@ class SkinWindow {
   // The skin file is looked up in the engine's skin folder.
   SkinWindow(VepObj engine, const wchar_t* skinName, int width = 0, int height = 0, bool pump = true);
   ~SkinWindow();
-  HWND Window() const { return window_; }
-  VepObj Root() const { return root_; }
-  VepObj Find(const char* name) const { return vep::FindElement(root_, name); }
+  HWND Window() const { return m_window; }
+  VepObj Root() const { return m_root; }
+  VepObj Find(const char* name) const { return vep::FindElement(m_root, name); }
   void Destroy();
 
  private:
-  HWND window_ = nullptr;
-  VepObj root_ = nullptr;
+  HWND m_window = nullptr;
+  VepObj m_root = nullptr;
 };
 
 // The framework started, an engine whose skin folder is the programs' "UI" folder.
@@ -52,8 +52,8 @@ class FrameworkSession {
  public:
   FrameworkSession();
   ~FrameworkSession();
-  VepObj Engine() const { return engine_; }
+  VepObj Engine() const { return m_engine; }
 
  private:
-  VepObj engine_ = nullptr;
+  VepObj m_engine = nullptr;
 };

@@ -7,10 +7,10 @@ class TempSkinFolder {
  public:
   TempSkinFolder();
   ~TempSkinFolder();
-  const std::wstring& Path() const { return path_; }
+  const std::wstring& Path() const { return m_path; }
   // Writes the bytes as they are (UTF-8 for skins).
   void Write(const std::wstring& name, const std::string& bytes) const;
 
  private:
-  std::wstring path_;
+  std::wstring m_path;
 };

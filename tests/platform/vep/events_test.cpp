@@ -15,27 +15,27 @@ class SampleWindowTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    window_ = new SkinWindow(session_.Engine(), L"sample.aui");
-    ASSERT_NE(window_->Root(), nullptr) << "sample.aui did not load";
-    hwnd_ = window_->Window();
+    m_window = new SkinWindow(m_session.Engine(), L"sample.aui");
+    ASSERT_NE(m_window->Root(), nullptr) << "sample.aui did not load";
+    m_hwnd = m_window->Window();
   }
-  void TearDown() override { delete window_; }
+  void TearDown() override { delete m_window; }
 
   VepObj Bind(const char* name)
   {
-    VepObj e = window_->Find(name);
+    VepObj e = m_window->Find(name);
     EXPECT_NE(e, nullptr) << name;
-    vep::SetEventCallback(e, &EventLog::Callback, &log_);
+    vep::SetEventCallback(e, &EventLog::Callback, &m_log);
     return e;
   }
   std::vector<LoggedEvent> Drive()
   {
     VepTestPump(60);
-    return log_.Take();
+    return m_log.Take();
   }
   RECT RectOf(const char* name)
   {
-    VepObj e = window_->Find(name);
+    VepObj e = m_window->Find(name);
     POINT p{};
     SIZE s{};
     vep::GetElementPosition(e, &p);
@@ -43,10 +43,10 @@ class SampleWindowTest : public ::testing::Test {
     return {p.x, p.y, p.x + s.cx, p.y + s.cy};
   }
 
-  FrameworkSession session_;
-  SkinWindow* window_ = nullptr;
-  HWND hwnd_ = nullptr;
-  EventLog log_;
+  FrameworkSession m_session;
+  SkinWindow* m_window = nullptr;
+  HWND m_hwnd = nullptr;
+  EventLog m_log;
 };
 
 using Codes = std::vector<int>;
@@ -54,7 +54,7 @@ using Codes = std::vector<int>;
 TEST_F(SampleWindowTest, ButtonPressReleaseClickInOrderWithThePoint)
 {
   Bind("butn_ok");
-  ASSERT_EQ(VepTestClick(hwnd_, "butn_ok"), 1);
+  ASSERT_EQ(VepTestClick(m_hwnd, "butn_ok"), 1);
   std::vector<LoggedEvent> events = Drive();
   EXPECT_EQ(EventLog::Codes(events), (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE, VEP_EVENT_CLICK}));
   const RECT r = RectOf("butn_ok");
@@ -69,22 +69,22 @@ TEST_F(SampleWindowTest, ButtonPressReleaseClickInOrderWithThePoint)
 TEST_F(SampleWindowTest, DisabledAndHiddenElementsTakeNoClicks)
 {
   Bind("butn_disabled");
-  VepTestClick(hwnd_, "butn_disabled");
+  VepTestClick(m_hwnd, "butn_disabled");
   EXPECT_TRUE(Drive().empty());
-  EXPECT_EQ(VepTestIsEnabled(hwnd_, "butn_disabled"), 0);
+  EXPECT_EQ(VepTestIsEnabled(m_hwnd, "butn_disabled"), 0);
 
   VepObj ok = Bind("butn_ok");
   vep::ShowElement(ok, 0);
-  EXPECT_EQ(VepTestIsVisible(hwnd_, "butn_ok"), 0);
-  EXPECT_EQ(VepTestClick(hwnd_, "butn_ok"), 0);
+  EXPECT_EQ(VepTestIsVisible(m_hwnd, "butn_ok"), 0);
+  EXPECT_EQ(VepTestClick(m_hwnd, "butn_ok"), 0);
   EXPECT_TRUE(Drive().empty());
   vep::ShowElement(ok, 1);
   vep::EnableElement(ok, 0);
   EXPECT_EQ(vep::IsElementEnabled(ok), 0);
-  VepTestClick(hwnd_, "butn_ok");
+  VepTestClick(m_hwnd, "butn_ok");
   EXPECT_TRUE(Drive().empty());
   vep::EnableElement(ok, 1);
-  VepTestClick(hwnd_, "butn_ok");
+  VepTestClick(m_hwnd, "butn_ok");
   EXPECT_EQ(EventLog::Codes(Drive()).back(), VEP_EVENT_CLICK);
 }
 
@@ -96,7 +96,7 @@ TEST_F(SampleWindowTest, CheckTogglesOncePerClick)
     int after;
   } steps[] = {{1}, {0}, {1}};
   for (const auto& s : steps) {
-    VepTestClick(hwnd_, "chck_schedule");
+    VepTestClick(m_hwnd, "chck_schedule");
     std::vector<LoggedEvent> events = Drive();
     EXPECT_EQ(EventLog::Codes(events),
               (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE, VEP_EVENT_CLICK, VEP_EVENT_CHANGED}));
@@ -107,9 +107,9 @@ TEST_F(SampleWindowTest, CheckTogglesOncePerClick)
   VepObj tri = Bind("chck_tristate");
   int seen[4];
   for (int i = 0; i < 4; ++i) {
-    VepTestClick(hwnd_, "chck_tristate");
+    VepTestClick(m_hwnd, "chck_tristate");
     Drive();
-    seen[i] = VepTestGetCheck(hwnd_, "chck_tristate");
+    seen[i] = VepTestGetCheck(m_hwnd, "chck_tristate");
   }
   EXPECT_EQ(seen[0], 1);
   EXPECT_EQ(seen[1], 2);
@@ -123,22 +123,22 @@ TEST_F(SampleWindowTest, RadioGroupChangeNamesTheSelectedRadio)
 {
   VepObj group = Bind("radg_type");
   Bind("rado_incremental");
-  VepTestClick(hwnd_, "rado_incremental");
+  VepTestClick(m_hwnd, "rado_incremental");
   std::vector<LoggedEvent> events = Drive();
   ASSERT_EQ(EventLog::Codes(events),
             (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE, VEP_EVENT_CLICK, VEP_EVENT_RADIO_CHANGED}));
   EXPECT_EQ(events.back().element, "radg_type");
   EXPECT_EQ(events.back().name, "rado_incremental");
-  EXPECT_EQ(vep::GetRadio(window_->Find("rado_incremental")), 1);
-  EXPECT_EQ(vep::GetRadio(window_->Find("rado_full")), 0);
+  EXPECT_EQ(vep::GetRadio(m_window->Find("rado_incremental")), 1);
+  EXPECT_EQ(vep::GetRadio(m_window->Find("rado_full")), 0);
   EXPECT_STREQ(vep::GetElementName(vep::GetSelectedRadio(group)), "rado_incremental");
 
   // The selected radio clicked again changes nothing in the group.
-  VepTestClick(hwnd_, "rado_incremental");
+  VepTestClick(m_hwnd, "rado_incremental");
   EXPECT_EQ(EventLog::Codes(Drive()), (Codes{VEP_EVENT_MOUSE_PRESS, VEP_EVENT_MOUSE_RELEASE, VEP_EVENT_CLICK}));
   // SetRadio selects without an event and clears the others.
-  vep::SetRadio(window_->Find("rado_full"), 1);
-  EXPECT_EQ(vep::GetRadio(window_->Find("rado_incremental")), 0);
+  vep::SetRadio(m_window->Find("rado_full"), 1);
+  EXPECT_EQ(vep::GetRadio(m_window->Find("rado_incremental")), 0);
   EXPECT_TRUE(Drive().empty());
 }
 
@@ -147,25 +147,25 @@ TEST_F(SampleWindowTest, ListAndDropDownSelection)
   VepObj list = Bind("listbox_files");
   ASSERT_EQ(vep::GetListCount(list), 7);
   EXPECT_EQ(vep::GetListSelection(list), -1);
-  ASSERT_EQ(VepTestChooseRow(hwnd_, "listbox_files", 2), 1);
+  ASSERT_EQ(VepTestChooseRow(m_hwnd, "listbox_files", 2), 1);
   std::vector<LoggedEvent> events = Drive();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().code, VEP_EVENT_LIST_CHANGED);
   EXPECT_EQ(events.back().value, 2);
   EXPECT_EQ(vep::GetListSelection(list), 2);
   wchar_t text[64];
-  EXPECT_EQ(VepTestGetText(hwnd_, "listbox_files", text, 64), 19);
+  EXPECT_EQ(VepTestGetText(m_hwnd, "listbox_files", text, 64), 19);
   EXPECT_STREQ(text, L"Music (*.mp3,*.wma)");
 
   // A row below the visible ones is scrolled to first.
-  VepTestChooseRow(hwnd_, "listbox_files", 6);
+  VepTestChooseRow(m_hwnd, "listbox_files", 6);
   events = Drive();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().value, 6);
 
   VepObj combo = Bind("comb_kind");
   EXPECT_EQ(vep::ComboGetSelection(combo), 1) << "the skin's selected item";
-  ASSERT_EQ(VepTestChooseRow(hwnd_, "comb_kind", 2), 1);
+  ASSERT_EQ(VepTestChooseRow(m_hwnd, "comb_kind", 2), 1);
   events = Drive();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().code, VEP_EVENT_COMBO_CHANGED);
@@ -181,7 +181,7 @@ TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel)
   for (int day = 4; day <= 31; ++day)
     vep::ComboAddItem(combo, (L"Day " + std::to_wstring(day)).c_str());
   // Row 30 lies below the eight rows an open list shows: it is scrolled to.
-  ASSERT_EQ(VepTestChooseRow(hwnd_, "comb_kind", 30), 1);
+  ASSERT_EQ(VepTestChooseRow(m_hwnd, "comb_kind", 30), 1);
   std::vector<LoggedEvent> events = Drive();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().code, VEP_EVENT_COMBO_CHANGED);
@@ -192,18 +192,18 @@ TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel)
   const RECT box = RectOf("comb_kind");
   const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
   const LPARAM at = MAKELPARAM(centre.x, centre.y);
-  PostMessageW(hwnd_, WM_MOUSEMOVE, 0, at);
-  PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageW(hwnd_, WM_LBUTTONUP, 0, at);
+  PostMessageW(m_hwnd, WM_MOUSEMOVE, 0, at);
+  PostMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(m_hwnd, WM_LBUTTONUP, 0, at);
   Drive();
   POINT top{centre.x, box.bottom + 1 + 18 / 2};
   POINT screen = top;
-  ClientToScreen(hwnd_, &screen);
-  PostMessageW(hwnd_, WM_MOUSEWHEEL, MAKEWPARAM(0, 3 * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+  ClientToScreen(m_hwnd, &screen);
+  PostMessageW(m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 3 * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
   const LPARAM row = MAKELPARAM(top.x, top.y);
-  PostMessageW(hwnd_, WM_MOUSEMOVE, 0, row);
-  PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, row);
-  PostMessageW(hwnd_, WM_LBUTTONUP, 0, row);
+  PostMessageW(m_hwnd, WM_MOUSEMOVE, 0, row);
+  PostMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, row);
+  PostMessageW(m_hwnd, WM_LBUTTONUP, 0, row);
   events = Drive();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().code, VEP_EVENT_COMBO_CHANGED);
@@ -212,7 +212,7 @@ TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel)
 
 TEST_F(SampleWindowTest, ListOperations)
 {
-  VepObj list = window_->Find("listbox_files");
+  VepObj list = m_window->Find("listbox_files");
   vep::ClearList(list);
   EXPECT_EQ(vep::GetListCount(list), 0);
   EXPECT_EQ(vep::AddListItem(list, L"a"), 0);
@@ -235,18 +235,18 @@ TEST_F(SampleWindowTest, ListOperations)
 
 TEST_F(SampleWindowTest, MenuItemsDeliverTheirCode)
 {
-  VepObj menu = window_->Find("menu_main");
+  VepObj menu = m_window->Find("menu_main");
   VepObj item = vep::FindMenuItem(menu, "MI03");
   ASSERT_NE(item, nullptr);
-  vep::SetEventCallback(item, &EventLog::Callback, &log_);
+  vep::SetEventCallback(item, &EventLog::Callback, &m_log);
   EXPECT_EQ(vep::FindMenuItem(menu, "MI04"), nullptr);
-  ASSERT_EQ(VepTestChooseMenuItem(hwnd_, "menu_main", "MI03"), 1);
+  ASSERT_EQ(VepTestChooseMenuItem(m_hwnd, "menu_main", "MI03"), 1);
   std::vector<LoggedEvent> events = Drive();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].element, "MI03");
   EXPECT_EQ(events[0].code, VEP_EVENT_MENU_ITEM);
   EXPECT_EQ(events[0].value, 2) << "the item's index in its menu";
-  EXPECT_EQ(VepTestIsVisible(hwnd_, "menu_main"), 1);
+  EXPECT_EQ(VepTestIsVisible(m_hwnd, "menu_main"), 1);
 }
 
 TEST_F(SampleWindowTest, ScrollBarPositionEvents)
@@ -259,7 +259,7 @@ TEST_F(SampleWindowTest, ScrollBarPositionEvents)
   EXPECT_EQ(r.page, 3);
   EXPECT_EQ(r.position, 0);
 
-  ASSERT_EQ(VepTestDragScroll(hwnd_, "vscrl_files", 5), 1);
+  ASSERT_EQ(VepTestDragScroll(m_hwnd, "vscrl_files", 5), 1);
   std::vector<LoggedEvent> events = Drive();
   std::vector<int> scrolls;
   for (const auto& e : events) {
@@ -290,7 +290,7 @@ TEST_F(SampleWindowTest, TimerTicksUntilStopped)
   VepObj status = Bind("view_status");
   ASSERT_EQ(vep::StartElementTimer(status, 20), 1);
   VepTestPump(200);
-  std::vector<LoggedEvent> events = log_.Take();
+  std::vector<LoggedEvent> events = m_log.Take();
   ASSERT_GE(events.size(), 2u);
   for (const auto& e : events) {
     EXPECT_EQ(e.code, VEP_EVENT_TIMER);
@@ -298,7 +298,7 @@ TEST_F(SampleWindowTest, TimerTicksUntilStopped)
   }
   EXPECT_EQ(vep::StopElementTimer(status), 1);
   VepTestPump(100);
-  EXPECT_TRUE(log_.Take().empty());
+  EXPECT_TRUE(m_log.Take().empty());
   EXPECT_EQ(vep::StopElementTimer(status), 0);
 }
 
@@ -308,7 +308,7 @@ TEST_F(SampleWindowTest, RelayoutFollowsAnchorsAfterAResize)
                          RectOf("resize")};
   Bind("edit_comment");
   Bind("view_label");
-  SetWindowPos(hwnd_, nullptr, 0, 0, 660, 470, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(m_hwnd, nullptr, 0, 0, 660, 470, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   std::vector<LoggedEvent> events = Drive();
 
   const struct {
@@ -339,10 +339,10 @@ TEST_F(SampleWindowTest, RelayoutFollowsAnchorsAfterAResize)
   EXPECT_FALSE(labelMoved) << "an element whose rectangle stayed gets no relayout";
 
   // The native edit is kept on its element.
-  HWND edit = vep::GetNativeWindow(window_->Find("edit_comment"));
+  HWND edit = vep::GetNativeWindow(m_window->Find("edit_comment"));
   RECT native;
   GetWindowRect(edit, &native);
-  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&native), 2);
+  MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&native), 2);
   RECT element = RectOf("edit_comment");
   EXPECT_TRUE(EqualRect(&native, &element));
 }
@@ -351,36 +351,36 @@ TEST_F(SampleWindowTest, BindingAndRebinding)
 {
   EventLog other;
   const VepHandlerEntry entries[] = {
-      {"butn_ok", &EventLog::Callback, &log_},
-      {"chck_schedule", &EventLog::Callback, &log_},
-      {"no_such_element", &EventLog::Callback, &log_},
+      {"butn_ok", &EventLog::Callback, &m_log},
+      {"chck_schedule", &EventLog::Callback, &m_log},
+      {"no_such_element", &EventLog::Callback, &m_log},
   };
-  EXPECT_EQ(vep::RegisterHandlers(window_->Root(), entries, 3), 2);
-  VepTestClick(hwnd_, "chck_schedule");
-  VepTestClick(hwnd_, "butn_ok");
+  EXPECT_EQ(vep::RegisterHandlers(m_window->Root(), entries, 3), 2);
+  VepTestClick(m_hwnd, "chck_schedule");
+  VepTestClick(m_hwnd, "butn_ok");
   std::vector<LoggedEvent> events = Drive();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().element, "chck_schedule");
   EXPECT_EQ(events.back().element, "butn_ok");
 
   // The latest binding wins; none at all delivers nothing.
-  vep::SetEventCallback(window_->Find("butn_ok"), &EventLog::Callback, &other);
-  VepTestClick(hwnd_, "butn_ok");
+  vep::SetEventCallback(m_window->Find("butn_ok"), &EventLog::Callback, &other);
+  VepTestClick(m_hwnd, "butn_ok");
   VepTestPump(60);
-  EXPECT_TRUE(log_.Take().empty());
+  EXPECT_TRUE(m_log.Take().empty());
   EXPECT_EQ(EventLog::Codes(other.Take()).back(), VEP_EVENT_CLICK);
-  vep::SetEventCallback(window_->Find("butn_ok"), nullptr, nullptr);
-  VepTestClick(hwnd_, "butn_ok");
+  vep::SetEventCallback(m_window->Find("butn_ok"), nullptr, nullptr);
+  VepTestClick(m_hwnd, "butn_ok");
   VepTestPump(60);
   EXPECT_TRUE(other.Take().empty());
 }
 
 TEST_F(SampleWindowTest, EditTextRoundTripsThroughTheNativeEdit)
 {
-  VepObj name = window_->Find("edit_name");
+  VepObj name = m_window->Find("edit_name");
   HWND edit = vep::GetNativeWindow(name);
   ASSERT_TRUE(IsWindow(edit));
-  EXPECT_EQ(GetParent(edit), hwnd_);
+  EXPECT_EQ(GetParent(edit), m_hwnd);
   wchar_t text[64];
   GetWindowTextW(edit, text, 64);
   EXPECT_STREQ(text, L"My backup");
@@ -390,7 +390,7 @@ TEST_F(SampleWindowTest, EditTextRoundTripsThroughTheNativeEdit)
   GetWindowTextW(edit, text, 64);
   EXPECT_STREQ(text, L"Holiday");
 
-  ASSERT_EQ(VepTestSetEditText(hwnd_, "edit_name", L"Typed"), 1);
+  ASSERT_EQ(VepTestSetEditText(m_hwnd, "edit_name", L"Typed"), 1);
   vep::GetElementText(name, 64, text);
   EXPECT_STREQ(text, L"Typed");
 
@@ -403,16 +403,16 @@ TEST_F(SampleWindowTest, EditTextRoundTripsThroughTheNativeEdit)
   VepTestPump(20);
   EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 4);
 
-  HWND comment = vep::GetNativeWindow(window_->Find("edit_comment"));
+  HWND comment = vep::GetNativeWindow(m_window->Find("edit_comment"));
   EXPECT_TRUE(GetWindowLongW(comment, GWL_STYLE) & ES_MULTILINE);
-  VepTestSetEditText(hwnd_, "edit_comment", L"two\r\nlines");
-  vep::GetElementText(window_->Find("edit_comment"), 64, text);
+  VepTestSetEditText(m_hwnd, "edit_comment", L"two\r\nlines");
+  vep::GetElementText(m_window->Find("edit_comment"), 64, text);
   EXPECT_STREQ(text, L"two\r\nlines");
 }
 
 TEST_F(SampleWindowTest, HiddenEditHidesItsNativeWindow)
 {
-  VepObj name = window_->Find("edit_name");
+  VepObj name = m_window->Find("edit_name");
   HWND edit = vep::GetNativeWindow(name);
   EXPECT_TRUE(IsWindowVisible(edit));
   vep::ShowElement(name, 0);
@@ -427,8 +427,8 @@ TEST_F(SampleWindowTest, HiddenEditHidesItsNativeWindow)
 
 TEST_F(SampleWindowTest, RowCopiesStackInTheirContainer)
 {
-  VepObj rows = window_->Find("cata_rows");
-  VepObj tmpl = window_->Find("butn_Category");
+  VepObj rows = m_window->Find("cata_rows");
+  VepObj tmpl = m_window->Find("butn_Category");
   SIZE row{};
   vep::GetElementSize(tmpl, &row);
   ASSERT_EQ(row.cy, 20);
@@ -442,14 +442,14 @@ TEST_F(SampleWindowTest, RowCopiesStackInTheirContainer)
   VepObj third = vep::GetItem(rows, 2);
   vep::SetElementTag(third, "2");
   EXPECT_STREQ(vep::GetElementName(third), "2");
-  vep::SetEventCallback(third, &EventLog::Callback, &log_);
+  vep::SetEventCallback(third, &EventLog::Callback, &m_log);
   POINT p{};
   vep::GetElementPosition(third, &p);
   POINT rowsAt{};
   vep::GetElementPosition(rows, &rowsAt);
   EXPECT_EQ(p.y - rowsAt.y, 40);
-  PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x + 5, p.y + 5));
-  PostMessageW(hwnd_, WM_LBUTTONUP, 0, MAKELPARAM(p.x + 5, p.y + 5));
+  PostMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x + 5, p.y + 5));
+  PostMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x + 5, p.y + 5));
   std::vector<LoggedEvent> events = Drive();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().element, "2");
@@ -461,18 +461,18 @@ TEST_F(SampleWindowTest, RowCopiesStackInTheirContainer)
 
 TEST_F(SampleWindowTest, ACopiedRowKeepsTheTimerOfItsTemplate)
 {
-  VepObj rows = window_->Find("cata_rows");
-  VepObj tmpl = window_->Find("butn_Category");
+  VepObj rows = m_window->Find("cata_rows");
+  VepObj tmpl = m_window->Find("butn_Category");
   ASSERT_EQ(vep::StartElementTimer(tmpl, 20), 1);
   VepObj copy = Vep0CopyObject(tmpl);
   ASSERT_NE(copy, nullptr);
   ASSERT_EQ(vep::StopElementTimer(tmpl), 1);
   ASSERT_EQ(vep::AttachElement(copy, rows, -1), 1);
   Vep0Release(copy);  // the container keeps it
-  vep::SetEventCallback(copy, &EventLog::Callback, &log_);
+  vep::SetEventCallback(copy, &EventLog::Callback, &m_log);
   // Only the copy has a callback: a tick in the log is the copy's own timer.
-  ASSERT_TRUE(PumpUntil([&] { return !log_.Peek().empty(); }));
-  const LoggedEvent tick = log_.Take().front();
+  ASSERT_TRUE(PumpUntil([&] { return !m_log.Peek().empty(); }));
+  const LoggedEvent tick = m_log.Take().front();
   EXPECT_EQ(tick.code, VEP_EVENT_TIMER);
   EXPECT_EQ(tick.value, 20);
   EXPECT_EQ(vep::StopElementTimer(copy), 1);
@@ -480,26 +480,26 @@ TEST_F(SampleWindowTest, ACopiedRowKeepsTheTimerOfItsTemplate)
 
 TEST_F(SampleWindowTest, ACopiedListShowsTheRowsItsOriginalWasScrolledTo)
 {
-  VepObj root = window_->Root();
-  VepObj list = window_->Find("listbox_files");
+  VepObj root = m_window->Root();
+  VepObj list = m_window->Find("listbox_files");
   const RECT box = RectOf("listbox_files");
   POINT screen{box.left + 10, box.top + 10};
-  ClientToScreen(hwnd_, &screen);
+  ClientToScreen(m_hwnd, &screen);
   // Two notches down: the list shows from its third row.
-  SendMessageW(hwnd_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)),
+  SendMessageW(m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)),
                MAKELPARAM(screen.x, screen.y));
   VepObj copy = Vep0CopyObject(list);
   ASSERT_NE(copy, nullptr);
   vep::ShowElement(list, 0);
   ASSERT_EQ(vep::AttachElement(copy, root, -1), 1);
   Vep0Release(copy);
-  vep::SetEventCallback(copy, &EventLog::Callback, &log_);
+  vep::SetEventCallback(copy, &EventLog::Callback, &m_log);
   // The copy in the original's place, reached by its place below the root; a click
   // at its centre is on the fourth row it shows: row 5.
   const std::string path = std::string(vep::GetElementName(root)) + "/" + std::to_string(vep::GetItemCount(root) - 1);
-  ASSERT_TRUE(PumpUntil([&] { return VepTestClick(hwnd_, path.c_str()) == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return VepTestClick(m_hwnd, path.c_str()) == 1; }));
   ASSERT_TRUE(PumpUntil([&] {
-    for (const LoggedEvent& e : log_.Peek()) {
+    for (const LoggedEvent& e : m_log.Peek()) {
       if (e.code == VEP_EVENT_LIST_CHANGED)
         return true;
     }
@@ -516,8 +516,8 @@ TEST_F(SampleWindowTest, WorkersChangeElementsWhileTheWindowWaitsForThem)
   struct Context {
     VepObj status, list, name, bar;
     bool done = false;
-  } ctx{window_->Find("view_status"), window_->Find("listbox_files"), window_->Find("edit_name"),
-        window_->Find("hscrl_zoom")};
+  } ctx{m_window->Find("view_status"), m_window->Find("listbox_files"), m_window->Find("edit_name"),
+        m_window->Find("hscrl_zoom")};
   auto handler = [](VepObj, int code, intptr_t, void* p) -> int {
     if (code != VEP_EVENT_CLICK)
       return 0;
@@ -540,8 +540,8 @@ TEST_F(SampleWindowTest, WorkersChangeElementsWhileTheWindowWaitsForThem)
     c->done = true;
     return 0;
   };
-  vep::SetEventCallback(window_->Find("butn_ok"), handler, &ctx);
-  VepTestClick(hwnd_, "butn_ok");
+  vep::SetEventCallback(m_window->Find("butn_ok"), handler, &ctx);
+  VepTestClick(m_hwnd, "butn_ok");
   for (int i = 0; i < 200 && !ctx.done; ++i)
     VepTestPump(10);
   ASSERT_TRUE(ctx.done);
@@ -556,22 +556,22 @@ TEST_F(SampleWindowTest, WorkersChangeElementsWhileTheWindowWaitsForThem)
 
 TEST_F(SampleWindowTest, CaptureAndFocusValues)
 {
-  VepObj drag = window_->Find("drag");
+  VepObj drag = m_window->Find("drag");
   EXPECT_EQ(Vep0GetGValue(VEP_GVALUE_CAPTURE), nullptr);
   EXPECT_EQ(Vep0SetGValue(VEP_GVALUE_CAPTURE, drag), 1);
   EXPECT_EQ(Vep0GetGValue(VEP_GVALUE_CAPTURE), drag);
   // While an element holds the capture, mouse moves go to it wherever they are.
-  vep::SetEventCallback(drag, &EventLog::Callback, &log_);
+  vep::SetEventCallback(drag, &EventLog::Callback, &m_log);
   RECT away = RectOf("listbox_files");
-  PostMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(away.left + 3, away.top + 3));
+  PostMessageW(m_hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(away.left + 3, away.top + 3));
   std::vector<LoggedEvent> events = Drive();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().element, "drag");
   EXPECT_EQ(events.back().code, VEP_EVENT_MOUSE_MOVE);
   EXPECT_EQ(events.back().point.x, away.left + 3);
   EXPECT_EQ(Vep0SetGValue(VEP_GVALUE_CAPTURE, nullptr), 1);
-  EXPECT_EQ(Vep0SetGValue(VEP_GVALUE_FOCUS, window_->Find("edit_name")), 1);
-  EXPECT_EQ(Vep0GetGValue(VEP_GVALUE_FOCUS), window_->Find("edit_name"));
+  EXPECT_EQ(Vep0SetGValue(VEP_GVALUE_FOCUS, m_window->Find("edit_name")), 1);
+  EXPECT_EQ(Vep0GetGValue(VEP_GVALUE_FOCUS), m_window->Find("edit_name"));
   EXPECT_EQ(Vep0SetGValue(7, drag), 0);
 }
 

@@ -17,23 +17,23 @@ class PackageTest : public ::testing::Test {
   {
     Vep0InitCore();
     Vep0InitEngine();
-    baseline_ = VepTestLiveObjects();
-    engine_ = Vep0CreateObj(VEP_TYPE_ENGINE);
-    ASSERT_NE(engine_, nullptr);
-    ASSERT_EQ(vep::SetSkinFolder(engine_, folder_.Path().c_str()), 1);
+    m_baseline = VepTestLiveObjects();
+    m_engine = Vep0CreateObj(VEP_TYPE_ENGINE);
+    ASSERT_NE(m_engine, nullptr);
+    ASSERT_EQ(vep::SetSkinFolder(m_engine, m_folder.Path().c_str()), 1);
   }
   void TearDown() override
   {
-    Vep0Release(engine_);
-    EXPECT_EQ(VepTestLiveObjects(), baseline_) << "objects left after release";
+    Vep0Release(m_engine);
+    EXPECT_EQ(VepTestLiveObjects(), m_baseline) << "objects left after release";
     Vep0UninitEngine();
     Vep0UninitCore();
   }
 
   VepObj Load(const std::string& text, const wchar_t* name = L"package.aui")
   {
-    folder_.Write(name, text);
-    return vep::LoadSkin(engine_, name);
+    m_folder.Write(name, text);
+    return vep::LoadSkin(m_engine, name);
   }
 
   std::wstring LastError()
@@ -43,9 +43,9 @@ class PackageTest : public ::testing::Test {
     return buffer;
   }
 
-  TempSkinFolder folder_;
-  VepObj engine_ = nullptr;
-  int baseline_ = 0;
+  TempSkinFolder m_folder;
+  VepObj m_engine = nullptr;
+  int m_baseline = 0;
 };
 
 // The reading steps every caller of the string package uses: length first, then a
@@ -180,7 +180,7 @@ TEST_F(PackageTest, MalformedFilesAreRefusedWithTheirLine)
     EXPECT_NE(LastError().find(c.message), std::wstring::npos)
         << "for: " << c.text << " got: " << std::string(LastError().begin(), LastError().end());
   }
-  EXPECT_EQ(vep::LoadSkin(engine_, L"missing.aui"), nullptr);
+  EXPECT_EQ(vep::LoadSkin(m_engine, L"missing.aui"), nullptr);
   EXPECT_NE(LastError().find(L"cannot open"), std::wstring::npos);
 }
 

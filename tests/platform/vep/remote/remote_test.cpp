@@ -48,22 +48,22 @@ class RemoteTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    app_.Start(vepremote::LaunchOptions(TargetPath()));
-    main_ = app_.WaitSkinWindow(kMain);
-    ASSERT_TRUE(main_);
+    m_app.Start(vepremote::LaunchOptions(TargetPath()));
+    m_main = m_app.WaitSkinWindow(kMain);
+    ASSERT_TRUE(m_main);
   }
 
-  RemoteProgram app_;
-  Window main_;
+  RemoteProgram m_app;
+  Window m_main;
 };
 
 TEST_F(RemoteTest, ClicksReachTheHandlersBeforeTheCallReturns)
 {
-  EXPECT_EQ(app_.GetText(main_, "view_count"), L"0");
+  EXPECT_EQ(m_app.GetText(m_main, "view_count"), L"0");
   for (int i = 1; i <= 3; ++i) {
-    app_.Click(main_, "butn_count");
+    m_app.Click(m_main, "butn_count");
     // No polling: the click has been handled when Click returns.
-    EXPECT_EQ(app_.GetText(main_, "view_count"), std::to_wstring(i));
+    EXPECT_EQ(m_app.GetText(m_main, "view_count"), std::to_wstring(i));
   }
 }
 
@@ -76,26 +76,27 @@ TEST_F(RemoteTest, EveryKindOfElementIsDriven)
     std::wstring expected;
   };
   const Case cases[] = {
-      {"edit text", [&] { app_.SetEditText(main_, "edit_name", L"Grüße, \"x\"\ty"); }, "edit_name", L"Grüße, \"x\"\ty"},
-      {"list row", [&] { app_.ChooseRow(main_, "listbox_colours", 2); }, "view_colour", L"row 2: blue"},
-      {"check box", [&] { app_.Click(main_, "chck_flag"); }, "view_flag", L"on"},
-      {"menu item", [&] { app_.ChooseMenuItem(main_, "menu_actions", "mece_remove"); }, "view_menu", L"remove"},
-      {"left click on an item", [&] { app_.Click(main_, "mece_link"); }, "view_link", L"left"},
-      {"right click on an item", [&] { app_.RightClick(main_, "mece_link"); }, "view_link", L"right"},
-      {"hover", [&] { app_.Hover(main_, "butn_dialog"); }, "view_dialog", L"hovered"},
-      {"scroll drag", [&] { app_.DragScroll(main_, "vscrl_level", 6); }, "view_level", L"level 6"},
-      {"native edit text", [&] { app_.NativeSetText(main_, kNoteEdit, L"typed"); }, "view_answer", L"note: typed"},
+      {"edit text", [&] { m_app.SetEditText(m_main, "edit_name", L"Grüße, \"x\"\ty"); }, "edit_name",
+       L"Grüße, \"x\"\ty"},
+      {"list row", [&] { m_app.ChooseRow(m_main, "listbox_colours", 2); }, "view_colour", L"row 2: blue"},
+      {"check box", [&] { m_app.Click(m_main, "chck_flag"); }, "view_flag", L"on"},
+      {"menu item", [&] { m_app.ChooseMenuItem(m_main, "menu_actions", "mece_remove"); }, "view_menu", L"remove"},
+      {"left click on an item", [&] { m_app.Click(m_main, "mece_link"); }, "view_link", L"left"},
+      {"right click on an item", [&] { m_app.RightClick(m_main, "mece_link"); }, "view_link", L"right"},
+      {"hover", [&] { m_app.Hover(m_main, "butn_dialog"); }, "view_dialog", L"hovered"},
+      {"scroll drag", [&] { m_app.DragScroll(m_main, "vscrl_level", 6); }, "view_level", L"level 6"},
+      {"native edit text", [&] { m_app.NativeSetText(m_main, kNoteEdit, L"typed"); }, "view_answer", L"note: typed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.act();
-    EXPECT_EQ(app_.GetText(main_, c.shown), c.expected);
+    EXPECT_EQ(m_app.GetText(m_main, c.shown), c.expected);
   }
-  EXPECT_EQ(app_.NativeText(main_, "edit_name"), L"Grüße, \"x\"\ty") << "the edit window itself has it";
-  EXPECT_EQ(app_.GetCheck(main_, "chck_flag"), 1);
-  EXPECT_TRUE(app_.IsVisible(main_, "butn_count"));
-  EXPECT_FALSE(app_.IsVisible(main_, "butn_hidden"));
-  EXPECT_TRUE(app_.IsEnabled(main_, "butn_count"));
+  EXPECT_EQ(m_app.NativeText(m_main, "edit_name"), L"Grüße, \"x\"\ty") << "the edit window itself has it";
+  EXPECT_EQ(m_app.GetCheck(m_main, "chck_flag"), 1);
+  EXPECT_TRUE(m_app.IsVisible(m_main, "butn_count"));
+  EXPECT_FALSE(m_app.IsVisible(m_main, "butn_hidden"));
+  EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_count"));
 }
 
 TEST_F(RemoteTest, ModalDialogsNestedLoopAnswers)
@@ -109,67 +110,67 @@ TEST_F(RemoteTest, ModalDialogsNestedLoopAnswers)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Returns while the click's handler runs the dialog's loop.
-    app_.Click(main_, "butn_dialog");
-    Window dialog = app_.WaitSkinWindow(kDialog, 5000);
-    EXPECT_FALSE(app_.WindowEnabled(main_));
+    m_app.Click(m_main, "butn_dialog");
+    Window dialog = m_app.WaitSkinWindow(kDialog, 5000);
+    EXPECT_FALSE(m_app.WindowEnabled(m_main));
     // The main window's thread is inside the dialog's loop and still answers.
-    EXPECT_EQ(app_.GetText(main_, "view_count"), L"0");
-    app_.SetEditText(dialog, "edit_answer", L"42");
+    EXPECT_EQ(m_app.GetText(m_main, "view_count"), L"0");
+    m_app.SetEditText(dialog, "edit_answer", L"42");
     if (c.viaOk) {
-      app_.Click(dialog, "butn_ok");
+      m_app.Click(dialog, "butn_ok");
     } else {
-      app_.CloseWindow(dialog);
+      m_app.CloseWindow(dialog);
     }
-    EXPECT_FALSE(app_.WindowExists(dialog));
-    EXPECT_FALSE(app_.FindSkinWindow(kDialog));
-    EXPECT_EQ(app_.GetText(main_, "view_dialog"), c.expected);
-    EXPECT_TRUE(app_.WindowEnabled(main_));
+    EXPECT_FALSE(m_app.WindowExists(dialog));
+    EXPECT_FALSE(m_app.FindSkinWindow(kDialog));
+    EXPECT_EQ(m_app.GetText(m_main, "view_dialog"), c.expected);
+    EXPECT_TRUE(m_app.WindowEnabled(m_main));
   }
 }
 
 TEST_F(RemoteTest, NativeListViewRowsAreReadSelectedAndChecked)
 {
-  EXPECT_EQ(app_.ListCount(main_, kFilesList), 3);
-  EXPECT_EQ(app_.ListCount(main_, "cata_files"), 3) << "found by the element it lies over";
+  EXPECT_EQ(m_app.ListCount(m_main, kFilesList), 3);
+  EXPECT_EQ(m_app.ListCount(m_main, "cata_files"), 3) << "found by the element it lies over";
   struct Cell {
     int row, column;
     const wchar_t* text;
   };
   for (const Cell& c :
        {Cell{0, 0, L"alpha.txt"}, Cell{1, 0, L"beta.doc"}, Cell{2, 1, L"300 KB"}, Cell{0, 1, L"1 KB"}}) {
-    EXPECT_EQ(app_.ListItemText(main_, kFilesList, c.row, c.column), c.text) << c.row << "," << c.column;
+    EXPECT_EQ(m_app.ListItemText(m_main, kFilesList, c.row, c.column), c.text) << c.row << "," << c.column;
   }
 
-  app_.ListSelectRow(main_, kFilesList, 1);
-  EXPECT_EQ(app_.ListSelection(main_, kFilesList), std::vector<int>{1});
+  m_app.ListSelectRow(m_main, kFilesList, 1);
+  EXPECT_EQ(m_app.ListSelection(m_main, kFilesList), std::vector<int>{1});
   // The program's notification handler ran: it wrote the row into its native edit.
-  EXPECT_EQ(app_.NativeText(main_, kNoteEdit), L"beta.doc");
-  EXPECT_EQ(app_.NativeText(main_, "cata_note"), L"beta.doc");
-  app_.ListSelectRow(main_, kFilesList, 2);
-  EXPECT_EQ(app_.ListSelection(main_, kFilesList), std::vector<int>{2}) << "a click selects only its row";
+  EXPECT_EQ(m_app.NativeText(m_main, kNoteEdit), L"beta.doc");
+  EXPECT_EQ(m_app.NativeText(m_main, "cata_note"), L"beta.doc");
+  m_app.ListSelectRow(m_main, kFilesList, 2);
+  EXPECT_EQ(m_app.ListSelection(m_main, kFilesList), std::vector<int>{2}) << "a click selects only its row";
 
-  app_.ListSetCheck(main_, kFilesList, 0, true);
-  app_.ListSetCheck(main_, "cata_files", 2, true);
-  EXPECT_TRUE(app_.ListGetCheck(main_, kFilesList, 0));
-  EXPECT_FALSE(app_.ListGetCheck(main_, kFilesList, 1));
-  EXPECT_TRUE(app_.ListGetCheck(main_, kFilesList, 2));
-  EXPECT_EQ(app_.GetText(main_, "view_files"), L"selected: 2; checked: 0,2");
-  app_.ListSetCheck(main_, kFilesList, 0, false);
-  EXPECT_FALSE(app_.ListGetCheck(main_, kFilesList, 0));
-  app_.ListSelectRow(main_, kFilesList, -1);
-  EXPECT_TRUE(app_.ListSelection(main_, kFilesList).empty());
+  m_app.ListSetCheck(m_main, kFilesList, 0, true);
+  m_app.ListSetCheck(m_main, "cata_files", 2, true);
+  EXPECT_TRUE(m_app.ListGetCheck(m_main, kFilesList, 0));
+  EXPECT_FALSE(m_app.ListGetCheck(m_main, kFilesList, 1));
+  EXPECT_TRUE(m_app.ListGetCheck(m_main, kFilesList, 2));
+  EXPECT_EQ(m_app.GetText(m_main, "view_files"), L"selected: 2; checked: 0,2");
+  m_app.ListSetCheck(m_main, kFilesList, 0, false);
+  EXPECT_FALSE(m_app.ListGetCheck(m_main, kFilesList, 0));
+  m_app.ListSelectRow(m_main, kFilesList, -1);
+  EXPECT_TRUE(m_app.ListSelection(m_main, kFilesList).empty());
 }
 
 TEST_F(RemoteTest, RealClicksOnListRowsGoThroughTheListsOwnHandling)
 {
-  app_.ListClickRow(main_, kFilesList, 1, vepremote::RowPart::CheckBox);
-  EXPECT_TRUE(app_.ListGetCheck(main_, kFilesList, 1));
-  EXPECT_FALSE(app_.ListGetCheck(main_, kFilesList, 0));
-  app_.ListClickRow(main_, kFilesList, 2, vepremote::RowPart::Label);
-  EXPECT_EQ(app_.ListSelection(main_, kFilesList), std::vector<int>{2});
-  EXPECT_EQ(app_.GetText(main_, "view_files"), L"selected: 2; checked: 1");
-  app_.ListClickRow(main_, "cata_files", 0, vepremote::RowPart::DoubleClickLabel);
-  EXPECT_EQ(app_.GetText(main_, "view_answer"), L"opened 0");
+  m_app.ListClickRow(m_main, kFilesList, 1, vepremote::RowPart::CheckBox);
+  EXPECT_TRUE(m_app.ListGetCheck(m_main, kFilesList, 1));
+  EXPECT_FALSE(m_app.ListGetCheck(m_main, kFilesList, 0));
+  m_app.ListClickRow(m_main, kFilesList, 2, vepremote::RowPart::Label);
+  EXPECT_EQ(m_app.ListSelection(m_main, kFilesList), std::vector<int>{2});
+  EXPECT_EQ(m_app.GetText(m_main, "view_files"), L"selected: 2; checked: 1");
+  m_app.ListClickRow(m_main, "cata_files", 0, vepremote::RowPart::DoubleClickLabel);
+  EXPECT_EQ(m_app.GetText(m_main, "view_answer"), L"opened 0");
 }
 
 TEST_F(RemoteTest, NativeMessageBoxIsReadAndAnswered)
@@ -181,18 +182,18 @@ TEST_F(RemoteTest, NativeMessageBoxIsReadAndAnswered)
   for (const Case& c : {Case{IDYES, L"yes"}, Case{IDNO, L"no"}}) {
     SCOPED_TRACE(c.button);
     // Returns while the click's handler is inside the message box's loop.
-    app_.Click(main_, "butn_ask");
-    Window box = app_.WaitNativeWindow(L"#32770", L"Question", 5000);
-    EXPECT_EQ(app_.NativeText(box, 0xFFFF), L"Remove the file?");
+    m_app.Click(m_main, "butn_ask");
+    Window box = m_app.WaitNativeWindow(L"#32770", L"Question", 5000);
+    EXPECT_EQ(m_app.NativeText(box, 0xFFFF), L"Remove the file?");
     bool hasButton = false;
-    for (const vepremote::NativeChild& child : app_.NativeChildren(box)) {
+    for (const vepremote::NativeChild& child : m_app.NativeChildren(box)) {
       if (child.id == c.button && lstrcmpiW(child.className.c_str(), L"Button") == 0)
         hasButton = child.visible;
     }
     EXPECT_TRUE(hasButton);
-    app_.NativeClick(box, c.button);
-    EXPECT_EQ(app_.GetText(main_, "view_answer"), c.shown);
-    EXPECT_TRUE(app_.NativeWindows().empty());
+    m_app.NativeClick(box, c.button);
+    EXPECT_EQ(m_app.GetText(m_main, "view_answer"), c.shown);
+    EXPECT_TRUE(m_app.NativeWindows().empty());
   }
 }
 
@@ -208,29 +209,29 @@ TEST_F(RemoteTest, WhatIsMissingOrRefusedIsAnErrorNamingIt)
   gone.handle = 12345;
   gone.skin = L"gone.aui";
   const Case cases[] = {
-      {"missing element", [&] { app_.Click(main_, "butn_missing"); }, vepremote::kNoElement, "butn_missing"},
-      {"missing element text", [&] { app_.GetText(main_, "view_missing"); }, vepremote::kNoElement, "view_missing"},
-      {"hidden element", [&] { app_.Click(main_, "butn_hidden"); }, vepremote::kRefused, "hidden"},
-      {"row of a button", [&] { app_.ChooseRow(main_, "butn_count", 0); }, vepremote::kRefused, "butn_count"},
-      {"row out of range", [&] { app_.ChooseRow(main_, "listbox_colours", 3); }, vepremote::kRefused, "row 3"},
-      {"missing menu item", [&] { app_.ChooseMenuItem(main_, "menu_actions", "mece_nothing"); }, vepremote::kNoElement,
-       "mece_nothing"},
-      {"text into a button", [&] { app_.SetEditText(main_, "butn_count", L"x"); }, vepremote::kRefused, "edit"},
-      {"no such window", [&] { app_.Click(gone, "butn_count"); }, vepremote::kNoWindow, "remotetest_main.aui"},
-      {"window that never comes", [&] { app_.WaitSkinWindow(L"never.aui", 300); }, vepremote::kNoWindow,
+      {"missing element", [&] { m_app.Click(m_main, "butn_missing"); }, vepremote::kNoElement, "butn_missing"},
+      {"missing element text", [&] { m_app.GetText(m_main, "view_missing"); }, vepremote::kNoElement, "view_missing"},
+      {"hidden element", [&] { m_app.Click(m_main, "butn_hidden"); }, vepremote::kRefused, "hidden"},
+      {"row of a button", [&] { m_app.ChooseRow(m_main, "butn_count", 0); }, vepremote::kRefused, "butn_count"},
+      {"row out of range", [&] { m_app.ChooseRow(m_main, "listbox_colours", 3); }, vepremote::kRefused, "row 3"},
+      {"missing menu item", [&] { m_app.ChooseMenuItem(m_main, "menu_actions", "mece_nothing"); },
+       vepremote::kNoElement, "mece_nothing"},
+      {"text into a button", [&] { m_app.SetEditText(m_main, "butn_count", L"x"); }, vepremote::kRefused, "edit"},
+      {"no such window", [&] { m_app.Click(gone, "butn_count"); }, vepremote::kNoWindow, "remotetest_main.aui"},
+      {"window that never comes", [&] { m_app.WaitSkinWindow(L"never.aui", 300); }, vepremote::kNoWindow,
        "open: remotetest_main.aui"},
-      {"missing control", [&] { app_.ListCount(main_, 4242); }, vepremote::kNoElement, "control 4242"},
-      {"edit taken for a list", [&] { app_.ListCount(main_, kNoteEdit); }, vepremote::kRefused, "not a list view"},
-      {"list row out of range", [&] { app_.ListItemText(main_, kFilesList, 3, 0); }, vepremote::kRefused, "no row 3"},
-      {"list column out of range", [&] { app_.ListItemText(main_, kFilesList, 0, 2); }, vepremote::kRefused,
+      {"missing control", [&] { m_app.ListCount(m_main, 4242); }, vepremote::kNoElement, "control 4242"},
+      {"edit taken for a list", [&] { m_app.ListCount(m_main, kNoteEdit); }, vepremote::kRefused, "not a list view"},
+      {"list row out of range", [&] { m_app.ListItemText(m_main, kFilesList, 3, 0); }, vepremote::kRefused, "no row 3"},
+      {"list column out of range", [&] { m_app.ListItemText(m_main, kFilesList, 0, 2); }, vepremote::kRefused,
        "no column 2"},
-      {"check of a row out of range", [&] { app_.ListSetCheck(main_, kFilesList, -1, true); }, vepremote::kRefused,
+      {"check of a row out of range", [&] { m_app.ListSetCheck(m_main, kFilesList, -1, true); }, vepremote::kRefused,
        "no row -1"},
-      {"native window that never comes", [&] { app_.WaitNativeWindow(L"#32770", L"Nothing", 300); },
+      {"native window that never comes", [&] { m_app.WaitNativeWindow(L"#32770", L"Nothing", 300); },
        vepremote::kNoWindow, "no native window of class #32770"},
-      {"click on a missing control", [&] { app_.NativeClick(main_, 4242); }, vepremote::kNoElement, "control 4242"},
-      {"click on an edit", [&] { app_.NativeClick(main_, kNoteEdit); }, vepremote::kRefused, "not a button"},
-      {"picture into no folder", [&] { app_.RenderWindow(main_, L"Q:\\none\\x.bmp"); }, vepremote::kFailed, "x.bmp"},
+      {"click on a missing control", [&] { m_app.NativeClick(m_main, 4242); }, vepremote::kNoElement, "control 4242"},
+      {"click on an edit", [&] { m_app.NativeClick(m_main, kNoteEdit); }, vepremote::kRefused, "not a button"},
+      {"picture into no folder", [&] { m_app.RenderWindow(m_main, L"Q:\\none\\x.bmp"); }, vepremote::kFailed, "x.bmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,18 +240,18 @@ TEST_F(RemoteTest, WhatIsMissingOrRefusedIsAnErrorNamingIt)
     EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
   }
   // Nothing of it reached the program, and the connection still works.
-  EXPECT_EQ(app_.GetText(main_, "view_count"), L"0");
+  EXPECT_EQ(m_app.GetText(m_main, "view_count"), L"0");
 }
 
 TEST_F(RemoteTest, BusyThreadIsATimeOutAndTheConnectionRecovers)
 {
-  app_.SetCommandTimeout(500);
+  m_app.SetCommandTimeout(500);
   std::string message;
-  EXPECT_EQ(StatusOf([&] { app_.Click(main_, "butn_busy"); }, &message), vepremote::kTimeout) << message;
+  EXPECT_EQ(StatusOf([&] { m_app.Click(m_main, "butn_busy"); }, &message), vepremote::kTimeout) << message;
   EXPECT_NE(message.find("did not answer"), std::string::npos) << message;
-  app_.SetCommandTimeout(10000);
-  app_.Click(main_, "butn_count");
-  EXPECT_EQ(app_.GetText(main_, "view_count"), L"1");
+  m_app.SetCommandTimeout(10000);
+  m_app.Click(m_main, "butn_count");
+  EXPECT_EQ(m_app.GetText(m_main, "view_count"), L"1");
 }
 
 TEST_F(RemoteTest, RendersTheWindowIntoABitmap)
@@ -258,7 +259,7 @@ TEST_F(RemoteTest, RendersTheWindowIntoABitmap)
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::wstring path = std::wstring(temp) + L"remote-" + std::to_wstring(GetCurrentProcessId()) + L".bmp";
-  app_.RenderWindow(main_, path);
+  m_app.RenderWindow(m_main, path);
   std::ifstream in(path.c_str(), std::ios::binary);
   ASSERT_TRUE(in) << "no picture written";
   BITMAPFILEHEADER file{};
@@ -274,25 +275,25 @@ TEST_F(RemoteTest, RendersTheWindowIntoABitmap)
 
 TEST_F(RemoteTest, ProgramEndsWhenTheClientEndsIt)
 {
-  const HANDLE process = app_.Process();
+  const HANDLE process = m_app.Process();
   HANDLE watch = nullptr;
   DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &watch, SYNCHRONIZE, FALSE, 0);
-  EXPECT_TRUE(app_.Stop(5000)) << "the main window closes on WM_CLOSE";
-  EXPECT_EQ(app_.ExitCode(), 0u);
+  EXPECT_TRUE(m_app.Stop(5000)) << "the main window closes on WM_CLOSE";
+  EXPECT_EQ(m_app.ExitCode(), 0u);
   EXPECT_EQ(WaitForSingleObject(watch, 0), WAIT_OBJECT_0);
   CloseHandle(watch);
   std::string message;
-  EXPECT_EQ(StatusOf([&] { app_.GetText(main_, "view_count"); }, &message), -1);
+  EXPECT_EQ(StatusOf([&] { m_app.GetText(m_main, "view_count"); }, &message), -1);
   EXPECT_NE(message.find("no program"), std::string::npos) << message;
 }
 
 TEST_F(RemoteTest, ProgramThatEndsItselfIsReportedOnTheNextCall)
 {
-  app_.CloseWindow(main_);
-  app_.WaitWindowGone(main_, 5000);  // gone with its program, not an error
-  EXPECT_TRUE(app_.WaitExit(5000));
+  m_app.CloseWindow(m_main);
+  m_app.WaitWindowGone(m_main, 5000);  // gone with its program, not an error
+  EXPECT_TRUE(m_app.WaitExit(5000));
   std::string message;
-  EXPECT_EQ(StatusOf([&] { app_.GetText(main_, "view_count"); }, &message), -1);
+  EXPECT_EQ(StatusOf([&] { m_app.GetText(m_main, "view_count"); }, &message), -1);
   EXPECT_NE(message.find("ended (exit code 0)"), std::string::npos) << message;
 }
 
@@ -413,23 +414,23 @@ class RawTarget {
     std::wstring command = L"\"" + TargetPath() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    started_ = CreateProcessW(TargetPath().c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &info_) != FALSE;
+    m_started = CreateProcessW(TargetPath().c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &m_info) != FALSE;
     SetEnvironmentVariableW(vepremote::kRemoteVariable, nullptr);
-    if (started_)
-      CloseHandle(info_.hThread);
+    if (m_started)
+      CloseHandle(m_info.hThread);
   }
   ~RawTarget()
   {
-    if (!started_)
+    if (!m_started)
       return;
-    TerminateProcess(info_.hProcess, 0);
-    WaitForSingleObject(info_.hProcess, 5000);
-    CloseHandle(info_.hProcess);
+    TerminateProcess(m_info.hProcess, 0);
+    WaitForSingleObject(m_info.hProcess, 5000);
+    CloseHandle(m_info.hProcess);
   }
-  bool Started() const { return started_; }
-  DWORD Id() const { return info_.dwProcessId; }
-  bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+  bool Started() const { return m_started; }
+  DWORD Id() const { return m_info.dwProcessId; }
+  bool Running() const { return WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT; }
   // Waits until the target shows a window of its own: by then the framework,
   // which decides when it is loaded, has taken the pipe or left it.
   bool WaitForWindow(DWORD timeoutMs) const
@@ -451,7 +452,7 @@ class RawTarget {
     struct Search {
       DWORD pid;
       bool found;
-    } search{info_.dwProcessId, false};
+    } search{m_info.dwProcessId, false};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
           auto* s = reinterpret_cast<Search*>(data);
@@ -465,8 +466,8 @@ class RawTarget {
     return search.found;
   }
 
-  bool started_ = false;
-  PROCESS_INFORMATION info_{};
+  bool m_started = false;
+  PROCESS_INFORMATION m_info{};
 };
 
 HANDLE Connect(const std::wstring& name, DWORD timeoutMs)
