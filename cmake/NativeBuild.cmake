@@ -1,6 +1,6 @@
 # Settings of the native build: the Mac tools in C over our own framework layer.
 set(CMAKE_C_STANDARD 99)
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+add_compile_options(-Wall -Wextra -Wshadow -Wno-unused-parameter)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 

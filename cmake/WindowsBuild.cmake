@@ -10,7 +10,7 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 enable_language(RC)
 
 add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
-add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
+add_compile_options(-Wall -Wextra -Wshadow -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
 # The C and C++ runtimes are linked in, so the programs need no runtime DLLs beside them.
 add_link_options(-static -static-libgcc -static-libstdc++)
 # DLLs without the lib prefix, named exactly as the programs load them.

@@ -150,8 +150,8 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
         throw CopyFailed();
       if (read == 0)
         break;
-      DWORD written = 0;
-      if (!WriteFile(out.Get(), buffer, read, &written, nullptr) || written != read)
+      DWORD wrote = 0;
+      if (!WriteFile(out.Get(), buffer, read, &wrote, nullptr) || wrote != read)
         throw CopyFailed();
       copied += read;
       if (progress && !progress(static_cast<DWORD>(copied & 0xFFFFFFFF), static_cast<DWORD>(copied >> 32), context))

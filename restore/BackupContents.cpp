@@ -35,9 +35,9 @@ std::vector<FoundName> ListFolder(const std::wstring& folder)
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..")
       continue;
-    const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    found.push_back(
-        {name, folder, static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow)});
+    const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    found.push_back({name, isFolder,
+                     static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow)});
   } while (FindNextFileW(find.Get(), &data));
   std::sort(found.begin(), found.end(), [](const FoundName& a, const FoundName& b) {
     if (a.folder != b.folder)

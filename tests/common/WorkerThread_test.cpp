@@ -235,9 +235,9 @@ TEST(NamedMutex, LockTimesOutWhileAnotherThreadOwnsIt)
   HANDLE other = CreateThread(
       nullptr, 0,
       [](void* p) -> DWORD {
-        auto* probe = static_cast<Probe*>(p);
-        CNamedMutex same(probe->name.c_str());
-        probe->result = same.Lock(50);
+        auto* asked = static_cast<Probe*>(p);
+        CNamedMutex same(asked->name.c_str());
+        asked->result = same.Lock(50);
         return 0;
       },
       &probe, 0, nullptr);

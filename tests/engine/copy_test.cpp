@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, StopTest,
                                            StopCase{"AtTheLastProgress", kEventProgress, 7, kEngineSucceeded, true,
                                                     kEventProgress},
                                            StopCase{"AtTheEnd", kEventEnd, 1, kEngineSucceeded, true, kEventEnd}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CopyEngineTest, AnyNonzeroLowWordStops)
 {

@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, FilterModeTest,
                                            FilterCase{"Exclude", 0, {L"JPG"}, {L"JPG"}, {L"b.txt", L"c"}},
                                            FilterCase{
                                                "EmptyChosenListKeepsAll", 1, {}, {L"JPG"}, {L"a.jpg", L"b.txt", L"c"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SearchTest, FilterFileReadIntoTheSelectionBuildsTheFilter)
 {

@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, SearchEndTest,
                                            EndCase{"FrameLetsItEnd", kTaskQuick, false, true},
                                            EndCase{"AdvancedFrameStops", kTaskAdvanced, true, false},
                                            EndCase{"AdvancedFrameLetsItEnd", kTaskAdvanced, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SearchThreadTest, StopFromTheUiThreadEndsTheSearchAtTheNextEntry)
 {

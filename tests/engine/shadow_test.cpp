@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailingStepTest,
                                            // One refused volume: no snapshot at all, and no volume after it is tried.
                                            FailingStep{"AddSnapshotSetVolume:D", "ws03 AddSnapshotSetVolume D:\\"},
                                            FailingStep{"CreateSnapshotSet", "ws03 CreateSnapshotSet"}),
-                         [](const auto& info) {
-                           std::string name = info.param.step;
+                         [](const auto& testInfo) {
+                           std::string name = testInfo.param.step;
                            for (char& c : name) {
                              if (c == ':')
                                c = '_';

@@ -91,10 +91,10 @@ TEST_F(CollectorTest, FullyCheckedUnexpandedFolderIsCollectedFromDiskThroughTheE
        L".BAK.",
        {L"C\\README", L"C\\deep\\inner.jpg", L"C\\photo.jpeg", L"C\\photo.jpg"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    tree->SetFilters(c.includeMode, c.list);
-    EXPECT_EQ(Collect(), c.expected);
+  for (const auto& rule : cases) {
+    SCOPED_TRACE(rule.name);
+    tree->SetFilters(rule.includeMode, rule.list);
+    EXPECT_EQ(Collect(), rule.expected);
   }
 }
 

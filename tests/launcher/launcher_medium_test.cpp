@@ -445,9 +445,9 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, LauncherOnMedium, ::testing::Values(L"D:\\CaldromeMedium\\Disc", L"D:"),
-                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
-                           return std::wstring(info.param).size() > 2 ? std::string("Subfolder")
-                                                                      : std::string("DriveRoot");
+                         [](const ::testing::TestParamInfo<const wchar_t*>& testInfo) {
+                           return std::wstring(testInfo.param).size() > 2 ? std::string("Subfolder")
+                                                                          : std::string("DriveRoot");
                          });
 
 }  // namespace

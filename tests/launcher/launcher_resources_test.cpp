@@ -193,8 +193,8 @@ TEST_P(LauncherResources, DialogAndStringsInTheLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LauncherResources, ::testing::ValuesIn(kLanguages),
-                         [](const ::testing::TestParamInfo<LanguageTexts>& info) {
-                           return "Lang" + std::to_string(info.param.language);
+                         [](const ::testing::TestParamInfo<LanguageTexts>& testInfo) {
+                           return "Lang" + std::to_string(testInfo.param.language);
                          });
 
 TEST(LauncherPictures, BitmapsAndIconHaveTheirSizes)

@@ -35,8 +35,8 @@ inline StartupRecord MainFrameTestStartup(const wchar_t* skinFolder = kMainFrame
 // A page that records its life and the notices it gets.
 class CTestPage : public CWizardPage {
  public:
-  CTestPage(int id, CMainFrame* frame, VepObj host, VepObj root, VepObj home)
-      : CWizardPage(frame, host, root, home), id(id)
+  CTestPage(int pageId, CMainFrame* frame, VepObj host, VepObj root, VepObj home)
+      : CWizardPage(frame, host, root, home), id(pageId)
   {
   }
   void OnShow() override

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CategoryNameCases,
                                            NameCase{"Free", L"Holiday", -1, 0},
                                            NameCase{"OwnNameInEditMode", L"MUSIC", 1, 0},
                                            NameCase{"OtherNameInEditMode", L"photos", 1, kTextCategoryNameTaken}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CategoryEditorTest, SaveWithoutFileTypesIsRefusedAndStaysInStepTwo)
 {
@@ -244,7 +244,7 @@ TEST_P(CategoryRemoveCases, OnlyYesRemovesTheType)
 INSTANTIATE_TEST_SUITE_P(Table, CategoryRemoveCases,
                          ::testing::Values(RemoveCase{"Yes", Answer::Yes, true}, RemoveCase{"No", Answer::No, false},
                                            RemoveCase{"ClosedBySystemMenu", Answer::SystemClose, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CategoryEditorTest, DeleteKeyWithoutASelectedRowAsksNothing)
 {

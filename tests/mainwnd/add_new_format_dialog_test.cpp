@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"CommaInExtension", {}, L"jpg,png", L"Photos", nullptr, kTextExtensionRowSyntax, nullptr},
         FormatCase{"BracketsInDescription", {}, L"png", L"Pictures (new)", nullptr, kTextDescriptionRowSyntax, nullptr},
         FormatCase{"CommaInDescription", {}, L"png", L"Pictures, scans", nullptr, kTextDescriptionRowSyntax, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AddNewFormatDialogTest, EditsTakeAtMostTwentyAndOneHundredTwentyEightCharacters)
 {

@@ -390,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OptionsRemoveCases,
                                            RemoveCase{"ClosedBySystemMenu",
                                                       Answer::SystemClose,
                                                       {L"Photos(*.jpg)", L"Music(*.mp3)", L"Video(*.avi)"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(OptionsDialogTest, RemoveWithoutASelectedRowAsksNothing)
 {

@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultsCase{"MonthlyJustAfterMidnight",
                                    "[schedule]\r\nscheduletype=3\r\nScheduleHour=0\r\nScheduleMinute=5\r\n",
                                    kScheduleMonthly, 1, L"12", L"05", L"AM", 0, 5}),
-    [](const ::testing::TestParamInfo<DefaultsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DefaultsCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // Locale ---------------------------------------------------------------------
 
@@ -640,7 +640,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Stored by an earlier build as the impossible 31 April.
         RoundTripCase{"MonthlyStoredAsThe31stOfApril", kScheduleMonthly, 30, Time(2027, 4, 31, 8, 0), 30,
                       Time(2027, 5, 31, 8, 0)}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RoundTripCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SchedulePanelTest, AnInvalidStartTimeLeavesTheControlsAsTheyAre)
 {

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CropCases,
                                            CropCase{"ClampedTopDownRows", true, {1, 0, 3, 2}, true, 2, 2, 1, 0},
                                            CropCase{"ClampedNegativeCorner", true, {-3, -3, 2, 2}, true, 2, 2, 0, 0},
                                            CropCase{"ClampedOutsideIsEmpty", true, {6, 0, 9, 2}, false, 0, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CropDib, RepacksFourBitPixelsFromTheLeftEdge)
 {
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // 200 * 128 / 255 = 100, 100 * 127 / 255 = 49, each rounded toward zero.
                       BlendCase{"HalfRoundsEachTermDown", 128, {200, 200, 200}, {100, 100, 100}, {149, 149, 149}},
                       BlendCase{"OneStepAboveTransparent", 1, {255, 0, 255}, {0, 255, 0}, {1, 254, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(BlendDibsThroughMask, StretchesForegroundAndMaskOverTheirRectanglesByNearestPixel)
 {

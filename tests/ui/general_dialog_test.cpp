@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"OkAndYes", 0x3, {"butn_ok", "butn_yes"}, {{"butn_ok", 0}}, {"butn_yes"}},
         StyleCase{"Marks", 0xF01, {"butn_ok", "cata_x", "cata_?", "cata_!", "cata_i"}, {{"butn_ok", 0}}, {}},
         StyleCase{"ReportCheck", 0x10001, {"butn_ok", "showmechck"}, {{"butn_ok", 0}}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GeneralDialogTest, TextAndTitleGoIntoTheirElementsAndTheWindowTitle)
 {
@@ -230,6 +230,6 @@ INSTANTIATE_TEST_SUITE_P(Table, SkinScrollPos,
                                            ScrollPosCase{"AboveMaximumChangesNothing", 5, 4, 1, 2},
                                            ScrollPosCase{"FullShowsThePage", 4, 4, 1, 4},
                                            ScrollPosCase{"NegativeHides", -3, 4, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"NoPlaceholder", L"http://h/Plain", L"http://h/Plain"}, FillCase{"Empty", L"", L""},
                       FillCase{"SevenPlaceholdersKeepTheLastTwo", L"<value><value><value><value><value><value><value>",
                                L"SN%20421.0.2.25HV%20BackupEnglishok<value><value>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(LearnMoreAddress, ValuesAreEncodedAndNeverFilledThemselves)
 {

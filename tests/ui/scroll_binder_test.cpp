@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Table, VerticalBar,
                                            RoomCase{"PageEqualsMaximum", 10, 11, 1},
                                            RoomCase{"EverythingVisible", 10, 10, 0},
                                            RoomCase{"FewerRowsThanRoom", 4, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ScrollBarNeed, PageSmallerThanTheRange)
 {

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NameEditPaste,
                                                      L"abcdefghijklmno"},
                                            PasteCase{"ColonRestoresTheEarlierText", L"Old", L"a:b", L"Old"},
                                            PasteCase{"AppendedWithinLimit", L"Back", L"up", L"Backup"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(TimeFieldEdit, TakesDigitsAndBackspaceOnlyAndNoPaste)
 {

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DialogResults,
                                            CloseCase{"BaseLowerCaseCancel", true, Way::Click, "butn_cancel", 1},
                                            CloseCase{"BaseFrameCloseCancels", true, Way::Click, "butn_close", 1},
                                            CloseCase{"BaseSystemMenu", true, Way::SystemMenuClose, nullptr, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SkinDialogTest, PlainDialogLeavesLowerCaseButtonsUnbound)
 {

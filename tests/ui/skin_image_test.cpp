@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SkinImageRender,
                                            RenderCase{"SmallestScaled", 21, 21, 11, 11},
                                            RenderCase{"NarrowerThanTheSidesIsUnscaled", 20, 30, -1, -1},
                                            RenderCase{"LowerThanTheRowsIsUnscaled", 300, 20, -1, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SkinImageRender, StatesWithoutALayerRenderNothing)
 {

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SortIndicator,
                                            IndicatorCase{"DescendingPressed", 1, FALSE, 1, kDescendingPressed},
                                            IndicatorCase{"AnotherItemPressed", 2, FALSE, 0, kDescending},
                                            IndicatorCase{"NoSortColumn", -1, TRUE, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SortHeaderTest, PressAndReleaseTurnThePressedLookOnAndOff)
 {
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IndicatorSide,
                                            SideCase{"RightTextIndicatorBefore", HDF_RIGHT, FALSE},
                                            SideCase{"CentredTextIndicatorAfter", HDF_CENTER, TRUE},
                                            SideCase{"CentredTextIndicatorBefore", HDF_CENTER, FALSE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SortHeaderTest, ALongTitleIsCutAndTheIndicatorStaysInsideTheItem)
 {

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TreeVerticalBar,
                                            RoomCase{"PageEqualsMaximum", 10, 11, true},
                                            RoomCase{"EverythingVisible", 10, 10, false},
                                            RoomCase{"FewerRowsThanRoom", 4, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WindowScrollBinderTest, ABarTheTreeNoLongerNeedsIsHidden)
 {

@@ -18,8 +18,8 @@ constexpr UINT kPopupListControlId = 100;
 
 class CPopupListItem {
  public:
-  CPopupListItem(std::wstring displayText, std::wstring description, int selected)
-      : displayText(std::move(displayText)), description(std::move(description)), selected(selected)
+  CPopupListItem(std::wstring text, std::wstring about, int isSelected)
+      : displayText(std::move(text)), description(std::move(about)), selected(isSelected)
   {
   }
   virtual ~CPopupListItem() = default;
