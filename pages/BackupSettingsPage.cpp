@@ -265,8 +265,10 @@ void CBackupSettingsPage::ShowCounts()
     return;
   CFileSelectionTree& tree = selection->GetTree();
   const bool done = ShowSelectionCounts(tree, m_elements[kFileCount], m_elements[kFileSize]);
+  // Backup waits for a final count of something, and for the end of a job
+  // search (a click resets the lists the search fills).
   if (!IsRunning())
-    EnableIfPresent(m_elements[kBackupButton], done && tree.selectedBytes.load() != 0 ? 1 : 0);
+    EnableIfPresent(m_elements[kBackupButton], done && tree.selectedBytes.load() != 0 && !JobSearchRuns() ? 1 : 0);
 }
 
 void CBackupSettingsPage::ShowProgress(int percent)
@@ -306,10 +308,10 @@ void CBackupSettingsPage::OnBackup()
     return;
   // The free-space check needs the final sum: a click that came while a
   // count ran (the button is disabled then) waits for its end.
-  CFileSelectionTree& counted = selection->GetTree();
-  if (counted.countRunning.load()) {
-    WaitPumpingMessages(counted.ThreadHandle(), 30000);
-    if (counted.countRunning.load() || !IsShown() || IsRunning())
+  CFileSelectionTree& tree = selection->GetTree();
+  if (tree.countRunning.load()) {
+    WaitPumpingMessages(tree.ThreadHandle(), 30000);
+    if (tree.countRunning.load() || !IsShown() || IsRunning())
       return;
   }
   job->Reset();
@@ -320,7 +322,6 @@ void CBackupSettingsPage::OnBackup()
   job->BackupName() = name;
   job->Destination() = destination;
   job->Comment() = EditText(m_elements[kComment]);
-  CFileSelectionTree& tree = selection->GetTree();
   BackupTargetPlan plan;
   if (!PrepareBackupTarget(MainWindow(), destination, name, tree.selectedBytes.load(), plan))
     return;
@@ -403,8 +404,6 @@ bool CBackupSettingsPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lP
           vep::IsElementEnabled(m_elements[kBackupButton]))
         vep::EnableElement(m_elements[kBackupButton], 0);
       ShowCounts();
-      if (JobSearchRuns())
-        EnableIfPresent(m_elements[kBackupButton], 0);
       return true;
     case WM_JOB_TOTALS:
       m_totalsPosted = 0;
