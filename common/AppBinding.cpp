@@ -2,14 +2,18 @@
 
 #include "UiText.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
 
+// The lock orders the registrations and the text readers' references; the
+// links themselves are read without it.
 std::mutex g_linksLock;
-bool g_hasApplication = false;
+std::atomic<const ApplicationLinks*> g_links{nullptr};
+// The published links' text source, with the registry's own reference: the
+// readers take it from here, never from links that may be withdrawn meanwhile.
 IUiTextSource* g_texts = nullptr;
-CBackupJob* g_backupJob = nullptr;
 
 }  // namespace
 
@@ -19,26 +23,23 @@ void RegisterApplicationObject(const ApplicationLinks* links)
   {
     std::lock_guard<std::mutex> lock(g_linksLock);
     released = g_texts;
-    g_hasApplication = links != nullptr;
     g_texts = links != nullptr ? links->texts : nullptr;
     if (g_texts != nullptr)
       g_texts->AddRef();
-    g_backupJob = links != nullptr ? links->backupJob : nullptr;
+    g_links.store(links);
   }
   if (released != nullptr)
     released->Release();
 }
 
-bool HasApplicationObject()
-{
-  std::lock_guard<std::mutex> lock(g_linksLock);
-  return g_hasApplication;
-}
+const ApplicationLinks* GetApplicationLinks() { return g_links.load(); }
+
+bool HasApplicationObject() { return GetApplicationLinks() != nullptr; }
 
 CBackupJob* GetCurrentBackupTask()
 {
-  std::lock_guard<std::mutex> lock(g_linksLock);
-  return g_backupJob;
+  const ApplicationLinks* links = GetApplicationLinks();
+  return links != nullptr ? links->job : nullptr;
 }
 
 int LoadUiString(UINT number, wchar_t* buffer, int capacity)

@@ -21,7 +21,7 @@ namespace {
 
 HWND MainWindow()
 {
-  const EngineAppContext* app = GetEngineAppContext();
+  const ApplicationLinks* app = GetApplicationLinks();
   return app && app->host ? app->host->GetMainWindow() : nullptr;
 }
 
@@ -164,7 +164,7 @@ void CBackupJob::ResetStatistics()
 
 int CBackupJob::SearchSources()
 {
-  if (GetEngineAppContext())
+  if (GetApplicationLinks())
     m_stop.store(0);
   return Search();
 }
@@ -175,7 +175,7 @@ int CBackupJob::Search()
   // count of an earlier search of another kind is left over.
   ResetStatistics();
   ClearFoundLists();
-  const EngineAppContext* app = GetEngineAppContext();
+  const ApplicationLinks* app = GetApplicationLinks();
   if (!app)
     return 1;
   {

@@ -17,7 +17,7 @@
 class CBackupJob;
 class CBackupSelection;
 class CCategorySelection;
-struct EngineAppContext;
+struct ApplicationLinks;
 
 // What the found-callback gets for every file entry.
 struct SearchNotice {
@@ -29,13 +29,13 @@ typedef short (*SearchFoundCallback)(SearchNotice* notice);
 
 class CSearchFilter {
  public:
-  // Built from the job's backup type and the application's selection; a null
-  // context (no application object) keeps nothing and searches nothing.
-  explicit CSearchFilter(const EngineAppContext* context);
+  // Built from the job's backup type and the application's selection; null
+  // links (no application object) keep nothing and search nothing.
+  explicit CSearchFilter(const ApplicationLinks* links);
   CSearchFilter(const CSearchFilter&) = delete;
   CSearchFilter& operator=(const CSearchFilter&) = delete;
 
-  const EngineAppContext* app;  // what the search reads of the application
+  const ApplicationLinks* app;  // what the search reads of the application
   SearchFoundCallback foundCallback;
   std::wstring includeText;  // ":JPG:JPEG:" (upper case), empty when none
   std::wstring excludeText;
@@ -62,7 +62,7 @@ struct ListedEntry {
 
 int SearchFiles(CSearchFilter& filter, const CategoryDiskEntry& disk, FoundFileLists& lists);
 int SearchFolder(CSearchFilter& filter, const wchar_t* folder, FoundFileLists& lists);
-int IsFolderSearchable(const EngineAppContext* app, const wchar_t* path);
+int IsFolderSearchable(const ApplicationLinks* app, const wchar_t* path);
 // Appends one record per entry of the folder; returns how many. Folders that
 // are reparse points (junctions, links) are not listed, so the search never
 // follows them.

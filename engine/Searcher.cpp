@@ -83,7 +83,7 @@ constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 }  // namespace
 
-CSearchFilter::CSearchFilter(const EngineAppContext* context) : app(context), foundCallback(&OnSearchFileFound)
+CSearchFilter::CSearchFilter(const ApplicationLinks* links) : app(links), foundCallback(&OnSearchFileFound)
 {
   if (!app || !app->job)
     return;
@@ -145,7 +145,7 @@ short PathHasPrefix(const wchar_t* path, const wchar_t* folder)
   return IsRecycleBinPath(path) ? 0 : -1;
 }
 
-int IsFolderSearchable(const EngineAppContext* app, const wchar_t* path)
+int IsFolderSearchable(const ApplicationLinks* app, const wchar_t* path)
 {
   size_t length = wcslen(path);
   if (app && app->selection) {
@@ -319,7 +319,7 @@ int ListDirectory(const wchar_t* path, FoundFileList& entries)
 
 short OnSearchFileFound(SearchNotice* notice)
 {
-  const EngineAppContext* app = GetEngineAppContext();
+  const ApplicationLinks* app = GetApplicationLinks();
   if (app && app->host)
     app->host->OnEntryFound(notice, 0);
   return 0;
@@ -341,7 +341,7 @@ namespace {
 // anyway: a folder costs the file system one enumeration.
 int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attributes, FoundFileLists& lists)
 {
-  const EngineAppContext* app = filter.app;
+  const ApplicationLinks* app = filter.app;
   if (!app || !app->job || !folder || app->job->IsStopped())
     return 0;
   CBackupJob& job = *app->job;
@@ -413,7 +413,7 @@ int SearchFiles(CSearchFilter& filter, const CategoryDiskEntry& disk, FoundFileL
 {
   fputs("\nBegin searching\n", stdout);
   int result = SearchFolder(filter, disk.root.c_str(), lists);
-  const EngineAppContext* app = filter.app;
+  const ApplicationLinks* app = filter.app;
   fputs(app && app->job && app->job->IsStopped() ? "\nStop searching\n" : "\nEnd searching\n", stdout);
   return result;
 }

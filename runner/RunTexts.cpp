@@ -1,7 +1,6 @@
 // The string package for a run's log.
 #include <Vep.h>
 
-#include "AppBinding.h"
 #include "PackageTextSource.h"
 #include "PathUtil.h"
 #include "ScheduleRun.h"
@@ -10,7 +9,7 @@ namespace {
 constexpr wchar_t kStringPackageFile[] = L"AUIuVelmoraRes.aui";
 }
 
-CRunTexts::CRunTexts(CBackupJob* job)
+CRunTexts::CRunTexts()
 {
   Vep0InitCore();
   VepObj engine = Vep0CreateObj(VEP_TYPE_ENGINE);
@@ -26,12 +25,12 @@ CRunTexts::CRunTexts(CBackupJob* job)
   VepObj package = vep::LoadSkin(engine, kStringPackageFile);
   vep::UnloadSkin(engine);
   m_package = package;
-  RegisterApplicationLinks(package, job);
+  m_source.Reset(CreatePackageTextSource(package));
 }
 
 CRunTexts::~CRunTexts()
 {
-  RegisterApplicationObject(nullptr);
+  m_source.Reset();
   if (m_package)
     Vep0Release(static_cast<VepObj>(m_package));
   if (m_engine)

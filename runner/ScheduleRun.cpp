@@ -20,7 +20,7 @@
 
 namespace {
 
-// The engine keeps its application context process-wide: one run at a time.
+// The application object's links are process-wide: one run at a time.
 std::mutex g_runLock;
 // The categories file of the running category project (read by target finishing).
 std::wstring g_categoryFile;
@@ -286,21 +286,22 @@ int CScheduleRun::Execute()
     SetEvent(m_runningEvent);
 
   CBackupJob job;
-  CRunTexts texts(&job);
+  CRunTexts texts;
   CBackupSelection selection;
   CCategorySelection categories(selection);
   CScheduleSearchHost host(job, *this);
-  EngineAppContext context;
-  context.job = &job;
-  context.selection = &selection;
-  context.categories = &categories;
-  context.host = &host;
-  context.categoriesFilePath = &CategoryFileOfRun;
+  ApplicationLinks links;
+  links.texts = texts.Source();
+  links.job = &job;
+  links.selection = &selection;
+  links.categories = &categories;
+  links.host = &host;
+  links.categoriesFilePath = &CategoryFileOfRun;
+  CApplicationLinksScope published(&links);
   g_categoryFile.clear();
   job.Reset();
   job.SetBackupType(TaskTypeOf(m_project.backupProject));
   job.SetFullBackup(m_project.backupType != kBackupIncremental);
-  CEngineAppScope published(&context);
 
   m_result = kScheduleRunSucceeded;
   m_outcome.clear();
@@ -395,7 +396,11 @@ int RecordProjectUnread(const ScheduleRunRequest& request)
   if (request.key.empty())
     return 0;
   CBackupJob job;
-  CRunTexts texts(&job);
+  CRunTexts texts;
+  ApplicationLinks links;
+  links.texts = texts.Source();
+  links.job = &job;
+  CApplicationLinksScope published(&links);
   RecordScheduleRun(request.key.c_str(), kScheduleRunFailed);
   std::wstring path;
   wchar_t folder[MAX_PATH] = L"";

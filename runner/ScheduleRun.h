@@ -19,7 +19,9 @@
 #include "BackupSelection.h"
 #include "CategorySelection.h"
 #include "FoundFiles.h"
+#include "Owners.h"
 #include "StopWatcher.h"
+#include "UiTextSource.h"
 #include "uPlenwick.h"
 
 // What the command line asks for.
@@ -156,21 +158,25 @@ constexpr DWORD kScheduleListWaitMs = 10000;
 // when the list stayed busy.
 int RecordScheduleRun(const wchar_t* key, int result, DWORD waitMs = kScheduleListWaitMs);
 
-// The UI texts of a run's log: the program's string package ("UI" beside the
-// program), loaded for the run and published as the application's texts
-// while it lasts; without it the log would have no labels.
 // A run whose project cannot be read: the failure recorded in the schedule
 // of the request's key and said in its log. 1 when the log was written.
 int RecordProjectUnread(const ScheduleRunRequest& request);
 
+// The UI texts of a run's log: the program's string package ("UI" beside the
+// program), loaded for the run, for the run to publish as the application
+// object's texts (AppBinding.h) while it lasts; without them the log would
+// have no labels. Source() is null when the package could not be loaded.
 class CRunTexts {
  public:
-  explicit CRunTexts(CBackupJob* job);
+  CRunTexts();
   ~CRunTexts();
   CRunTexts(const CRunTexts&) = delete;
   CRunTexts& operator=(const CRunTexts&) = delete;
 
+  IUiTextSource* Source() const { return m_source.Get(); }
+
  private:
   void* m_engine = nullptr;
   void* m_package = nullptr;
+  CComPointer<IUiTextSource> m_source;
 };

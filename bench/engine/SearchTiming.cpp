@@ -38,11 +38,11 @@ double TimeSearch(const std::wstring& source, size_t& found)
   CBackupJob job;
   CBackupSelection selection;
   CCategorySelection categories(selection);
-  EngineAppContext context;
-  context.job = &job;
-  context.selection = &selection;
-  context.categories = &categories;
-  SetEngineAppContext(&context);
+  ApplicationLinks links;
+  links.job = &job;
+  links.selection = &selection;
+  links.categories = &categories;
+  RegisterApplicationObject(&links);
   job.SetBackupType(kTaskQuick);
   CategoryTree tree;
   CategoryNode* top = tree.InsertTop(MakeCategoryItem(1, kCategoryTagDescription, L"Data", 0));
@@ -57,7 +57,7 @@ double TimeSearch(const std::wstring& source, size_t& found)
   job.SearchSources();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   found = CountFoundFiles(job.FoundLists());
-  SetEngineAppContext(nullptr);
+  RegisterApplicationObject(nullptr);
   return seconds;
 }
 

@@ -1,7 +1,5 @@
 #include "PackageTextSource.h"
 
-#include "AppBinding.h"
-
 #include <atomic>
 
 namespace {
@@ -35,11 +33,7 @@ class CPackageTextSource final : public IUiTextSource {
 
 }  // namespace
 
-void RegisterApplicationLinks(VepObj stringPackage, CBackupJob* job)
+IUiTextSource* CreatePackageTextSource(VepObj stringPackage)
 {
-  IUiTextSource* texts = stringPackage != nullptr ? new CPackageTextSource(stringPackage) : nullptr;
-  const ApplicationLinks links{texts, job};
-  RegisterApplicationObject(&links);
-  if (texts != nullptr)
-    texts->Release();
+  return stringPackage != nullptr ? new CPackageTextSource(stringPackage) : nullptr;
 }

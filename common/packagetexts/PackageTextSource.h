@@ -4,9 +4,9 @@
 
 #include <Vep.h>
 
-class CBackupJob;
+#include "UiTextSource.h"
 
-// Registers the application object's links (AppBinding.h) with the package's
-// texts; a null package registers an object without texts. The package is
-// retained while registered.
-void RegisterApplicationLinks(VepObj stringPackage, CBackupJob* job);
+// A text source of the package's texts, with one reference for the caller,
+// who publishes it with the application object's links (AppBinding.h); null
+// for a null package. The package is retained while the source lives.
+IUiTextSource* CreatePackageTextSource(VepObj stringPackage);

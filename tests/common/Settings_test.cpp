@@ -7,6 +7,9 @@
 #include "UiText.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,8 @@ class CTableTextSource final : public IUiTextSource {
   int CopyText(UINT number, wchar_t* buffer, int capacity) override
   {
     ++reads;
+    if (duringRead)
+      duringRead();
     const std::wstring* text = nullptr;
     if (number == 269)
       text = &kName;
@@ -194,6 +199,7 @@ class CTableTextSource final : public IUiTextSource {
   const std::wstring kLong = std::wstring(700, L'L');
   int references = 1;
   int reads = 0;
+  std::function<void()> duringRead;  // run inside CopyText when set
 };
 
 class ApplicationTest : public SettingsTest {
@@ -204,13 +210,18 @@ class ApplicationTest : public SettingsTest {
     EXPECT_EQ(1, m_texts.references) << "the registration let its reference go";
     SettingsTest::TearDown();
   }
-  void Register(CBackupJob* job = nullptr)
+  // Published links stay unchanged: every registration has links of its own.
+  const ApplicationLinks* Register(CBackupJob* job = nullptr, bool withTexts = true)
   {
-    const ApplicationLinks links = {&m_texts, job};
-    RegisterApplicationObject(&links);
+    m_links.push_back(std::make_unique<ApplicationLinks>());
+    m_links.back()->texts = withTexts ? &m_texts : nullptr;
+    m_links.back()->job = job;
+    RegisterApplicationObject(m_links.back().get());
+    return m_links.back().get();
   }
 
   CTableTextSource m_texts;
+  std::vector<std::unique_ptr<ApplicationLinks>> m_links;
 };
 
 TEST_F(ApplicationTest, NoApplicationObjectNoText)
@@ -221,8 +232,7 @@ TEST_F(ApplicationTest, NoApplicationObjectNoText)
   EXPECT_EQ(nullptr, GetCurrentBackupTask());
   EXPECT_FALSE(HasApplicationObject());
 
-  const ApplicationLinks noTexts = {nullptr, nullptr};
-  RegisterApplicationObject(&noTexts);
+  Register(nullptr, false);
   EXPECT_TRUE(HasApplicationObject());
   EXPECT_EQ(0, LoadUiString(269, buffer, 260));
   EXPECT_STREQ(L"unchanged", buffer);
@@ -259,6 +269,47 @@ TEST_F(ApplicationTest, TextsByNumberFromTheRegisteredSource)
   Register(nullptr);
   EXPECT_EQ(2, m_texts.references);
   EXPECT_EQ(nullptr, GetCurrentBackupTask());
+}
+
+TEST_F(ApplicationTest, OneRegistryHoldsTheLinksAsPublished)
+{
+  auto* job = reinterpret_cast<CBackupJob*>(static_cast<uintptr_t>(0x1000));
+  const ApplicationLinks* started = Register(job);
+  EXPECT_EQ(started, GetApplicationLinks()) << "the caller's links themselves, not a copy";
+  EXPECT_EQ(job, GetCurrentBackupTask());
+  EXPECT_EQ(GetApplicationLinks()->job, GetCurrentBackupTask());
+
+  // The object's later links without texts: the job stays, the texts go.
+  const ApplicationLinks* ended = Register(job, false);
+  EXPECT_EQ(ended, GetApplicationLinks());
+  EXPECT_EQ(job, GetCurrentBackupTask());
+  EXPECT_TRUE(HasApplicationObject());
+  EXPECT_EQ(1, m_texts.references) << "the earlier links' texts are let go";
+  wchar_t buffer[16] = L"unchanged";
+  EXPECT_EQ(0, LoadUiString(269, buffer, 16));
+  EXPECT_STREQ(L"unchanged", buffer);
+
+  RegisterApplicationObject(nullptr);
+  EXPECT_EQ(nullptr, GetApplicationLinks());
+  EXPECT_EQ(nullptr, GetCurrentBackupTask());
+  EXPECT_FALSE(HasApplicationObject());
+}
+
+TEST_F(ApplicationTest, AReadKeepsTheSourceWhileTheObjectWithdrawsIt)
+{
+  Register();
+  int referencesAfterWithdrawal = -1;
+  m_texts.duringRead = [&] {
+    RegisterApplicationObject(nullptr);
+    referencesAfterWithdrawal = m_texts.references;
+  };
+  wchar_t buffer[64];
+  EXPECT_EQ(15, LoadUiString(269, buffer, 64));
+  EXPECT_STREQ(L"Kovalume Backup", buffer);
+  EXPECT_EQ(2, referencesAfterWithdrawal) << "the reader's own reference outlasts the registration's";
+  EXPECT_EQ(1, m_texts.references) << "and is given back after the read";
+  m_texts.duringRead = nullptr;
+  EXPECT_EQ(0, LoadUiString(269, buffer, 64)) << "withdrawn";
 }
 
 TEST_F(ApplicationTest, IdentityWithoutTheSettingsFileAndWithoutUseRes)

@@ -324,12 +324,12 @@ TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile)
   WriteBytes(g_categoriesFolder + L"quick.xml", "quick categories");
   WriteBytes(g_categoriesFolder + L"personal.xml", "personal categories");
   CBackupJob job;
-  EngineAppContext context;
-  context.job = &job;
-  context.categoriesFilePath = [](bool personal) {
+  ApplicationLinks links;
+  links.job = &job;
+  links.categoriesFilePath = [](bool personal) {
     return g_categoriesFolder + (personal ? L"personal.xml" : L"quick.xml");
   };
-  CEngineAppScope published(&context);
+  CApplicationLinksScope published(&links);
   struct {
     int type;
     const char* copy;  // null: no category file in the target

@@ -46,9 +46,9 @@ TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet)
   ScopedStoreFile quick(0, "the quick set's file");
   ScopedStoreFile personal(1, "the personal set's file");
   CBackupJob job;
-  EngineAppContext context;
-  context.job = &job;  // no categoriesFilePath: the store's own files
-  SetEngineAppContext(&context);
+  ApplicationLinks links;
+  links.job = &job;  // no categoriesFilePath: the store's own files
+  RegisterApplicationObject(&links);
   struct {
     int type;
     const char* copy;  // null: no category file in the target
@@ -70,7 +70,7 @@ TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet)
       EXPECT_FALSE(Exists(target + L"\\TovBackup.diz")) << c.type;
   }
   // Without an application object there is no set to copy.
-  SetEngineAppContext(nullptr);
+  RegisterApplicationObject(nullptr);
   std::wstring target = FreshFolder(L'D') + L"none";
   FoundFileLists empty;
   CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);

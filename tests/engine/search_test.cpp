@@ -67,11 +67,11 @@ class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    m_context.job = &m_job;
-    m_context.selection = &m_selection;
-    m_context.categories = &m_categories;
-    m_context.host = &m_host;
-    SetEngineAppContext(&m_context);
+    m_links.job = &m_job;
+    m_links.selection = &m_selection;
+    m_links.categories = &m_categories;
+    m_links.host = &m_host;
+    RegisterApplicationObject(&m_links);
     m_job.SetBackupType(kTaskQuick);
     // Photos (0): JPG, JPEG; Music (1): MP3; Documents (2), not selected: DOC.
     CategorySet& set = m_selection.quickSet;
@@ -87,7 +87,7 @@ class SearchTest : public ::testing::Test {
   }
   void TearDown() override
   {
-    SetEngineAppContext(nullptr);
+    RegisterApplicationObject(nullptr);
     SetArchiveAttributeCalls(nullptr);
   }
 
@@ -108,7 +108,7 @@ class SearchTest : public ::testing::Test {
   CBackupSelection m_selection;
   CCategorySelection m_categories{m_selection};
   RecordingHost m_host{m_job};
-  EngineAppContext m_context;
+  ApplicationLinks m_links;
 };
 
 TEST_F(SearchTest, CategorySearchKeepsSelectedExtensionsFolderByFolder)
@@ -301,7 +301,7 @@ TEST_F(SearchTest, UnselectedDisksAndAdvancedTypesSearchNothing)
 TEST_F(SearchTest, WithoutApplicationNothingIsSearched)
 {
   WriteBytes(m_root + L"a.jpg", "1");
-  SetEngineAppContext(nullptr);
+  RegisterApplicationObject(nullptr);
   m_job.SearchSources();
   EXPECT_TRUE(Found().empty());
   EXPECT_TRUE(m_job.IsStopped());
@@ -329,7 +329,7 @@ TEST_P(FilterModeTest, KeepsWhatTheChosenListSays)
   for (auto* e : c.excludeList)
     filters.excludeTree.AppendChild(filters.excludeTree.Top(), MakeCategoryItem(1, kCategoryTagExtension, e, 0));
   filters.chosenListEmpty = (c.includeMode ? filters.includeTree : filters.excludeTree).HasExtensionItem() ? 0 : 1;
-  CSearchFilter filter(&m_context);
+  CSearchFilter filter(&m_links);
   EXPECT_EQ(filter.mode, 1);
   std::set<std::wstring> kept;
   for (const wchar_t* name : {L"a.jpg", L"b.txt", L"c"}) {
@@ -361,7 +361,7 @@ TEST_F(SearchTest, FilterFileReadIntoTheSelectionBuildsTheFilter)
   ASSERT_EQ(LoadFiltersIntoSettingsFile(file.c_str(), m_selection.filters, &mode), 1);
   EXPECT_EQ(mode, 0);
   m_job.SetBackupType(kTaskAdvancedSchedule);
-  CSearchFilter filter(&m_context);
+  CSearchFilter filter(&m_links);
   EXPECT_EQ(filter.mode, 1);
   EXPECT_EQ(filter.includeSelected, 0);
   EXPECT_EQ(filter.excludeText, L":TMP:BAK:");
@@ -408,45 +408,45 @@ TEST(SearchPathTest, PrefixAndRecycleBins)
 TEST_F(SearchTest, TheFilterAndTheFolderRulesReadTheContextTheyAreGiven)
 {
   m_selection.AddExcludedRoot(L"s:\\Temp");
-  SetEngineAppContext(nullptr);  // nothing published: only the argument tells
-  CSearchFilter filter(&m_context);
+  RegisterApplicationObject(nullptr);  // nothing published: only the argument tells
+  CSearchFilter filter(&m_links);
   EXPECT_EQ(filter.mode, 0);
   EXPECT_TRUE(filter.Matches(L":JPG:", false));
   EXPECT_TRUE(filter.Matches(L":MP3:", false));
   EXPECT_FALSE(filter.Matches(L":DOC:", false));
-  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\TEMP\\x\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(&m_links, L"S:\\TEMP\\x\\"), 0);
 
   // Without an application object the filter keeps nothing.
-  SetEngineAppContext(&m_context);
+  RegisterApplicationObject(&m_links);
   CSearchFilter none(nullptr);
   EXPECT_FALSE(none.hasInclude);
   EXPECT_FALSE(none.Matches(L":JPG:", false));
   EXPECT_EQ(IsFolderSearchable(nullptr, L"S:\\TEMP\\x\\"), 1);
 }
 
-TEST(EngineAppScopeTest, WithdrawsThePublishedContextOnEveryWayOut)
+TEST(ApplicationLinksScopeTest, WithdrawsThePublishedLinksOnEveryWayOut)
 {
-  EngineAppContext context;
+  ApplicationLinks links;
   {
-    CEngineAppScope published(&context);
-    EXPECT_EQ(GetEngineAppContext(), &context);
+    CApplicationLinksScope published(&links);
+    EXPECT_EQ(GetApplicationLinks(), &links);
   }
-  EXPECT_EQ(GetEngineAppContext(), nullptr);
+  EXPECT_EQ(GetApplicationLinks(), nullptr);
   try {
-    CEngineAppScope published(&context);
+    CApplicationLinksScope published(&links);
     throw 1;
   } catch (int) {
   }
-  EXPECT_EQ(GetEngineAppContext(), nullptr);
+  EXPECT_EQ(GetApplicationLinks(), nullptr);
 }
 
 TEST_F(SearchTest, ExcludedRootsAndRecycleBinsAreNotSearchable)
 {
   m_selection.AddExcludedRoot(L"s:\\Temp");
-  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\TEMP\\x\\"), 0);
-  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\Temporary\\"), 1);
-  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\RECYCLER\\"), 0);
-  EXPECT_EQ(IsFolderSearchable(&m_context, L"S:\\docs\\RECYCLER\\"), 1);
+  EXPECT_EQ(IsFolderSearchable(&m_links, L"S:\\TEMP\\x\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(&m_links, L"S:\\Temporary\\"), 1);
+  EXPECT_EQ(IsFolderSearchable(&m_links, L"S:\\RECYCLER\\"), 0);
+  EXPECT_EQ(IsFolderSearchable(&m_links, L"S:\\docs\\RECYCLER\\"), 1);
 }
 
 std::wstring UpperFolder(std::wstring path)

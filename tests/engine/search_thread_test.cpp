@@ -161,11 +161,11 @@ class SearchThreadTest : public ::testing::Test {
   void SetUp() override
   {
     m_job = new CBackupJob;
-    m_context.job = m_job;
-    m_context.selection = &m_selection;
-    m_context.categories = &m_categories;
-    m_context.host = &m_host;
-    SetEngineAppContext(&m_context);
+    m_links.job = m_job;
+    m_links.selection = &m_selection;
+    m_links.categories = &m_categories;
+    m_links.host = &m_host;
+    RegisterApplicationObject(&m_links);
     m_job->SetBackupType(kTaskQuick);
     CategorySet& set = m_selection.quickSet;
     set.categories.emplace_back();
@@ -182,7 +182,7 @@ class SearchThreadTest : public ::testing::Test {
   void TearDown() override
   {
     delete m_job;
-    SetEngineAppContext(nullptr);
+    RegisterApplicationObject(nullptr);
   }
 
   // folders x files of "<folder>\<n>.jpg", and one file that no category takes.
@@ -199,7 +199,7 @@ class SearchThreadTest : public ::testing::Test {
   CCategorySelection m_categories{m_selection};
   MainWindow m_window{m_job};
   FrameHost m_host{m_window, m_job};
-  EngineAppContext m_context;
+  ApplicationLinks m_links;
   std::wstring m_root;
 };
 
@@ -316,7 +316,7 @@ TEST_F(SearchThreadTest, DestroyingTheJobStopsAndJoinsARunningSearch)
   ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
   delete m_job;
   m_job = nullptr;
-  SetEngineAppContext(nullptr);
+  RegisterApplicationObject(nullptr);
   EXPECT_TRUE(m_host.stopSeen);
   EXPECT_EQ(m_host.notices, 1);
   EXPECT_EQ(m_host.finished, 0);

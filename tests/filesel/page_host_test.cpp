@@ -8,13 +8,12 @@
 
 #include <memory>
 
-#include "AppBinding.h"
 #include "FileSelTestSupport.h"
-#include "PackageTextSource.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
 #include "UiText.h"
 #include "../common/TestStartup.h"
+#include "../common/TestStrings.h"
 
 using namespace filesel_test;
 
@@ -29,12 +28,7 @@ class SelectionPageTest : public ::testing::Test {
   void SetUp() override
   {
     ASSERT_EQ(app.InitInstance(), 1);
-    wchar_t bare[MAX_PATH] = {};
-    ASSERT_TRUE(app.SetSkinPath(L"AUIuVelmoraRes.aui", bare));
-    strings = vep::LoadSkin(app.GetEngine(), bare);
-    app.ResetSkinPath();
-    ASSERT_NE(strings, nullptr);
-    RegisterApplicationLinks(strings, nullptr);
+    ASSERT_TRUE(strings.Load(app));
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
@@ -81,9 +75,7 @@ class SelectionPageTest : public ::testing::Test {
     listHolder.reset();
     page.Close();
     PumpPending();
-    RegisterApplicationObject(nullptr);
-    if (strings)
-      Vep0Release(strings);
+    strings.Unload();
     app.ExitInstance();
   }
 
@@ -145,7 +137,7 @@ class SelectionPageTest : public ::testing::Test {
 
   CSkinApp app{PageStartup()};
   CSkinWnd page;
-  VepObj strings = nullptr;
+  CTestStrings strings;
   WNDPROC pageProc = nullptr;
   std::unique_ptr<CTestTree> treeHolder = std::make_unique<CTestTree>();
   std::unique_ptr<CFileBrowserListView> listHolder = std::make_unique<CFileBrowserListView>();

@@ -13,13 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "AppBinding.h"
 #include "BackupSetFile.h"
-#include "PackageTextSource.h"
 #include "ProjectNames.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
 #include "../common/TestStartup.h"
+#include "../common/TestStrings.h"
 
 namespace history_test {
 
@@ -36,22 +35,14 @@ class CHistoryTestApp : public CSkinApp {
   {
     if (!InitInstance())
       return 0;
-    wchar_t bare[MAX_PATH] = {};
-    if (SetSkinPath(L"AUIuVelmoraRes.aui", bare))
-      m_strings = vep::LoadSkin(GetEngine(), bare);
-    ResetSkinPath();
-    RegisterApplicationLinks(m_strings, nullptr);
-    return m_strings != nullptr ? 1 : 0;
+    return m_strings.Load(*this) ? 1 : 0;
   }
   void Stop()
   {
     if (!m_started)
       return;
     m_started = false;
-    RegisterApplicationObject(nullptr);
-    if (m_strings != nullptr)
-      Vep0Release(m_strings);
-    m_strings = nullptr;
+    m_strings.Unload();
     ExitInstance();
   }
   int InitInstance() override
@@ -61,7 +52,7 @@ class CHistoryTestApp : public CSkinApp {
   }
 
  private:
-  VepObj m_strings = nullptr;
+  CTestStrings m_strings;
   bool m_started = false;
 };
 

@@ -48,23 +48,25 @@ TEST_F(ApplicationTest, StartRegistersTheJobTextsAndFrameAndTheEndWithdrawsThem)
   GetMyDocumentsFolder(documents, FALSE);
   EXPECT_EQ(job->Destination(), documents);
 
-  const EngineAppContext* context = GetEngineAppContext();
-  ASSERT_NE(context, nullptr);
-  EXPECT_EQ(context->job, job);
-  EXPECT_EQ(context->selection, &m_app->GetBackupSelection());
-  EXPECT_EQ(context->categories, &m_app->GetCategorySelection());
-  ASSERT_NE(context->host, nullptr);
-  EXPECT_EQ(context->host->GetMainWindow(), m_window);
+  const ApplicationLinks* links = GetApplicationLinks();
+  ASSERT_NE(links, nullptr);
+  EXPECT_EQ(links->job, job);
+  EXPECT_EQ(links->selection, &m_app->GetBackupSelection());
+  EXPECT_EQ(links->categories, &m_app->GetCategorySelection());
+  ASSERT_NE(links->host, nullptr);
+  EXPECT_EQ(links->host->GetMainWindow(), m_window);
 
   m_app->ExitInstance();
-  context = GetEngineAppContext();
-  ASSERT_NE(context, nullptr) << "the job and selection stay until the object goes";
-  EXPECT_EQ(context->host, nullptr);
+  links = GetApplicationLinks();
+  ASSERT_NE(links, nullptr) << "the job and selection stay until the object goes";
+  EXPECT_EQ(links->job, job);
+  EXPECT_EQ(GetCurrentBackupTask(), job);
+  EXPECT_EQ(links->host, nullptr);
   EXPECT_EQ(m_app->GetMainWindow(), nullptr);
   wchar_t text[64] = L"unchanged";
   EXPECT_EQ(LoadUiString(kNoBackupYetText, text, 64), 0) << "no texts once the package is released";
   m_app.reset();
-  EXPECT_EQ(GetEngineAppContext(), nullptr);
+  EXPECT_EQ(GetApplicationLinks(), nullptr);
   EXPECT_EQ(GetCurrentBackupTask(), nullptr);
   EXPECT_FALSE(HasApplicationObject());
 }

@@ -16,8 +16,8 @@ class SearchNoticeTest : public MainFrameTest {
   }
   ISearchHost* Host()
   {
-    const EngineAppContext* context = GetEngineAppContext();
-    return context ? context->host : nullptr;
+    const ApplicationLinks* links = GetApplicationLinks();
+    return links ? links->host : nullptr;
   }
 };
 
@@ -103,7 +103,7 @@ TEST_F(SearchNoticeTest, AWithdrawnFrameGetsNoMoreNotices)
     host->OnSearchFinished();
   });
   late.join();
-  EXPECT_EQ(GetEngineAppContext()->host, nullptr);
+  EXPECT_EQ(GetApplicationLinks()->host, nullptr);
 }
 
 }  // namespace

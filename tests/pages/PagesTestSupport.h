@@ -3,11 +3,10 @@
 // the code under test opens.
 #pragma once
 
-#include "AppBinding.h"
 #include "GeneralDialog.h"
-#include "PackageTextSource.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
+#include "../common/TestStrings.h"
 
 #include <VepTestHelpers.h>
 
@@ -38,28 +37,11 @@ class CTestSkinApp : public CSkinApp {
   CTestSkinApp() : CSkinApp(TestStartup()) {}
 
   // The program's string package, registered as the application object's.
-  bool LoadStrings()
-  {
-    wchar_t bare[MAX_PATH] = {};
-    if (!SetSkinPath(L"AUIuVelmoraRes.aui", bare))
-      return false;
-    m_strings = vep::LoadSkin(GetEngine(), bare);
-    ResetSkinPath();
-    if (!m_strings)
-      return false;
-    RegisterApplicationLinks(m_strings, nullptr);
-    return true;
-  }
-  void ReleaseStrings()
-  {
-    RegisterApplicationObject(nullptr);
-    if (m_strings)
-      Vep0Release(m_strings);
-    m_strings = nullptr;
-  }
+  bool LoadStrings() { return m_strings.Load(*this); }
+  void ReleaseStrings() { m_strings.Unload(); }
 
  private:
-  VepObj m_strings = nullptr;
+  CTestStrings m_strings;
 };
 
 inline std::wstring TestSkin(const wchar_t* name) { return std::wstring(kSkinFolder) + name; }

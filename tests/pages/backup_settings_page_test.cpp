@@ -109,7 +109,7 @@ class BackupSettingsPageTest : public MainFrameTest {
   // The search thread's notices, as the job's search sends them.
   void NoticesFromASearchThread(int notices)
   {
-    ISearchHost* host = GetEngineAppContext() ? GetEngineAppContext()->host : nullptr;
+    ISearchHost* host = GetApplicationLinks() ? GetApplicationLinks()->host : nullptr;
     ASSERT_NE(host, nullptr);
     std::thread search([&] {
       const std::wstring folder = L"C:\\Photos\\";
@@ -212,21 +212,21 @@ TEST_F(BackupSettingsPageTest, WhileAJobSearchRunsBackupStaysDisabledAlsoWithFil
   // A category search, held at its first notice: it runs while page 6 shows.
   CBackupJob* job = m_app->GetJob();
   job->SetBackupType(kTaskQuick);
-  const EngineAppContext* program = GetEngineAppContext();
+  const ApplicationLinks* program = GetApplicationLinks();
   ASSERT_NE(program, nullptr);
   CGatedSearchHost gate(program->host);
-  EngineAppContext gated = *program;
+  ApplicationLinks gated = *program;
   gated.host = &gate;
-  SetEngineAppContext(&gated);
+  RegisterApplicationObject(&gated);
   struct Restore {
-    const EngineAppContext* program;
+    const ApplicationLinks* program;
     CGatedSearchHost& gate;
     CBackupJob* job;
     ~Restore()
     {
       gate.Open();
       job->Join();
-      SetEngineAppContext(program);
+      RegisterApplicationObject(program);
     }
   } restore{program, gate, job};
   m_frame->ShowPage(kPageHome);

@@ -1,4 +1,5 @@
 #include "AppBinding.h"
+#include "Owners.h"
 #include "PackageTextSource.h"
 #include "UiText.h"
 
@@ -30,6 +31,7 @@ class PackageTextSourceTest : public ::testing::Test {
   void TearDown() override
   {
     RegisterApplicationObject(nullptr);
+    m_source.Reset();
     if (m_package)
       Vep0Release(m_package);
     Vep0Release(m_engine);
@@ -37,15 +39,26 @@ class PackageTextSourceTest : public ::testing::Test {
     Vep0UninitCore();
   }
 
+  // Publishes the package's texts with the job, as the program does.
+  void Register(VepObj package, CBackupJob* job)
+  {
+    m_source.Reset(CreatePackageTextSource(package));
+    m_links.texts = m_source.Get();
+    m_links.job = job;
+    RegisterApplicationObject(&m_links);
+  }
+
   CScratchFolder m_scratch;
   VepObj m_engine = nullptr;
   VepObj m_package = nullptr;
+  CComPointer<IUiTextSource> m_source;
+  ApplicationLinks m_links;
 };
 
 TEST_F(PackageTextSourceTest, TextsByNumberWithinTheCapacity)
 {
   auto* job = reinterpret_cast<CBackupJob*>(static_cast<uintptr_t>(0x1000));
-  RegisterApplicationLinks(m_package, job);
+  Register(m_package, job);
   EXPECT_EQ(job, GetCurrentBackupTask());
 
   wchar_t buffer[260];
@@ -60,15 +73,18 @@ TEST_F(PackageTextSourceTest, TextsByNumberWithinTheCapacity)
   EXPECT_STREQ(L"unchanged", buffer);
   EXPECT_EQ(std::wstring(300, L'L'), LoadUiText(300));
 
-  // The package stays readable while registered even after its loader let it go.
+  // The package stays readable while registered even after its loader and
+  // the source's maker let it go.
   Vep0Release(m_package);
   m_package = nullptr;
+  m_source.Reset();
   EXPECT_EQ(15, LoadUiString(269, buffer, 260));
 }
 
 TEST_F(PackageTextSourceTest, WithoutAPackageTheObjectHasNoTexts)
 {
-  RegisterApplicationLinks(nullptr, nullptr);
+  Register(nullptr, nullptr);
+  EXPECT_EQ(nullptr, m_source.Get());
   EXPECT_TRUE(HasApplicationObject());
   wchar_t buffer[16] = L"unchanged";
   EXPECT_EQ(0, LoadUiString(269, buffer, 16));

@@ -45,10 +45,7 @@ CBackupApp::~CBackupApp()
     CBackupApp::ExitInstance();
   // Another application object may have registered since (tests make one
   // after another): only this object's registrations are withdrawn.
-  const EngineAppContext* published = GetEngineAppContext();
-  if (published == &m_context || published == &m_contextWithHost)
-    SetEngineAppContext(nullptr);
-  if (m_job && GetCurrentBackupTask() == m_job.get())
+  if (PublishesLinks())
     RegisterApplicationObject(nullptr);
   m_job.reset();
 }
@@ -64,16 +61,24 @@ void CBackupApp::LoadStringPackage()
   ResetSkinPath();
 }
 
-void CBackupApp::PublishEngineContext(bool withHost)
+bool CBackupApp::PublishesLinks() const
 {
-  m_context.job = m_job.get();
-  m_context.selection = &m_selection;
-  m_context.categories = &m_categories;
-  m_context.host = nullptr;
-  m_context.categoriesFilePath = &CategoriesFilePath;
-  m_contextWithHost = m_context;
-  m_contextWithHost.host = &m_searchHost;
-  SetEngineAppContext(withHost ? &m_contextWithHost : &m_context);
+  const ApplicationLinks* published = GetApplicationLinks();
+  return published == &m_links || published == &m_linksWithFrame || published == &m_linksEnded;
+}
+
+void CBackupApp::FillLinks()
+{
+  m_links.texts = m_texts.Get();
+  m_links.job = m_job.get();
+  m_links.selection = &m_selection;
+  m_links.categories = &m_categories;
+  m_links.host = nullptr;
+  m_links.categoriesFilePath = &CategoriesFilePath;
+  m_linksWithFrame = m_links;
+  m_linksWithFrame.host = &m_searchHost;
+  m_linksEnded = m_links;
+  m_linksEnded.texts = nullptr;
 }
 
 int CBackupApp::InitInstance()
@@ -81,9 +86,10 @@ int CBackupApp::InitInstance()
   if (!CSkinApp::InitInstance())
     return 0;
   LoadStringPackage();
+  m_texts.Reset(CreatePackageTextSource(m_stringPackage));
   m_job = std::make_unique<CBackupJob>();
-  RegisterApplicationLinks(m_stringPackage, m_job.get());
-  PublishEngineContext(false);
+  FillLinks();
+  RegisterApplicationObject(&m_links);
   InitJobAndSelection();
 
   InitCommonControls();
@@ -104,7 +110,7 @@ int CBackupApp::InitInstance()
     m_hostFrame = frame;
   }
   m_hostWindow.store(frame->GetHwnd());
-  PublishEngineContext(true);
+  RegisterApplicationObject(&m_linksWithFrame);
   ShowWindow(frame->GetHwnd(), m_startup.showCommand);
   return 1;
 }
@@ -129,8 +135,11 @@ void CBackupApp::InitJobAndSelection()
 void CBackupApp::ExitInstance()
 {
   // The frame is withdrawn from the search thread first; a notice being
-  // handed to it finishes before the frame goes.
-  PublishEngineContext(false);
+  // handed to it finishes before the frame goes. Links another object has
+  // published since (tests make one after another) stay.
+  const bool published = PublishesLinks();
+  if (published)
+    RegisterApplicationObject(&m_links);
   {
     CThreadMutexScope hold(m_hostLock, CThreadMutexScope::kUiThread);
     m_hostFrame = nullptr;
@@ -139,7 +148,13 @@ void CBackupApp::ExitInstance()
   delete m_mainWindow;
   m_mainWindow = nullptr;
   // Texts are read from any thread: the package is withdrawn before it goes.
-  RegisterApplicationLinks(nullptr, m_job.get());
+  if (published)
+    RegisterApplicationObject(&m_linksEnded);
+  // None of this object's links names the texts once they go (an end that
+  // runs twice publishes nothing gone).
+  m_links.texts = nullptr;
+  m_linksWithFrame.texts = nullptr;
+  m_texts.Reset();
   if (m_stringPackage) {
     Vep0Release(m_stringPackage);
     m_stringPackage = nullptr;

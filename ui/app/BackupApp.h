@@ -4,7 +4,8 @@
 //
 // Threads: built, run and destroyed on the UI thread. The search thread reaches
 // the job, the selection and the main frame's search notices only through the
-// engine's application context (EngineApp.h), never through this class.
+// application object's published links (AppBinding.h), never through this
+// class.
 #pragma once
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "BackupSelection.h"
 #include "CategorySelection.h"
 #include "EngineApp.h"
+#include "Owners.h"
 #include "SkinApp.h"
 #include "ThreadMutex.h"
 
@@ -58,9 +60,11 @@ class CBackupApp : public CSkinApp {
  private:
   void InitJobAndSelection();
   void LoadStringPackage();
-  // Publishes what the engine reaches of this object; withHost adds the main
-  // frame's search notices.
-  void PublishEngineContext(bool withHost);
+  // The links of the three states of this object, filled once its job and
+  // texts exist and before the first is published.
+  void FillLinks();
+  // Whether the published links are one of this object's.
+  bool PublishesLinks() const;
 
   // The main frame's side of a search, called on the search thread; the
   // frame may be withdrawn meanwhile.
@@ -79,10 +83,13 @@ class CBackupApp : public CSkinApp {
   CCategorySelection m_categories{m_selection};
   std::unique_ptr<CBackupJob> m_job;
   VepObj m_stringPackage = nullptr;
-  // Two contexts, one with and one without the main frame, so that the search
-  // thread never sees a context being changed: only the published pointer moves.
-  EngineAppContext m_context;
-  EngineAppContext m_contextWithHost;
+  CComPointer<IUiTextSource> m_texts;
+  // What is published of this object in each of its states, so that no
+  // reader on another thread ever sees links being changed: only the
+  // published pointer moves.
+  ApplicationLinks m_links;           // started, no main frame yet
+  ApplicationLinks m_linksWithFrame;  // with the main frame's search notices
+  ApplicationLinks m_linksEnded;      // ended: neither the frame nor the texts
   // Held by the search thread while it hands a notice to the main frame, and
   // by the UI thread while the main frame is withdrawn before its deletion.
   CThreadMutex m_hostLock;
