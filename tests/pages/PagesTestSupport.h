@@ -6,6 +6,7 @@
 #include "GeneralDialog.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
+#include "../common/TestStartup.h"
 #include "../common/TestStrings.h"
 
 #include <VepTestHelpers.h>
@@ -21,16 +22,7 @@ constexpr const wchar_t kSkinFolder[] = L"pages-tests\\";
 // another test's window on the shared display.
 constexpr int kOffScreen = -4000;
 
-inline StartupRecord TestStartup()
-{
-  StartupRecord startup;
-  startup.instance = GetModuleHandleW(nullptr);
-  startup.commandLine = L"";
-  startup.showCommand = SW_SHOWNORMAL;
-  wcscpy_s(startup.skinFolderName, L"UI");
-  wcscpy_s(startup.pluginFolderName, L"pages-no-plugins");
-  return startup;
-}
+inline StartupRecord TestStartup() { return TestStartupRecord(L"UI", L"pages-no-plugins"); }
 
 class CTestSkinApp : public CSkinApp {
  public:
