@@ -30,16 +30,6 @@ constexpr UINT kShortMonthTextId = 153;
 // Index of day 29 in the day list: from there on some months lack the day.
 constexpr int kFirstShortMonthDayIndex = 28;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month)
-{
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12)
-    return 31;
-  return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
 }  // namespace
 
 SYSTEMTIME FirstMonthWithDay(const SYSTEMTIME& from, int day)
@@ -47,7 +37,7 @@ SYSTEMTIME FirstMonthWithDay(const SYSTEMTIME& from, int day)
   SYSTEMTIME date = from;
   if (day < 1 || day > 31)
     return date;
-  while (DaysInMonth(date.wYear, date.wMonth) < day) {
+  while (DaysInMonth(date.wMonth, date.wYear) < day) {
     if (++date.wMonth > 12) {
       date.wMonth = 1;
       ++date.wYear;
@@ -209,7 +199,7 @@ void CSchedulePanel::SyncData(int toControls)
   // last day instead, and the list the stored day.
   SYSTEMTIME shown = m_startTime;
   if (m_kind == kScheduleMonthly) {
-    const int last = DaysInMonth(shown.wYear, shown.wMonth);
+    const int last = DaysInMonth(shown.wMonth, shown.wYear);
     if (shown.wDay > last)
       shown.wDay = static_cast<WORD>(last);
   }

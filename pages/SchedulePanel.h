@@ -13,6 +13,7 @@
 #include "DoubleBufferedCtrl.h"
 #include "ScrollEdit.h"
 
+#include <NextRun.h>
 #include <Vep.h>
 
 #include <windows.h>
@@ -28,8 +29,6 @@ constexpr UINT kScheduleTimePickerId = 103;
 // `from`, or in the first later month that has it (the 31st chosen in April
 // starts on 31 May), so that the stored start is always a real date.
 SYSTEMTIME FirstMonthWithDay(const SYSTEMTIME& from, int day);
-
-enum ScheduleKind { kScheduleOnce = 0, kScheduleDaily = 1, kScheduleWeekly = 2, kScheduleMonthly = 3 };
 
 // The clock the panel reads the current local time from (tests give a fixed
 // time); null restores the system's clock. UI thread.
