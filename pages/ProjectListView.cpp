@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "TextUtil.h"
 #include "UiText.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -471,11 +472,10 @@ void CProjectListView::SortByColumn(int column)
 {
   if (GetCount() == 0 || column < 0 || column >= kColumnCount)
     return;
-  HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  CWaitCursor wait;
   m_sortColumn = column;
   SortRows();
   m_header.SetSortIndicator(m_sortColumn, m_ascending ? TRUE : FALSE, TRUE);
-  SetCursor(previous);
 }
 
 void CProjectListView::OpenRunEvents()

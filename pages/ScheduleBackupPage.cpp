@@ -13,6 +13,7 @@
 #include "ScheduleTarget.h"
 #include "Settings.h"
 #include "UiText.h"
+#include "WaitCursor.h"
 
 int g_newAdvancedSchedule = 0;
 
@@ -127,7 +128,7 @@ void CScheduleBackupPage::OnHide()
 
 void CScheduleBackupPage::Reload()
 {
-  HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  CWaitCursor wait;
   m_list.StopPolling();
   {
     CScheduleFile file;
@@ -157,7 +158,6 @@ void CScheduleBackupPage::Reload()
     }
   }
   m_list.StartPolling();
-  SetCursor(previous);
 }
 
 void CScheduleBackupPage::SetButtonEnabled(int index, int enable)

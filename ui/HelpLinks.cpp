@@ -1,4 +1,5 @@
 #include "HelpLinks.h"
+#include "WaitCursor.h"
 
 #include "GeneralDialog.h"
 
@@ -44,18 +45,6 @@ size_t FindPlaceholder(const std::wstring& text, size_t from)
   }
   return std::wstring::npos;
 }
-
-// Restores the cursor it replaced.
-class CWaitCursor {
- public:
-  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~CWaitCursor() { SetCursor(m_previous); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-
- private:
-  HCURSOR m_previous;
-};
 
 }  // namespace
 

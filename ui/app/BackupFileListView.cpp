@@ -8,6 +8,7 @@
 #include "ListViewCreate.h"
 #include "PathUtil.h"
 #include "UiText.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -375,9 +376,10 @@ BOOL CBackupFileListView::OnParentNotify(const NMHDR* header, LRESULT& result)
 
 LRESULT CBackupFileListView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 {
-  HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  SendMessageW(m_hWnd, LVM_DELETEALLITEMS, 0, 0);
-  SetCursor(previous);
+  {
+    CWaitCursor wait;
+    SendMessageW(m_hWnd, LVM_DELETEALLITEMS, 0, 0);
+  }
   handled = FALSE;
   return 0;
 }

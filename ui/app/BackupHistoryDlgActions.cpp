@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "GeneralDialog.h"
+#include "WaitCursor.h"
 #include "PathUtil.h"
 #include "ProjectNames.h"
 #include "Reports.h"
@@ -35,17 +36,6 @@ wchar_t DriveLetterOf(const wchar_t* path)
   const wchar_t letter = static_cast<wchar_t>(towupper(path[0]));
   return (letter >= L'A' && letter <= L'Z') ? letter : 0;
 }
-
-class CWaitCursor {
- public:
-  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~CWaitCursor() { SetCursor(m_previous); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-
- private:
-  HCURSOR m_previous;
-};
 
 }  // namespace
 

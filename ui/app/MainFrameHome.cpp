@@ -10,6 +10,7 @@
 #include "HelpLinks.h"
 #include "Settings.h"
 #include "UiText.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void CMainFrame::Relayout(int initial)
 
 int CMainFrame::FindLatestBackupText(wchar_t* buffer)
 {
-  const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  CWaitCursor wait;
   std::deque<BackupSetRecord> records;
   CBackupSetFile().LoadAll(records);
   LONGLONG latest = 0;
@@ -174,7 +175,6 @@ int CMainFrame::FindLatestBackupText(wchar_t* buffer)
   }
   if (!found)
     LoadUiString(kNoBackupYetText, buffer, kLastBackupTextChars);
-  SetCursor(previous);
   return found;
 }
 

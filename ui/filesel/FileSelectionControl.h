@@ -8,24 +8,13 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include "WaitCursor.h"
 #include <atl/Window.h>
 
 #include <string>
 
 // Native trees and lists inside skinned windows are drawn on the panel colour.
 constexpr COLORREF kSelectionPanelColour = 0xFFE1D6;
-
-// The wait cursor for the life of the object; the previous one comes back.
-class CWaitCursor {
- public:
-  CWaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~CWaitCursor() { SetCursor(m_previous); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-
- private:
-  HCURSOR m_previous;
-};
 
 // A state image list from a strip of 16 x 16 check pictures of the program,
 // white being transparent; null when the resource is missing.
