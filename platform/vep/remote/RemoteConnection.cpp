@@ -318,22 +318,12 @@ void RemoteProgram::ListClickRow(const Window& window, const NativeRef& list, in
 std::vector<WindowInfo> RemoteProgram::Windows()
 {
   Call call("Windows", Command::ListWindows);
-  const std::string text = Send(call).text;
   std::vector<WindowInfo> list;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos)
-      end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
-    if (tab1 == std::string::npos || tab2 == std::string::npos)
-      continue;
+  for (const auto& line : Lines(Send(call).text, 3)) {
     WindowInfo info;
-    info.window.handle = std::stoull(line.substr(0, tab1));
-    info.visible = line.substr(tab1 + 1, tab2 - tab1 - 1) == "1";
-    info.window.skin = FromUtf8(line.substr(tab2 + 1));
+    info.window.handle = std::stoull(line[0]);
+    info.visible = line[1] == "1";
+    info.window.skin = FromUtf8(line[2]);
     list.push_back(info);
   }
   return list;
