@@ -4,10 +4,10 @@
 #include <cwchar>
 
 #include "ArchiveAttributes.h"
-#include "TextUtil.h"
 #include "EngineInternal.h"
 #include "PathUtil.h"
 #include "Settings.h"
+#include "TextUtil.h"
 #include "uSnavel.h"
 
 namespace {

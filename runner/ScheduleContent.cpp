@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "ArchiveAttributes.h"
-#include "FilterStore.h"
 #include "BackupEngine.h"
+#include "FilterStore.h"
 #include "PathUtil.h"
 #include "ScheduleRun.h"
-#include "Settings.h"
 #include "SearchFilter.h"
+#include "Settings.h"
 #include "ShellHelper.h"
 #include "XmlIo.h"
 
@@ -195,12 +195,12 @@ class ContentWalk {
 int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleRun& run, FoundFileList& files,
                         ContentFindings& findings)
 {
-  xmlDocPtr document = LoadXmlFile(projectFile, nullptr, 0);
-  if (!document)
+  xmlNodePtr root = nullptr;
+  const CXmlDoc document = LoadXmlDocument(projectFile, root);
+  if (!root)
     return 1;
   bool goOn = true;
-  xmlNodePtr root = xmlDocGetRootElement(document);
-  for (xmlNodePtr backup = root ? root->children : nullptr; backup && goOn; backup = backup->next) {
+  for (xmlNodePtr backup = root->children; backup && goOn; backup = backup->next) {
     if (!IsElement(backup, "Backup"))
       continue;
     for (xmlNodePtr content = backup->children; content && goOn; content = content->next) {
@@ -210,6 +210,5 @@ int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleR
       goOn = walk.Children(content, L"");
     }
   }
-  xmlFreeDoc(document);
   return goOn ? 1 : 0;
 }

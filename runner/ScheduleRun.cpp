@@ -10,8 +10,8 @@
 #include "CategorySelection.h"
 #include "CommandLine.h"
 #include "DriveGuidText.h"
-#include "Format.h"
 #include "EngineApp.h"
+#include "Format.h"
 #include "PathUtil.h"
 #include "Reports.h"
 #include "ScheduleFile.h"
@@ -89,6 +89,18 @@ std::wstring ProjectKey(const CBackupProject& project)
 }
 
 std::wstring Text(UINT number) { return LoadUiText(number); }
+
+// Writes the run's log LOG\<key>.txt, making its folder when it is missing.
+int WriteScheduleLog(const std::wstring& key, const BackupResultRecord& record,
+                     const std::vector<std::wstring>& outcome)
+{
+  std::wstring path;
+  wchar_t folder[MAX_PATH] = L"";
+  if (key.empty() || !GetScheduleLogFilePath(key.c_str(), path) || !GetScheduleLogFolder(folder))
+    return 0;
+  CreateDirectoryPath(folder);
+  return WriteRunLogW(path.c_str(), record, outcome);
+}
 
 }  // namespace
 
@@ -377,17 +389,7 @@ void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine)
     m_outcome.push_back(Text(kRunHistoryFailedText));
 }
 
-void CScheduleRun::WriteRunLog() const
-{
-  std::wstring path;
-  if (m_key.empty() || !GetScheduleLogFilePath(m_key.c_str(), path))
-    return;
-  wchar_t folder[MAX_PATH] = L"";
-  if (!GetScheduleLogFolder(folder))
-    return;
-  CreateDirectoryPath(folder);
-  WriteRunLogW(path.c_str(), m_record, m_outcome);
-}
+void CScheduleRun::WriteRunLog() const { WriteScheduleLog(m_key, m_record, m_outcome); }
 
 int RecordProjectUnread(const ScheduleRunRequest& request)
 {
@@ -402,11 +404,5 @@ int RecordProjectUnread(const ScheduleRunRequest& request)
   links.job = &job;
   CApplicationLinksScope published(&links);
   RecordScheduleRun(request.key.c_str(), kScheduleRunFailed);
-  std::wstring path;
-  wchar_t folder[MAX_PATH] = L"";
-  if (!GetScheduleLogFilePath(request.key.c_str(), path) || !GetScheduleLogFolder(folder))
-    return 0;
-  CreateDirectoryPath(folder);
-  BackupResultRecord record;
-  return WriteRunLogW(path.c_str(), record, {Text(kRunProjectUnreadText)});
+  return WriteScheduleLog(request.key, BackupResultRecord(), {Text(kRunProjectUnreadText)});
 }

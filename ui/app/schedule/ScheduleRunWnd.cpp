@@ -90,14 +90,8 @@ LRESULT CScheduleRunWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& handled)
     return 0;
   // Closed from outside while the library runs: the run is asked to stop,
   // as at the end of the session.
-  if (!m_libraryReturned.load()) {
-    if (HANDLE stop = m_stopEvent.load()) {
-      // Marked first, so that whoever sees the event set also gets the
-      // stop answered.
-      m_stopWatcher.MarkStopped();
-      SetEvent(stop);
-    }
-  }
+  if (!m_libraryReturned.load())
+    AskRunToStop();
   // The window goes only after the run: the library still calls back into
   // this object until the worker ends. Its calls may send to this thread,
   // so the wait dispatches them.
@@ -118,11 +112,18 @@ LRESULT CScheduleRunWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
 LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&)
 {
   // The session may end; the run is asked to stop through its stop event.
+  AskRunToStop();
+  return 1;
+}
+
+void CScheduleRunWnd::AskRunToStop()
+{
   if (HANDLE stop = m_stopEvent.load()) {
+    // Marked first, so that whoever sees the event set also gets the stop
+    // answered.
     m_stopWatcher.MarkStopped();
     SetEvent(stop);
   }
-  return 1;
 }
 
 void CScheduleRunWnd::FillCallbacks(ScheduleRunCallbacks& block)

@@ -92,6 +92,8 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   LRESULT OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL& handled);
 
  private:
+  // Sets the run's stop event, if it has one (UI thread).
+  void AskRunToStop();
   static bool RegisterWindowClass(HINSTANCE instance);
   // Reads the project named by ScheduleOnly and makes its stop event.
   void CreateStopEvent();
