@@ -281,7 +281,7 @@ std::wstring CategoryFileSuffix()
   wchar_t text[MAX_PATH] = {};
   LoadUiString(304, text, MAX_PATH);
   const std::wstring suffix(text);
-  if (suffix.empty() || suffix.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ||
+  if (suffix.empty() || suffix.find_first_of(kFileNameForbiddenCharacters) != std::wstring::npos ||
       suffix.find(L"..") != std::wstring::npos)
     return std::wstring();
   return L"_" + suffix;

@@ -9,12 +9,17 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 // _wsplitpath with one difference: a path that begins with "\\" gives "\" as
 // the drive and is split from its second character, so the dir part keeps the
 // leading "\" of the share. Every part that is not null holds MAX_PATH characters.
 void SplitPathUnc(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* name, wchar_t* ext);
+
+// The characters a file or folder name cannot hold.
+constexpr wchar_t kFileNameForbiddenCharacters[] = L"\\/:*?\"<>|";
+inline bool IsFileNameForbidden(wchar_t c) { return c != 0 && wcschr(kFileNameForbiddenCharacters, c) != nullptr; }
 
 // 1 when the file can be opened for reading.
 int FileExists(const wchar_t* path);

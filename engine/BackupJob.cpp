@@ -4,6 +4,7 @@
 
 #include "CategorySelection.h"
 #include "EngineApp.h"
+#include "PathUtil.h"
 #include "SearchFilter.h"
 
 CBackupJob::CBackupJob() = default;
@@ -72,7 +73,7 @@ std::wstring MakeDefaultBackupName()
   // The name becomes the last folder of the target: a date separator that a
   // file name cannot hold ("12/15/2026") is written as "-".
   for (wchar_t* c = text; *c; ++c) {
-    if (wcschr(L"\\/:*?\"<>|", *c))
+    if (IsFileNameForbidden(*c))
       *c = L'-';
   }
   return text;

@@ -89,7 +89,7 @@ std::wstring BackupFolderName(const std::wstring& name)
   std::wstring folder = name;
   // Mapped as the default name is: what a file name cannot hold becomes "-".
   for (wchar_t& c : folder) {
-    if (c < 0x20 || wcschr(L"\\/:*?\"<>|", c))
+    if (c < 0x20 || IsFileNameForbidden(c))
       c = L'-';
   }
   // The system drops trailing dots and blanks; a name of nothing else (".",

@@ -5,6 +5,8 @@
 #include <cwctype>
 #include <string>
 
+#include <PathUtil.h>
+
 SIZE MeasureElementCharacter(VepObj element, HWND window)
 {
   SIZE cell = {0, 0};
@@ -93,7 +95,7 @@ LRESULT CScrollEdit::OnKillFocus(WPARAM)
   return 0;
 }
 
-bool CNameEdit::IsForbidden(wchar_t c) { return c && std::wcschr(L"\\/:*?\"<>|", c) != nullptr; }
+bool CNameEdit::IsForbidden(wchar_t c) { return IsFileNameForbidden(c); }
 
 LRESULT CNameEdit::OnChar(WPARAM character, LPARAM)
 {

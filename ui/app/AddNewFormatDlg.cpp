@@ -4,6 +4,7 @@
 
 #include "DialogText.h"
 #include "GeneralDialog.h"
+#include "PathUtil.h"
 #include "TextUtil.h"
 #include "UiText.h"
 
@@ -12,9 +13,6 @@ namespace {
 constexpr int kExtensionLimit = 20;
 constexpr int kDescriptionLimit = 128;
 constexpr int kTextChars = 260;
-
-// Characters that no file name, and so no extension, may hold.
-constexpr wchar_t kBadExtensionCharacters[] = L"\\/:*?\"<>|";
 
 }  // namespace
 
@@ -74,7 +72,7 @@ int CAddNewFormatDlg::OnOK()
     ShowError(LoadUiText(kTextNoExtension));
     return 0;
   }
-  if (extension.find_first_of(kBadExtensionCharacters) != std::wstring::npos) {
+  if (extension.find_first_of(kFileNameForbiddenCharacters) != std::wstring::npos) {
     ShowError(LoadUiText(kTextBadExtension));
     return 0;
   }
