@@ -11,6 +11,10 @@ enable_language(RC)
 
 add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
 add_compile_options(-Wall -Wextra -Wshadow -Wno-unused-parameter -Wno-cast-function-type -Wno-missing-field-initializers)
+# Wine's debugger reads DWARF 4 but not the compiler's default DWARF 5: with
+# it, the backtrace of a crash or of a hung case in a test log names the
+# functions and lines.
+add_compile_options(-gdwarf-4)
 # The C and C++ runtimes are linked in, so the programs need no runtime DLLs beside them.
 add_link_options(-static -static-libgcc -static-libstdc++)
 # DLLs without the lib prefix, named exactly as the programs load them.
@@ -37,6 +41,11 @@ set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
+# What every test program links: GoogleTest's main, and the note of its
+# process id that the runner's watch needs (scripts/watch-case.py).
+add_library(uv_test_main INTERFACE)
+target_sources(uv_test_main INTERFACE ${CMAKE_SOURCE_DIR}/tests/harness/CaseProcessId.cpp)
+target_link_libraries(uv_test_main INTERFACE GTest::gtest_main)
 
 # Tests run under Wine in this build's own prefix (see scripts/wine-prefix.sh).
 set(UV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine/prefix)
@@ -55,7 +64,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${UV_WINE_RUN})
 function(uv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} uv_test_main GTest::gmock)
   set(props ENVIRONMENT "WINEDEBUG=-all")
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")

@@ -12,6 +12,7 @@ packages=(
   googletest
   dpkg-dev xz-utils ca-certificates locales
   clang-format
+  gdb
 )
 
 missing=()

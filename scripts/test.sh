@@ -79,6 +79,14 @@ done
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 
 
+# Each case runs under a watch with the time limit of its program
+# (tests/case-timeouts.txt, scripts/watch-case.py), which stops a case that
+# does not end and leaves its threads' backtraces in the log. ctest's own
+# time-out is only the backstop behind it: the longest limit, with room for
+# the debugger.
+backstop=$(awk '!/^#/ && NF == 2 && $2 > most { most = $2 } END { print most + 240 }' \
+  "$root/tests/case-timeouts.txt")
+
 # Runs the ctest suite of a build folder. Under load Wine now and then fails
 # to start a test program at all: it ends within milliseconds without a line
 # of output. Such a case, and no other, runs once more, with a line that says
@@ -88,7 +96,7 @@ run_suite() {
   shift
   local results="$dir/Testing/results.xml"
   rm -f "$results"
-  if ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 --output-junit "$results" "$@"; then
+  if ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout "$backstop" --output-junit "$results" "$@"; then
     return 0
   fi
   [ -f "$results" ] || return 1
@@ -102,7 +110,7 @@ run_suite() {
     fi
   done < <(python3 "$root/scripts/unstarted-tests.py" "$results")
   if [ ${#names[@]} -gt 0 ]; then
-    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 -R "$(IFS='|'; echo "${names[*]}")" \
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout "$backstop" -R "$(IFS='|'; echo "${names[*]}")" \
       || failed=1
   fi
   return $failed
@@ -113,6 +121,6 @@ echo "== The layers of the tree"
 python3 "$root/scripts/check-layers.py" || status=1
 echo "== The layout of the sources (.clang-format)"
 (cd "$root" && git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror) || status=1
-ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --timeout 300 "$@" || status=1
+ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --timeout "$backstop" "$@" || status=1
 run_suite "$build/win" "$@" || status=1
 exit $status
