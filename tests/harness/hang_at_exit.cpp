@@ -14,6 +14,7 @@ struct WaitsAtExit {
   {
     HANDLE never = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ::WaitForSingleObject(never, INFINITE);
+    ::CloseHandle(never);
   }
 } g_waitsAtExit;
 
