@@ -214,7 +214,7 @@ TEST_P(LauncherOnMedium, QuitRestoresTheAutorunFileAndEnds)
   DWORD exitCode = 1;
   ASSERT_TRUE(launcher.WaitForExit(kTimeout, &exitCode));
   EXPECT_EQ(exitCode, 0u);
-  EXPECT_EQ(ReadFileBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kMediumAutorun);
+  EXPECT_EQ(ReadBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kMediumAutorun);
 }
 
 struct EndCase {
@@ -238,7 +238,7 @@ TEST_P(LauncherOnMedium, OtherWaysToEndKeepTheAutorunFile)
     ASSERT_NE(dialog, nullptr);
     ::PostMessageW(dialog, end.message, end.wParam, 0);
     ASSERT_TRUE(run.WaitForExit(kTimeout));
-    EXPECT_EQ(ReadFileBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kRootAutorun);
+    EXPECT_EQ(ReadBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kRootAutorun);
   }
 }
 
