@@ -5,7 +5,7 @@
 
 #include "LauncherRules.h"
 #include "MediumLayout.h"
-#include "medium_fixture.h"
+#include "MediumFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "medium_fixture.h"
+#include "MediumFixture.h"
 
 #include <algorithm>
 #include <sstream>
