@@ -155,6 +155,7 @@ void CScheduleRunWnd::MakeStopEvent()
                      reader.LoadFile(projectFile.c_str(), project, nullptr) && IsGuidText(project.stopId.c_str());
   // Without the project's own event the run still has one of this process,
   // so that the end of the session and a close still stop it.
+  SetLastError(ERROR_SUCCESS);
   HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, named ? project.stopId.c_str() : nullptr);
   // An event that already existed is held by another process (the schedule
   // list, or a run that was killed): a stop it shows was set before this run
