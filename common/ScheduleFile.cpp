@@ -122,16 +122,6 @@ bool ScheduleFolder(std::wstring& folder)
   return true;
 }
 
-// Whether the process of that id has ended (or never was).
-bool HasProcessEnded(DWORD id)
-{
-  CHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-  if (!process)
-    return GetLastError() == ERROR_INVALID_PARAMETER;
-  DWORD code = STILL_ACTIVE;
-  return GetExitCodeProcess(process.Get(), &code) && code != STILL_ACTIVE;
-}
-
 // A save writes "<list>.<pid>-<tid>.tmp" beside the list and renames it; a
 // process killed in between leaves it. Those of ended processes go.
 void RemoveStaleSaveFiles(const std::wstring& listPath)
