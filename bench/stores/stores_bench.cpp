@@ -1,13 +1,13 @@
 // Every store against every prepared file: the median time of the store's
-// own reading (placing the file, reading it as the program does, and what it
-// does with a refused one), as a table, then the peak memory of the run.
+// own reading of it (the file already in place; for the schedule list its
+// opening, before the save that keeps a refused list aside), as a table,
+// then the peak memory of the run.
 //   stores_bench.exe [rounds]
 #include "StoreAttacks.h"
 
 #include <psapi.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cwchar>
 #include <vector>
@@ -25,9 +25,8 @@ int wmain(int argc, wchar_t** argv)
       StoreReading reading;
       for (int round = 0; round < rounds; ++round) {
         TestFolder folder;
-        const auto start = std::chrono::steady_clock::now();
         reading = store.read(folder, bytes);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(reading.ms);
       }
       std::sort(times.begin(), times.end());
       std::printf("| %s | %s | %.1f | %s |\n", store.name, attack.name, times[times.size() / 2],

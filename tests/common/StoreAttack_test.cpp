@@ -2,13 +2,12 @@
 // any kind (entities, an external subset, parameter entities), a huge field,
 // a huge file and a huge record count are refused before the parser expands
 // or builds anything, and each store takes its own path for a damaged file.
-// The time of each reading is printed (bench/stores times them properly).
+// The time of each reading is printed; bench/stores times them.
 #include "StoreAttacks.h"
 
 #include "StoredXml.h"
 #include "XmlIo.h"
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -28,10 +27,9 @@ TEST(StoreAttacks, EveryStoreRefusesEveryAttackAndTakesItsOwnPath)
     for (const Attack& attack : Attacks()) {
       TestFolder folder;
       const std::string bytes = AttackBytes(store, attack);
-      const auto start = std::chrono::steady_clock::now();
       const StoreReading reading = store.read(folder, bytes);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      std::printf("%-20s %-58s %9.1f ms  %s\n", store.name, attack.name, ms, reading.taken ? "read" : store.whatItDoes);
+      std::printf("%-20s %-58s %9.1f ms  %s\n", store.name, attack.name, reading.ms,
+                  reading.taken ? "read" : store.whatItDoes);
       const std::string where = std::string(store.name) + " / " + attack.name;
       EXPECT_TRUE(reading.unchanged) << where << ": the file itself is left as it is";
       if (!attack.refused) {

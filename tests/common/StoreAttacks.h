@@ -16,6 +16,7 @@
 
 #include <objbase.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -82,7 +83,7 @@ inline StoreReading ReadBackupSet(TestFolder& folder, const std::string& bytes)
   WriteBytes(folder.File(L"good.DUD"), Encode(BackupSetDocument(L"", L"Good", L""), false));
   WriteBytes(path, bytes);
   std::deque<BackupSetRecord> history;
-  CBackupSetFile().LoadAllFrom(folder.Path().c_str(), history);
+  Timed(reading, [&] { return CBackupSetFile().LoadAllFrom(folder.Path().c_str(), history); });
   reading.otherTaken = false;
   for (const BackupSetRecord& record : history) {
     if (_wcsicmp(record.foundPath, path.c_str()) == 0) {
@@ -115,7 +116,7 @@ inline StoreReading ReadProject(TestFolder& folder, const std::string& bytes)
     CBackupProject project;
     project.projectName = L"(as before)";
     CProjectReader reader;
-    reading.taken = reader.LoadFile(path.c_str(), project, nullptr) == 1;
+    reading.taken = Timed(reading, [&] { return reader.LoadFile(path.c_str(), project, nullptr); }) == 1;
     if (reading.taken)
       reading.field = project.projectName;
     else if (project.projectName != L"(as before)")
@@ -144,7 +145,7 @@ inline StoreReading ReadSchedule(TestFolder& folder, const std::string& bytes)
   WriteBytes(path, bytes);
   {
     CScheduleFile list;
-    if (list.Open() == 1) {
+    if (Timed(reading, [&] { return list.Open(); }) == 1) {
       reading.taken = !list.WasDamaged();
       if (reading.taken) {
         // The first schedule's packed text, through the same loader.
@@ -182,7 +183,7 @@ inline StoreReading ReadCategories(TestFolder& folder, const std::string& bytes)
   const std::wstring path = folder.File(L"MyCategories.xml");
   WriteBytes(path, bytes);
   CategorySet set;
-  reading.taken = LoadCategoriesXmlFile(path.c_str(), set, nullptr) == 1;
+  reading.taken = Timed(reading, [&] { return LoadCategoriesXmlFile(path.c_str(), set, nullptr); }) == 1;
   if (reading.taken && !set.categories.empty() && set.categories.front().Top() != nullptr)
     reading.field = set.categories.front().Top()->item.text;
   reading.unchanged = ReadBytes(path) == bytes;
@@ -217,7 +218,7 @@ inline StoreReading ReadFilters(TestFolder& folder, const std::string& bytes)
   WriteBytes(path, bytes);
   CollectedRows include, exclude;
   int mode = 0;
-  reading.taken = LoadFiltersIntoListsFile(path.c_str(), include, exclude, &mode) == 1;
+  reading.taken = Timed(reading, [&] { return LoadFiltersIntoListsFile(path.c_str(), include, exclude, &mode); }) == 1;
   const std::wstring suffix = L"(*.jpg)";
   if (reading.taken && !include.rows.empty()) {
     const std::wstring& row = include.rows.front();
