@@ -31,7 +31,18 @@ struct StoreReading {
   bool unchanged = true;   // the file itself is as it was
   bool keptAside = false;  // (schedule list) the next save kept a copy of it
   bool otherTaken = true;  // (backup sets) the good file beside it is still read
+  double ms = 0;           // the store's reading alone, the file already in place
 };
+
+// Runs read() and adds its time to the reading's.
+template <typename Read>
+auto Timed(StoreReading& reading, Read read)
+{
+  const auto start = std::chrono::steady_clock::now();
+  auto result = read();
+  reading.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}
 
 struct Store {
   const char* name;

@@ -640,7 +640,8 @@ TEST_F(ScheduleListInTheProgram, EventNamesThatAreNoGuidsNameNoOtherProgramsEven
   EXPECT_EQ(m_app.ListItemText(m_main, kListId, RowOf(m_app, m_main, L"Odd"), 3), L"-");
   ResetEvent(plainRunning.Get());
 
-  // The run-now page: its start resets no event of that name, its Stop sets none.
+  // The run-now page: its Stop sets no event of that name...
+  ResetEvent(otherStop.Get());
   Select(L"Odd");
   m_app.Click(m_main, "butn_backupnow");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
@@ -652,17 +653,22 @@ TEST_F(ScheduleListInTheProgram, EventNamesThatAreNoGuidsNameNoOtherProgramsEven
   m_app.WaitWindowGone(question);
   ASSERT_TRUE(mutex.WaitOwned());
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 30000));
-  EXPECT_TRUE(otherStop.IsSet()) << "the start of the run left the other program's event as it was";
-  ResetEvent(otherStop.Get());
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
   EXPECT_EQ(m_app.GetText(m_main, "view_progress"), L"Stopping the backup...");
-  EXPECT_FALSE(otherStop.IsSet()) << "Stop set no other program's event";
+  EXPECT_FALSE(otherStop.IsSet()) << "Stop set another program's event";
   mutex.Release();
   ASSERT_TRUE(RemoteProgram::WaitUntil(
       [&] { return m_app.IsVisible(m_main, "butn_backup") && m_app.IsEnabled(m_main, "butn_backup"); }, 60000))
       << "the page is idle again";
   EXPECT_FALSE(otherStop.IsSet());
+
+  // ...and the start of a run resets none.
+  SetEvent(otherStop.Get());
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Odd0"), std::wstring::npos) << "a new folder is offered";
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  EXPECT_TRUE(otherStop.IsSet()) << "the run's start reset another program's event";
   EXPECT_TRUE(otherRunning.IsSet());
 }
 
