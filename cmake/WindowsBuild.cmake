@@ -21,6 +21,18 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_SHARED_LIBRARY_PREFIX "")
 set(CMAKE_SHARED_MODULE_PREFIX "")
 
+# Every program and DLL is linked with its debug information, which then moves
+# into "<file>.debug" beside it: Wine reads all of an image's sections in at
+# each start, and the debug sections are most of the file. The image keeps its
+# symbol table and a debug link to that file, so that a debugger and winedbg's
+# backtraces in the test logs still name functions, files and lines.
+foreach(rule CMAKE_C_LINK_EXECUTABLE CMAKE_CXX_LINK_EXECUTABLE CMAKE_C_CREATE_SHARED_LIBRARY
+             CMAKE_CXX_CREATE_SHARED_LIBRARY CMAKE_C_CREATE_SHARED_MODULE CMAKE_CXX_CREATE_SHARED_MODULE)
+  list(APPEND ${rule}
+    "${CMAKE_OBJCOPY} --only-keep-debug <TARGET> <TARGET>.debug"
+    "${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=<TARGET>.debug <TARGET>")
+endforeach()
+
 # libxml2, built from Debian's source package once per version.
 set(UV_LIBXML2_PREFIX ${CMAKE_BINARY_DIR}/deps/libxml2)
 execute_process(

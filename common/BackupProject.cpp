@@ -11,6 +11,21 @@
 
 namespace {
 
+// A project holds some twenty options; a file that makes the reader visit
+// more nodes than this is no project, and walking it node by node through
+// the component would take minutes.
+constexpr int kMaxProjectNodesRead = 10000;
+
+// Project saves write "<name>.xml" files under new names: each save and each
+// reading removes, in the project's folder, the temporary files that saves of
+// ended processes left there.
+void RemoveStaleProjectSaves(const std::wstring& path)
+{
+  const size_t slash = path.find_last_of(L'\\');
+  if (slash != std::wstring::npos)
+    RemoveStaleSaveFiles(path.substr(0, slash), L"*.xml");
+}
+
 std::wstring ReplaceAll(const std::wstring& text, const std::wstring& from, const std::wstring& to)
 {
   std::wstring result;
@@ -184,6 +199,7 @@ int CProjectDocument::WriteOptionValues()
 
 int CProjectDocument::SaveToPath()
 {
+  RemoveStaleProjectSaves(m_path);
   // The component writes the new file beside the old one, which is replaced
   // only once the save succeeded.
   const std::wstring temp = TempPathBeside(m_path.c_str());
@@ -206,6 +222,8 @@ int CProjectReader::LoadFile(const wchar_t* path, CBackupProject& record, std::v
     return 0;
   m_contentItems = contentItems;
   ReleaseAndClear(m_rootNode);
+  m_nodesRead = 0;
+  RemoveStaleProjectSaves(path);
   // Read into a copy: a file that fails half-way leaves the record as it was.
   CBackupProject read = record;
   m_record = &read;
@@ -228,12 +246,18 @@ int CProjectReader::LoadFile(const wchar_t* path, CBackupProject& record, std::v
   return 1;
 }
 
+bool CProjectReader::CountNodeRead() { return ++m_nodesRead <= kMaxProjectNodesRead; }
+
 HRESULT CProjectReader::ReadProjectAttributes()
 {
   CBackupProject& r = *m_record;
-  return ForEachElement(m_document, L"Project", [&r](IXMLDOMNode* project) {
-    return ForEachAttribute(project, [&r](IXMLDOMNode* attribute) {
+  return ForEachElement(m_document, L"Project", [this, &r](IXMLDOMNode* project) {
+    if (!CountNodeRead())
+      return E_FAIL;
+    return ForEachAttribute(project, [this, &r](IXMLDOMNode* attribute) {
       std::wstring name, value;
+      if (!CountNodeRead())
+        return E_FAIL;
       if (!NodeName(attribute, name) || !NodeText(attribute, value))
         return E_FAIL;
       if (name == L"prjID")
@@ -249,7 +273,10 @@ HRESULT CProjectReader::ReadOptions()
 {
   CBackupProject& r = *m_record;
   return ForEachElement(m_document, L"Option", [this, &r](IXMLDOMNode* option) {
-    return ForEachChildNode(option, [this, &r](IXMLDOMNode* child) { return ReadOption(child, r); });
+    if (!CountNodeRead())
+      return E_FAIL;
+    return ForEachChildNode(option,
+                            [this, &r](IXMLDOMNode* child) { return CountNodeRead() ? ReadOption(child, r) : E_FAIL; });
   });
 }
 
@@ -292,8 +319,10 @@ HRESULT CProjectReader::ReadOption(IXMLDOMNode* option, CBackupProject& r)
 
 HRESULT CProjectReader::ReadFilter(IXMLDOMNode* filter, CBackupProject& r)
 {
-  return ForEachChildNode(filter, [&r](IXMLDOMNode* child) {
+  return ForEachChildNode(filter, [this, &r](IXMLDOMNode* child) {
     std::wstring name, text;
+    if (!CountNodeRead())
+      return E_FAIL;
     if (!NodeName(child, name))
       return E_FAIL;
     if (name != L"Include" && name != L"Exclude")

@@ -90,7 +90,9 @@ class CProjectReader : public CXmlDocument {
 
   // Fills record from the file; fields whose element is missing keep their
   // values. 0 for a missing or malformed file (record unchanged) or a failing
-  // call. The content list is kept for the caller and not filled.
+  // call, and for a file that breaks the rules of stored documents
+  // (StoredXml.h) or holds far more options than a project has. The content
+  // list is kept for the caller and not filled.
   int LoadFile(const wchar_t* path, CBackupProject& record, std::vector<std::wstring>* contentItems);
 
  private:
@@ -98,8 +100,11 @@ class CProjectReader : public CXmlDocument {
   HRESULT ReadOptions();
   HRESULT ReadOption(IXMLDOMNode* option, CBackupProject& into);
   HRESULT ReadFilter(IXMLDOMNode* filter, CBackupProject& into);
+  // Counts one more node visited; false past the bound.
+  bool CountNodeRead();
 
   CBackupProject* m_record = nullptr;
   IXMLDOMNode* m_rootNode = nullptr;
   std::vector<std::wstring>* m_contentItems = nullptr;
+  int m_nodesRead = 0;
 };

@@ -54,6 +54,11 @@ std::wstring NewUserBackupSetPath()
   return path;
 }
 
+// Every save writes a new name, so a save killed in a folder leaves a
+// temporary file that no later save of the same name would take away: each
+// save and each reading of the folder removes those of ended processes.
+void RemoveStaleBackupSetSaves(const std::wstring& folder) { RemoveStaleSaveFiles(folder, L"*.DUD"); }
+
 }  // namespace
 
 BOOL BackupSetRecord::DeleteFile(const BackupSetRecord& record) { return ::DeleteFileW(record.sourcePath); }
@@ -245,6 +250,9 @@ int CBackupSetFile::Write(const BackupSetRecord& record, const wchar_t* path)
       target = path;
     else
       target = NewUserBackupSetPath();
+    const size_t slash = target.find_last_of(L'\\');
+    if (slash != std::wstring::npos)
+      RemoveStaleBackupSetSaves(target.substr(0, slash));
     saved = !target.empty() && SaveXmlFile(target.c_str(), m_document) > 0;
   }
   FreeDocument();
@@ -285,6 +293,7 @@ int CBackupSetFile::LoadAllFrom(const wchar_t* folder, std::deque<BackupSetRecor
   std::wstring base(folder);
   if (base.back() != L'\\')
     base += L'\\';
+  RemoveStaleBackupSetSaves(base);
   WIN32_FIND_DATAW entry;
   CFindHandle find(FindFirstFileW((base + L"*.DUD").c_str(), &entry));
   if (!find.IsOpen()) {

@@ -20,6 +20,12 @@ void SplitPathUnc(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* na
 // The characters a file or folder name cannot hold.
 constexpr wchar_t kFileNameForbiddenCharacters[] = L"\\/:*?\"<>|";
 inline bool IsFileNameForbidden(wchar_t c) { return c != 0 && wcschr(kFileNameForbiddenCharacters, c) != nullptr; }
+// Whether a file or folder name is taken by a device (CON, PRN, AUX, NUL,
+// COM0 to COM9, LPT0 to LPT9, COM and LPT with a superscript 1 to 3), also
+// with an extension or blanks after it ("NUL.txt", "LPT1 "): the system opens
+// the device for it wherever it stands. stemLength, when given, receives the
+// length of the device's name at the start.
+bool IsDeviceName(const wchar_t* name, size_t* stemLength = nullptr);
 
 // 1 when the file can be opened for reading.
 int FileExists(const wchar_t* path);
@@ -101,6 +107,20 @@ FILE* OpenFileW(const wchar_t* path, const wchar_t* mode);
 // process started.
 int RunProgram(const wchar_t* path, const wchar_t* commandLine, int wait);
 int LaunchProgram(const wchar_t* path, const wchar_t* commandLine, int wait);
+
+// Whether the process of that id has ended (or never was).
+bool HasProcessEnded(DWORD id);
+// This process as the work it leaves in shared folders names it (a copy
+// under a temporary name, a folder's claim): "<id>-<start>", the start being
+// the process's creation time in 100-ns units, so that a later process given
+// the same id is not taken for it.
+std::wstring CurrentProcessStamp();
+// Whether the process a stamp at the start of `text` names has ended: no
+// process has its id, or the one that has it started at another time. A
+// stamp of an id alone ("<id>", from before the start was written) asks
+// HasProcessEnded. False when no stamp can be read (its owner cannot be told
+// from a live one); `end`, when given, receives where the stamp ends.
+bool HasStampedProcessEnded(const wchar_t* text, const wchar_t** end = nullptr);
 
 // How LaunchProgram starts a program (RunProgram by default); a test puts its
 // own in place to see what would be started. Null restores RunProgram.

@@ -218,3 +218,27 @@ int GetHelpFile(std::wstring& path)
   path = MakeProgramFilePath(name);
   return name[0] != L'\0' && FileExists(path.c_str()) ? 1 : 0;
 }
+
+bool IsDeviceName(const wchar_t* name, size_t* stemLength)
+{
+  if (name == nullptr)
+    return false;
+  // The device's name is what stands before the first dot, blanks after it
+  // not counted.
+  size_t stem = 0;
+  while (name[stem] != L'\0' && name[stem] != L'.')
+    ++stem;
+  while (stem > 0 && name[stem - 1] == L' ')
+    --stem;
+  bool device = false;
+  if (stem == 3) {
+    for (const wchar_t* bare : {L"CON", L"PRN", L"AUX", L"NUL"})
+      device = device || _wcsnicmp(name, bare, 3) == 0;
+  } else if (stem == 4 && (_wcsnicmp(name, L"COM", 3) == 0 || _wcsnicmp(name, L"LPT", 3) == 0)) {
+    const wchar_t digit = name[3];
+    device = (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
+  }
+  if (device && stemLength != nullptr)
+    *stemLength = stem;
+  return device;
+}

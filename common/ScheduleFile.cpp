@@ -122,43 +122,6 @@ bool ScheduleFolder(std::wstring& folder)
   return true;
 }
 
-// Whether the process of that id has ended (or never was).
-bool HasProcessEnded(DWORD id)
-{
-  CHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-  if (!process)
-    return GetLastError() == ERROR_INVALID_PARAMETER;
-  DWORD code = STILL_ACTIVE;
-  return GetExitCodeProcess(process.Get(), &code) && code != STILL_ACTIVE;
-}
-
-// A save writes "<list>.<pid>-<tid>.tmp" beside the list and renames it; a
-// process killed in between leaves it. Those of ended processes go.
-void RemoveStaleSaveFiles(const std::wstring& listPath)
-{
-  WIN32_FIND_DATAW entry;
-  CFindHandle search(FindFirstFileW((listPath + L".*-*.tmp").c_str(), &entry));
-  if (!search.IsOpen())
-    return;
-  const size_t slash = listPath.find_last_of(L'\\');
-  const std::wstring folder = slash == std::wstring::npos ? std::wstring() : listPath.substr(0, slash + 1);
-  const std::wstring listName = listPath.substr(slash == std::wstring::npos ? 0 : slash + 1);
-  do {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      continue;
-    const std::wstring name = entry.cFileName;
-    if (name.size() <= listName.size() + 1 || _wcsnicmp(name.c_str(), listName.c_str(), listName.size()) != 0)
-      continue;
-    const wchar_t* id = name.c_str() + listName.size() + 1;
-    wchar_t* end = nullptr;
-    const unsigned long process = wcstoul(id, &end, 10);
-    if (end == id || *end != L'-' || process == GetCurrentProcessId())
-      continue;
-    if (HasProcessEnded(static_cast<DWORD>(process)))
-      DeleteFileW((folder + name).c_str());
-  } while (FindNextFileW(search.Get(), &entry));
-}
-
 }  // namespace
 
 ScheduleRecord::ScheduleRecord()
@@ -292,7 +255,8 @@ int CScheduleFile::Open(DWORD waitMs)
   m_path = path;
   if (!Lock(waitMs))
     return waitMs == INFINITE ? 0 : -1;
-  RemoveStaleSaveFiles(m_path);
+  // A save killed between writing and renaming leaves its temporary file.
+  RemoveStaleSaveFilesBeside(m_path);
   FreeDocument();
   m_damaged = false;
   m_document = LoadXmlFile(m_path.c_str(), nullptr, 0);

@@ -1,8 +1,13 @@
 #include "XmlDocument.h"
 
 #include "DomWalk.h"
+#include "StoredXml.h"
 
+#include <objbase.h>
+#include <objidl.h>
 #include <oleauto.h>
+
+#include <string>
 
 namespace {
 
@@ -53,6 +58,52 @@ void ProhibitDocumentTypes(IXMLDOMDocument* document)
   }
 }
 
+// The whole of a stream, bounded as a stored file is.
+HRESULT ReadWholeStream(IUnknown* source, std::string& bytes)
+{
+  CComPointer<IStream> stream;
+  HRESULT hr = source->QueryInterface(IID_IStream, stream.PutVoid());
+  if (FAILED(hr) || !stream)
+    return FAILED(hr) ? hr : E_NOINTERFACE;
+  bytes.clear();
+  char chunk[65536];
+  for (;;) {
+    ULONG got = 0;
+    hr = stream->Read(chunk, sizeof chunk, &got);
+    if (FAILED(hr))
+      return hr;
+    if (got == 0)
+      return S_OK;
+    if (bytes.size() + got > kStoredXmlMaxBytes)
+      return E_FAIL;
+    bytes.append(chunk, got);
+  }
+}
+
+// A stream over a copy of the bytes, for the component to read.
+HRESULT MakeMemoryStream(const std::string& bytes, IStream** stream)
+{
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() > 0 ? bytes.size() : 1);
+  if (memory == nullptr)
+    return E_OUTOFMEMORY;
+  void* target = GlobalLock(memory);
+  if (target == nullptr) {
+    GlobalFree(memory);
+    return E_OUTOFMEMORY;
+  }
+  if (!bytes.empty())
+    memcpy(target, bytes.data(), bytes.size());
+  GlobalUnlock(memory);
+  HRESULT hr = CreateStreamOnHGlobal(memory, TRUE, stream);
+  if (FAILED(hr)) {
+    GlobalFree(memory);
+    return hr;
+  }
+  ULARGE_INTEGER size;
+  size.QuadPart = bytes.size();
+  return (*stream)->SetSize(size);
+}
+
 HRESULT MakeSimpleName(BSTR* name, const wchar_t* text)
 {
   *name = SysAllocString(text);
@@ -93,7 +144,10 @@ HRESULT CXmlDocument::Create()
   }
   // Every document read here comes from a file a user or another program
   // could have written: no document type, no external entity or schema is
-  // fetched, whatever the component's version defaults to.
+  // fetched, whatever the component's version defaults to. The prohibition
+  // is asked for where the component knows it, but not relied on: some
+  // versions accept the property and ignore it, so Load refuses a document
+  // type itself.
   m_document->put_validateOnParse(VARIANT_FALSE);
   m_document->put_resolveExternals(VARIANT_FALSE);
   ProhibitDocumentTypes(m_document);
@@ -118,7 +172,10 @@ HRESULT CXmlDocument::LoadXml(const wchar_t* text)
 {
   if (m_document == nullptr)
     return E_FAIL;
-  BSTR copy = SysAllocString(text != nullptr ? text : L"");
+  const wchar_t* checked = text != nullptr ? text : L"";
+  if (CheckStoredXmlText(checked, wcslen(checked)) != StoredXmlVerdict::kReadable)
+    return E_FAIL;
+  BSTR copy = SysAllocString(checked);
   if (copy == nullptr)
     return E_OUTOFMEMORY;
   VARIANT_BOOL ok = VARIANT_FALSE;
@@ -135,8 +192,36 @@ HRESULT CXmlDocument::Load(VARIANT source)
     return E_FAIL;
   if (source.vt == VT_ERROR)
     return source.scode;
+  // The component is given only bytes that were checked here: the prohibition
+  // of document types is a property some versions of it ignore, and it has no
+  // bounds of its own. A path is read once, so the file checked is the file
+  // parsed.
+  std::string bytes;
+  HRESULT hr = S_OK;
+  if (source.vt == VT_BSTR) {
+    if (ReadStoredXmlFile(source.bstrVal, bytes) != StoredXmlVerdict::kReadable)
+      return E_FAIL;
+  } else if (source.vt == VT_UNKNOWN && source.punkVal != nullptr) {
+    hr = ReadWholeStream(source.punkVal, bytes);
+    if (FAILED(hr))
+      return hr;
+  } else {
+    return E_INVALIDARG;
+  }
+  if (CheckStoredXml(bytes.data(), bytes.size(), true) != StoredXmlVerdict::kReadable)
+    return E_FAIL;
+  CComPointer<IStream> stream;
+  hr = MakeMemoryStream(bytes, stream.Put());
+  if (FAILED(hr))
+    return hr;
+  bytes.clear();
+  bytes.shrink_to_fit();
+  VARIANT checked;
+  VariantInit(&checked);
+  checked.vt = VT_UNKNOWN;
+  checked.punkVal = stream.Get();
   VARIANT_BOOL ok = VARIANT_FALSE;
-  HRESULT hr = m_document->load(source, &ok);
+  hr = m_document->load(checked, &ok);
   if (FAILED(hr))
     return hr;
   return ok == VARIANT_TRUE ? hr : E_FAIL;

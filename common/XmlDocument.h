@@ -17,9 +17,14 @@ class CXmlDocument {
 
   // Creates the DOM document; every load is synchronous.
   virtual HRESULT Create();
+  // Every load first checks the document against the rules of stored
+  // documents (StoredXml.h: no document type declaration, bounded size,
+  // fields and node count) and fails with E_FAIL, before the component
+  // parses anything, when it breaks one.
   virtual HRESULT LoadFromStream(IUnknown* stream);
   virtual HRESULT LoadXml(const wchar_t* text);
-  // E_FAIL when the component reports that the load did not succeed.
+  // source: a path (VT_BSTR) or a stream (VT_UNKNOWN). E_FAIL also when the
+  // component reports that the load did not succeed.
   virtual HRESULT Load(VARIANT source);
   // Puts the declaration version '1.0' encoding 'UTF-16' first (once), then
   // saves; the document is still saved when the declaration cannot be made.

@@ -1,5 +1,8 @@
 #include "XmlIo.h"
 
+#include "PathUtil.h"
+#include "StoredXml.h"
+
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlsave.h>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -27,13 +31,6 @@ bool ConvertWithIconv(const char* to, const char* from, const char* in, size_t i
   iconv(cd, &inCursor, &inBytes, &outCursor, &outBytes);
   iconv_close(cd);
   return true;
-}
-
-FILE* OpenStream(const wchar_t* path, const wchar_t* mode)
-{
-  if (path == nullptr || path[0] == L'\0')
-    return nullptr;
-  return _wfopen(path, mode);
 }
 
 int WriteToStream(void* context, const char* buffer, int len)
@@ -57,6 +54,7 @@ int WriteWholeFile(const wchar_t* path, Write write)
 {
   if (path == nullptr || path[0] == L'\0')
     return 0;
+  RemoveStaleSaveFilesBeside(path);
   const std::wstring temp = TempPathBeside(path);
   FILE* stream = _wfopen(temp.c_str(), L"wb");
   if (stream == nullptr)
@@ -73,7 +71,80 @@ int WriteWholeFile(const wchar_t* path, Write write)
   return written;
 }
 
+// The internal-subset report of the parser (its user data is the context).
+void RefuseDocumentType(void* userData, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+  xmlParserCtxtPtr context = static_cast<xmlParserCtxtPtr>(userData);
+  *static_cast<bool*>(context->_private) = true;
+  xmlStopParser(context);
+}
+
+bool AllDigits(const std::wstring& text, size_t from, size_t to)
+{
+  if (from >= to)
+    return false;
+  for (size_t i = from; i < to; ++i) {
+    if (text[i] < L'0' || text[i] > L'9')
+      return false;
+  }
+  return true;
+}
+
+// Whether name (without the temporary suffix) is one that pattern names: the
+// name itself, or "*" and an ending.
+bool MatchesTarget(const std::wstring& name, const wchar_t* pattern)
+{
+  if (pattern[0] != L'*')
+    return _wcsicmp(name.c_str(), pattern) == 0;
+  const size_t ending = wcslen(pattern + 1);
+  return name.size() > ending && _wcsicmp(name.c_str() + name.size() - ending, pattern + 1) == 0;
+}
+
 }  // namespace
+
+void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPattern)
+{
+  if (folder.empty() || targetPattern == nullptr || targetPattern[0] == L'\0')
+    return;
+  std::wstring base = folder;
+  if (base.back() != L'\\')
+    base += L'\\';
+  WIN32_FIND_DATAW entry;
+  CFindHandle search(FindFirstFileW((base + targetPattern + L".*-*.tmp").c_str(), &entry));
+  if (!search.IsOpen())
+    return;
+  do {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      continue;
+    // "<target>.<process>-<thread>.tmp", exactly (the search also matches
+    // short names and looser forms).
+    const std::wstring name = entry.cFileName;
+    if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".tmp") != 0)
+      continue;
+    const size_t end = name.size() - 4;
+    const size_t dot = name.find_last_of(L'.', end - 1);
+    if (dot == std::wstring::npos || dot == 0)
+      continue;
+    const size_t dash = name.find(L'-', dot + 1);
+    if (dash == std::wstring::npos || dash > end || !AllDigits(name, dot + 1, dash) || !AllDigits(name, dash + 1, end))
+      continue;
+    if (!MatchesTarget(name.substr(0, dot), targetPattern))
+      continue;
+    const unsigned long process = wcstoul(name.c_str() + dot + 1, nullptr, 10);
+    if (process == GetCurrentProcessId())
+      continue;
+    if (HasProcessEnded(static_cast<DWORD>(process)))
+      DeleteFileW((base + name).c_str());
+  } while (FindNextFileW(search.Get(), &entry));
+}
+
+void RemoveStaleSaveFilesBeside(const std::wstring& target)
+{
+  const size_t slash = target.find_last_of(L'\\');
+  if (slash == std::wstring::npos || slash + 1 >= target.size())
+    return;
+  RemoveStaleSaveFiles(target.substr(0, slash), target.c_str() + slash + 1);
+}
 
 void EnsureXmlLibrary()
 {
@@ -246,21 +317,38 @@ int XmlCloseCallback(void* context)
 xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options)
 {
   EnsureXmlLibrary();
-  FILE* stream = OpenStream(path, L"rb");
-  if (stream == nullptr)
+  std::string bytes;
+  if (ReadStoredXmlFile(path, bytes) != StoredXmlVerdict::kReadable ||
+      CheckStoredXml(bytes.data(), bytes.size(), false) != StoredXmlVerdict::kReadable)
     return nullptr;
-  if (_fileno(stream) < 0) {
-    fclose(stream);
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  if (context == nullptr || context->sax == nullptr) {
+    if (context != nullptr)
+      xmlFreeParserCtxt(context);
     return nullptr;
   }
+  // The parser reports a document type declaration before it reads a byte of
+  // its internal subset: the parse ends there, whatever the options.
+  bool documentType = false;
+  context->_private = &documentType;
+  context->sax->internalSubset = RefuseDocumentType;
   // A store is a local file: never fetch an external entity or DTD for it;
   // a damaged one is not reported (readers take what they can).
-  return xmlReadIO(XmlReadCallback, XmlCloseCallback, stream, nullptr, encoding,
-                   options | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
+                                         options | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlFreeParserCtxt(context);
+  if (documentType && document != nullptr) {
+    // What a recovering parse kept of it is not read either.
+    xmlFreeDoc(document);
+    document = nullptr;
+  }
+  return document;
 }
 
 CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root)
 {
+  if (path != nullptr && path[0] != L'\0')
+    RemoveStaleSaveFilesBeside(path);
   CXmlDoc document(LoadXmlFile(path, nullptr, 0));
   root = document ? xmlDocGetRootElement(document.Get()) : nullptr;
   if (root == nullptr)

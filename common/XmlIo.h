@@ -23,7 +23,8 @@ std::string WideToUtf8String(const wchar_t* text);
 
 // Writes the document in the encoding it declares (xmlDocDump). The bytes go
 // to a temporary file beside path that replaces the file only once it is
-// complete, so a failed save leaves the earlier file as it was. The result is
+// complete, so a failed save leaves the earlier file as it was; temporary
+// files of ended processes beside path go first. The result is
 // the number of bytes written, 0 on any failure.
 int SaveXmlFile(const wchar_t* path, xmlDocPtr document);
 // The encoding argument is accepted for callers that pass one; the document's
@@ -34,13 +35,15 @@ int SaveXmlFile(const wchar_t* path, xmlDocPtr document, const char* encoding);
 // byte-order mark), replacing the file whole as SaveXmlFile does. 1/0.
 int SaveXmlFileEncoded(const wchar_t* path, xmlDocPtr document, const char* encoding);
 
-// Parses the file, or null when it cannot be opened or parsed. encoding null
-// lets the library detect UTF-8 or UTF-16 from the byte-order mark and the
-// declaration.
+// Parses the file, or null when it cannot be opened or parsed, or breaks the
+// rules of stored documents (StoredXml.h): a document type declaration ends
+// the parse where it begins, even a recovering one. encoding null lets the
+// library detect UTF-8 or UTF-16 from the byte-order mark and the declaration.
 xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options);
 
 // Parses the file (as LoadXmlFile with no encoding and no options) and finds
-// its root element. A document without a root element is a failed load like
+// its root element; first removes what saves of ended processes left beside
+// it (RemoveStaleSaveFilesBeside). A document without a root element is a failed load like
 // one that cannot be read: the owner is empty and root null.
 CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root);
 
@@ -60,5 +63,13 @@ bool XmlGetAttribute(xmlNodePtr node, const char* name, std::wstring& value);
 // Moves a completely written temporary file over target. 1/0; on failure the
 // temporary file is deleted and target is untouched.
 int ReplaceFileWithTemp(const wchar_t* temp, const wchar_t* target);
-// The name of the temporary file written beside target before it replaces it.
+// The name of the temporary file written beside target before it replaces it:
+// "<target>.<process id>-<thread id>.tmp".
 std::wstring TempPathBeside(const wchar_t* target);
+// A save killed between writing its temporary file and renaming it leaves the
+// file. Deletes those in folder whose target matches targetPattern (a name, or
+// "*" and an ending such as "*.DUD") and whose process has ended; those of
+// living processes (this one included) and every other name stay.
+void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPattern);
+// The same for the one target named by the path.
+void RemoveStaleSaveFilesBeside(const std::wstring& target);

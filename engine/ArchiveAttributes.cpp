@@ -10,7 +10,49 @@ const ArchiveAttributeCalls kFileSystemCalls = {
         SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_ARCHIVE);
     },
     [](const wchar_t*, DWORD attributes) { return (attributes & FILE_ATTRIBUTE_ARCHIVE) ? 0 : 1; },
+    [](const wchar_t* path) { return GetFileAttributesW(path); },
 };
+
+// The volume of a path as the pass tells volumes apart: "C:" or
+// "\\server\share", upper case; empty for anything else.
+std::wstring VolumeOf(const wchar_t* path)
+{
+  std::wstring text = path;
+  std::wstring volume;
+  if (text.size() >= 2 && text[1] == L':') {
+    volume = text.substr(0, 2);
+  } else if (text.compare(0, 2, L"\\\\") == 0) {
+    const size_t server = text.find(L'\\', 2);
+    const size_t share = server == std::wstring::npos ? server : text.find(L'\\', server + 1);
+    volume = text.substr(0, share);
+  }
+  CharUpperBuffW(&volume[0], static_cast<DWORD>(volume.size()));
+  return volume;
+}
+
+bool Holds(const std::vector<std::wstring>& volumes, const std::wstring& volume)
+{
+  for (const std::wstring& known : volumes)
+    if (known == volume)
+      return true;
+  return false;
+}
+
+// Clears the bit when the file is still as copied; false when it was left
+// alone (changed since, or had no bit).
+bool ClearIfUnchanged(const ArchiveAttributeCalls& calls, const wchar_t* path, const CopiedSourceState& copied)
+{
+  if (!path || !(copied.attributes & FILE_ATTRIBUTE_ARCHIVE))
+    return false;
+  WIN32_FILE_ATTRIBUTE_DATA now;
+  if (!GetFileAttributesExW(path, GetFileExInfoStandard, &now))
+    return false;
+  const ULONGLONG size = (static_cast<ULONGLONG>(now.nFileSizeHigh) << 32) | now.nFileSizeLow;
+  if (size != copied.size || CompareFileTime(&now.ftLastWriteTime, &copied.lastWrite) != 0)
+    return false;
+  calls.clear(path, now.dwFileAttributes);
+  return true;
+}
 
 std::atomic<const ArchiveAttributeCalls*> g_calls{&kFileSystemCalls};
 
@@ -20,15 +62,25 @@ void SetArchiveAttributeCalls(const ArchiveAttributeCalls* calls) { g_calls.stor
 
 void ClearSourceArchiveBit(const wchar_t* path, const CopiedSourceState& copied)
 {
-  if (!path || !(copied.attributes & FILE_ATTRIBUTE_ARCHIVE))
+  ClearIfUnchanged(*g_calls.load(), path, copied);
+}
+
+void CArchivePass::Clear(const wchar_t* path, const CopiedSourceState& copied)
+{
+  if (!path)
     return;
-  WIN32_FILE_ATTRIBUTE_DATA now;
-  if (!GetFileAttributesExW(path, GetFileExInfoStandard, &now))
+  const std::wstring volume = VolumeOf(path);
+  if (Holds(m_passedOver, volume))
     return;
-  const ULONGLONG size = (static_cast<ULONGLONG>(now.nFileSizeHigh) << 32) | now.nFileSizeLow;
-  if (size != copied.size || CompareFileTime(&now.ftLastWriteTime, &copied.lastWrite) != 0)
+  const ArchiveAttributeCalls& calls = *g_calls.load();
+  if (!ClearIfUnchanged(calls, path, copied) || volume.empty() || Holds(m_keeping, volume))
     return;
-  g_calls.load()->clear(path, now.dwFileAttributes);
+  // The volume's first file cleared: read back whether the change was kept.
+  const DWORD after = calls.read ? calls.read(path) : INVALID_FILE_ATTRIBUTES;
+  if (after != INVALID_FILE_ATTRIBUTES && (after & FILE_ATTRIBUTE_ARCHIVE))
+    m_passedOver.push_back(volume);
+  else
+    m_keeping.push_back(volume);
 }
 
 int IsSourceArchiveBitClear(const wchar_t* path, DWORD attributes) { return g_calls.load()->isClear(path, attributes); }

@@ -2,9 +2,11 @@
 #include "BackupEngine.h"
 
 #include <cwchar>
+#include <cwctype>
 
 #include "ArchiveAttributes.h"
 #include "EngineInternal.h"
+#include "Owners.h"
 #include "PathUtil.h"
 #include "Settings.h"
 #include "TextUtil.h"
@@ -60,7 +62,7 @@ CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder,
   m_tempFolder = std::wstring(m_target);
   if (!m_tempFolder.empty() && m_tempFolder.back() != L'\\')
     m_tempFolder += L'\\';
-  m_tempFolder += L"~TovCopy" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  m_tempFolder += kCopyFolderPrefix + CurrentProcessStamp() + kCopyFolderSuffix;
 }
 
 CBackupEngine::~CBackupEngine()
@@ -190,11 +192,61 @@ std::wstring MakeMirrorPath(const wchar_t* targetFolder, const wchar_t* source)
   const wchar_t* rest = source ? source : L"";
   while (*rest == L'\\')
     ++rest;
-  for (; *rest; ++rest) {
-    if (*rest != L':')
-      path += *rest;
+  // The drive's colon only: any other is part of a name, which the mirror
+  // keeps as it is (and the copy refuses).
+  if (iswalpha(rest[0]) && rest[1] == L':') {
+    path += rest[0];
+    rest += 2;
   }
-  return path;
+  return path + rest;
+}
+
+bool MirrorNamesFit(const std::wstring& destination, size_t targetLength)
+{
+  size_t begin = targetLength;
+  while (begin < destination.size()) {
+    size_t end = destination.find(L'\\', begin);
+    if (end == std::wstring::npos)
+      end = destination.size();
+    const std::wstring name = destination.substr(begin, end - begin);
+    if (name == L"." || name == L"..")
+      return false;
+    for (wchar_t c : name) {
+      if (IsFileNameForbidden(c) || c < 0x20)
+        return false;
+    }
+    begin = end + 1;
+  }
+  return true;
+}
+
+void RemoveEndedCopyFolders(const wchar_t* folder)
+{
+  if (!folder || !folder[0])
+    return;
+  std::wstring base = folder;
+  if (base.back() != L'\\')
+    base += L'\\';
+  const size_t prefix = wcslen(kCopyFolderPrefix);
+  const size_t suffix = wcslen(kCopyFolderSuffix);
+  WIN32_FIND_DATAW data;
+  CFindHandle find(FindFirstFileW((base + kCopyFolderPrefix + L"*" + kCopyFolderSuffix).c_str(), &data));
+  if (!find.IsOpen())
+    return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        name.size() <= prefix + suffix || _wcsnicmp(name.c_str(), kCopyFolderPrefix, prefix) != 0)
+      continue;
+    const wchar_t* end = nullptr;
+    if (!HasStampedProcessEnded(name.c_str() + prefix, &end) || _wcsicmp(end, kCopyFolderSuffix) != 0)
+      continue;
+    // The folder holds the one copy that was under way; nothing else of the
+    // process is in it.
+    const std::wstring copyFolder = base + name;
+    DeleteMadeFile(LongForm(copyFolder + L"\\copy"));
+    RemoveDirectoryW(LongForm(copyFolder).c_str());
+  } while (FindNextFileW(find.Get(), &data));
 }
 
 int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity)
@@ -230,6 +282,9 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
     return kEngineFailed;
 
   std::wstring destination = MakeMirrorPath(targetFolder, source);
+  // A name the target cannot hold fails as it is, never under another name.
+  if (!MirrorNamesFit(destination, MakeMirrorPath(targetFolder, L"").size()))
+    return kEngineFailed;
   wchar_t folder[MAX_PATH];
   // A destination that does not fit the platform's paths fails as one file.
   if (destination.size() >= MAX_PATH || !GetTargetDirectory(destination.c_str(), folder, MAX_PATH))
@@ -301,6 +356,8 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
   m_madeFolders.clear();
   m_writtenDestinations.clear();
   m_finishedWhole = true;
+  m_copiedBytes = 0;
+  m_archivePassedOver.clear();
 
   WORD answer = static_cast<WORD>(Send(kEventBegin, count));
   if (answer)
@@ -332,6 +389,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
         return Stop(m_chunkStopAnswer);
       ++handled;
       if (result == kEngineSucceeded) {
+        m_copiedBytes += state.size;
         if (record)
           ++record->copied;
         copiedSources.push_back({found->path, state});
@@ -369,8 +427,10 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
     Send(kEventEnd, 100);
 
   m_cancelled = false;
+  CArchivePass archive;
   for (const CopiedSource& source : copiedSources)
-    ClearSourceArchiveBit(source.path, source.state);
+    archive.Clear(source.path, source.state);
+  m_archivePassedOver = archive.PassedOver();
   ReleaseShadowCopies();
   return kEngineSucceeded;
 }

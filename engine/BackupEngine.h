@@ -84,10 +84,25 @@ int CopyFileChunked(const wchar_t* source, const wchar_t* alternate, const wchar
 // no folder part or it does not fit `capacity`.
 int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity = MAX_PATH);
 
-// Where a source goes in the mirror under targetFolder: every ":" removed
-// (C:\Docs\a.txt under E:\B gives E:\B\C\Docs\a.txt); the two backslashes of a
-// network source are dropped so that its server becomes one folder.
+// Where a source goes in the mirror under targetFolder: the drive's ":"
+// removed (C:\Docs\a.txt under E:\B gives E:\B\C\Docs\a.txt), every other
+// character kept; the two backslashes of a network source are dropped so that
+// its server becomes one folder.
 std::wstring MakeMirrorPath(const wchar_t* targetFolder, const wchar_t* source);
+// Whether every name of the destination after its first targetLength
+// characters is one the target can hold: no character a file name cannot
+// hold (a ":" that is not the drive's), no "." or "..". A source whose
+// mirror does not fit fails; it is never copied under another name.
+bool MirrorNamesFit(const std::wstring& destination, size_t targetLength);
+
+// The folder of a run's copies under their temporary name, in the target:
+// prefix, the process's stamp (CurrentProcessStamp), suffix.
+constexpr wchar_t kCopyFolderPrefix[] = L"~TovCopy";
+constexpr wchar_t kCopyFolderSuffix[] = L".tmp";
+// Removes, from the folder, the copy folders of processes that have ended
+// (a run killed during a copy leaves its partial copy there); those of live
+// processes, and anything that names no process, stay.
+void RemoveEndedCopyFolders(const wchar_t* folder);
 
 // Which shadow-copy library a system version uses: "uSnavel_ws03.dll" from 5.2
 // on, "uSnavel_xp.dll" on 5.1, none (null) before.
@@ -117,6 +132,11 @@ class CBackupEngine {
   // After a complete run: false when the target could not be finished whole
   // (a restore kit file could not be written).
   bool TargetFinishedWhole() const { return m_finishedWhole; }
+  // The bytes of the files the last run copied, as read from their sources.
+  ULONGLONG CopiedBytes() const { return m_copiedBytes; }
+  // After a complete run: the volumes whose files kept their archive
+  // attribute because the volume does not keep its clearing (CArchivePass).
+  const std::vector<std::wstring>& ArchivePassedOver() const { return m_archivePassedOver; }
 
   // The whole last component of the path (a trailing backslash ignored), so
   // that a name with dots such as 15.01.2009 stays whole.
@@ -161,6 +181,8 @@ class CBackupEngine {
   bool m_copyContinues = false;
   bool m_cancelled = false;
   bool m_finishedWhole = true;
+  ULONGLONG m_copiedBytes = 0;
+  std::vector<std::wstring> m_archivePassedOver;
   // A stop answered during a file's chunks: ends the run with this answer.
   WORD m_chunkStopAnswer = 0;
   BackupEventCallback m_callback = nullptr;
@@ -181,7 +203,7 @@ class CBackupEngine {
   // Every destination written by this run, upper case.
   std::unordered_set<std::wstring> m_writtenDestinations;
   // The folder of this run's copies under their temporary name, below the
-  // target ("~TovCopy<pid>.tmp"); made with the first copy, gone at the end.
+  // target ("~TovCopy<stamp>.tmp"); made with the first copy, gone at the end.
   std::wstring m_tempFolder;
   bool m_copyFolderMade = false;
 

@@ -332,9 +332,10 @@ void CBackupRunPage::RunAndReport()
 
 void CBackupRunPage::ResetStopEvent() const
 {
-  if (m_project.stopId.empty())
+  // Only a GUID text names the event (a name from the file could be another
+  // program's). A stop left set by an earlier run would end this one at once.
+  if (!IsGuidText(m_project.stopId.c_str()))
     return;
-  // A stop left set by an earlier run would end this one at once.
   if (HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, m_project.stopId.c_str())) {
     ResetEvent(stop);
     CloseHandle(stop);
@@ -467,7 +468,7 @@ void CBackupRunPage::OnStopButton()
     return;
   vep::EnableElement(m_elements[kStop], 0);
   m_cancelled = 1;
-  if (!m_project.stopId.empty()) {
+  if (IsGuidText(m_project.stopId.c_str())) {
     if (HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, m_project.stopId.c_str())) {
       SetEvent(stop);
       CloseHandle(stop);

@@ -484,10 +484,11 @@ void CProjectListView::OpenRunEvents()
     ProjectListRow* row = RowAt(i);
     if (!row)
       continue;
-    HANDLE running =
-        row->project.prjId.empty() ? nullptr : CreateEventW(nullptr, TRUE, FALSE, row->project.prjId.c_str());
-    HANDLE stop =
-        row->project.stopId.empty() ? nullptr : CreateEventW(nullptr, TRUE, FALSE, row->project.stopId.c_str());
+    // Only a GUID text names an event: a name from the file could be another program's.
+    const std::wstring& runName = row->project.prjId;
+    const std::wstring& stopName = row->project.stopId;
+    HANDLE running = IsGuidText(runName.c_str()) ? CreateEventW(nullptr, TRUE, FALSE, runName.c_str()) : nullptr;
+    HANDLE stop = IsGuidText(stopName.c_str()) ? CreateEventW(nullptr, TRUE, FALSE, stopName.c_str()) : nullptr;
     if (row->runningEvent)
       CloseHandle(row->runningEvent);
     if (row->stopEvent)

@@ -1,6 +1,7 @@
 // A schedule's run: events, stop, search, copy and the result.
 #include "ScheduleRun.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <mutex>
 
@@ -16,6 +17,7 @@
 #include "Reports.h"
 #include "ScheduleFile.h"
 #include "SearchFilter.h"
+#include "TextUtil.h"
 #include "UiText.h"
 
 namespace {
@@ -89,6 +91,42 @@ std::wstring ProjectKey(const CBackupProject& project)
 }
 
 std::wstring Text(UINT number) { return LoadUiText(number); }
+
+FILETIME LocalTimeNow()
+{
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  FILETIME time = {};
+  SystemTimeToFileTime(&now, &time);
+  return time;
+}
+
+bool IsTimeSet(const FILETIME& time) { return time.dwLowDateTime != 0 || time.dwHighDateTime != 0; }
+
+// The disks of a selection of files: its drives and shares, each once.
+int CountDisks(const FoundFileLists& lists)
+{
+  std::vector<std::wstring> disks;
+  for (const FoundFileList& inner : lists) {
+    for (const FoundFileRecord* found : inner) {
+      if (!found)
+        continue;
+      std::wstring path = found->path;
+      std::wstring disk;
+      if (path.size() >= 2 && path[1] == L':') {
+        disk = path.substr(0, 1);
+      } else if (path.compare(0, 2, L"\\\\") == 0) {
+        const size_t server = path.find(L'\\', 2);
+        const size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
+        disk = path.substr(0, share);
+      }
+      CharUpperBuffW(&disk[0], static_cast<DWORD>(disk.size()));
+      if (!disk.empty() && std::find(disks.begin(), disks.end(), disk) == disks.end())
+        disks.push_back(disk);
+    }
+  }
+  return static_cast<int>(disks.size());
+}
 
 // Writes the run's log LOG\<key>.txt, making its folder when it is missing.
 int WriteScheduleLog(const std::wstring& key, const BackupResultRecord& record,
@@ -269,6 +307,9 @@ bool CScheduleRun::GatherSources(FoundFileLists*& lists, CBackupJob& job, CBacku
       return false;
     }
     g_categoryFile = m_project.categoryName;
+    m_diskCount = 0;
+    for (const CategoryDiskEntry& disk : set.disks)
+      m_diskCount += disk.selected ? 1 : 0;
     // The run's own folder is never part of what it backs up.
     std::wstring own = m_claim.folder + L"\\";
     CharUpperBuffW(&own[0], static_cast<DWORD>(own.size()));
@@ -287,11 +328,18 @@ int CScheduleRun::Execute()
 {
   std::lock_guard<std::mutex> one(g_runLock);
 
-  // A stop left signalled by an earlier run would end this one at once.
+  // The run's times are its own from the start: a run that ends before it
+  // copies still says when it ran.
+  m_record = BackupResultRecord();
+  m_record.startTime = LocalTimeNow();
+  // The stop event as the caller has it. A stop set now was asked for this
+  // run: the caller clears one left set by an earlier run before this run
+  // begins (the schedule-only mode when it makes the event, the run-now page
+  // before its call), and nothing here resets it before the run has ended.
   m_stopEvent = OpenProjectEvent(m_project.stopId);
-  if (m_stopEvent)
-    ResetEvent(m_stopEvent);
   m_stopWatch.Watch(m_stopEvent);
+  if (m_stopEvent && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0)
+    m_stopped.store(true);
   m_shownIndex = m_shownPercent = -1;
   m_runningEvent = OpenProjectEvent(m_project.prjId);
   if (m_runningEvent)
@@ -319,12 +367,21 @@ int CScheduleRun::Execute()
   m_outcome.clear();
   FoundFileLists* lists = nullptr;
   const std::wstring target = AbsoluteTarget(m_target);
+  // Until a folder is taken the log names the target as it was asked for.
+  CopyTextCut(m_record.targetFolder, kResultPathChars, (target.empty() ? m_target : target).c_str());
+  CopyTextCut(m_record.backupName, kBackupNameChars,
+              CBackupEngine::GetBackupName(target.empty() ? m_target.c_str() : target.c_str()).c_str());
   if (m_target.empty() && m_request.folder.empty()) {
     Fail(kRunBackupNameText);
+  } else if (StopRequested(true)) {
+    // Asked to stop before anything was touched.
+    m_result = kScheduleRunStopped;
   } else if (!ClaimScheduleTarget(target, m_project.projectName, m_claim)) {
     Fail(kRunTargetUnusableText);
   } else {
     m_target = m_claim.folder;
+    CopyTextCut(m_record.targetFolder, kResultPathChars, m_target.c_str());
+    CopyTextCut(m_record.backupName, kBackupNameChars, CBackupEngine::GetBackupName(m_target.c_str()).c_str());
     Progress(kPhaseSearchBegin, nullptr, 0, 0, 0);
     GatherSources(lists, job, selection, categories);
     Progress(kPhaseSearchEnd, nullptr, 0, 0, 0);
@@ -333,11 +390,13 @@ int CScheduleRun::Execute()
   if (m_result == kScheduleRunSucceeded && StopRequested(true))
     m_result = kScheduleRunStopped;
   CBackupEngine engine(lists, m_target.c_str(), m_project.comment.c_str(), 0, 0);
+  bool copied = false;
   if (m_result != kScheduleRunStopped && lists) {
     for (const FoundFileList& inner : *lists)
       for (const FoundFileRecord* found : inner)
         if (found)
           m_order.push_back(found->path);
+    m_record.diskCount = m_diskCount >= 0 ? m_diskCount : CountDisks(*lists);
     engine.SetCallback(&CScheduleRun::OnEngineEvent, this);
     const WORD answer = engine.Run(&m_record);
     if (answer == kEngineFailed) {
@@ -345,6 +404,7 @@ int CScheduleRun::Execute()
     } else if (answer != kEngineSucceeded) {
       m_result = kScheduleRunStopped;
     } else {
+      copied = true;
       if (m_record.failed > 0)
         Fail(kRunFailedFilesText);
       if (!engine.TargetFinishedWhole())
@@ -357,12 +417,22 @@ int CScheduleRun::Execute()
   }
   if (m_result == kScheduleRunStopped) {
     m_outcome.assign(1, Text(kRunStoppedText));
-  } else if (m_result == kScheduleRunSucceeded) {
-    m_outcome.insert(m_outcome.begin(), Text(kRunSucceededText));
+  } else if (copied) {
+    if (m_result == kScheduleRunSucceeded)
+      m_outcome.insert(m_outcome.begin(), Text(kRunSucceededText));
+    // What was copied is recorded, also when something of the run failed,
+    // so that the history lists it and what is there can be restored.
     RecordFinishedRun(engine);
+    const std::vector<std::wstring>& keptBits = engine.ArchivePassedOver();
+    if (!keptBits.empty()) {
+      m_outcome.push_back(Text(kRunArchiveKeptText));
+      m_outcome.insert(m_outcome.end(), keptBits.begin(), keptBits.end());
+    }
   }
+  if (!IsTimeSet(m_record.endTime))
+    m_record.endTime = LocalTimeNow();
   // A run that kept nothing gives its folder back.
-  ReleaseScheduleTarget(m_claim, m_result != kScheduleRunStopped && lists != nullptr);
+  ReleaseScheduleTarget(m_claim, copied);
 
   g_categoryFile.clear();
   m_order.clear();
@@ -382,11 +452,22 @@ int CScheduleRun::Execute()
 
 void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine)
 {
-  // As a window run: the backup-set file in the target and in the history.
+  // As a window run: the backup-set file in the target and in the history,
+  // with the bytes and the number of the files this run copied.
   const bool full = m_project.backupType != kBackupIncremental;
-  BackupSetRecord set = MakeFinishedBackupSetRecord(m_record, engine.GetResultBlock(), full, m_project.backupProject);
-  if (!RecordFinishedBackup(set, m_target.c_str()))
-    m_outcome.push_back(Text(kRunHistoryFailedText));
+  EngineResultBlock block = engine.GetResultBlock();
+  const ULONGLONG bytes = engine.CopiedBytes();
+  block.totalSizeLow = static_cast<DWORD>(bytes & 0xFFFFFFFFu);
+  block.totalSizeHigh = static_cast<DWORD>(bytes >> 32);
+  BackupSetRecord set = MakeFinishedBackupSetRecord(m_record, block, full, m_project.backupProject);
+  std::wstring inTarget;
+  if (RecordFinishedBackup(set, m_target.c_str(), &inTarget))
+    return;
+  // The backup is there, but the history, where the user looks for it,
+  // cannot list it: no success.
+  if (m_result == kScheduleRunSucceeded)
+    m_outcome.clear();
+  Fail(inTarget.empty() ? kRunSetFileFailedText : kRunHistoryFailedText);
 }
 
 void CScheduleRun::WriteRunLog() const { WriteScheduleLog(m_key, m_record, m_outcome); }
@@ -404,5 +485,7 @@ int RecordProjectUnread(const ScheduleRunRequest& request)
   links.job = &job;
   CApplicationLinksScope published(&links);
   RecordScheduleRun(request.key.c_str(), kScheduleRunFailed);
-  return WriteScheduleLog(request.key, BackupResultRecord(), {Text(kRunProjectUnreadText)});
+  BackupResultRecord record;
+  record.startTime = record.endTime = LocalTimeNow();
+  return WriteScheduleLog(request.key, record, {Text(kRunProjectUnreadText)});
 }

@@ -40,7 +40,8 @@ int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request
 std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBackupProject& project);
 
 // A backup name as one folder name: what a file name cannot hold becomes "-"
-// (as in the default name), trailing dots and blanks go; empty for a name of
+// (as in the default name), trailing dots and blanks go, and a device's name
+// gets a "0" after its device part ("CON0", "NUL0.txt"); empty for a name of
 // nothing else (".", "..").
 std::wstring BackupFolderName(const std::wstring& name);
 // The target as an absolute path with backslashes, "." and ".." resolved and
@@ -129,6 +130,8 @@ class CScheduleRun {
   // The files in copy order, so that a progress event can name its file.
   std::vector<const wchar_t*> m_order;
   BackupResultRecord m_record;
+  // The disks a category project searches; -1: counted from the files.
+  int m_diskCount = -1;
   FoundFileLists m_contentLists;
 };
 

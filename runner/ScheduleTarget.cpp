@@ -12,8 +12,14 @@ namespace {
 
 constexpr DWORD kBackupMutexWaitMs = 60000;
 // The file that marks a folder taken by a running run; a folder that holds
-// it counts as holding a backup for every other run.
-constexpr wchar_t kClaimFileName[] = L"~TovRun.~$TovelinBackupRun$";
+// it counts as holding a backup for every other run. Its name carries the
+// stamp of the process that took the folder ("~TovRun<stamp>" and the
+// suffix), so that a later run can tell the claim of a run that was killed.
+constexpr wchar_t kClaimFilePrefix[] = L"~TovRun";
+constexpr wchar_t kClaimFileSuffix[] = L".~$TovelinBackupRun$";
+// How many of the folders "name", "name0", "name1"... a run looks into for
+// what killed runs left there.
+constexpr int kLeftoverFolderTries = 100;
 
 bool IsDriveRoot(const std::wstring& path) { return path.size() == 3 && path[1] == L':' && path[2] == L'\\'; }
 
@@ -46,6 +52,44 @@ bool HoldsEarlierFiles(const std::wstring& folder)
   return found;
 }
 
+// What runs of ended processes left in the folder: the claim and the copy
+// under way when they were killed. Their whole copies under real names stay:
+// nothing tells them from what was put there since.
+void RemoveEndedRunLeftovers(const std::wstring& folder)
+{
+  if (!IsDirectory(folder.c_str()))
+    return;
+  RemoveEndedCopyFolders(folder.c_str());
+  const size_t prefix = wcslen(kClaimFilePrefix);
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"\\" + kClaimFilePrefix + L"*" + kClaimFileSuffix).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const std::wstring name = data.cFileName;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || _wcsnicmp(name.c_str(), kClaimFilePrefix, prefix) != 0)
+      continue;
+    const wchar_t* end = nullptr;
+    if (HasStampedProcessEnded(name.c_str() + prefix, &end) && _wcsicmp(end, kClaimFileSuffix) == 0) {
+      const std::wstring path = folder + L"\\" + name;
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(path.c_str());
+    }
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+// The folders a run into parent with this name may take or pass over.
+void RemoveEndedRunLeftovers(const std::wstring& parent, const std::wstring& name)
+{
+  std::wstring base = parent;
+  if (base.empty() || base.back() != L'\\')
+    base += L'\\';
+  RemoveEndedRunLeftovers(base + name);
+  for (int n = 0; n < kLeftoverFolderTries && IsDirectory((base + name + std::to_wstring(n)).c_str()); ++n)
+    RemoveEndedRunLeftovers(base + name + std::to_wstring(n));
+}
+
 // Takes a folder that does not exist or is empty: made (with its missing
 // parents, each remembered), and marked with the claim file. A folder made
 // just now is marked too: it stays empty until the first copy, and another
@@ -71,7 +115,7 @@ bool TakeFolder(const std::wstring& folder, ScheduleTargetClaim& claim)
       claim.madeFolders.push_back(*made);
     }
   }
-  claim.claimFile = folder + L"\\" + kClaimFileName;
+  claim.claimFile = folder + L"\\" + kClaimFilePrefix + CurrentProcessStamp() + kClaimFileSuffix;
   HANDLE file = CreateFileW(claim.claimFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -98,6 +142,11 @@ std::wstring BackupFolderName(const std::wstring& name)
     folder.pop_back();
   while (!folder.empty() && folder.front() == L' ')
     folder.erase(0, 1);
+  // A device's name, with an extension or without, would open the device: a
+  // digit after the device's part makes it a folder's ("CON0", "NUL0.txt").
+  size_t device = 0;
+  if (IsDeviceName(folder.c_str(), &device))
+    folder.insert(device, 1, L'0');
   return folder;
 }
 
@@ -138,23 +187,27 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
     return 0;
 
   std::wstring parent, name;
-  bool beside = true;
-  if (IsDriveRoot(target) || IsShareRoot(target)) {
+  const bool root = IsDriveRoot(target) || IsShareRoot(target);
+  if (root) {
     // A drive root holds other things: the backup gets a folder in it.
     parent = target;
     name = BackupFolderName(projectName);
     if (name.empty())
       name = L"Backup";
-  } else if (IsExistingFile(target.c_str()) || (IsDirectory(target.c_str()) && HoldsEarlierFiles(target))) {
-    // An earlier backup (or anything else) is there: a fresh folder beside it.
+  } else {
     const size_t slash = target.find_last_of(L'\\');
     parent = target.substr(0, slash);
     if (parent.size() == 2 && parent[1] == L':')
       parent += L'\\';
     name = target.substr(slash + 1);
-  } else {
-    beside = false;
   }
+  // A run that was killed left its claim and its copy under way in one of
+  // the folders this run may take: they go first, so that the folder looks
+  // as it does without them.
+  RemoveEndedRunLeftovers(parent, name);
+  // Where an earlier backup (or anything else) is, a fresh folder beside it.
+  const bool beside =
+      root || IsExistingFile(target.c_str()) || (IsDirectory(target.c_str()) && HoldsEarlierFiles(target));
   int taken = 0;
   if (!beside) {
     taken = TakeFolder(target, claim) ? 1 : 0;

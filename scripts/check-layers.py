@@ -17,35 +17,35 @@ from collections import defaultdict
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Lowest first. A layer may use its own and every lower layer. An entry is a
-# folder (with everything below it) or a single file; the longest entry that
-# holds a path names its layer. Targets are placed by the folder of their
-# CMake file, unless named here.
+# folder with everything below it; the longest entry that holds a path names
+# its layer. Targets are placed by the folder of their CMake file.
 LAYERS = [
-    ("platform", ["platform/"], []),
-    ("common", ["common/"], []),
-    ("engine", ["engine/"], []),
+    ("platform", ["platform/"]),
+    ("common", ["common/"]),
+    ("engine", ["engine/"]),
     # The schedule-runner library: our engine behind the platform interface.
-    ("runner", ["runner/"], []),
-    ("ui", ["ui/"], []),
-    ("selection", ["ui/filesel/"], []),
+    ("runner", ["runner/"]),
+    ("ui", ["ui/"]),
+    ("selection", ["ui/filesel/"]),
     # The backup program's application object, windows and run modes.
-    ("app", ["ui/app/"], []),
-    ("pages", ["pages/"], []),
-    # The programs: the backup program's entry, the launcher, the Mac tools.
-    ("program", ["ui/app/WinMain.cpp", "ui/app/uVelmora.rc", "launcher/", "restore/", "mac/"], ["uVelmora"]),
-    ("tests", ["tests/", "bench/"], []),
+    ("app", ["ui/app/"]),
+    ("pages", ["pages/"]),
+    # The programs: the backup program's entry, the launcher, the restore
+    # program, the Mac tools.
+    ("program", ["backup/", "launcher/", "restore/", "mac/"]),
+    ("tests", ["tests/", "bench/"]),
 ]
-LAYER_RANK = {name: rank for rank, (name, _, _) in enumerate(LAYERS)}
+LAYER_RANK = {name: rank for rank, (name, _) in enumerate(LAYERS)}
 SOURCE_EXTENSIONS = (".c", ".cpp", ".h", ".hpp", ".rc", ".rci", ".inl")
 SKIPPED = {"build", ".git"}
 
 
 def entry_of(path):
-    """The layer-map entry (a folder or file) that holds the path, and its layer."""
+    """The layer-map entry (a folder) that holds the path, and its layer."""
     best = None
-    for name, entries, _ in LAYERS:
+    for name, entries in LAYERS:
         for entry in entries:
-            if path == entry or (entry.endswith("/") and path.startswith(entry)):
+            if path.startswith(entry):
                 if best is None or len(entry) > len(best[0]):
                     best = (entry, name)
     return best
@@ -148,10 +148,7 @@ def cmake_graph(files):
     return edges
 
 
-def target_layer(name, folder):
-    for layer, _, names in LAYERS:
-        if name in names:
-            return layer
+def target_layer(folder):
     return entry_of(folder + "/")[1]
 
 
@@ -209,7 +206,7 @@ def main():
         if source is None:
             continue
         graph[source].add(lib)
-        a, b = target_layer(source, folder), target_layer(lib, to_folder)
+        a, b = target_layer(folder), target_layer(to_folder)
         if folder != to_folder:
             counts[("link", folder, a, to_folder, b)] += 1
         if LAYER_RANK[a] < LAYER_RANK[b]:

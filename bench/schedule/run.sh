@@ -4,9 +4,18 @@
 #   bench/schedule/run.sh [rounds] [scale]
 # rounds (default 5) timed rounds after one warm-up round; scale (default 1)
 # divides the workloads' counts and sizes for a quick look. Prints the median
-# of every candidate, the ratios, the scheduled run's peak memory and the
-# search against a bare walk. UV_BENCH_PROGRAM picks the program run in the
+# of every candidate, the ratios, the scheduled run's peak memory, the search
+# against a bare walk, and the Wine server requests per file of the scheduled
+# run and of the bare copy. UV_BENCH_PROGRAM picks the program run in the
 # schedule-only mode (default uVelmora.exe).
+#
+# The requests are counted under a server of the bench's own started with -d1,
+# which logs every request with its thread: the requests of each run's
+# process (and of any process it starts) on files of 4 KiB in one folder at
+# two sizes; the difference of the two runs' counts divided by the difference
+# in files is what a file costs, without the run's start and end. Nothing else
+# may use the bench's prefix meanwhile: a server already running for it is
+# waited for (and ended after a minute).
 set -euo pipefail
 # The schedule-only mode opens a (hidden) window: without a display, on a
 # virtual one.
@@ -45,6 +54,25 @@ run memory 'D:\schedbench' "$program" >>"$figures"
 run search 'D:\schedbench' $((rounds * 2 + 1)) >>"$figures"
 run probe 'D:\schedbench' >>"$figures"
 
+# The server requests, under a server of our own that logs them.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+timeout 60 wineserver -w 2>/dev/null || wineserver -k 2>/dev/null || true
+trace="$build/schedule-bench-requests.log"
+wineserver -f -d1 2>"$trace" &
+server=$!
+server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$prefix"))
+for _ in $(seq 1 100); do
+  case "$(readlink "/proc/$server/cwd" 2>/dev/null)" in */"$server_dir") break ;; esac
+  sleep 0.05
+done
+# Wine's own services start with the first program under a new server.
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+runs=$(run requests 'D:\schedbench' "$program")
+wineserver -k 2>/dev/null || true
+wait "$server" 2>/dev/null || true
+python3 "$root/bench/schedule/count-requests.py" "$trace" <<<"$runs" >>"$figures"
+rm -f "$trace"
+
 python3 - "$figures" "$workloads" <<'PY'
 import statistics, sys
 from collections import defaultdict
@@ -62,6 +90,9 @@ for w in sys.argv[2].split():
           (w, s, b, x, c, s / b, s / x, s / c if c else 0, b / c if c else 0, med("memory", w, "sched")))
 s, b = med("time", "empty", "sched"), med("time", "empty", "bare")
 print("empty scheduled run: %.3f s, bare copy's start %.3f s: %.3f s more" % (s, b, s - b))
+s, b = med("requests", "per-file", "sched"), med("requests", "per-file", "bare")
+print("Wine server requests per file (files of 4 KiB in one folder): scheduled run %.2f, bare copy %.2f, "
+      "%.2f more" % (s, b, s - b))
 print("%-13s %9s %9s %12s" % ("search", "search s", "walk s", "search/walk"))
 for w in sys.argv[2].split():
     if values[("search", w, "search")]:

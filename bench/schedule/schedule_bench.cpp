@@ -6,12 +6,16 @@
 //   schedule_bench.exe memory <root> <program>  the scheduled run's peak memory
 //   schedule_bench.exe search <root> <n>        search and bare walk, n rounds
 //   schedule_bench.exe probe <root>             the cost of single calls a run makes
+//   schedule_bench.exe requests <root> <program> one run of the scheduled run and the bare
+//                                                copy on each tree whose server requests
+//                                                are counted (run.sh reads the server's log)
 // Figures go to standard output as lines "<what> <workload> <candidate> <value>".
 #include <windows.h>
 #include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +40,19 @@ const Workload kWorkloads[] = {
     {L"mixed", L"{2B7F0C51-0005-4A5E-9C11-5D0B3E7A0005}"},
 };
 
+// The trees on which the Wine server requests of a run are counted: files of
+// 4 KiB in one folder at two sizes, so that what a run costs once (its start,
+// its records, its end) drops out of the difference.
+struct RequestTree {
+  Workload workload;
+  int files;
+};
+
+const RequestTree kRequestTrees[] = {
+    {{L"requests-small", L"{2B7F0C51-0006-4A5E-9C11-5D0B3E7A0006}"}, 1000},
+    {{L"requests-large", L"{2B7F0C51-0007-4A5E-9C11-5D0B3E7A0007}"}, 2000},
+};
+
 double Seconds(std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -55,6 +72,15 @@ void BuildWorkload(const std::wstring& source, const Workload& w, int scale)
 {
   fixture::MakeFolders(source);
   const std::wstring name = w.name;
+  for (const RequestTree& tree : kRequestTrees) {
+    if (name == tree.workload.name) {
+      fixture::TreeShape shape;
+      shape.folders = 1;
+      shape.filesPerFolder = tree.files / scale;
+      shape.fileBytes = 4096;
+      fixture::BuildTree(source, shape);
+    }
+  }
   if (name == L"one-folder") {
     fixture::TreeShape shape;
     shape.folders = 1;
@@ -164,11 +190,14 @@ std::wstring SystemProgram(const wchar_t* name)
 
 size_t CountFiles(const std::wstring& folder) { return testkit::FilesBelow(folder).size(); }
 
-// One candidate on one workload; the target is made fresh before and removed after.
-void TimeCandidate(const std::wstring& root, const Workload& w, int which, const std::wstring& program)
+const wchar_t* const kCandidates[] = {L"sched", L"bare", L"xcopy"};
+
+// One candidate on one workload, as a whole process: how long it took. The
+// target is made fresh before and removed after; a run that copied less than
+// the source holds is reported.
+double RunCandidate(const std::wstring& root, const Workload& w, int which, const std::wstring& program)
 {
-  const wchar_t* names[] = {L"sched", L"bare", L"xcopy"};
-  const std::wstring target = Target(root, w, names[which]);
+  const std::wstring target = Target(root, w, kCandidates[which]);
   const std::wstring source = Source(root, w);
   fixture::RemoveTree(target);
   std::wstring executable, line;
@@ -190,9 +219,16 @@ void TimeCandidate(const std::wstring& root, const Workload& w, int which, const
     sourceFiles[source] = CountFiles(source);
   const size_t expected = sourceFiles[source], copied = CountFiles(target);
   if (exitCode != 0 || copied < expected)
-    fwprintf(stderr, L"%ls on %ls: exit %lu, %zu of %zu files\n", names[which], w.name, exitCode, copied, expected);
-  wprintf(L"time %ls %ls %.4f\n", w.name, names[which], seconds);
+    fwprintf(stderr, L"%ls on %ls: exit %lu, %zu of %zu files\n", kCandidates[which], w.name, exitCode, copied,
+             expected);
   fixture::RemoveTree(target);
+  return seconds;
+}
+
+void TimeCandidate(const std::wstring& root, const Workload& w, int which, const std::wstring& program)
+{
+  const double seconds = RunCandidate(root, w, which, program);
+  wprintf(L"time %ls %ls %.4f\n", w.name, kCandidates[which], seconds);
 }
 
 // Microseconds per call of the calls a scheduled run makes per chunk, entry
@@ -228,7 +264,7 @@ int Usage()
 {
   fwprintf(stderr,
            L"usage: schedule_bench prepare <root> <scale> | round <root> <n> <program> | "
-           L"memory <root> <program> | search <root> <rounds> | probe <root>\n");
+           L"memory <root> <program> | search <root> <rounds> | probe <root> | requests <root> <program>\n");
   return 2;
 }
 
@@ -251,10 +287,24 @@ int wmain(int argc, wchar_t** argv)
     fixture::RemoveTree(root);
     fixture::MakeFolders(root + L"\\out");
     schedtest::RemoveScheduleList();
-    for (const Workload& w : kWorkloads) {
+    std::vector<Workload> all(std::begin(kWorkloads), std::end(kWorkloads));
+    for (const RequestTree& tree : kRequestTrees)
+      all.push_back(tree.workload);
+    for (const Workload& w : all) {
       BuildWorkload(Source(root, w), w, scale);
       schedtest::AddSchedule(WriteProject(root, w));
       wprintf(L"workload %ls files %zu\n", w.name, CountFiles(Source(root, w)));
+    }
+    return 0;
+  }
+  if (command == L"requests") {
+    // The server's log tells the runs apart by their targets' names.
+    for (const RequestTree& tree : kRequestTrees) {
+      for (int which = 0; which < 2; ++which) {
+        RunCandidate(root, tree.workload, which, argv[3]);
+        wprintf(L"requests-run %ls %ls %ls %zu\n", tree.workload.name, kCandidates[which],
+                Target(root, tree.workload, kCandidates[which]).c_str(), CountFiles(Source(root, tree.workload)));
+      }
     }
     return 0;
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 // A fresh folder under the prefix's temporary folder, deleted with its files.
 class TestFolder {
  public:
@@ -72,20 +74,6 @@ class TestFolder {
   }
   std::wstring m_path;
 };
-
-inline std::string ReadBytes(const std::wstring& path)
-{
-  std::string bytes;
-  FILE* f = _wfopen(path.c_str(), L"rb");
-  if (f == nullptr)
-    return bytes;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-    bytes.append(buffer, n);
-  fclose(f);
-  return bytes;
-}
 
 inline bool WriteBytes(const std::wstring& path, const std::string& bytes)
 {

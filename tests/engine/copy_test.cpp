@@ -2,6 +2,8 @@
 // D:, events recorded and answered by a script.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ArchiveAttributes.h"
 #include "BackupEngine.h"
 #include "BackupJob.h"
@@ -234,6 +236,33 @@ TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
   EXPECT_EQ(ReadBytes(MakeMirrorPath(target.c_str(), m_tree.files[0].c_str())), "hello");
 }
 
+// S:\hostile-names (made on the host side before the cases run) holds
+// "a:b.jpg" beside "ab.jpg", and "c:d.jpg" alone: a colon that is not the
+// drive's fails as it is, and takes no other file's name.
+TEST_F(CopyEngineTest, ANameTheTargetCannotHoldFailsAndTakesNoOtherName)
+{
+  ScopedSettings settings(kPlainSettings);
+  const std::wstring folder = L"S:\\hostile-names\\";
+  ASSERT_EQ(ReadBytes(folder + L"ab.jpg"), "a b") << "made by the drive's set-up";
+  const std::wstring target = FreshFolder(L'D') + L"T";
+  for (const auto& order : std::vector<std::vector<std::wstring>>{{L"a:b.jpg", L"ab.jpg", L"c:d.jpg"},
+                                                                  {L"ab.jpg", L"a:b.jpg", L"c:d.jpg"}}) {
+    RemoveTree(target);
+    TestLists lists;
+    lists.Add({folder + order[0], folder + order[1], folder + order[2]});
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    BackupResultRecord record;
+    EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
+    EXPECT_EQ(record.copied, 1);
+    ASSERT_EQ(record.failedFiles.size(), 2u);
+    for (const wchar_t* failed : record.failedFiles)
+      EXPECT_NE(std::wstring(failed).find(L':', 2), std::wstring::npos) << failed;
+    EXPECT_EQ(FilesBelow(target + L"\\S\\hostile-names"), std::vector<std::wstring>{L"ab.jpg"});
+    EXPECT_EQ(ReadBytes(target + L"\\S\\hostile-names\\ab.jpg"), "a b");
+    EXPECT_EQ(engine.CopiedBytes(), 3u);
+  }
+}
+
 // The tests run as a user whom no folder permission stops, so the destination
 // that cannot be written to lies below a file.
 TEST_F(CopyEngineTest, UnwritableDestinationFailsEveryFileAndLeavesTheSources)
@@ -317,6 +346,48 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
 }
 
 std::wstring g_categoriesFolder;
+// Two volumes through the attribute seam: S: keeps a cleared bit, D: does
+// not (as Wine's drives: the bit reads set again at once).
+std::map<std::wstring, int> g_clears;
+std::map<std::wstring, DWORD> g_keptAttributes;
+TEST_F(CopyEngineTest, AVolumeThatDoesNotKeepAClearedBitIsPassedOverAfterItsFirstFile)
+{
+  ScopedSettings settings(kPlainSettings);
+  m_tree = MakeSourceTree();
+  static const ArchiveAttributeCalls volumes = {
+      [](const wchar_t* path, DWORD attributes) {
+        ++g_clears[path];
+        if (path[0] == L'S')
+          g_keptAttributes[path] = attributes & ~FILE_ATTRIBUTE_ARCHIVE;
+      },
+      [](const wchar_t*, DWORD) { return 0; },
+      [](const wchar_t* path) -> DWORD {
+        const auto kept = g_keptAttributes.find(path);
+        return kept != g_keptAttributes.end() ? kept->second : (GetFileAttributesW(path) | FILE_ATTRIBUTE_ARCHIVE);
+      }};
+  struct Restore {
+    ~Restore() { SetArchiveAttributeCalls(nullptr); }
+  } restore;
+  SetArchiveAttributeCalls(&volumes);
+  g_clears.clear();
+  g_keptAttributes.clear();
+  const std::wstring other = FreshFolder(L'D', L".src");
+  const std::wstring d1 = other + L"one.txt", d2 = other + L"two.txt", d3 = other + L"sub\\three.txt";
+  for (const std::wstring& file : {d1, d2, d3})
+    WriteBytes(file, "on D");
+  TestLists lists;
+  lists.Add({m_tree.files[0], d1, m_tree.files[1], d2});
+  lists.Add({d3, m_tree.files[2]});
+  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0, 0, 0);
+  ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(g_clears[m_tree.files[i]], 1) << i;
+  EXPECT_EQ(g_clears[d1], 1);
+  EXPECT_EQ(g_clears.count(d2), 0u);
+  EXPECT_EQ(g_clears.count(d3), 0u);
+  EXPECT_EQ(engine.ArchivePassedOver(), std::vector<std::wstring>{L"D:"});
+}
+
 TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile)
 {
   ScopedSettings settings(kPlainSettings);
@@ -399,9 +470,29 @@ TEST(MirrorPathTest, Table)
       {L"E:\\B", L"C:\\a.txt", L"E:\\B\\C\\a.txt"},
       {L"E:\\B\\", L"C:\\a.txt", L"E:\\B\\C\\a.txt"},
       {L"E:\\B", L"\\\\server\\share\\a.txt", L"E:\\B\\server\\share\\a.txt"},
+      // Only the drive's colon goes: a name keeps its own.
+      {L"E:\\B", L"W:\\hostile\\colon:name.txt", L"E:\\B\\W\\hostile\\colon:name.txt"},
+      {L"E:\\B", L"\\\\server\\share\\a:b", L"E:\\B\\server\\share\\a:b"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MakeMirrorPath(c.target, c.source), c.mirror) << c.source;
+}
+
+TEST(MirrorPathTest, OnlyNamesTheTargetCanHoldFit)
+{
+  const std::wstring target = L"E:\\B\\";
+  struct {
+    const wchar_t* mirror;  // below the target
+    bool fits;
+  } cases[] = {
+      {L"C\\Docs\\a.txt", true},     {L"server\\share\\a b.txt", true},
+      {L"W\\colon:name.txt", false}, {L"W\\a*b", false},
+      {L"W\\q?\\x", false},          {L"W\\..\\..\\x", false},
+      {L"W\\.\\x", false},           {L"W\\a|b", false},
+      {L"W\\\x01name", false},       {L"W\\..x\\x..", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MirrorNamesFit(target + c.mirror, target.size()), c.fits) << c.mirror;
 }
 
 TEST(BackupNameTest, IsTheWholeLastComponent)

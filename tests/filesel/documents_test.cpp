@@ -7,24 +7,17 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../common/TestFiles.h"
 #include "CategoryDocument.h"
 #include "ContentDocument.h"
 
 namespace {
 
 const GUID kProjectGuid = {0x76543210, 0xFEDC, 0xBA98, {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE}};
-
-std::string ReadAll(const std::wstring& path)
-{
-  std::ifstream in(path.c_str(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::wstring Utf16Text(const std::string& bytes)
 {
@@ -51,7 +44,7 @@ std::wstring Golden(const wchar_t* name)
   GetModuleFileNameW(nullptr, module, MAX_PATH);
   std::wstring folder = module;
   folder = folder.substr(0, folder.find_last_of(L'\\'));
-  return MaskStopId(Utf16Text(ReadAll(folder + L"\\testdata\\filesel\\" + name)));
+  return MaskStopId(Utf16Text(ReadBytes(folder + L"\\testdata\\filesel\\" + name)));
 }
 
 std::wstring TempFile(const wchar_t* name)
@@ -166,7 +159,7 @@ class SelectionTreeFixture : public ::testing::Test {
   {
     std::wstring path = TempFile(L"content.xml");
     EXPECT_EQ(document.SaveProject(path.c_str(), window, SampleRecord()), 1);
-    std::wstring text = MaskStopId(Utf16Text(ReadAll(path)));
+    std::wstring text = MaskStopId(Utf16Text(ReadBytes(path)));
     DeleteFileW(path.c_str());
     return text;
   }
@@ -290,7 +283,7 @@ TEST(CategoryDocument, QuickAndPersonalProjectsEndTheirOptionsWithTheCategoryFil
     std::wstring path = TempFile(L"category.xml");
     CCategoryDocument document(c.kind);
     ASSERT_EQ(document.SaveProject(path.c_str(), SampleRecord(), c.category), 1);
-    EXPECT_EQ(MaskStopId(Utf16Text(ReadAll(path))), Golden(c.golden)) << c.golden;
+    EXPECT_EQ(MaskStopId(Utf16Text(ReadBytes(path))), Golden(c.golden)) << c.golden;
 
     CBackupProject read;
     ASSERT_EQ(CProjectReader().LoadFile(path.c_str(), read, nullptr), 1);

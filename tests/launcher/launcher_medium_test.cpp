@@ -5,7 +5,7 @@
 
 #include "LauncherRules.h"
 #include "MediumLayout.h"
-#include "medium_fixture.h"
+#include "MediumFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,24 +42,30 @@ class RecorderHold {
   HANDLE m_event;
 };
 
-// Waits until the recorder run has ended, and lets the launcher take the
-// window-manager messages that follow the end of a process it started.
-void WaitForRunToEnd(const RecorderRun& run)
+// Waits until the recorder run has ended and the launcher is back from
+// starting it. The shell call that started it returns only once the program
+// is idle or has ended; a message the dialog handles after the end comes after
+// that return, and after the message box a failed start shows.
+void WaitForRunToEnd(HWND dialog, const RecorderRun& run)
 {
   if (HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, run.pid)) {
     ::WaitForSingleObject(process, kTimeout);
     ::CloseHandle(process);
   }
-  ::Sleep(300);
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kTimeout, &result);
 }
 
-// Takes the real pointer off the dialog and clears what it may have
-// highlighted on the way, so that only the test's own messages hover.
-void ParkPointer(HWND dialog)
+// Takes the real pointer to the screen's corner before the launcher starts: a
+// window that opens under the pointer is sent its moves, which would come in
+// among the test's own. The dialog opens in the middle of the screen. Wine
+// moves the pointer only when the position it knows changes, and until a
+// window of the display has seen the pointer it knows the corner, wherever
+// the pointer is: hence the step beside it first.
+void ParkPointer()
 {
+  ::SetCursorPos(1, 1);
   ::SetCursorPos(0, 0);
-  ::Sleep(200);
-  MoveMouse(dialog, {8, 8});
 }
 
 bool ProcessRunning(DWORD pid)
@@ -84,11 +90,10 @@ class LauncherOnMedium : public ::testing::TestWithParam<const wchar_t*> {
   // for its dialog and the three installers it starts by itself.
   HWND StartLauncher()
   {
+    ParkPointer();
     if (!launcher.Start(medium->Path(L"Caldrome.exe"), L"C:\\windows"))
       return nullptr;
     HWND dialog = launcher.WaitForDialog(kTimeout);
-    if (dialog)
-      ParkPointer(dialog);
     for (const wchar_t* installer : kStartInstallers)
       EXPECT_TRUE(medium->WaitForRuns(installer, 1, kTimeout)) << installer;
     return dialog;
@@ -100,7 +105,7 @@ class LauncherOnMedium : public ::testing::TestWithParam<const wchar_t*> {
     HWND dialog = StartLauncher();
     for (const wchar_t* installer : kStartInstallers) {
       for (const RecorderRun& run : medium->Runs(installer))
-        WaitForRunToEnd(run);
+        WaitForRunToEnd(dialog, run);
     }
     return dialog;
   }
@@ -187,7 +192,7 @@ TEST_P(LauncherOnMedium, EveryLinkOpensItsTarget)
     ClickAt(dialog, Centre(ControlClientRect(dialog, link.control)));
     ASSERT_TRUE(medium->WaitForRuns(link.recorder, before + 1, kTimeout));
     const RecorderRun run = medium->Runs(link.recorder).back();
-    WaitForRunToEnd(run);
+    WaitForRunToEnd(dialog, run);
     const auto arguments = Arguments(run.commandLine);
     ASSERT_GE(arguments.size(), 1u);
     EXPECT_EQ(lstrcmpiW(arguments[0].c_str(), medium->Path(link.recorder).c_str()), 0) << run.commandLine;
@@ -214,7 +219,7 @@ TEST_P(LauncherOnMedium, QuitRestoresTheAutorunFileAndEnds)
   DWORD exitCode = 1;
   ASSERT_TRUE(launcher.WaitForExit(kTimeout, &exitCode));
   EXPECT_EQ(exitCode, 0u);
-  EXPECT_EQ(ReadFileBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kMediumAutorun);
+  EXPECT_EQ(ReadBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kMediumAutorun);
 }
 
 struct EndCase {
@@ -238,7 +243,7 @@ TEST_P(LauncherOnMedium, OtherWaysToEndKeepTheAutorunFile)
     ASSERT_NE(dialog, nullptr);
     ::PostMessageW(dialog, end.message, end.wParam, 0);
     ASSERT_TRUE(run.WaitForExit(kTimeout));
-    EXPECT_EQ(ReadFileBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kRootAutorun);
+    EXPECT_EQ(ReadBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kRootAutorun);
   }
 }
 
@@ -389,14 +394,14 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
 {
   FakeMedium medium(L"D:\\CaldromeScreen");
   LauncherProcess launcher;
+  ParkPointer();
   ASSERT_TRUE(launcher.Start(medium.Path(L"Caldrome.exe"), L"C:\\windows"));
   HWND dialog = launcher.WaitForDialog(kTimeout);
   ASSERT_NE(dialog, nullptr);
   for (const wchar_t* installer : {L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe", L"HV\\setup.exe"}) {
     ASSERT_TRUE(medium.WaitForRuns(installer, 1, kTimeout));
-    WaitForRunToEnd(medium.Runs(installer)[0]);
+    WaitForRunToEnd(dialog, medium.Runs(installer)[0]);
   }
-  ParkPointer(dialog);
   ::CreateDirectoryW((BuildFolder() + L"\\artefacts").c_str(), nullptr);
   const RECT label = ControlClientRect(dialog, 1001);
 

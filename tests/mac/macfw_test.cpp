@@ -41,7 +41,7 @@ TEST_F(Layer, ThreadSleepsRunOnVirtualTimeInStepWithTheDriver)
   ASSERT_EQ(pthread_create(&thread, nullptr, CountSeconds, nullptr), 0);
   MacSimAdvance(30);
   EXPECT_EQ(g_ticks.load(), 30);
-  usleep(2500000);  // the driver's own sleep moves the clock too
+  usleep(2500000);  // the driver's own sleep moves the clock too, and takes no real time
   EXPECT_EQ(g_ticks.load(), 32);
   EXPECT_DOUBLE_EQ(MacSimElapsed(), 32.5);
   g_stop = true;

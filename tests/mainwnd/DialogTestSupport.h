@@ -26,6 +26,7 @@
 #include "SysUtil.h"
 #include "UiText.h"
 #include "VepTestHelpers.h"
+#include "../common/TestFiles.h"
 #include "../common/TestStartup.h"
 
 namespace dialogtest {
@@ -132,20 +133,6 @@ inline std::wstring UserFile(const wchar_t* name)
   lstrcpynW(path, name, MAX_PATH);
   RelocateToUserAppDataFolder(path);
   return path;
-}
-
-inline std::string ReadFileBytes(const std::wstring& path)
-{
-  std::string bytes;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return "<missing>";
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-    bytes.append(buffer, read);
-  CloseHandle(file);
-  return bytes;
 }
 
 inline std::string Utf16Bytes(const std::wstring& text)

@@ -17,6 +17,7 @@
 #include "ProjectNames.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
+#include "../common/TestFiles.h"
 #include "../common/TestStartup.h"
 #include "../common/TestStrings.h"
 
@@ -91,20 +92,7 @@ inline void EmptyFolder(const std::wstring& folder)
 
 inline bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-inline std::string ReadBytes(const std::wstring& path)
-{
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return std::string();
-  std::string bytes;
-  char chunk[4096];
-  DWORD read = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0)
-    bytes.append(chunk, read);
-  CloseHandle(file);
-  return bytes;
-}
+using ::ReadBytes;
 
 inline bool WriteBytes(const std::wstring& path, const std::string& bytes)
 {

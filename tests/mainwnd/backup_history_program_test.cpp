@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../common/TestFiles.h"
 #include "../common/TestProcesses.h"
 #include "../common/ScratchFolder.h"
 #include "BackupSetFile.h"
@@ -32,21 +33,6 @@ std::wstring BinFolder()
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   *wcsrchr(path, L'\\') = L'\0';
   return path;
-}
-
-std::string ReadBytes(const std::wstring& path)
-{
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return std::string();
-  std::string bytes;
-  char chunk[4096];
-  DWORD read = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0)
-    bytes.append(chunk, read);
-  CloseHandle(file);
-  return bytes;
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }

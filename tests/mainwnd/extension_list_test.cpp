@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "../common/TestFiles.h"
 #include "ExtensionListFile.h"
 #include "SysUtil.h"
 
@@ -23,8 +22,7 @@ std::string ReadUserFile(const wchar_t* name)
   wchar_t path[MAX_PATH] = L"";
   lstrcpynW(path, name, MAX_PATH);
   RelocateToUserAppDataFolder(path);
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return ReadBytes(path);
 }
 
 TEST(ExtensionListText, FullStopsAroundEveryExtensionInTreeOrder)

@@ -215,8 +215,8 @@ TEST_F(OptionsDialogTest, OkWritesTheSetsTheDriveSettingsTheFilterFileAndTheExte
   EXPECT_EQ(Selection().filters.chosenListEmpty, 0);
 
   // The extension list files, byte for byte.
-  EXPECT_EQ(ReadFileBytes(UserFile(L"BackupInclude.dat")), Utf16Bytes(L".JPG.BMP."));
-  EXPECT_EQ(ReadFileBytes(UserFile(L"BackupExclude.dat")), Utf16Bytes(L".TMP."));
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupInclude.dat")), Utf16Bytes(L".JPG.BMP."));
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupExclude.dat")), Utf16Bytes(L".TMP."));
 
   // The filter file reads back into the same rows and mode.
   struct Rows : FilterRowList {
@@ -270,8 +270,8 @@ TEST_F(OptionsDialogTest, OkWritesTheSetsTheDriveSettingsTheFilterFileAndTheExte
 TEST_F(OptionsDialogTest, OkWithEmptyListsWritesEmptyExtensionListFiles)
 {
   EXPECT_EQ(RunDialog([](HWND window, COptionsDlg&) { VepTestClick(window, "butn_ok"); }), kDialogOk);
-  EXPECT_EQ(ReadFileBytes(UserFile(L"BackupInclude.dat")), "");
-  EXPECT_EQ(ReadFileBytes(UserFile(L"BackupExclude.dat")), "");
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupInclude.dat")), "");
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupExclude.dat")), "");
   EXPECT_EQ(Selection().filters.chosenListEmpty, 1);
 }
 
@@ -287,7 +287,7 @@ TEST_F(OptionsDialogTest, CancelChangesNothing)
             kDialogOk);
   std::map<std::wstring, std::string> before;
   for (const wchar_t* name : kUserStoreFiles)
-    before[name] = ReadFileBytes(UserFile(name));
+    before[name] = ReadBytesOrMissing(UserFile(name));
   const CategorySet quickBefore = Selection().quickSet;
   const CategorySet personalBefore = Selection().personalSet;
 
@@ -306,7 +306,7 @@ TEST_F(OptionsDialogTest, CancelChangesNothing)
             }),
             kDialogCancel);
   for (const wchar_t* name : kUserStoreFiles)
-    EXPECT_EQ(ReadFileBytes(UserFile(name)), before[name]) << name;
+    EXPECT_EQ(ReadBytesOrMissing(UserFile(name)), before[name]) << name;
   const CategorySet& quick = Selection().quickSet;
   EXPECT_EQ(quick.windowsFolderSelected, quickBefore.windowsFolderSelected);
   EXPECT_EQ(quick.excludeSmallSelected, quickBefore.excludeSmallSelected);

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "../common/TestFiles.h"
 #include "SysUtil.h"
 #include "VersionBlock.h"
 
@@ -46,20 +47,6 @@ std::wstring ProgramUserFolder()
       path += std::wstring(L"\\") + part;
   }
   return path;
-}
-
-std::string ReadBytes(const std::wstring& path)
-{
-  std::string bytes;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return "<missing>";
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-    bytes.append(buffer, read);
-  CloseHandle(file);
-  return bytes;
 }
 
 std::string Utf16Bytes(const std::wstring& text)
@@ -118,9 +105,9 @@ TEST_F(OptionsEndToEnd, TheMenuOpensTheDialogAndOkWritesTheExtensionLists)
   program.Click(options, "butn_ok");
   program.WaitWindowGone(options);
   EXPECT_TRUE(program.WindowEnabled(main));
-  EXPECT_EQ(ReadBytes(folder + L"\\BackupInclude.dat"), Utf16Bytes(L".JPG.PNG."));
-  EXPECT_EQ(ReadBytes(folder + L"\\BackupExclude.dat"), Utf16Bytes(L".TMP."));
-  EXPECT_NE(ReadBytes(folder + L"\\BackupFilters.xml"), "<missing>");
+  EXPECT_EQ(ReadBytesOrMissing(folder + L"\\BackupInclude.dat"), Utf16Bytes(L".JPG.PNG."));
+  EXPECT_EQ(ReadBytesOrMissing(folder + L"\\BackupExclude.dat"), Utf16Bytes(L".TMP."));
+  EXPECT_NE(ReadBytesOrMissing(folder + L"\\BackupFilters.xml"), "<missing>");
 }
 
 TEST_F(OptionsEndToEnd, CancelWritesNothing)
@@ -133,7 +120,7 @@ TEST_F(OptionsEndToEnd, CancelWritesNothing)
   program.Click(options, "butn_cancel");
   program.WaitWindowGone(options);
   for (const wchar_t* name : {L"BackupFilters.xml", L"BackupInclude.dat", L"BackupExclude.dat"})
-    EXPECT_EQ(ReadBytes(folder + L"\\" + name), "<missing>") << name;
+    EXPECT_EQ(ReadBytesOrMissing(folder + L"\\" + name), "<missing>") << name;
 }
 
 }  // namespace

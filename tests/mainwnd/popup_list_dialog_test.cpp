@@ -134,8 +134,8 @@ TEST_F(PopupListTest, OkWithoutChangesWritesTheSameFlags)
 
 TEST_F(PopupListTest, CancelLeavesTheFlagsAndTheStores)
 {
-  const std::string quickBefore = ReadFileBytes(UserFile(L"MyCategories.xml"));
-  const std::string personalBefore = ReadFileBytes(UserFile(L"MyPersonalCategories.xml"));
+  const std::string quickBefore = ReadBytesOrMissing(UserFile(L"MyCategories.xml"));
+  const std::string personalBefore = ReadBytesOrMissing(UserFile(L"MyPersonalCategories.xml"));
   for (const char* button : {"butn_cancel", "butn_close"}) {
     const int result = RunPopup(&Music(), 1, [&](HWND window, CPopupListDlg& dialog) {
       Toggle(dialog.GetListWindow(), 0);
@@ -145,8 +145,8 @@ TEST_F(PopupListTest, CancelLeavesTheFlagsAndTheStores)
     EXPECT_EQ(result, kDialogCancel) << button;
     EXPECT_EQ(TypeFlags(Music()), (std::vector<int>{1, 1, 0, 1})) << button;
   }
-  EXPECT_EQ(ReadFileBytes(UserFile(L"MyCategories.xml")), quickBefore);
-  EXPECT_EQ(ReadFileBytes(UserFile(L"MyPersonalCategories.xml")), personalBefore);
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"MyCategories.xml")), quickBefore);
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"MyPersonalCategories.xml")), personalBefore);
 }
 
 TEST_F(PopupListTest, EditingRebuildsTheListFromTheEditedCopyAndOkTakesIt)

@@ -28,6 +28,7 @@
 #include "ProjectNames.h"
 #include "ScheduleFile.h"
 #include "ScheduleTestKit.h"
+#include "../common/TestTimes.h"
 
 namespace pages_program {
 
@@ -166,16 +167,7 @@ inline Schedule WriteProject(const std::wstring& name, int projectKind, const st
   return schedule;
 }
 
-inline SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute)
-{
-  SYSTEMTIME t{};
-  t.wYear = year;
-  t.wMonth = month;
-  t.wDay = day;
-  t.wHour = hour;
-  t.wMinute = minute;
-  return t;
-}
+using testtime::At;
 
 inline void StoreSchedules(const std::vector<Schedule*>& schedules)
 {

@@ -8,6 +8,7 @@
 #include "ProjectListView.h"
 #include "ProjectNames.h"
 #include "ScheduleFiles.h"
+#include "../common/TestTimes.h"
 
 #include <Settings.h>
 
@@ -20,16 +21,7 @@ using namespace pages_test;
 
 namespace {
 
-SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute)
-{
-  SYSTEMTIME t{};
-  t.wYear = year;
-  t.wMonth = month;
-  t.wDay = day;
-  t.wHour = hour;
-  t.wMinute = minute;
-  return t;
-}
+using testtime::At;
 
 ScheduleRecord Record(int kind, const SYSTEMTIME& start, int weekday = 0)
 {
@@ -66,7 +58,7 @@ class ProjectListTexts : public ::testing::Test {
 
 TEST_F(ProjectListTexts, ScheduledTimeNamesTheKindAndWhenItRuns)
 {
-  const SYSTEMTIME start = Time(2027, 3, 31, 17, 5);
+  const SYSTEMTIME start = At(2027, 3, 31, 17, 5);
   struct Case {
     ScheduleRecord record;
     std::wstring text;
@@ -118,9 +110,9 @@ TEST(ProjectListOrder, EachColumnFallsBackToTheNameInTheSameDirection)
   a.project.projectName = L"alpha";
   b.project.projectName = L"Bravo";
   c.project.projectName = L"charlie";
-  a.nextRun = b.nextRun = Time(2027, 1, 2, 3, 0);
-  c.nextRun = Time(2026, 12, 31, 3, 0);
-  a.schedule.lastRun = Time(2026, 5, 1, 1, 0);  // b and c never ran
+  a.nextRun = b.nextRun = At(2027, 1, 2, 3, 0);
+  c.nextRun = At(2026, 12, 31, 3, 0);
+  a.schedule.lastRun = At(2026, 5, 1, 1, 0);  // b and c never ran
   a.project.path = L"D:\\b";
   b.project.path = L"d:\\A";
   c.project.path = L"D:\\b";

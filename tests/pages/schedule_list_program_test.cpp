@@ -610,6 +610,68 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
       << Narrow(m_app.ListItemText(m_main, kListId, 0, 3));
 }
 
+// A project file names the events of its run. Names that are no GUID texts
+// could be another program's events: this test process owns two such, and
+// the window neither shows the one as a run, nor resets or sets the other.
+TEST_F(ScheduleListInTheProgram, EventNamesThatAreNoGuidsNameNoOtherProgramsEvent)
+{
+  RunFixture fixture = MakeRunFixture(3);
+  Schedule& odd = Add(WriteProject(L"Odd", 2, fixture.destination, fixture.content));
+  odd.record.kind = 1;
+  const std::wstring runningName = L"uvOtherProgramRunning", stopName = L"uvOtherProgramStop";
+  std::string project = ReadBytes(odd.projectFile);
+  project.replace(project.find(Narrow(odd.prjId)), odd.prjId.size(), Narrow(runningName));
+  project.replace(project.find(Narrow(odd.stopId)), odd.stopId.size(), Narrow(stopName));
+  WriteBytes(odd.projectFile, project);
+  Schedule& plain = Add(WriteProject(L"Plain", 2, L"D:\\pages-plain"));
+  plain.record.kind = 1;
+  StoreSchedules({&odd, &plain});
+  WriteBytes(fixture.destination + L"Odd\\old.txt", "an earlier backup");
+  schedtest::NamedEvent otherRunning(runningName), otherStop(stopName), plainRunning(plain.prjId);
+  SetEvent(otherRunning.Get());
+  SetEvent(otherStop.Get());
+  SetEvent(plainRunning.Get());
+  Start();
+  OpenList(2);
+
+  // The poll that shows Plain's run has looked at Odd's row as well.
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.ListItemText(m_main, kListId, RowOf(m_app, m_main, L"Plain"), 3) == L"Running..."; }, 5000));
+  EXPECT_EQ(m_app.ListItemText(m_main, kListId, RowOf(m_app, m_main, L"Odd"), 3), L"-");
+  ResetEvent(plainRunning.Get());
+
+  // The run-now page: its Stop sets no event of that name...
+  ResetEvent(otherStop.Get());
+  Select(L"Odd");
+  m_app.Click(m_main, "butn_backupnow");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  m_app.Click(m_main, "butn_backup");
+  vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
+  CQueuedMutexHolder mutex;
+  ASSERT_TRUE(mutex.Queue());
+  m_app.Click(question, "butn_yes");
+  m_app.WaitWindowGone(question);
+  ASSERT_TRUE(mutex.WaitOwned());
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 30000));
+  m_app.Click(m_main, "butn_unBurn");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
+  EXPECT_EQ(m_app.GetText(m_main, "view_progress"), L"Stopping the backup...");
+  EXPECT_FALSE(otherStop.IsSet()) << "Stop set another program's event";
+  mutex.Release();
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.IsVisible(m_main, "butn_backup") && m_app.IsEnabled(m_main, "butn_backup"); }, 60000))
+      << "the page is idle again";
+  EXPECT_FALSE(otherStop.IsSet());
+
+  // ...and the start of a run resets none.
+  SetEvent(otherStop.Get());
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Odd0"), std::wstring::npos) << "a new folder is offered";
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  EXPECT_TRUE(otherStop.IsSet()) << "the run's start reset another program's event";
+  EXPECT_TRUE(otherRunning.IsSet());
+}
+
 TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResult)
 {
   RunFixture fixture = MakeRunFixture(3);

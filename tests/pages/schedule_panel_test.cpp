@@ -6,6 +6,7 @@
 #include "DayOfMonthText.h"
 #include "PagesTestSupport.h"
 #include "SchedulePanel.h"
+#include "../common/TestTimes.h"
 
 #include <Settings.h>
 #include <UiText.h>
@@ -21,6 +22,8 @@ using namespace pages_test;
 
 namespace {
 
+using testtime::At;
+
 // The panel's clock stands still at 14:30:20 on 10 June 2026 while it lives.
 struct FixedClock {
   static constexpr SYSTEMTIME kNow{2026, 6, 3, 10, 14, 30, 20, 0};
@@ -30,17 +33,6 @@ struct FixedClock {
   }
   ~FixedClock() { SetSchedulePanelClock(nullptr); }
 };
-
-SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute)
-{
-  SYSTEMTIME t{};
-  t.wYear = year;
-  t.wMonth = month;
-  t.wDay = day;
-  t.wHour = hour;
-  t.wMinute = minute;
-  return t;
-}
 
 SYSTEMTIME PickerTime(HWND picker)
 {
@@ -269,7 +261,7 @@ TEST_F(SchedulePanelTest, LaysTheDateOutInTheLocalesOrderAndTheTimeOnATwelveHour
   SIZE designed{};
   ASSERT_TRUE(vep::GetDefaultSize(host.FindElement("edit_time_H1"), &designed));
   MakePanel();
-  Load(kScheduleOnce, 0, Time(2027, 3, 9, 14, 7));
+  Load(kScheduleOnce, 0, At(2027, 3, 9, 14, 7));
   EXPECT_EQ(Text("edit_time_H1"), L"03") << "month first";
   EXPECT_EQ(Text("edit_time_M1"), L"09") << "then the day";
   EXPECT_EQ(Text("edit_time_S1"), L"2027") << "then the year";
@@ -303,7 +295,7 @@ TEST_F(SchedulePanelTest, LaysTheDateOutInTheLocalesOrderAndTheTimeOnATwelveHour
   wchar_t shown[64] = {};
   GetWindowTextW(panel->GetTimePickerWindow(), shown, 64);
   wchar_t expected[64] = {};
-  const SYSTEMTIME t = Time(2027, 3, 9, 14, 7);
+  const SYSTEMTIME t = At(2027, 3, 9, 14, 7);
   GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, format, expected, 64);
   EXPECT_STREQ(shown, expected) << "the time picker uses the locale's time format";
 }
@@ -313,7 +305,7 @@ TEST_F(SchedulePanelTest, LaysTheDateOutInTheLocalesOrderAndTheTimeOnATwelveHour
 TEST_F(SchedulePanelTest, StepsTheHourRoundTheTwelveHourClock)
 {
   MakePanel();
-  Load(kScheduleOnce, 0, Time(2027, 3, 9, 10, 30));
+  Load(kScheduleOnce, 0, At(2027, 3, 9, 10, 30));
   const struct {
     const char* button;
     const wchar_t* field;
@@ -336,7 +328,7 @@ TEST_F(SchedulePanelTest, StepsTheHourRoundTheTwelveHourClock)
 TEST_F(SchedulePanelTest, TheAmPmFieldMovesTheTimeByTwelveHours)
 {
   MakePanel();
-  Load(kScheduleOnce, 0, Time(2027, 3, 9, 9, 45));
+  Load(kScheduleOnce, 0, At(2027, 3, 9, 9, 45));
   Focus("edit_time_AMPM");
   const struct {
     const char* button;
@@ -368,7 +360,7 @@ TEST_F(SchedulePanelTest, MinutesAndSecondsWrapWithoutChangingTheHour)
   };
   for (const auto& c : cases) {
     const bool minutes = std::string(c.field) == "edit_time_M";
-    SYSTEMTIME start = Time(2027, 3, 9, 7, minutes ? static_cast<WORD>(c.start) : 15);
+    SYSTEMTIME start = At(2027, 3, 9, 7, minutes ? static_cast<WORD>(c.start) : 15);
     Load(kScheduleOnce, 0, start);
     if (!minutes)
       Type(c.field, Number(L"%02d", c.start).c_str());
@@ -387,7 +379,7 @@ TEST_F(SchedulePanelTest, MinutesAndSecondsWrapWithoutChangingTheHour)
 TEST_F(SchedulePanelTest, TypedValuesReachThePickersAndRefusedOnesAreUndone)
 {
   MakePanel();
-  Load(kScheduleOnce, 0, Time(2027, 4, 10, 9, 15));
+  Load(kScheduleOnce, 0, At(2027, 4, 10, 9, 15));
   const struct {
     const char* field;
     const wchar_t* typed;
@@ -423,7 +415,7 @@ TEST_F(SchedulePanelTest, TypingAnImpossibleHourRestoresTheHourLastShown)
   MakePanel();
   // The hour written by loading a schedule counts as accepted, not only
   // what was typed.
-  Load(kScheduleOnce, 0, Time(2027, 4, 10, 21, 0));
+  Load(kScheduleOnce, 0, At(2027, 4, 10, 21, 0));
   Type("edit_time_H", L"15");
   EXPECT_EQ(Text("edit_time_H"), L"9");
   EXPECT_EQ(TimePicker().wHour, 21);
@@ -439,7 +431,7 @@ TEST_F(SchedulePanelTest, EachKindShowsItsControls)
 {
   const FixedClock clock;
   MakePanel();
-  Load(kScheduleOnce, 0, Time(2027, 3, 9, 14, 7));
+  Load(kScheduleOnce, 0, At(2027, 3, 9, 14, 7));
   const SYSTEMTIME today = FixedClock::kNow;
   const HWND datePicker = panel->GetDatePickerWindow();
   const struct {
@@ -478,7 +470,7 @@ TEST_F(SchedulePanelTest, EachKindShowsItsControls)
 TEST_F(SchedulePanelTest, SwitchingToWeeklyAndBackToOnceKeepsDateAndTime)
 {
   MakePanel();
-  Load(kScheduleOnce, 0, Time(2027, 3, 9, 14, 7));
+  Load(kScheduleOnce, 0, At(2027, 3, 9, 14, 7));
   Choose("comb_whattime", kScheduleWeekly);
   Choose("comb_date", 4);
   Choose("comb_whattime", kScheduleOnce);
@@ -503,7 +495,7 @@ TEST_F(SchedulePanelTest, SwitchingToWeeklyAndBackToOnceKeepsDateAndTime)
 TEST_F(SchedulePanelTest, MonthlyDaysThatSomeMonthsLackAreWarnedAbout)
 {
   MakePanel();
-  Load(kScheduleMonthly, 0, Time(2027, 3, 9, 14, 7));
+  Load(kScheduleMonthly, 0, At(2027, 3, 9, 14, 7));
   const std::wstring warning = LoadUiText(153);
   ASSERT_NE(warning.find(L"%d"), std::wstring::npos);
   const auto withDay = [&](int day) {
@@ -625,35 +617,35 @@ TEST_P(SchedulePanelRoundTrip, WritesTheValuesIntoTheControlsAndReadsThemBack)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SchedulePanelRoundTrip,
     ::testing::Values(
-        RoundTripCase{"Once", kScheduleOnce, 0, Time(2027, 3, 9, 14, 7), -1, Time(2027, 3, 9, 14, 7)},
-        RoundTripCase{"Daily", kScheduleDaily, 3, Time(2026, 12, 31, 23, 59), -1, Time(2026, 12, 31, 23, 59)},
-        RoundTripCase{"WeeklyOnThursday", kScheduleWeekly, 4, Time(2027, 1, 1, 0, 0), 4, Time(2027, 1, 1, 0, 0)},
-        RoundTripCase{"MonthlyOnThe15th", kScheduleMonthly, 14, Time(2027, 2, 15, 6, 30), 14, Time(2027, 2, 15, 6, 30)},
-        RoundTripCase{"MonthlyOnThe31stFromApril", kScheduleMonthly, 30, Time(2027, 4, 30, 8, 0), 30,
-                      Time(2027, 5, 31, 8, 0)},
-        RoundTripCase{"MonthlyOnThe30thFromFebruary", kScheduleMonthly, 29, Time(2027, 2, 1, 8, 0), 29,
-                      Time(2027, 3, 30, 8, 0)},
-        RoundTripCase{"MonthlyOnThe29thInALeapFebruary", kScheduleMonthly, 28, Time(2028, 2, 3, 8, 0), 28,
-                      Time(2028, 2, 29, 8, 0)},
-        RoundTripCase{"MonthlyOnThe31stFromDecember", kScheduleMonthly, 30, Time(2027, 12, 2, 8, 0), 30,
-                      Time(2027, 12, 31, 8, 0)},
+        RoundTripCase{"Once", kScheduleOnce, 0, At(2027, 3, 9, 14, 7), -1, At(2027, 3, 9, 14, 7)},
+        RoundTripCase{"Daily", kScheduleDaily, 3, At(2026, 12, 31, 23, 59), -1, At(2026, 12, 31, 23, 59)},
+        RoundTripCase{"WeeklyOnThursday", kScheduleWeekly, 4, At(2027, 1, 1, 0, 0), 4, At(2027, 1, 1, 0, 0)},
+        RoundTripCase{"MonthlyOnThe15th", kScheduleMonthly, 14, At(2027, 2, 15, 6, 30), 14, At(2027, 2, 15, 6, 30)},
+        RoundTripCase{"MonthlyOnThe31stFromApril", kScheduleMonthly, 30, At(2027, 4, 30, 8, 0), 30,
+                      At(2027, 5, 31, 8, 0)},
+        RoundTripCase{"MonthlyOnThe30thFromFebruary", kScheduleMonthly, 29, At(2027, 2, 1, 8, 0), 29,
+                      At(2027, 3, 30, 8, 0)},
+        RoundTripCase{"MonthlyOnThe29thInALeapFebruary", kScheduleMonthly, 28, At(2028, 2, 3, 8, 0), 28,
+                      At(2028, 2, 29, 8, 0)},
+        RoundTripCase{"MonthlyOnThe31stFromDecember", kScheduleMonthly, 30, At(2027, 12, 2, 8, 0), 30,
+                      At(2027, 12, 31, 8, 0)},
         // Stored by an earlier build as the impossible 31 April.
-        RoundTripCase{"MonthlyStoredAsThe31stOfApril", kScheduleMonthly, 30, Time(2027, 4, 31, 8, 0), 30,
-                      Time(2027, 5, 31, 8, 0)}),
+        RoundTripCase{"MonthlyStoredAsThe31stOfApril", kScheduleMonthly, 30, At(2027, 4, 31, 8, 0), 30,
+                      At(2027, 5, 31, 8, 0)}),
     [](const ::testing::TestParamInfo<RoundTripCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SchedulePanelTest, AnInvalidStartTimeLeavesTheControlsAsTheyAre)
 {
   MakePanel();
-  Load(kScheduleOnce, 0, Time(2027, 3, 9, 14, 7));
+  Load(kScheduleOnce, 0, At(2027, 3, 9, 14, 7));
   const struct {
     const char* name;
     int kind;
     SYSTEMTIME start;
   } cases[] = {
-      {"Month13", kScheduleWeekly, Time(2027, 13, 1, 5, 0)},
-      {"Hour24", kScheduleDaily, Time(2027, 3, 9, 24, 0)},
-      {"Feb30Once", kScheduleOnce, Time(2027, 2, 30, 5, 0)},
+      {"Month13", kScheduleWeekly, At(2027, 13, 1, 5, 0)},
+      {"Hour24", kScheduleDaily, At(2027, 3, 9, 24, 0)},
+      {"Feb30Once", kScheduleOnce, At(2027, 2, 30, 5, 0)},
   };
   for (const auto& c : cases) {
     Load(c.kind, 1, c.start);
@@ -669,7 +661,7 @@ TEST_F(SchedulePanelTest, AnInvalidStartTimeLeavesTheControlsAsTheyAre)
 TEST_F(SchedulePanelTest, ShowFollowsTheKindTheListShows)
 {
   MakePanel();
-  Load(kScheduleWeekly, 2, Time(2027, 3, 9, 14, 7));
+  Load(kScheduleWeekly, 2, At(2027, 3, 9, 14, 7));
   // The user picks once; the page is left and shown again without reading
   // the controls back.
   Choose("comb_whattime", kScheduleOnce);
@@ -692,7 +684,7 @@ TEST_F(SchedulePanelTest, ShowFollowsTheKindTheListShows)
 TEST_F(SchedulePanelTest, LayoutPutsATinyDatePickerAtTheCalendarButtonAndHidesTheTimePicker)
 {
   MakePanel();
-  Load(kScheduleOnce, 0, Time(2027, 3, 9, 14, 7));
+  Load(kScheduleOnce, 0, At(2027, 3, 9, 14, 7));
   MoveAreas();
   const auto clientRect = [&](HWND window) {
     RECT r{};
@@ -723,7 +715,7 @@ TEST_F(SchedulePanelTest, LayoutPutsATinyDatePickerAtTheCalendarButtonAndHidesTh
 TEST_F(SchedulePanelTest, TheCalendarButtonOpensTheDatePickersCalendarAndItsChoiceFillsTheFields)
 {
   MakePanel();
-  Load(kScheduleOnce, 0, Time(2027, 3, 9, 14, 7));
+  Load(kScheduleOnce, 0, At(2027, 3, 9, 14, 7));
   MoveAreas();
   const HWND picker = panel->GetDatePickerWindow();
   Click("butn_1");
@@ -739,7 +731,7 @@ TEST_F(SchedulePanelTest, TheCalendarButtonOpensTheDatePickersCalendarAndItsChoi
   selection.nmhdr.hwndFrom = calendar;
   selection.nmhdr.idFrom = GetDlgCtrlID(calendar);
   selection.nmhdr.code = MCN_SELECT;
-  selection.stSelStart = Time(2027, 3, 20, 0, 0);
+  selection.stSelStart = At(2027, 3, 20, 0, 0);
   selection.stSelEnd = selection.stSelStart;
   SendMessageW(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&selection.stSelStart));
   EXPECT_EQ(Text("edit_time_M1"), L"09") << "until the calendar closes";
@@ -759,7 +751,7 @@ TEST_F(SchedulePanelTimeOnly, WorksWithTheElementsItFinds)
   MakePanel();
   EXPECT_EQ(Text("edit_time_H"), L"5") << "filled from the picker at start";
   EXPECT_EQ(Text("edit_time_AMPM"), L"AM");
-  Load(kScheduleOnce, 0, Time(2027, 3, 9, 14, 7));
+  Load(kScheduleOnce, 0, At(2027, 3, 9, 14, 7));
   EXPECT_EQ(Text("edit_time_H"), L"5") << "without a kind list nothing is written into the controls";
   Click("butn_up");
   EXPECT_EQ(Text("edit_time_H"), L"6");

@@ -155,6 +155,17 @@ std::vector<std::wstring> ScheduleKeys()
   return keys;
 }
 
+std::wstring LogText(const std::wstring& key)
+{
+  std::wstring path;
+  if (!GetScheduleLogFilePath(key.c_str(), path))
+    return L"";
+  const std::string bytes = testkit::ReadBytes(path);
+  if (bytes.size() < 2)
+    return L"";
+  return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+}
+
 NamedEvent::NamedEvent(const std::wstring& name) : m_handle(CreateEventW(nullptr, TRUE, FALSE, name.c_str())) {}
 
 NamedEvent::~NamedEvent()

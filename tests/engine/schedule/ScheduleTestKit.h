@@ -47,6 +47,10 @@ bool ReadSchedule(const std::wstring& key, ScheduleRecord& record);
 // The keys of the list in list order.
 std::vector<std::wstring> ScheduleKeys();
 
+// The log of a schedule's last run as wide text (the file is UTF-16); empty
+// when there is none.
+std::wstring LogText(const std::wstring& key);
+
 // A manual-reset named event held by the test (as the schedule list holds it).
 class NamedEvent {
  public:

@@ -337,17 +337,27 @@ TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile)
   EXPECT_FALSE(Exists(second));
 }
 
-TEST_F(ScheduleLibrary, StopLeftSetByAnEarlierRunDoesNotEndTheNextOne)
+// The caller clears a stop left by an earlier run before it calls (the
+// schedule-only mode when it makes the event, the run-now page before its
+// call): a stop that is set when the run begins was asked for this run, and
+// the library never throws it away.
+TEST_F(ScheduleLibrary, StopSetWhenTheRunBeginsEndsItBeforeAnythingIsTouched)
 {
   WriteBytes(m_source + L"a.jpg", "photo a");
   StoredProject project = Scheduled();
   NamedEvent stop(project.stopId);
   SetEvent(stop.Get());
-  ScheduleRunCallbacks block = Caller().Block();
   Caller caller;
-  block.context = &caller;
+  ScheduleRunCallbacks block = caller.Block();
   ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
-  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  EXPECT_EQ(block.result, kScheduleRunStopped);
+  EXPECT_FALSE(Exists(m_target));
+  EXPECT_TRUE(caller.texts.empty()) << "no search and no copy began";
+  // Answered: the event is clear for the next run, which goes through.
+  EXPECT_FALSE(stop.IsSet());
+  ScheduleRunCallbacks next = caller.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &next), 1);
+  EXPECT_EQ(next.result, kScheduleRunSucceeded);
   EXPECT_EQ(ReadBytes(m_mirror + L"a.jpg"), "photo a");
 }
 

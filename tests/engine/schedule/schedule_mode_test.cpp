@@ -170,12 +170,27 @@ class ProbeRunWnd : public CScheduleRunWnd {
   // and the answers after it was set, reset and set again.
   HANDLE outsideStop = nullptr;
   int statusSet = -1, statusReset = -1, statusSetAgain = -1;
+  // Whether the stop event existed when the window was being created, and
+  // whether it was set when the library was called.
+  bool eventAtCreate = false;
+  bool eventSetAtCall = false;
+  // kCloseFromOutside: the answer after the event was reset behind the close.
+  int statusAfterCloseAndReset = -1;
+
+  BOOL ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override
+  {
+    if (message == WM_CREATE)
+      eventAtCreate = StopEvent() != nullptr;
+    return CScheduleRunWnd::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+  }
 
  protected:
   void CallScheduleLibrary(ScheduleRunCallbacks& block) override
   {
     seen = block;
     window = m_hWnd;
+    eventSetAtCall = StopEvent() && WaitForSingleObject(StopEvent(), 0) == WAIT_OBJECT_0;
     if (mode == kCloseFromOutside) {
       // Someone closes the window while the library still runs: the run is
       // asked to stop, and what it sends the window meanwhile is answered.
@@ -184,6 +199,9 @@ class ProbeRunWnd : public CScheduleRunWnd {
           WaitForSingleObject(StopEvent(), 20000) == WAIT_OBJECT_0 && block.status(L"copying", 30, block.context) == 0;
       DWORD_PTR answer = 0;
       sentAnsweredDuringClose = SendMessageTimeoutW(m_hWnd, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &answer) != 0;
+      // A close is for good: whatever becomes of the event, the run stops.
+      ResetEvent(StopEvent());
+      statusAfterCloseAndReset = block.status(L"copying", 40, block.context);
     } else if (mode == kEndSession) {
       statusBefore = block.status(L"copying", 10, block.context);
       SendMessageW(m_hWnd, WM_QUERYENDSESSION, 0, 0);
@@ -249,6 +267,9 @@ TEST(ScheduleRunWindow, CloseWaitsForTheLibraryBeforeTheWindowGoes)
   EXPECT_TRUE(probe.threadGoneWhenDestroyed);
   EXPECT_TRUE(probe.stopSeenAfterClose);
   EXPECT_TRUE(probe.sentAnsweredDuringClose);
+  EXPECT_EQ(probe.statusAfterCloseAndReset, 0);
+  // The window could be closed from its creation on: its stop event was there.
+  EXPECT_TRUE(probe.eventAtCreate);
 }
 
 TEST(ScheduleRunWindow, OnlyAGuidTextNamesTheStopEvent)
@@ -299,6 +320,30 @@ TEST(ScheduleRunWindow, AStopSetFromOutsideIsAnsweredUntilTheEventIsReset)
   EXPECT_EQ(probe.statusSet, 0);
   EXPECT_EQ(probe.statusReset, 1);
   EXPECT_EQ(probe.statusSetAgain, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScheduleRunWindow, AStopLeftSetByAnEarlierRunIsClearedWhenTheEventIsMade)
+{
+  ScopedCom com;
+  const std::wstring folder = FreshFolder(L'S');
+  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
+  // The schedule list holds the event, which it set to stop a run that was
+  // killed before it could reset it.
+  NamedEvent stop(project.stopId);
+  SetEvent(stop.Get());
+  ProbeRunWnd probe(CommandLineFor(project, L"D:\\x").c_str());
+  probe.mode = ProbeRunWnd::kStopFromOutside;
+  probe.outsideStop = stop.Get();
+  EXPECT_EQ(probe.RunWindow(), 0);
+  EXPECT_TRUE(probe.eventAtCreate);
+  EXPECT_FALSE(probe.eventSetAtCall);
+  EXPECT_EQ(probe.statusBefore, 1);
+  // A stop set from then on is this run's.
+  EXPECT_EQ(probe.statusSet, 0);
 }
 
 }  // namespace

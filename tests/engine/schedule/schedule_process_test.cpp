@@ -192,21 +192,35 @@ TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly)
   }
 }
 
-TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName)
+// The names of the work a run of that process leaves in its target while
+// it runs: "<id>-<start>".
+std::wstring StampOf(HANDLE process)
+{
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+    return L"";
+  const ULONGLONG start = (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  return std::to_wstring(GetProcessId(process)) + L"-" + std::to_wstring(start);
+}
+
+TEST_F(ScheduleProcess, HardKillMidCopyLeavesNothingTheNextRunIntoTheTargetKeeps)
 {
   // One large file (sparse: quick to make, long to copy) after a small one.
   WriteBytes(m_source + L"a.jpg", "photo a");
   const std::wstring big = m_source + L"big.jpg";
+  const LONGLONG bigSize = 128LL << 20;
   HANDLE file = CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   LARGE_INTEGER size;
-  size.QuadPart = 1LL << 30;
+  size.QuadPart = bigSize;
   ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
   ASSERT_TRUE(SetEndOfFile(file));
   CloseHandle(file);
   StoredProject project = Scheduled();
   auto host = RunHost(L" " + CommandLineFor(project, m_target));
-  const std::wstring temp = m_target + L"\\~TovCopy" + std::to_wstring(GetProcessId(host->Handle())) + L".tmp\\copy";
+  const std::wstring stamp = StampOf(host->Handle());
+  ASSERT_FALSE(stamp.empty());
+  const std::wstring temp = m_target + L"\\~TovCopy" + stamp + L".tmp\\copy";
   // Killed while the large file is being copied: its temporary copy exists.
   bool copying = false;
   for (int i = 0; i < 6000 && !copying && WaitForSingleObject(host->Handle(), 0) == WAIT_TIMEOUT; ++i) {
@@ -223,7 +237,31 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNoPartialFileUnderARealName)
   if (Exists(m_mirror + L"a.jpg")) {
     EXPECT_EQ(ReadBytes(m_mirror + L"a.jpg"), "photo a");
   }
-  DeleteFileW(temp.c_str());
+  ASSERT_TRUE(Exists(temp)) << "the killed run's work is there";
+
+  // The next run into the same target: the killed run's copy under way and
+  // its claim go, and its own backup is whole.
+  auto next = RunHost(L" " + CommandLineFor(project, m_target));
+  EXPECT_EQ(next->Wait(300000), 0);
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadSchedule(project.key, record));
+  EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
+  for (const std::wstring& left : FilesBelow(m_destination)) {
+    EXPECT_EQ(left.find(L"~TovCopy"), std::wstring::npos) << std::string(left.begin(), left.end());
+    EXPECT_EQ(left.find(L"~TovRun"), std::wstring::npos) << std::string(left.begin(), left.end());
+  }
+  EXPECT_FALSE(Exists(m_target + L"\\~TovCopy" + stamp + L".tmp"));
+  // The killed run's whole copies and folders stay: the second run went beside them.
+  const std::wstring second = m_target + L"0";
+  const std::wstring secondMirror = second + L"\\W\\" + m_source.substr(3);
+  EXPECT_EQ(ReadBytes(secondMirror + L"a.jpg"), "photo a");
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  ASSERT_TRUE(GetFileAttributesExW((secondMirror + L"big.jpg").c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ((static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, bigSize);
+  bool setFile = false;
+  for (const std::wstring& name : FilesBelow(second))
+    setFile = setFile || (name.find(L'\\') == std::wstring::npos && name.find(L".DUD") != std::wstring::npos);
+  EXPECT_TRUE(setFile) << "the second backup is recorded";
   DeleteFileW(big.c_str());
 }
 

@@ -47,18 +47,6 @@ std::map<std::wstring, std::string> Snapshot(const std::wstring& folder)
   return files;
 }
 
-// The log of a schedule as UTF-8-free wide text (the file is UTF-16).
-std::wstring LogText(const std::wstring& key)
-{
-  std::wstring path;
-  if (!GetScheduleLogFilePath(key.c_str(), path))
-    return L"";
-  const std::string bytes = ReadBytes(path);
-  if (bytes.size() < 2)
-    return L"";
-  return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
-}
-
 int HistoryCount()
 {
   std::wstring folder;
@@ -332,9 +320,10 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened)
     EXPECT_NE(log.find(L"Result:   " + std::wstring(row.says)), std::wstring::npos) << row.what;
     EXPECT_NE(log.find(L"Saved to:"), std::wstring::npos) << row.what;
     EXPECT_EQ(Exists(target), row.backupKept) << row.what;
-    // Only a successful run enters the history.
-    EXPECT_EQ(HistoryCount(), history + (row.result == kScheduleRunSucceeded ? 1 : 0)) << row.what;
-    if (row.result == kScheduleRunSucceeded) {
+    // A run that kept a backup enters the history, also when something of it
+    // failed: what it copied can be found and restored.
+    EXPECT_EQ(HistoryCount(), history + (row.backupKept ? 1 : 0)) << row.what;
+    if (row.backupKept) {
       bool setFile = false;
       for (const std::wstring& file : FilesBelow(target))
         setFile = setFile || file.find(L".DUD") != std::wstring::npos;

@@ -46,21 +46,6 @@ void WriteBytes(const std::wstring& path, const std::string& bytes)
   ASSERT_TRUE(fixture::WriteFileBytes(path, bytes)) << "cannot write " << std::string(path.begin(), path.end());
 }
 
-std::string ReadBytes(const std::wstring& path)
-{
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return std::string();
-  std::string bytes;
-  char buffer[65536];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-    bytes.append(buffer, read);
-  CloseHandle(file);
-  return bytes;
-}
-
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 FILETIME LastWriteTime(const std::wstring& path)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../common/TestFiles.h"
 #include "BackupEngine.h"
 #include "FixtureTree.h"
 
@@ -22,7 +23,7 @@ std::wstring FreshFolder(wchar_t drive, const wchar_t* suffix = L"");
 
 // Writes the file (and its folders); a file that cannot be written fails the test.
 void WriteBytes(const std::wstring& path, const std::string& bytes);
-std::string ReadBytes(const std::wstring& path);  // empty when missing
+using ::ReadBytes;  // empty when missing
 bool Exists(const std::wstring& path);
 FILETIME LastWriteTime(const std::wstring& path);
 // The files below folder (relative paths, sorted), folders left out.

@@ -3,10 +3,9 @@
 // points whose colours the skin fixes.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "../../common/TestFiles.h"
 #include "SkinWindow.h"
 
 namespace {
@@ -26,8 +25,7 @@ struct Bitmap {
 Bitmap ReadBmp(const std::wstring& path)
 {
   Bitmap b;
-  std::ifstream in(path.c_str(), std::ios::binary);
-  b.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  b.bytes = ReadBytes(path);
   if (b.bytes.size() > 54) {
     b.width = *reinterpret_cast<const int32_t*>(&b.bytes[18]);
     b.height = *reinterpret_cast<const int32_t*>(&b.bytes[22]);

@@ -49,6 +49,10 @@ int CScheduleRunWnd::Run(const wchar_t* commandLine)
 
 int CScheduleRunWnd::RunWindow()
 {
+  // The stop event exists before the window does: a close or the end of the
+  // session is asked of the window, and finds the event to set whenever it
+  // comes.
+  MakeStopEvent();
   const HINSTANCE instance = atl::g_appModule.GetModuleInstance();
   RegisterWindowClass(instance);
   OutputDebugStringW(L"Enter m_hWnd = Create(NUL");
@@ -118,12 +122,12 @@ LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&)
 
 void CScheduleRunWnd::AskRunToStop()
 {
-  if (HANDLE stop = m_stopEvent.load()) {
-    // Marked first, so that whoever sees the event set also gets the stop
-    // answered.
-    m_stopWatcher.MarkStopped();
+  // Kept first, so that whoever sees the event set also gets the stop
+  // answered, and the answer stays whatever becomes of the event.
+  m_stopRequested.store(true);
+  m_stopWatcher.MarkStopped();
+  if (HANDLE stop = m_stopEvent.load())
     SetEvent(stop);
-  }
 }
 
 void CScheduleRunWnd::FillCallbacks(ScheduleRunCallbacks& block)
@@ -139,7 +143,7 @@ void CScheduleRunWnd::FillCallbacks(ScheduleRunCallbacks& block)
   block.result = 0;
 }
 
-void CScheduleRunWnd::CreateStopEvent()
+void CScheduleRunWnd::MakeStopEvent()
 {
   CCommandLine parsed(m_commandLine.c_str(), false);
   std::wstring projectFile;
@@ -151,7 +155,15 @@ void CScheduleRunWnd::CreateStopEvent()
                      reader.LoadFile(projectFile.c_str(), project, nullptr) && IsGuidText(project.stopId.c_str());
   // Without the project's own event the run still has one of this process,
   // so that the end of the session and a close still stop it.
+  SetLastError(ERROR_SUCCESS);
   HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, named ? project.stopId.c_str() : nullptr);
+  // An event that already existed is held by another process (the schedule
+  // list, or a run that was killed): a stop it shows was set before this run
+  // had its event, for a run before this one, and is cleared here, once.
+  // Whatever sets it from now on is a stop of this run; nothing of this run
+  // resets it before the run has ended.
+  if (stop && named && GetLastError() == ERROR_ALREADY_EXISTS)
+    ResetEvent(stop);
   m_stopWatcher.Watch(stop);
   HANDLE previous = m_stopEvent.exchange(stop);
   if (previous)
@@ -163,7 +175,6 @@ DWORD CScheduleRunWnd::Run()
   OutputDebugStringW(L"Enter ThreadProc");
   ScheduleRunCallbacks block;
   FillCallbacks(block);
-  CreateStopEvent();
   CallScheduleLibrary(block);
   m_libraryReturned.store(true);
   PostMessageW(m_hWnd, WM_CLOSE, 0, 0);

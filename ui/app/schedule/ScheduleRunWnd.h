@@ -5,7 +5,8 @@
 //
 // Threads: RunScheduleApp, the window and its message loop run on the
 // program's UI thread; ThreadProc and every callback of the block run on the
-// worker. The stop event is the only thing both touch.
+// worker. The stop event (made before the window) and the stop request are
+// the only things both touch.
 #pragma once
 
 #include <windows.h>
@@ -43,8 +44,9 @@ int LoadScheduleModePlugins(const wchar_t* programFolder);
 size_t LoadedScheduleModePluginCount();
 
 // The callbacks of the block this mode hands over (all on the worker).
-// 0 when the context's stop event exists and is signalled, else 1. Asked
-// after every chunk: answered from the window's watch of the event.
+// 0 once the context's run was asked to stop (its window closed, the end of
+// the session, or its stop event set), else 1. Asked after every chunk:
+// answered from flags, the event's from the window's watch of it.
 int WINAPI ScheduleShouldContinue(const wchar_t* text, int value, void* context);
 // 1 only when the handle is signalled (or null: nothing to wait for); 0 on a
 // time-out or a failed wait. pump dispatches the calling thread's messages
@@ -68,8 +70,9 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   // The block as this mode fills it.
   void FillCallbacks(ScheduleRunCallbacks& block);
   HANDLE StopEvent() const { return m_stopEvent.load(); }
-  // Whether the stop event is set, from the watch of it (worker thread).
-  bool StopAsked() { return m_stopWatcher.StopAsked(); }
+  // Whether the run was asked to stop: the window was closed or the session
+  // ends, or the stop event is set (from the watch of it). Worker thread.
+  bool StopAsked() { return m_stopRequested.load() || m_stopWatcher.StopAsked(); }
   const std::wstring& CommandLine() const { return m_commandLine; }
 
   BEGIN_MSG_MAP(CScheduleRunWnd)
@@ -92,14 +95,17 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   LRESULT OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL& handled);
 
  private:
-  // Sets the run's stop event, if it has one (UI thread).
+  // Asks the run to stop for good and sets its stop event (UI thread).
   void AskRunToStop();
   static bool RegisterWindowClass(HINSTANCE instance);
-  // Reads the project named by ScheduleOnly and makes its stop event.
-  void CreateStopEvent();
+  // Reads the project named by ScheduleOnly and makes its stop event, with a
+  // stop left set by an earlier run cleared (UI thread, before the window).
+  void MakeStopEvent();
 
   std::wstring m_commandLine;
   std::atomic<HANDLE> m_stopEvent{nullptr};
+  // Set once a close or the end of the session asked the run to stop.
+  std::atomic<bool> m_stopRequested{false};
   // Set by the worker once the library has returned.
   std::atomic<bool> m_libraryReturned{false};
   // UI thread: inside OnClose's join.

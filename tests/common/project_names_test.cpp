@@ -2,6 +2,7 @@
 #include "ProjectNames.h"
 #include "ScratchFolder.h"
 #include "SysUtil.h"
+#include "TestTimes.h"
 
 #include <shlobj.h>
 
@@ -9,17 +10,7 @@
 
 namespace {
 
-SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
-{
-  SYSTEMTIME time = {};
-  time.wYear = year;
-  time.wMonth = month;
-  time.wDay = day;
-  time.wHour = hour;
-  time.wMinute = minute;
-  time.wSecond = second;
-  return time;
-}
+using testtime::At;
 
 TEST(TimestampFileName, NamedByDateAndTimeWithCounterBeforeTheExtension)
 {

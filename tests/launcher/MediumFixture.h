@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/TestFiles.h"
+
 // One run of a recorder program.
 struct RecorderRun {
   std::wstring commandLine;
@@ -19,8 +21,6 @@ struct RecorderRun {
 // The folder of the test program (where the build puts every program).
 std::wstring BuildFolder();
 
-// Reads a whole file as bytes; empty when it cannot be read.
-std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 class FakeMedium {

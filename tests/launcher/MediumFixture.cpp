@@ -1,4 +1,4 @@
-#include "medium_fixture.h"
+#include "MediumFixture.h"
 
 #include <algorithm>
 #include <sstream>
@@ -51,21 +51,6 @@ std::wstring BuildFolder()
   ::GetModuleFileNameW(nullptr, module, MAX_PATH);
   std::wstring path = module;
   return path.substr(0, path.rfind(L'\\'));
-}
-
-std::string ReadFileBytes(const std::wstring& path)
-{
-  HANDLE file =
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return std::string();
-  std::string bytes;
-  char buffer[4096];
-  DWORD read = 0;
-  while (::ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
-    bytes.append(buffer, read);
-  ::CloseHandle(file);
-  return bytes;
 }
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
@@ -148,7 +133,7 @@ std::wstring FakeMedium::FolderText(const std::wstring& relative) const
 std::vector<RecorderRun> FakeMedium::Runs(const std::wstring& relativeProgram) const
 {
   std::vector<RecorderRun> runs;
-  std::istringstream lines(ReadFileBytes(Path(relativeProgram) + L".log"));
+  std::istringstream lines(ReadBytes(Path(relativeProgram) + L".log"));
   RecorderRun run;
   std::string line;
   while (std::getline(lines, line)) {

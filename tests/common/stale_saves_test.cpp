@@ -1,0 +1,283 @@
+// The temporary files that saves leave when their process is killed between
+// writing and renaming: every store removes those of ended processes when it
+// opens its folder (and when it saves there), never those of a living one.
+#include "BackupProject.h"
+#include "BackupSetFile.h"
+#include "CategorySet.h"
+#include "FilterStore.h"
+#include "ScheduleFile.h"
+
+#include "StoreTestSupport.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OneRow : public FilterRowList {
+ public:
+  int RowCount() const override { return 1; }
+  bool RowText(int, wchar_t* buffer, int capacity) const override
+  {
+    lstrcpynW(buffer, L"Photos(*.jpg)", capacity);
+    return true;
+  }
+  void AddRow(const wchar_t*) override {}
+  void SelectRow(int) override {}
+};
+
+// One store: a save as the program makes it (save number i, in folder), the
+// opening of the store, and a name its saves write in the folder.
+struct SaveStore {
+  const char* name;
+  const wchar_t* target;  // a file the store saves in its folder
+  void (*save)(const std::wstring& folder, int i);
+  // Opens the store the way the program does; how many documents it read.
+  int (*open)(const std::wstring& folder);
+};
+
+void SaveBackupSet(const std::wstring& folder, int i)
+{
+  BackupSetRecord record{};
+  wcscpy(record.projectName, L"Fotos");
+  // Every backup writes a new name, as the history's timestamped ones.
+  CBackupSetFile().Write(record, (folder + L"\\" + std::to_wstring(i % 50) + L".DUD").c_str());
+}
+
+int OpenBackupSets(const std::wstring& folder)
+{
+  std::deque<BackupSetRecord> history;
+  return CBackupSetFile().LoadAllFrom(folder.c_str(), history) ? static_cast<int>(history.size()) : -1;
+}
+
+void SaveProject(const std::wstring& folder, int i)
+{
+  CBackupProject record;
+  record.projectName = L"Nightly";
+  CProjectDocument(kProjectQuick).SaveProject((folder + L"\\" + std::to_wstring(i % 50) + L".xml").c_str(), record);
+}
+
+int OpenProject(const std::wstring& folder)
+{
+  CBackupProject record;
+  return CProjectReader().LoadFile((folder + L"\\0.xml").c_str(), record, nullptr);
+}
+
+void SaveSchedules(const std::wstring& folder, int i)
+{
+  SetScheduleFolder(folder.c_str());
+  CScheduleFile list;
+  if (list.Open() != 1)
+    return;
+  ScheduleRecord record;
+  record.kind = 1;
+  swprintf(record.key, kScheduleKeyChars, L"{1533E6FB-0000-0000-0000-%012d}", i % 20);
+  list.AddSchedule(record);
+  list.Save();
+}
+
+int OpenSchedules(const std::wstring& folder)
+{
+  SetScheduleFolder(folder.c_str());
+  CScheduleFile list;
+  const int opened = list.Open() == 1 && !list.WasDamaged() ? 1 : 0;
+  SetScheduleFolder(nullptr);
+  return opened;
+}
+
+void SaveCategories(const std::wstring& folder, int i)
+{
+  CategorySet set;
+  set.categories.emplace_back();
+  set.categories.back().InsertTop(
+      MakeCategoryItem(1, kCategoryTagDescription, (L"Photos " + std::to_wstring(i)).c_str(), 0));
+  WriteCategoriesXmlFile((folder + L"\\MyCategories.xml").c_str(), set);
+}
+
+int OpenCategories(const std::wstring& folder)
+{
+  CategorySet set;
+  return LoadCategoriesXmlFile((folder + L"\\MyCategories.xml").c_str(), set, nullptr);
+}
+
+void SaveFilters(const std::wstring& folder, int i)
+{
+  OneRow include, exclude;
+  WriteFiltersXmlFile((folder + L"\\BackupFilters.xml").c_str(), include, exclude, i % 2);
+}
+
+int OpenFilters(const std::wstring& folder)
+{
+  FilterLists lists;
+  int mode = 0;
+  return LoadFiltersIntoSettingsFile((folder + L"\\BackupFilters.xml").c_str(), lists, &mode);
+}
+
+const SaveStore kStores[] = {
+    {"backup sets", L"0.DUD", SaveBackupSet, OpenBackupSets},
+    {"projects", L"0.xml", SaveProject, OpenProject},
+    {"schedule list", L"BackupSchedule.xml", SaveSchedules, OpenSchedules},
+    {"category file", L"MyCategories.xml", SaveCategories, OpenCategories},
+    {"filter file", L"BackupFilters.xml", SaveFilters, OpenFilters},
+};
+
+std::wstring TempName(const std::wstring& target, DWORD process, const wchar_t* thread = L"3")
+{
+  return target + L"." + std::to_wstring(process) + L"-" + thread + L".tmp";
+}
+
+std::vector<std::wstring> TempFiles(const TestFolder& folder)
+{
+  std::vector<std::wstring> temps;
+  for (const std::wstring& name : folder.Entries()) {
+    if (name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".tmp") == 0)
+      temps.push_back(name);
+  }
+  return temps;
+}
+
+std::wstring SelfPath()
+{
+  wchar_t exe[MAX_PATH];
+  GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  return exe;
+}
+
+// A process of this program started with the arguments; suspended when asked.
+bool StartSelf(const std::wstring& arguments, PROCESS_INFORMATION& process, DWORD flags = 0)
+{
+  std::wstring line = L"\"" + SelfPath() + L"\" " + arguments;
+  STARTUPINFOW startup = {sizeof startup};
+  return CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process) != 0;
+}
+
+class StaleSaves : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
+  void TearDown() override
+  {
+    SetScheduleFolder(nullptr);
+    CoUninitialize();
+  }
+};
+
+TEST_F(StaleSaves, OpeningAStoreRemovesOnlyTheSavesOfEndedProcesses)
+{
+  // A living process other than this one, and one that has ended.
+  PROCESS_INFORMATION living{}, ended{};
+  ASSERT_TRUE(StartSelf(L"--exit", living, CREATE_SUSPENDED));
+  ASSERT_TRUE(StartSelf(L"--exit", ended));
+  ASSERT_EQ(WaitForSingleObject(ended.hProcess, 30000), WAIT_OBJECT_0);
+  ASSERT_NE(living.dwProcessId, ended.dwProcessId);
+  for (const SaveStore& store : kStores) {
+    TestFolder folder;
+    // Another file of the store's kind, which no save of this run writes.
+    const std::wstring other = std::wstring(L"old") + wcsrchr(store.target, L'.');
+    const std::wstring gone[] = {TempName(store.target, ended.dwProcessId), TempName(store.target, 2147483640, L"12")};
+    const std::wstring kept[] = {
+        TempName(store.target, living.dwProcessId), TempName(store.target, GetCurrentProcessId()),
+        TempName(L"notes.txt", ended.dwProcessId), TempName(store.target, ended.dwProcessId, L"x"),
+        store.target + std::wstring(L".keep.tmp")};
+    for (const std::wstring& name : gone)
+      ASSERT_TRUE(WriteBytes(folder.File(name.c_str()), "<partial"));
+    for (const std::wstring& name : kept)
+      ASSERT_TRUE(WriteBytes(folder.File(name.c_str()), "<partial"));
+    const bool folderWide = wcscmp(store.target, L"0.DUD") == 0 || wcscmp(store.target, L"0.xml") == 0;
+    const std::wstring otherTemp = TempName(other, ended.dwProcessId);
+    ASSERT_TRUE(WriteBytes(folder.File(otherTemp.c_str()), "<partial"));
+    store.save(folder.Path(), 0);
+    for (const std::wstring& name : gone)
+      ASSERT_TRUE(WriteBytes(folder.File(name.c_str()), "<partial"));
+    ASSERT_TRUE(WriteBytes(folder.File(otherTemp.c_str()), "<partial"));
+
+    EXPECT_GE(store.open(folder.Path()), 1) << store.name;
+    for (const std::wstring& name : gone)
+      EXPECT_FALSE(FileExistsAt(folder.File(name.c_str())))
+          << store.name << ": " << std::string(name.begin(), name.end());
+    for (const std::wstring& name : kept)
+      EXPECT_TRUE(FileExistsAt(folder.File(name.c_str())))
+          << store.name << ": " << std::string(name.begin(), name.end());
+    // The stores that save under new names clear their whole folder.
+    EXPECT_EQ(FileExistsAt(folder.File(otherTemp.c_str())), !folderWide) << store.name;
+  }
+  TerminateProcess(living.hProcess, 0);
+  for (HANDLE handle : {living.hProcess, living.hThread, ended.hProcess, ended.hThread})
+    CloseHandle(handle);
+}
+
+TEST_F(StaleSaves, TenKillsDuringSavesThenOneOpenLeaveNoTemporaryFile)
+{
+  std::mt19937 random(26);
+  for (size_t s = 0; s < sizeof kStores / sizeof kStores[0]; ++s) {
+    const SaveStore& store = kStores[s];
+    TestFolder folder;
+    for (int kill = 0; kill < 10; ++kill) {
+      const std::wstring ready = L"uv-stale-saves-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(s) + L"-" + std::to_wstring(kill);
+      HANDLE saving = CreateEventW(nullptr, TRUE, FALSE, ready.c_str());
+      ASSERT_NE(saving, nullptr);
+      PROCESS_INFORMATION child{};
+      ASSERT_TRUE(StartSelf(L"--save-loop " + std::to_wstring(s) + L" \"" + folder.Path() + L"\" " + ready, child));
+      HANDLE either[] = {saving, child.hProcess};
+      ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 60000), WAIT_OBJECT_0) << store.name;
+      // The kill falls anywhere in the loop of saves.
+      WaitForSingleObject(child.hProcess, 1 + random() % 40);
+      TerminateProcess(child.hProcess, 9);
+      ASSERT_EQ(WaitForSingleObject(child.hProcess, 30000), WAIT_OBJECT_0);
+      for (HANDLE handle : {saving, child.hProcess, child.hThread})
+        CloseHandle(handle);
+    }
+    const size_t left = TempFiles(folder).size();
+    const int read = store.open(folder.Path());
+    std::printf("%-14s %zu temporary files after 10 kills; the open read %d\n", store.name, left, read);
+    const std::vector<std::wstring> remaining = TempFiles(folder);
+    EXPECT_TRUE(remaining.empty()) << store.name << ": " << std::string(remaining[0].begin(), remaining[0].end());
+    // Every file a save put in place is whole.
+    if (wcscmp(store.target, L"0.DUD") == 0) {
+      size_t sets = 0;
+      for (const std::wstring& name : folder.Entries())
+        sets += name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".DUD") == 0 ? 1 : 0;
+      EXPECT_EQ(static_cast<size_t>(read), sets);
+    } else if (FileExistsAt(folder.File(store.target))) {
+      EXPECT_EQ(read, 1) << store.name;
+    }
+  }
+}
+
+// The child of the kill test: saves into the store for ever.
+int SaveLoop(int store, const wchar_t* folder, const wchar_t* ready)
+{
+  if (store < 0 || store >= static_cast<int>(sizeof kStores / sizeof kStores[0]))
+    return 2;
+  CoInitialize(nullptr);
+  kStores[store].save(folder, 0);
+  HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, ready);
+  if (event == nullptr)
+    return 3;
+  SetEvent(event);
+  for (int i = 1;; ++i)
+    kStores[store].save(folder, i);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc >= 2 && std::string(argv[1]) == "--exit")
+    return 0;
+  if (argc == 5 && std::string(argv[1]) == "--save-loop") {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr || count != 5)
+      return 4;
+    return SaveLoop(_wtoi(arguments[2]), arguments[3], arguments[4]);
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
