@@ -13,6 +13,7 @@
 #include <algorithm>
 
 using namespace testkit;
+using namespace restoretest;
 
 namespace {
 

@@ -8,8 +8,12 @@
 
 #include "BackupSetRecording.h"
 #include "EngineTestKit.h"
+#include "HostEntries.h"
 #include "RestoreDriver.h"
 #include "RestoreIds.h"
+
+#include <map>
+#include <set>
 
 using namespace testkit;
 using namespace restoretest;
@@ -286,6 +290,11 @@ std::wstring WriteSetFile(const std::wstring& folder, const std::wstring& name)
   wcscpy(record->projectName, name.c_str());
   wcscpy(record->saveTo, folder.c_str());
   wcscpy(record->comment, L"Prepared by hand");
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  FILETIME when{};
+  SystemTimeToFileTime(&now, &when);
+  record->backupTime = static_cast<LONGLONG>((static_cast<ULONGLONG>(when.dwHighDateTime) << 32) | when.dwLowDateTime);
   const std::wstring path = folder + L"\\261216101010.DUD";
   CBackupSetFile file;
   EXPECT_TRUE(file.Write(*record, path.c_str()));
@@ -413,8 +422,9 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
   WriteSetFile(moved, L"Crafted " + pid);
   // Up from evil to the medium's folder of this test, then its escape files.
   const std::wstring up = L"..\\..\\..\\..\\..\\..\\";
+  enum Kind { File, Folder, Link };
   const struct {
-    enum { File, Folder, Link } kind;
+    Kind kind;
     std::wstring name, reason;
   } crafted[] = {
       {File, up + L"escape-file.txt", L"its name is no valid file name"},
@@ -430,9 +440,9 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
       {Link, L"outside", L"it is a link; links are not followed"},
   };
   for (const auto& c : crafted) {
-    if (c.kind == c.File)
+    if (c.kind == File)
       ASSERT_TRUE(HostHardLink(evil, L"seed.txt", c.name)) << Narrow(c.name);
-    else if (c.kind == c.Folder)
+    else if (c.kind == Folder)
       ASSERT_TRUE(HostFolder(evil, c.name)) << Narrow(c.name);
   }
   // The backup moved deeper: the long file's path is now over MAX_PATH.
