@@ -230,7 +230,10 @@ TEST(RestorePathsTest, NamesTakenFromABackup)
 // outside the mirror is listed, read or written.
 TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
 {
-  const std::wstring drive = FreshFolder(L'D');
+  // A folder of this process's own: a crafted tree cannot be removed by a
+  // Windows program, and a run after this one in the same prefix finds it.
+  const std::wstring drive =
+      FreshFolder(L'D') + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L"\\";
   const std::wstring target = drive + L"Backup\\";
   MakeBackup(target, target + L"set.DUD", target);
   // Outside the mirror, where the crafted names lead.
@@ -247,11 +250,11 @@ TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
   ASSERT_TRUE(HostHardLink(evil, L"seed.txt", L"\\Windows\\win.ini"));
   ASSERT_TRUE(HostFolder(target + L"C\\odd", L"..."));
   ASSERT_TRUE(HostFolder(target + L"C\\odd", L" .."));
-  // A link to a folder on no drive (evil lies four folders below D:).
+  // A link to a folder on no drive (evil lies five folders below D:).
   WriteBytes(drive + L"seed-outside.txt", "on no drive");
-  const std::wstring outside = HostFolderOnNoDrive(drive, L"seed-outside.txt", 1);
+  const std::wstring outside = HostFolderOnNoDrive(drive, L"seed-outside.txt", 2);
   ASSERT_FALSE(outside.empty());
-  ASSERT_TRUE(HostSymlink(evil, L"../../../../../outside-of-drives", L"link"));
+  ASSERT_TRUE(HostSymlink(evil, L"../../../../../../outside-of-drives", L"link"));
   ASSERT_EQ(ReadBytes(evil + L"link\\secret.txt"), "on no drive");
   ASSERT_TRUE(HostFolder(target, L"..\\top"));
 

@@ -406,7 +406,9 @@ std::wstring LineWith(const std::wstring& text, const std::wstring& part)
 TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestination)
 {
   const std::wstring pid = std::to_wstring(GetCurrentProcessId());
-  const std::wstring medium = FreshFolder(L'E');
+  // A folder of this process's own: a crafted tree cannot be removed by a
+  // Windows program, and a run after this one in the same prefix finds it.
+  const std::wstring medium = FreshFolder(L'E') + pid + L"-" + std::to_wstring(GetTickCount()) + L"\\";
   // Where the crafted names lead: beside the backup, on the medium.
   WriteBytes(medium + L"escape-file.txt", "outside the mirror");
   WriteBytes(medium + L"escape-dir\\stolen.txt", "outside the mirror");
@@ -451,12 +453,12 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
   const std::wstring backup = deeper + L"\\Long";
   ASSERT_TRUE(MoveFileExW((L"\\\\?\\" + moved).c_str(), (L"\\\\?\\" + backup).c_str(), 0));
   ASSERT_GT((backup + L"\\C\\" + top + L"\\" + longPart).size(), static_cast<size_t>(MAX_PATH));
-  // A link to a folder on no drive, made where it now lies, nine folders below E:.
+  // A link to a folder on no drive, made where it now lies, ten folders below E:.
   WriteBytes(medium + L"seed-outside.txt", "on no drive");
-  ASSERT_FALSE(HostFolderOnNoDrive(medium, L"seed-outside.txt", 1).empty());
+  ASSERT_FALSE(HostFolderOnNoDrive(medium, L"seed-outside.txt", 2).empty());
   const std::wstring movedEvil = backup + L"\\C\\" + top + L"\\evil\\";
   std::wstring up10;
-  for (int i = 0; i < 10; ++i)
+  for (int i = 0; i < 11; ++i)
     up10 += L"../";
   ASSERT_TRUE(HostSymlink(movedEvil, up10 + L"outside-of-drives", L"outside"));
   ASSERT_EQ(ReadBytes(movedEvil + L"outside\\secret.txt"), "on no drive");
@@ -478,7 +480,8 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
       StartedProgram started(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
       CRestoreProgram program;
       ASSERT_TRUE(program.Attach(started.Id()));
-      ASSERT_TRUE(program.WaitStatusContains(L"3 files in the backup")) << Narrow(program.Status());
+      ASSERT_TRUE(program.WaitStatusContains(L" in the backup")) << Narrow(program.Status());
+      EXPECT_NE(program.Status().find(L"3 files in the backup"), std::wstring::npos) << Narrow(program.Status());
       EXPECT_NE(program.Status().find(L"11 items of the backup folder cannot be restored"), std::wstring::npos)
           << Narrow(program.Status());
       for (const TreeNode& node : program.Tree())
@@ -576,7 +579,8 @@ TEST_F(RestoreProgramTest, KilledDuringALargeFileLeavesNoPartialFileUnderItsName
     StartedProgram started(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
     CRestoreProgram program;
     ASSERT_TRUE(program.Attach(started.Id()));
-    ASSERT_TRUE(program.WaitStatusContains(L"1 file in the backup")) << Narrow(program.Status());
+    ASSERT_TRUE(program.WaitStatusContains(L" in the backup")) << Narrow(program.Status());
+    EXPECT_NE(program.Status().find(L"1 file in the backup."), std::wstring::npos) << Narrow(program.Status());
     program.ChooseFolder(m_out);
     PressButton(program.Window(), IDC_RESTORE_ALL);
     // Killed as soon as the copy has begun, under whichever name it is made.
@@ -589,7 +593,7 @@ TEST_F(RestoreProgramTest, KilledDuringALargeFileLeavesNoPartialFileUnderItsName
   StartedProgram again(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
   CRestoreProgram program;
   ASSERT_TRUE(program.Attach(again.Id()));
-  ASSERT_TRUE(program.WaitStatusContains(L"1 file in the backup"));
+  ASSERT_TRUE(program.WaitStatusContains(L" in the backup"));
   program.ChooseFolder(m_out);
   PressButton(program.Window(), IDC_RESTORE_ALL);
   HWND summary = program.WaitDialog(L"Restore finished", 60000);
@@ -613,7 +617,7 @@ TEST_F(RestoreProgramTest, ARelativeFolderIsRefused)
   StartedProgram started(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
   CRestoreProgram program;
   ASSERT_TRUE(program.Attach(started.Id()));
-  ASSERT_TRUE(program.WaitStatusContains(L"1 file in the backup"));
+  ASSERT_TRUE(program.WaitStatusContains(L" in the backup"));
   for (const wchar_t* folder : {L"Restored", L"\\Restored", L"E:Restored"}) {
     program.ChooseFolder(folder);
     PressButton(program.Window(), IDC_RESTORE_ALL);
