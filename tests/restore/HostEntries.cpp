@@ -100,6 +100,24 @@ std::wstring HostFolderOnNoDrive(const std::wstring& folder, const std::wstring&
   return outside;
 }
 
+bool HostRemoveTree(const std::wstring& folder)
+{
+  std::wstring path = folder;
+  while (!path.empty() && path.back() == L'\\')
+    path.pop_back();
+  const size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos || slash < 3)
+    return false;
+  if (!RunHostTool(L"rm", L"-rf \"" + path.substr(slash + 1) + L"\"", path.substr(0, slash + 1)))
+    return false;
+  for (int i = 0; i < 500; ++i) {
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+      return true;
+    Sleep(20);
+  }
+  return false;
+}
+
 bool HostSymlink(const std::wstring& folder, const std::wstring& target, const std::wstring& name)
 {
   return RunHostTool(L"ln", L"-s \"" + target + L"\" \"" + name + L"\"", folder) && WaitListed(folder, name);

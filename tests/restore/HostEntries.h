@@ -19,6 +19,21 @@ bool RunHostTool(const wchar_t* tool, const std::wstring& arguments, const std::
 // link to the file seed in folder); its host path relative to folder, which
 // lies depth folders below its drive's root. Empty when it could not be made.
 std::wstring HostFolderOnNoDrive(const std::wstring& folder, const std::wstring& seed, int depth);
+// Removes the folder and all it holds (crafted names too, links not
+// followed) with the host's rm; true once it is gone.
+bool HostRemoveTree(const std::wstring& folder);
+// Removes a crafted tree at the end of the scope, so that no other test's
+// search of the drives meets it.
+class CHostTreeRemover {
+ public:
+  explicit CHostTreeRemover(std::wstring folder) : m_folder(std::move(folder)) {}
+  ~CHostTreeRemover() { HostRemoveTree(m_folder); }
+  CHostTreeRemover(const CHostTreeRemover&) = delete;
+  CHostTreeRemover& operator=(const CHostTreeRemover&) = delete;
+
+ private:
+  std::wstring m_folder;
+};
 // The names a listing of the folder gives.
 std::vector<std::wstring> NamesIn(const std::wstring& folder);
 // A hard link named name to the file existing, both in folder: a file of that name.

@@ -234,6 +234,7 @@ TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
   // Windows program, and a run after this one in the same prefix finds it.
   const std::wstring drive =
       FreshFolder(L'D') + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L"\\";
+  CHostTreeRemover remover(drive);
   const std::wstring target = drive + L"Backup\\";
   MakeBackup(target, target + L"set.DUD", target);
   // Outside the mirror, where the crafted names lead.

@@ -409,6 +409,7 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
   // A folder of this process's own: a crafted tree cannot be removed by a
   // Windows program, and a run after this one in the same prefix finds it.
   const std::wstring medium = FreshFolder(L'E') + pid + L"-" + std::to_wstring(GetTickCount()) + L"\\";
+  CHostTreeRemover remover(medium);
   // Where the crafted names lead: beside the backup, on the medium.
   WriteBytes(medium + L"escape-file.txt", "outside the mirror");
   WriteBytes(medium + L"escape-dir\\stolen.txt", "outside the mirror");
@@ -522,7 +523,18 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
       bool onTheWay = false;
       for (const std::wstring& file : files)
         onTheWay = onTheWay || (change[0] == L'+' && file.rfind(change.substr(1) + L"\\", 0) == 0);
-      if (!onTheWay)
+      if (onTheWay)
+        continue;
+      // Other tests write on the shared drives meanwhile: a change counts when
+      // it lies in one of this test's folders or holds bytes this backup holds.
+      const std::wstring path = change.substr(1);
+      bool ours = false;
+      for (const std::wstring& folder : {medium, original, m_out, m_source})
+        ours = ours || path.rfind(folder, 0) == 0 || folder == path + L"\\";
+      const std::string bytes = change[0] == L'-' ? std::string() : ReadBytes(L"\\\\?\\" + path);
+      for (const char* content : {"crafted", "outside the mirror", "on no drive", "good file", "long path"})
+        ours = ours || bytes == content;
+      if (ours)
         ADD_FAILURE() << "changed outside the destination: " << Narrow(change);
     }
     EXPECT_TRUE(expected.empty()) << "not restored: " << Narrow(expected.empty() ? L"" : *expected.begin());
@@ -622,12 +634,13 @@ TEST_F(RestoreProgramTest, ARelativeFolderIsRefused)
     program.ChooseFolder(folder);
     PressButton(program.Window(), IDC_RESTORE_ALL);
     EXPECT_TRUE(program.WaitStatusContains(L"Type the whole path of the folder")) << Narrow(program.Status());
+    if (folder[0] == L'R')
+      program.Screenshot(program.Window(), std::wstring(kArtefacts) + L"restore-relative-folder.bmp");
     EXPECT_EQ(program.WaitDialog(L"Restore finished", 300), nullptr);
     EXPECT_FALSE(Exists(backup + L"\\Restored")) << Narrow(folder);
     EXPECT_FALSE(Exists(L"E:\\Restored")) << Narrow(folder);
     SendMessageW(GetDlgItem(program.Window(), IDC_RESTORE_STATUS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
   }
-  program.Screenshot(program.Window(), std::wstring(kArtefacts) + L"restore-relative-folder.bmp");
   EXPECT_EQ(program.Close(), 0);
 }
 
