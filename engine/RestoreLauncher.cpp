@@ -1,7 +1,10 @@
 #include "RestoreLauncher.h"
 
 #include "BackupSetFile.h"
+#include "Owners.h"
 #include "PathUtil.h"
+
+#include <vector>
 
 namespace {
 
@@ -16,6 +19,32 @@ std::wstring InFolder(std::wstring folder, const wchar_t* name)
 
 }  // namespace
 
+bool SameFileBytes(const wchar_t* first, const wchar_t* second)
+{
+  CFileHandle a(
+      CreateFileW(first, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  CFileHandle b(
+      CreateFileW(second, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!a.IsOpen() || !b.IsOpen())
+    return false;
+  LARGE_INTEGER sizeA{}, sizeB{};
+  if (!GetFileSizeEx(a.Get(), &sizeA) || !GetFileSizeEx(b.Get(), &sizeB) || sizeA.QuadPart != sizeB.QuadPart)
+    return false;
+  std::vector<char> bufferA(65536), bufferB(65536);
+  LONGLONG left = sizeA.QuadPart;
+  while (left > 0) {
+    const DWORD want = static_cast<DWORD>(left < 65536 ? left : 65536);
+    DWORD gotA = 0, gotB = 0;
+    if (!ReadFile(a.Get(), bufferA.data(), want, &gotA, nullptr) ||
+        !ReadFile(b.Get(), bufferB.data(), want, &gotB, nullptr) || gotA != want || gotB != want)
+      return false;
+    if (memcmp(bufferA.data(), bufferB.data(), want) != 0)
+      return false;
+    left -= want;
+  }
+  return true;
+}
+
 std::wstring MakeRestoreCommandLine(const wchar_t* backupSetFile)
 {
   if (!backupSetFile || !backupSetFile[0])
@@ -29,16 +58,19 @@ std::wstring MakeRestoreCommandLine(const wchar_t* backupSetFile)
 
 int LaunchRestoreProgram(const wchar_t* saveTo, const wchar_t* backupSetFile)
 {
-  std::wstring program;
-  if (saveTo && saveTo[0] && IsExistingFile(InFolder(saveTo, kRestoreProgram).c_str())) {
-    program = InFolder(saveTo, kRestoreProgram);
-  } else {
-    std::wstring folder;
-    if (GetAppFolderStr(folder) && IsExistingFile(InFolder(folder, kRestoreProgram).c_str()))
-      program = InFolder(folder, kRestoreProgram);
-  }
-  if (program.empty())
+  // The program's own copy is the one trusted; the kit on the backup medium
+  // runs only when it is that same program, byte for byte, since anyone who
+  // can write to the medium can put a program of that name there.
+  std::wstring folder;
+  const std::wstring own = GetAppFolderStr(folder) ? InFolder(folder, kRestoreProgram) : std::wstring();
+  if (own.empty() || !IsExistingFile(own.c_str()))
     return 0;
+  std::wstring program = own;
+  if (saveTo && saveTo[0]) {
+    const std::wstring kit = InFolder(saveTo, kRestoreProgram);
+    if (IsExistingFile(kit.c_str()) && SameFileBytes(kit.c_str(), own.c_str()))
+      program = kit;
+  }
   std::wstring commandLine = MakeRestoreCommandLine(backupSetFile);
   if (commandLine.empty())
     return 0;

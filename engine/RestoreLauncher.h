@@ -12,9 +12,14 @@ struct BackupSetRecord;
 // such a name would change what the command line says).
 std::wstring MakeRestoreCommandLine(const wchar_t* backupSetFile);
 
-// Starts "uFaldor.exe" from the backup's target folder, else from the program
-// folder, in its own folder, without waiting. 1 when it started; 0 when it was
-// found nowhere, the command line was refused or the start failed.
+// Starts "uFaldor.exe" in its own folder, without waiting: the copy in the
+// backup's target folder when it is the same file as the program folder's
+// (same size and bytes), else the program folder's. 1 when it started; 0 when
+// the program folder has none, the command line was refused or the start
+// failed.
 int LaunchRestoreProgram(const wchar_t* saveTo, const wchar_t* backupSetFile);
 // The same for a backup-set record: its target folder and its backup-set file.
 int LaunchRestoreProgram(const BackupSetRecord& record);
+
+// The two files can both be read and hold the same bytes.
+bool SameFileBytes(const wchar_t* first, const wchar_t* second);

@@ -1,6 +1,9 @@
 #include "BackupContents.h"
 
 #include "Owners.h"
+#include "RestorePaths.h"
+#include "TextUtil.h"
+#include "XmlIo.h"
 
 #include <algorithm>
 
@@ -21,24 +24,34 @@ std::wstring WithBackslash(std::wstring folder)
 struct FoundName {
   std::wstring name;
   bool folder;
+  bool link;
   LONGLONG size;
 };
 
-std::vector<FoundName> ListFolder(const std::wstring& folder)
+// The folder's names, folders first; error the reason when it could not be listed.
+std::vector<FoundName> ListFolder(const std::wstring& folder, DWORD& error)
 {
   std::vector<FoundName> found;
+  error = ERROR_SUCCESS;
   WIN32_FIND_DATAW data;
-  CFindHandle find(FindFirstFileW((folder + L"*").c_str(), &data));
-  if (!find.IsOpen())
+  CFindHandle find(FindFirstFileW((SystemPath(folder) + L"*").c_str(), &data));
+  if (!find.IsOpen()) {
+    const DWORD failed = GetLastError();
+    if (failed != ERROR_FILE_NOT_FOUND && failed != ERROR_NO_MORE_FILES)
+      error = failed;
     return found;
+  }
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..")
       continue;
     const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    found.push_back({name, isFolder,
+    const bool isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    found.push_back({name, isFolder, isLink,
                      static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow)});
   } while (FindNextFileW(find.Get(), &data));
+  if (GetLastError() != ERROR_NO_MORE_FILES)
+    error = GetLastError();
   std::sort(found.begin(), found.end(), [](const FoundName& a, const FoundName& b) {
     if (a.folder != b.folder)
       return a.folder;
@@ -49,18 +62,30 @@ std::vector<FoundName> ListFolder(const std::wstring& folder)
 
 // Lists the folder below the mirror root; at the top only folders count, as
 // the root also holds the restore kit and the backup's own records.
-void ListTree(const std::wstring& root, const std::wstring& relative, int parent, std::vector<BackupEntry>& entries)
+void ListTree(const std::wstring& root, const std::wstring& relative, int parent, std::vector<BackupEntry>& entries,
+              std::vector<LeftOutEntry>& leftOut)
 {
-  for (const FoundName& found : ListFolder(root + relative)) {
-    if (parent < 0 && !found.folder)
+  DWORD error = ERROR_SUCCESS;
+  const std::vector<FoundName> names = ListFolder(root + relative, error);
+  if (error != ERROR_SUCCESS && parent >= 0)
+    leftOut.push_back({relative.substr(0, relative.size() - 1), true, parent, LeftOutReason::Unreadable, error});
+  for (const FoundName& found : names) {
+    if (parent < 0 && !found.folder && !found.link)
       continue;
     const std::wstring path = relative + found.name;
-    // A path the system cannot name could not be restored either.
-    if (root.size() + path.size() >= MAX_PATH)
+    const NameProblem problem = CheckName(found.name);
+    if (problem != NameProblem::None) {
+      leftOut.push_back({path, found.folder, parent,
+                         problem == NameProblem::Device ? LeftOutReason::DeviceName : LeftOutReason::InvalidName, 0});
       continue;
+    }
+    if (found.link) {
+      leftOut.push_back({path, found.folder, parent, LeftOutReason::Link, 0});
+      continue;
+    }
     entries.push_back({path, found.name, found.folder, parent, found.folder ? 0 : found.size});
     if (found.folder)
-      ListTree(root, path + L"\\", static_cast<int>(entries.size()) - 1, entries);
+      ListTree(root, path + L"\\", static_cast<int>(entries.size()) - 1, entries, leftOut);
   }
 }
 
@@ -68,11 +93,34 @@ void ListTree(const std::wstring& root, const std::wstring& relative, int parent
 
 CBackupContents::CBackupContents() : m_record(std::make_unique<BackupSetRecord>()) {}
 
+bool ReadBackupSetRecord(const std::wstring& path, BackupSetRecord& record)
+{
+  xmlNodePtr root = nullptr;
+  CXmlDoc document = LoadXmlDocument(SystemPath(path).c_str(), root);
+  if (!document || !root || xmlStrcmp(root->name, BAD_CAST "BACKUPSET") != 0)
+    return false;
+  xmlNodePtr backup = nullptr;
+  for (xmlNodePtr child = root->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE)
+      continue;
+    if (backup || xmlStrcmp(child->name, BAD_CAST "BACKUP") != 0)
+      return false;
+    backup = child;
+  }
+  std::wstring guid;
+  if (!backup || !XmlGetAttribute(backup, "GUID", guid) || guid.empty())
+    return false;
+  CopyTextCut(record.sourcePath, MAX_PATH, path.c_str());
+  CopyTextCut(record.guidText, 128, guid.c_str());
+  return ReadBackupElement(backup, record) != 0;
+}
+
 bool LooksLikeMirror(const std::wstring& folder)
 {
   if (folder.empty())
     return false;
-  for (const FoundName& found : ListFolder(WithBackslash(folder))) {
+  DWORD error = ERROR_SUCCESS;
+  for (const FoundName& found : ListFolder(WithBackslash(folder), error)) {
     if (found.folder)
       return true;
   }
@@ -81,30 +129,35 @@ bool LooksLikeMirror(const std::wstring& folder)
 
 BackupLoad CBackupContents::Load(const wchar_t* setFile)
 {
+  m_missingTarget.clear();
   if (!setFile || !*setFile)
     return BackupLoad::SetMissing;
-  const DWORD attributes = GetFileAttributesW(setFile);
+  const std::wstring path = FullPathOf(setFile);
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return BackupLoad::SetMissing;
   auto record = std::make_unique<BackupSetRecord>();
-  CBackupSetFile file;
-  if (!file.Read(setFile, *record))
+  if (!ReadBackupSetRecord(path, *record))
     return BackupLoad::SetDamaged;
 
-  std::wstring beside = record->sourcePath;
-  beside.resize(beside.find_last_of(L'\\') + 1);
+  // The path as given, not the record's field, which is cut at MAX_PATH.
+  const std::wstring beside = path.substr(0, path.find_last_of(L'\\') + 1);
+  const std::wstring saveTo = record->saveTo;
   std::wstring root;
   if (LooksLikeMirror(beside))
     root = beside;
-  else if (LooksLikeMirror(record->saveTo))
-    root = WithBackslash(record->saveTo);
-  if (root.empty())
+  else if (IsAbsolutePath(saveTo) && LooksLikeMirror(FullPathOf(saveTo)))
+    root = WithBackslash(FullPathOf(saveTo));
+  if (root.empty()) {
+    m_missingTarget = saveTo;
     return BackupLoad::MirrorMissing;
+  }
 
   m_record = std::move(record);
   m_root = root;
   m_entries.clear();
-  ListTree(m_root, L"", -1, m_entries);
+  m_leftOut.clear();
+  ListTree(m_root, L"", -1, m_entries, m_leftOut);
   return BackupLoad::Loaded;
 }
 
@@ -118,12 +171,33 @@ std::wstring OriginalPathOf(const std::wstring& relative)
   return L"\\\\" + relative;
 }
 
+std::wstring OriginalRootOf(const std::wstring& original)
+{
+  if (original.size() >= 3 && original[1] == L':' && original[2] == L'\\' && IsDriveFolderName(original.substr(0, 1)))
+    return original.substr(0, 2);
+  if (!IsAbsolutePath(original) || original[0] != L'\\')
+    return std::wstring();
+  const size_t share = original.find(L'\\', 2);
+  const size_t end = original.find(L'\\', share + 1);
+  return original.substr(0, end);
+}
+
 std::wstring ChosenFolderPathOf(const std::wstring& relative, const std::wstring& folder)
 {
   return WithBackslash(folder) + relative;
 }
 
 std::wstring TopFolderTitle(const std::wstring& name) { return IsDriveFolderName(name) ? name + L":" : L"\\\\" + name; }
+
+std::wstring FullPathOf(const std::wstring& path)
+{
+  std::wstring full(32768, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+  if (length == 0 || length >= full.size())
+    return path;
+  full.resize(length);
+  return full;
+}
 
 std::wstring SetFileFromCommandLine(const wchar_t* commandLine)
 {
@@ -140,7 +214,22 @@ std::wstring SetFileFromCommandLine(const wchar_t* commandLine)
   LocalFree(arguments);
   if (named.empty())
     return named;
-  wchar_t full[MAX_PATH] = L"";
-  const DWORD length = GetFullPathNameW(named.c_str(), MAX_PATH, full, nullptr);
-  return length > 0 && length < MAX_PATH ? std::wstring(full) : named;
+  return FullPathOf(named);
+}
+
+std::wstring OnlySetFileIn(const std::wstring& folder)
+{
+  std::wstring only;
+  int count = 0;
+  WIN32_FIND_DATAW data;
+  CFindHandle find(FindFirstFileW((SystemPath(WithBackslash(folder)) + L"*.DUD").c_str(), &data));
+  if (!find.IsOpen())
+    return only;
+  do {
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+      continue;
+    ++count;
+    only = WithBackslash(folder) + data.cFileName;
+  } while (FindNextFileW(find.Get(), &data));
+  return count == 1 ? only : std::wstring();
 }

@@ -1,7 +1,9 @@
 // What a backup holds: its backup-set record, the mirror of its files and
 // where each file goes back to. The mirror is the tree the copy engine writes,
 // in which a drive letter became a folder ("C:\Docs\a.txt" lies in
-// "<target>\C\Docs\a.txt") and a network server one too. Window-free;
+// "<target>\C\Docs\a.txt") and a network server one too. The backup folder is
+// outside input: a name that is no valid file name, a device name or a link
+// is not listed as restorable but left out with its reason. Window-free;
 // callable from any thread, one thread per object.
 #pragma once
 
@@ -19,6 +21,22 @@ struct BackupEntry {
   bool folder;
   int parent;  // index of its folder, -1 at the top
   LONGLONG size;
+};
+
+enum class LeftOutReason {
+  InvalidName,  // no valid file name (a separator, ":", "..", a dot or blank at the end)
+  DeviceName,   // a device name such as NUL or COM1.txt
+  Link,         // a link or junction: not followed
+  Unreadable,   // a folder that could not be listed (error)
+};
+
+// A folder or file of the backup folder that is not restored.
+struct LeftOutEntry {
+  std::wstring relative;  // below the mirror root, as found
+  bool folder;
+  int parent;  // index of the entry it lies in, -1 at the top; a folder that could not be listed: that folder
+  LeftOutReason reason;
+  DWORD error;  // Unreadable only
 };
 
 enum class BackupLoad {
@@ -39,26 +57,44 @@ class CBackupContents {
   const BackupSetRecord& Record() const { return *m_record; }
   const std::wstring& MirrorRoot() const { return m_root; }  // with its trailing backslash
   const std::vector<BackupEntry>& Entries() const { return m_entries; }
+  const std::vector<LeftOutEntry>& LeftOut() const { return m_leftOut; }
   std::wstring MirrorPathOf(const BackupEntry& entry) const { return m_root + entry.relative; }
+  // After a load that ended in MirrorMissing: the target folder its record names.
+  const std::wstring& MissingTargetFolder() const { return m_missingTarget; }
 
  private:
   std::unique_ptr<BackupSetRecord> m_record;  // about 6 KB: kept off the stack
   std::wstring m_root;
   std::vector<BackupEntry> m_entries;
+  std::vector<LeftOutEntry> m_leftOut;
+  std::wstring m_missingTarget;
 };
 
+// Reads a backup-set file as a backup-set record only: the root "BACKUPSET"
+// holding one "BACKUP" element with its GUID and every field. False for any
+// other file; the record is then undefined.
+bool ReadBackupSetRecord(const std::wstring& path, BackupSetRecord& record);
 // The folder holds at least one folder: the top of a mirror.
 bool LooksLikeMirror(const std::wstring& folder);
 // Where a file of the mirror goes back to: its original place ("C\Docs\a.txt"
 // gives "C:\Docs\a.txt", "server\share\a.txt" gives "\\server\share\a.txt").
 std::wstring OriginalPathOf(const std::wstring& relative);
+// The drive or share an original place lies on ("C:\Docs\a.txt" gives "C:",
+// "\\server\share\a.txt" gives "\\server\share"); empty when it names none.
+std::wstring OriginalRootOf(const std::wstring& original);
 // Below a chosen folder the file keeps its drive's folder, so that files of
 // two drives never meet ("F:\Out" and "C\Docs\a.txt" give "F:\Out\C\Docs\a.txt").
 std::wstring ChosenFolderPathOf(const std::wstring& relative, const std::wstring& folder);
 // How a top folder of the mirror is shown: a drive ("C:") or a server ("\\server").
 std::wstring TopFolderTitle(const std::wstring& name);
+// The full form of a path (".." and "." resolved against the current folder),
+// longer than MAX_PATH when it is; the path itself when it cannot be made.
+std::wstring FullPathOf(const std::wstring& path);
 
 // The backup-set file named by the switch /F: of a command line (quoted when
 // it holds blanks), made absolute against the current folder; empty when the
 // command line has none.
 std::wstring SetFileFromCommandLine(const wchar_t* commandLine);
+// The one backup-set file ("*.DUD") in the folder; empty when it holds none or
+// more than one.
+std::wstring OnlySetFileIn(const std::wstring& folder);

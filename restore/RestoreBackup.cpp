@@ -4,6 +4,7 @@
 
 #include "Format.h"
 #include "RestoreIds.h"
+#include "RestorePaths.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -59,8 +60,10 @@ void CRestoreWindow::OpenSetFile(const std::wstring& path)
       message = m_texts.Format(IDS_SET_MISSING, {path});
     else if (result == BackupLoad::SetDamaged)
       message = m_texts.Format(IDS_SET_DAMAGED, {path});
+    else if (contents.MissingTargetFolder().empty())
+      message = m_texts.Format(IDS_MIRROR_MISSING_BESIDE, {path});
     else
-      message = m_texts.Format(IDS_MIRROR_MISSING, {path, contents.Record().saveTo});
+      message = m_texts.Format(IDS_MIRROR_MISSING, {path, contents.MissingTargetFolder()});
     SetStatus(message, true);
     return;
   }
@@ -84,10 +87,18 @@ void CRestoreWindow::ShowBackup()
   int files = 0;
   for (const BackupEntry& entry : m_contents.Entries())
     files += entry.folder ? 0 : 1;
+  std::wstring status;
   if (files == 0)
-    SetStatus(m_texts.Format(IDS_EMPTY_BACKUP, {record.projectName}), true);
+    status = m_texts.Format(IDS_EMPTY_BACKUP, {record.projectName});
+  else if (files == 1)
+    status = m_texts.Get(IDS_LOADED_ONE);
   else
-    SetStatus(m_texts.Format(IDS_LOADED, {std::to_wstring(files)}), false);
+    status = m_texts.Format(IDS_LOADED, {std::to_wstring(files)});
+  const size_t leftOut = m_contents.LeftOut().size();
+  if (leftOut > 0)
+    status += L"\n" + (leftOut == 1 ? m_texts.Get(IDS_LOADED_LEFT_OUT_ONE)
+                                    : m_texts.Format(IDS_LOADED_LEFT_OUT, {std::to_wstring(leftOut)}));
+  SetStatus(status, files == 0 || leftOut > 0);
   SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, 0, 0);
   UpdateButtons();
   InvalidateRect(m_window, nullptr, TRUE);
@@ -128,19 +139,18 @@ void CRestoreWindow::SetCheckBelow(HTREEITEM item, bool checked)
   }
 }
 
-void CRestoreWindow::CollectChecked(HTREEITEM item, bool underChecked, std::vector<int>& entries) const
+void CRestoreWindow::CollectChecked(HTREEITEM item, std::vector<bool>& checked) const
 {
   HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
   for (HTREEITEM at = item; at; at = TreeView_GetNextSibling(tree, at)) {
-    const bool checked = underChecked || IsChecked(tree, at);
     TVITEMW data{};
     data.mask = TVIF_PARAM;
     data.hItem = at;
     TreeView_GetItem(tree, &data);
-    const int index = static_cast<int>(data.lParam);
-    if (checked && !m_contents.Entries()[static_cast<size_t>(index)].folder)
-      entries.push_back(index);
-    CollectChecked(TreeView_GetChild(tree, at), checked, entries);
+    const size_t index = static_cast<size_t>(data.lParam);
+    if (index < checked.size())
+      checked[index] = IsChecked(tree, at);
+    CollectChecked(TreeView_GetChild(tree, at), checked);
   }
 }
 
@@ -214,10 +224,24 @@ void CRestoreWindow::BrowseForFolder()
 
 void CRestoreWindow::StartRestore(bool checkedOnly)
 {
-  HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
-  std::vector<int> chosen;
-  CollectChecked(TreeView_GetRoot(tree), !checkedOnly, chosen);
-  if (chosen.empty()) {
+  // What is restored is what the tree shows checked, file by file: a checked
+  // folder does not bring back a file unchecked inside it.
+  const std::vector<BackupEntry>& entries = m_contents.Entries();
+  std::vector<bool> checked(entries.size(), !checkedOnly);
+  if (checkedOnly)
+    CollectChecked(TreeView_GetRoot(GetDlgItem(m_window, IDC_RESTORE_TREE)), checked);
+  std::vector<int> chosen, leftOut;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (checked[i] && !entries[i].folder)
+      chosen.push_back(static_cast<int>(i));
+  }
+  // What could not be taken from the backup is reported when its folder was chosen.
+  for (size_t i = 0; i < m_contents.LeftOut().size(); ++i) {
+    const int parent = m_contents.LeftOut()[i].parent;
+    if (!checkedOnly || (parent >= 0 && checked[static_cast<size_t>(parent)]))
+      leftOut.push_back(static_cast<int>(i));
+  }
+  if (chosen.empty() && leftOut.empty()) {
     SetStatus(m_texts.Get(IDS_NOTHING_CHECKED), true);
     return;
   }
@@ -230,30 +254,49 @@ void CRestoreWindow::StartRestore(bool checkedOnly)
       SetStatus(m_texts.Get(IDS_NO_FOLDER), true);
       return;
     }
-    wchar_t full[MAX_PATH] = L"";
-    const DWORD length = GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
-    if (length > 0 && length < MAX_PATH)
-      folder = full;
+    // A relative folder would depend on the working folder, which is the
+    // backup's own when the program was started from the history or the kit.
+    if (!IsAbsolutePath(folder)) {
+      SetStatus(m_texts.Format(IDS_FOLDER_NOT_ABSOLUTE, {folder}), true);
+      return;
+    }
+    folder = FullPathOf(folder);
+    while (folder.size() > 3 && folder.back() == L'\\')
+      folder.pop_back();
+    SetDlgItemTextW(m_window, IDC_RESTORE_FOLDER, folder.c_str());
     if (const DWORD error = MakeFolderPath(folder)) {
       SetStatus(m_texts.Format(IDS_FOLDER_FAILED, {folder, ErrorText(error)}), true);
       return;
     }
   }
-  std::vector<RestoreItem> items;
-  for (int index : chosen) {
-    const BackupEntry& entry = m_contents.Entries()[static_cast<size_t>(index)];
-    items.push_back({m_contents.MirrorPathOf(entry),
-                     toFolder ? ChosenFolderPathOf(entry.relative, folder) : OriginalPathOf(entry.relative)});
-  }
-  SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETRANGE32, 0, static_cast<LPARAM>(items.size()));
+  RestorePlan plan = MakeRestorePlan(m_contents, chosen, leftOut, toFolder, folder);
+  if (!toFolder && !plan.items.empty() && !ConfirmOriginalPlaces(plan.items))
+    return;
+  SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETRANGE32, 0, static_cast<LPARAM>(plan.items.size()));
   SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, 0, 0);
-  m_run = std::make_unique<CRestoreRun>(m_window, std::move(items));
+  m_run = std::make_unique<CRestoreRun>(m_window, std::move(plan));
   UpdateButtons();
   if (!m_run->Start()) {
     m_run.reset();
     UpdateButtons();
     SetStatus(ErrorText(GetLastError()), true);
   }
+}
+
+bool CRestoreWindow::ConfirmOriginalPlaces(const std::vector<RestoreItem>& items)
+{
+  std::wstring roots;
+  for (const RestoreItem& item : items) {
+    const std::wstring root = OriginalRootOf(item.target);
+    if ((L", " + roots + L",").find(L", " + root + L",") != std::wstring::npos)
+      continue;
+    roots += (roots.empty() ? L"" : L", ") + root;
+  }
+  const std::wstring what =
+      items.size() == 1 ? m_texts.Get(IDS_FILES_ONE) : m_texts.Format(IDS_FILES_COUNT, {std::to_wstring(items.size())});
+  const std::wstring text = m_texts.Format(IDS_CONFIRM_ORIGINAL, {what, roots});
+  const std::wstring title = m_texts.Get(IDS_CONFIRM_TITLE);
+  return MessageBoxW(m_window, text.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void CRestoreWindow::OnProgress()
@@ -280,8 +323,9 @@ void CRestoreWindow::OnRestoreEnded()
   }
   SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS,
                       static_cast<WPARAM>(outcome.restored + outcome.kept + outcome.failures.size()), 0);
-  SetStatus(m_texts.Format(IDS_DONE, {std::to_wstring(outcome.restored), std::to_wstring(outcome.total),
-                                      std::to_wstring(outcome.failures.size())}),
+  SetStatus(m_texts.Format(outcome.total == 1 ? IDS_DONE_ONE : IDS_DONE,
+                           {std::to_wstring(outcome.restored), std::to_wstring(outcome.total),
+                            std::to_wstring(outcome.failures.size())}),
             !outcome.failures.empty());
   ShowSummary(outcome);
 }

@@ -2,6 +2,7 @@
 // before a file is replaced and the summary at the end.
 #include "RestoreWindow.h"
 
+#include "Format.h"
 #include "RestoreIds.h"
 #include "RestorePalette.h"
 
@@ -54,6 +55,20 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   return FALSE;
 }
 
+std::wstring LocalTimeText(const FILETIME& time)
+{
+  wchar_t text[kFormatBufferChars] = L"";
+  FormatFileTimeLocal(time, text);
+  return text;
+}
+
+std::wstring GroupedNumber(LONGLONG value)
+{
+  std::wstring text;
+  FormatNumberGrouped(value, text);
+  return text;
+}
+
 }  // namespace
 
 ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion& question)
@@ -63,7 +78,17 @@ ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion& question)
                                                                : IDS_ASK_SAME_TIME;
   const std::wstring name = question.target.substr(question.target.find_last_of(L'\\') + 1);
   // Closing the question keeps the file.
-  DialogText text{m_texts.Format(textId, {name}), m_bodyBrush, IDC_ASK_TEXT, question.target, IDC_ASK_PATH, IDNO, 0};
+  // Both copies by size and time: a copy cut short shows as the smaller one.
+  const std::wstring sizes =
+      m_texts.Format(IDS_ASK_SIZES, {GroupedNumber(question.backupSize), LocalTimeText(question.backupTime),
+                                     GroupedNumber(question.destinationSize), LocalTimeText(question.destinationTime)});
+  DialogText text{m_texts.Format(textId, {name}) + L"\n\n" + sizes,
+                  m_bodyBrush,
+                  IDC_ASK_TEXT,
+                  question.target,
+                  IDC_ASK_PATH,
+                  IDNO,
+                  0};
   const INT_PTR choice = DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_ASK), m_window, &DialogProc,
                                          reinterpret_cast<LPARAM>(&text));
   switch (choice) {
@@ -81,7 +106,9 @@ ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion& question)
 void CRestoreWindow::ShowSummary(const RestoreOutcome& outcome)
 {
   std::wstring text =
-      m_texts.Format(IDS_SUMMARY_RESTORED, {std::to_wstring(outcome.restored), std::to_wstring(outcome.total)}) +
+      (outcome.total == 1 ? m_texts.Format(IDS_SUMMARY_RESTORED_ONE, {std::to_wstring(outcome.restored)})
+                          : m_texts.Format(IDS_SUMMARY_RESTORED,
+                                           {std::to_wstring(outcome.restored), std::to_wstring(outcome.total)})) +
       L"\r\n";
   text += m_texts.Format(IDS_SUMMARY_KEPT, {std::to_wstring(outcome.kept)}) + L"\r\n";
   text += m_texts.Format(IDS_SUMMARY_FAILED, {std::to_wstring(outcome.failures.size())}) + L"\r\n";
@@ -97,6 +124,16 @@ void CRestoreWindow::ShowSummary(const RestoreOutcome& outcome)
       reason = m_texts.Get(IDS_REASON_FOLDER) + ErrorText(failure.error);
     else if (failure.kind == RestoreFailureKind::IsFolder)
       reason = m_texts.Get(IDS_REASON_IS_FOLDER);
+    else if (failure.kind == RestoreFailureKind::InvalidName)
+      reason = m_texts.Get(IDS_REASON_INVALID_NAME);
+    else if (failure.kind == RestoreFailureKind::DeviceName)
+      reason = m_texts.Get(IDS_REASON_DEVICE_NAME);
+    else if (failure.kind == RestoreFailureKind::Link)
+      reason = m_texts.Get(IDS_REASON_LINK);
+    else if (failure.kind == RestoreFailureKind::Unreadable)
+      reason = m_texts.Get(IDS_REASON_UNREADABLE) + ErrorText(failure.error);
+    else if (failure.kind == RestoreFailureKind::Outside)
+      reason = m_texts.Get(IDS_REASON_OUTSIDE);
     else
       reason = ErrorText(failure.error);
     text += L"    " + failure.target + L": " + reason + L"\r\n";

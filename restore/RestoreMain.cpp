@@ -1,6 +1,8 @@
 // The restore program "uFaldor.exe". Started with /F:"<backup-set file>" (from
 // the backup history, or from a backup target's kit with the target as its
-// working folder) it shows that backup; without it, the user opens one.
+// working folder) it shows that backup. Without it, started from a target's
+// kit whose folder holds one backup-set file, it shows that one; otherwise the
+// user opens one.
 #include "BackupContents.h"
 #include "Owners.h"
 #include "RestoreIds.h"
@@ -43,6 +45,16 @@ void RecordStart(const CRestoreTexts& texts)
   WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+std::wstring ProgramFolder()
+{
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+  if (length == 0 || length >= path.size())
+    return std::wstring();
+  path.resize(length);
+  return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
@@ -63,7 +75,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
   {
     CRestoreWindow window(texts);
     if (window.Create(show)) {
-      const std::wstring setFile = SetFileFromCommandLine(GetCommandLineW());
+      std::wstring setFile = SetFileFromCommandLine(GetCommandLineW());
+      if (setFile.empty())
+        setFile = OnlySetFileIn(ProgramFolder());
       if (!setFile.empty())
         window.OpenSetFile(setFile);
       MSG message;

@@ -1,8 +1,8 @@
 #include "RestoreRun.h"
 
-CRestoreRun::CRestoreRun(HWND window, std::vector<RestoreItem> items) : m_window(window), m_items(std::move(items))
+CRestoreRun::CRestoreRun(HWND window, RestorePlan plan) : m_window(window), m_plan(std::move(plan))
 {
-  m_progress.total = static_cast<int>(m_items.size());
+  m_progress.total = static_cast<int>(m_plan.items.size());
 }
 
 CRestoreRun::~CRestoreRun()
@@ -22,7 +22,7 @@ bool CRestoreRun::Start()
 DWORD WINAPI CRestoreRun::ThreadMain(void* self)
 {
   auto* run = static_cast<CRestoreRun*>(self);
-  run->m_outcome = RunRestore(run->m_items, *run, run->m_stop);
+  run->m_outcome = RunRestore(run->m_plan.items, *run, run->m_stop, run->m_plan.leftOut);
   PostMessageW(run->m_window, kRestoreEndedMessage, 0, 0);
   return 0;
 }

@@ -27,7 +27,7 @@ struct RestoreProgress {
 
 class CRestoreRun final : public RestoreSink {
  public:
-  CRestoreRun(HWND window, std::vector<RestoreItem> items);
+  CRestoreRun(HWND window, RestorePlan plan);
   ~CRestoreRun();
   CRestoreRun(const CRestoreRun&) = delete;
   CRestoreRun& operator=(const CRestoreRun&) = delete;
@@ -46,7 +46,7 @@ class CRestoreRun final : public RestoreSink {
   static DWORD WINAPI ThreadMain(void* self);
 
   HWND m_window;
-  std::vector<RestoreItem> m_items;
+  RestorePlan m_plan;
   std::atomic<bool> m_stop{false};
   CHandle m_thread;
   std::mutex m_lock;

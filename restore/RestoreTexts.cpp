@@ -12,8 +12,9 @@ bool CRestoreTexts::Load()
   library.resize(library.find_last_of(L'\\') + 1);
   library += L"FaldorRes.dll";
   // By its full path: a library of that name elsewhere on the search path
-  // must not speak for this program.
-  m_module = LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  // must not speak for this program. Only its resources are used, and none of
+  // its code runs: the kit's copy lies on a medium anyone may have written.
+  m_module = LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   return m_module != nullptr;
 }
 

@@ -373,7 +373,7 @@ void CRestoreWindow::UpdateButtons()
 {
   const bool idle = !m_run;
   const bool toFolder = IsDlgButtonChecked(m_window, IDC_RESTORE_TO_FOLDER) == BST_CHECKED;
-  const bool hasFiles = m_loaded && !m_contents.Entries().empty();
+  const bool hasFiles = m_loaded && (!m_contents.Entries().empty() || !m_contents.LeftOut().empty());
   EnableWindow(GetDlgItem(m_window, IDC_RESTORE_ALL), idle && hasFiles);
   EnableWindow(GetDlgItem(m_window, IDC_RESTORE_CHECKED), idle && hasFiles);
   EnableWindow(GetDlgItem(m_window, IDC_RESTORE_OPEN), idle);

@@ -50,11 +50,14 @@ class CRestoreWindow {
   void FillTree();
   void SetCheckBelow(HTREEITEM item, bool checked);
   void OnCheckChanged(HTREEITEM item);
-  void CollectChecked(HTREEITEM item, bool underChecked, std::vector<int>& entries) const;
+  // The check state of each entry of the tree's items from item on.
+  void CollectChecked(HTREEITEM item, std::vector<bool>& checked) const;
 
   void BrowseForSetFile();
   void BrowseForFolder();
   void StartRestore(bool checkedOnly);
+  // Asked once before a restore to the original places; true to go on.
+  bool ConfirmOriginalPlaces(const std::vector<RestoreItem>& items);
   void OnProgress();
   void OnRestoreEnded();
   ReplaceAnswer AskReplace(const ReplaceQuestion& question);

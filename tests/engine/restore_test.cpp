@@ -110,4 +110,39 @@ TEST_F(RestoreLauncherTest, RefusedNameStartsNothing)
   EXPECT_EQ(g_started[0], L"P:\\uFaldor.exe /F:\"E:\\a.DUD\"");
 }
 
+// A program of the kit's name that is not the program's own copy (planted on
+// the medium, or another build) never runs: the own copy runs in its place
+// with the same arguments. Only a byte-for-byte copy runs from the kit.
+TEST_F(RestoreLauncherTest, RunsTheKitOnlyWhenItIsTheProgramsOwnFile)
+{
+  std::string own = ReadBytes(L"P:\\uFaldor.exe");
+  ASSERT_GT(own.size(), 1000u);
+  std::string sameSize = own;
+  sameSize[sameSize.size() / 2] ^= 0x5A;
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool runsKit;
+  } cases[] = {
+      {"copy", own, true},
+      {"planted", "MZ planted program", false},
+      {"same size, other bytes", sameSize, false},
+      {"longer", own + "x", false},
+  };
+  for (const auto& c : cases) {
+    const std::wstring target = m_folder + L"Kit " + std::to_wstring(&c - cases) + L"\\";
+    WriteBytes(target + L"uFaldor.exe", c.bytes);
+    const std::wstring set = target + L"a b.DUD";
+    g_started.clear();
+    SetProgramStarter(&RecordStart);
+    EXPECT_EQ(LaunchRestoreProgram(target.c_str(), set.c_str()), 1) << c.name;
+    SetProgramStarter(nullptr);
+    ASSERT_EQ(g_started.size(), 1u) << c.name;
+    const std::wstring program = c.runsKit ? target + L"uFaldor.exe" : L"P:\\uFaldor.exe";
+    EXPECT_EQ(g_started[0], program + L" /F:\"" + set + L"\"") << c.name;
+  }
+  EXPECT_TRUE(SameFileBytes(L"P:\\uFaldor.exe", L"P:\\uFaldor.exe"));
+  EXPECT_FALSE(SameFileBytes(L"P:\\uFaldor.exe", (m_folder + L"missing.exe").c_str()));
+}
+
 }  // namespace

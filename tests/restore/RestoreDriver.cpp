@@ -249,6 +249,32 @@ long CRestoreProgram::Close(DWORD timeoutMs)
   return static_cast<long>(code);
 }
 
+bool CRestoreProgram::Kill()
+{
+  if (!m_process || !TerminateProcess(m_process, 9))
+    return false;
+  return WaitForSingleObject(m_process, 10000) == WAIT_OBJECT_0;
+}
+
+bool CRestoreProgram::ToggleWithSpace(const std::wstring& path)
+{
+  HWND tree = GetDlgItem(m_window, IDC_RESTORE_TREE);
+  for (const TreeNode& node : Tree()) {
+    if (node.path != path)
+      continue;
+    DWORD_PTR ok = 0;
+    SendMessageTimeoutW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node.item), SMTO_ABORTIFHUNG, 5000,
+                        &ok);
+    SendMessageTimeoutW(tree, WM_KEYDOWN, VK_SPACE, 0x00390001, SMTO_ABORTIFHUNG, 5000, &ok);
+    SendMessageTimeoutW(tree, WM_KEYUP, VK_SPACE, 0xC0390001, SMTO_ABORTIFHUNG, 5000, &ok);
+    for (const TreeNode& after : Tree()) {
+      if (after.path == path)
+        return after.checked != node.checked;
+    }
+  }
+  return false;
+}
+
 bool CRestoreProgram::Screenshot(HWND window, const std::wstring& bmpPath) const
 {
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);

@@ -62,6 +62,12 @@ class CRestoreProgram {
   bool Answer(HWND dialog, int id, DWORD timeoutMs = 10000) const;
   // Closes the window and waits for the program to end; its exit code, or -1.
   long Close(DWORD timeoutMs = 10000);
+  // Ends the program at once, as a crash or a shutdown would, and waits for it.
+  bool Kill();
+  // Selects the item and presses the space bar in the tree, as a user checks
+  // or unchecks an item by keyboard; true once its box flipped (the program
+  // sets what lies below it afterwards, by a message to itself).
+  bool ToggleWithSpace(const std::wstring& path);
   // Draws the program's window from the screen into a 24-bit BMP file.
   bool Screenshot(HWND window, const std::wstring& bmpPath) const;
 

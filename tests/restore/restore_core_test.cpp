@@ -5,10 +5,15 @@
 
 #include "BackupContents.h"
 #include "EngineTestKit.h"
+#include "HostEntries.h"
 #include "RestoreJob.h"
+#include "RestorePaths.h"
 #include "RestoreTexts.h"
 
+#include <algorithm>
+
 using namespace testkit;
+using namespace restoretest;
 
 namespace {
 
@@ -96,6 +101,219 @@ TEST(BackupContentsTest, MissingDamagedOrOrphanedSetFilesKeepWhatWasLoaded)
     EXPECT_EQ(contents.MirrorRoot(), target) << Narrow(c.path);
     EXPECT_EQ(contents.Entries().size(), 8u) << Narrow(c.path);
   }
+}
+
+// A file that is not a backup-set record is damaged, even where the folder
+// beside it holds subfolders that look like a mirror.
+TEST(BackupContentsTest, OnlyABackupSetRecordOpens)
+{
+  const std::wstring target = FreshFolder(L'D');
+  MakeBackup(target, target + L"good.DUD", target);
+  const std::string guid = "GUID=\"{11111111-2222-3333-4444-555555555555}\"";
+  const struct {
+    const char* file;
+    std::string bytes;
+  } cases[] = {
+      {"foo.DUD", "<foo/>"},
+      {"named.DUD", "<BACKUPSET><BACKUP " + guid + "><PROJECTNAME>Only a name</PROJECTNAME></BACKUP></BACKUPSET>"},
+      {"noguid.DUD", "<BACKUPSET><BACKUP><PASSWORD/><PROJECTNAME>x</PROJECTNAME></BACKUP></BACKUPSET>"},
+      {"otherroot.DUD", "<OTHER><BACKUP " + guid + "/></OTHER>"},
+      {"empty.DUD", "<BACKUPSET/>"},
+  };
+  for (const auto& c : cases) {
+    const std::wstring path = target + std::wstring(c.file, c.file + strlen(c.file));
+    WriteBytes(path, c.bytes);
+    CBackupContents contents;
+    EXPECT_EQ(contents.Load(path.c_str()), BackupLoad::SetDamaged) << c.file;
+    EXPECT_TRUE(contents.Entries().empty()) << c.file;
+  }
+  // A whole record written twice over is two backups in one file: not one record.
+  std::string good = ReadBytes(target + L"good.DUD");
+  const size_t open = good.find("<BACKUP "), close = good.find("</BACKUP>");
+  ASSERT_NE(close, std::string::npos);
+  const std::string twice = good.substr(0, close + 9) + good.substr(open, close + 9 - open) + good.substr(close + 9);
+  WriteBytes(target + L"twice.DUD", twice);
+  CBackupContents contents;
+  EXPECT_EQ(contents.Load((target + L"twice.DUD").c_str()), BackupLoad::SetDamaged);
+  EXPECT_EQ(contents.Load((target + L"good.DUD").c_str()), BackupLoad::Loaded);
+}
+
+TEST(BackupContentsTest, AMissingMirrorNamesTheFolderTheRecordGives)
+{
+  const std::wstring other = FreshFolder(L'D');
+  for (const wchar_t* saveTo : {L"X:\\nowhere", L""}) {
+    auto orphan = std::make_unique<BackupSetRecord>();
+    wcscpy(orphan->saveTo, saveTo);
+    CBackupSetFile file;
+    ASSERT_TRUE(file.Write(*orphan, (other + L"orphan.DUD").c_str()));
+    CBackupContents contents;
+    EXPECT_EQ(contents.Load((other + L"orphan.DUD").c_str()), BackupLoad::MirrorMissing);
+    EXPECT_EQ(contents.MissingTargetFolder(), saveTo);
+  }
+}
+
+TEST(BackupContentsTest, TheOneSetFileOfAFolder)
+{
+  const std::wstring folder = FreshFolder(L'D');
+  EXPECT_EQ(OnlySetFileIn(folder), L"");
+  WriteBytes(folder + L"uFaldor.exe", "kit");
+  WriteBytes(folder + L"261216101010.DUD", "x");
+  EXPECT_EQ(OnlySetFileIn(folder), folder + L"261216101010.DUD");
+  EXPECT_EQ(OnlySetFileIn(folder.substr(0, folder.size() - 1)), folder + L"261216101010.DUD");
+  WriteBytes(folder + L"261217101010.DUD", "y");
+  EXPECT_EQ(OnlySetFileIn(folder), L"") << "two backups: the user chooses";
+}
+
+TEST(RestorePathsTest, NamesTakenFromABackup)
+{
+  const struct {
+    const wchar_t* name;
+    NameProblem expected;
+  } cases[] = {
+      {L"a.txt", NameProblem::None},
+      {L"\u00dcber n\u00e4chste.txt", NameProblem::None},
+      {L".hidden", NameProblem::None},
+      {L"a..b", NameProblem::None},
+      {L"NULL.txt", NameProblem::None},
+      {L"COM10", NameProblem::None},
+      {L"console", NameProblem::None},
+      {L"", NameProblem::Invalid},
+      {L".", NameProblem::Invalid},
+      {L"..", NameProblem::Invalid},
+      {L"...", NameProblem::Invalid},
+      {L" ..", NameProblem::Invalid},
+      {L"a.", NameProblem::Invalid},
+      {L"a ", NameProblem::Invalid},
+      {L"..\\..\\escape-file.txt", NameProblem::Invalid},
+      {L"\\Windows", NameProblem::Invalid},
+      {L"etc/passwd", NameProblem::Invalid},
+      {L"C:", NameProblem::Invalid},
+      {L"a.txt:stream", NameProblem::Invalid},
+      {L"a*b", NameProblem::Invalid},
+      {L"a\tb", NameProblem::Invalid},
+      {L"NUL", NameProblem::Device},
+      {L"nul", NameProblem::Device},
+      {L"AUX", NameProblem::Device},
+      {L"COM1.txt", NameProblem::Device},
+      {L"lpt9.log", NameProblem::Device},
+      {L"con .txt", NameProblem::Device},
+      {L"CONIN$", NameProblem::Device},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckName(c.name), c.expected) << Narrow(c.name);
+
+  EXPECT_TRUE(IsAbsolutePath(L"D:\\Out"));
+  EXPECT_TRUE(IsAbsolutePath(L"\\\\server\\share"));
+  for (const wchar_t* relative :
+       {L"Restored", L"\\Restored", L"D:Restored", L"D:", L"\\\\server", L"\\\\?\\D:\\x", L""})
+    EXPECT_FALSE(IsAbsolutePath(relative)) << Narrow(relative);
+
+  EXPECT_EQ(SystemPath(L"D:\\Out\\a.txt"), L"\\\\?\\D:\\Out\\a.txt");
+  EXPECT_EQ(SystemPath(L"\\\\server\\share\\a.txt"), L"\\\\?\\UNC\\server\\share\\a.txt");
+  EXPECT_EQ(SystemPath(L"\\\\?\\D:\\x"), L"\\\\?\\D:\\x");
+
+  EXPECT_TRUE(LiesBelow(L"D:\\Out\\C\\a.txt", L"D:\\Out"));
+  EXPECT_TRUE(LiesBelow(L"d:\\out\\C\\a.txt", L"D:\\Out\\"));
+  EXPECT_FALSE(LiesBelow(L"D:\\Out", L"D:\\Out"));
+  EXPECT_FALSE(LiesBelow(L"D:\\Outside\\a.txt", L"D:\\Out"));
+  EXPECT_FALSE(LiesBelow(L"D:\\Out\\C\\..\\..\\a.txt", L"D:\\Out"));
+  EXPECT_FALSE(LiesBelow(L"D:\\Out\\C\\NUL", L"D:\\Out"));
+  EXPECT_FALSE(LiesBelow(L"D:\\Out\\C\\\\a.txt", L"D:\\Out"));
+  EXPECT_EQ(OriginalRootOf(L"C:\\Docs\\a.txt"), L"C:");
+  EXPECT_EQ(OriginalRootOf(L"\\\\server\\share\\a.txt"), L"\\\\server\\share");
+  EXPECT_EQ(OriginalRootOf(L"\\\\server"), L"");
+}
+
+// A backup folder as someone who hands it over may have prepared it: names
+// that leave the mirror or the destination, device names, a stream name, a
+// link to a folder on no drive. Each is left out with its reason; nothing
+// outside the mirror is listed, read or written.
+TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
+{
+  // A folder of this process's own: a crafted tree cannot be removed by a
+  // Windows program, and a run after this one in the same prefix finds it.
+  const std::wstring drive =
+      FreshFolder(L'D') + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L"\\";
+  CHostTreeRemover remover(drive);
+  const std::wstring target = drive + L"Backup\\";
+  MakeBackup(target, target + L"set.DUD", target);
+  // Outside the mirror, where the crafted names lead.
+  WriteBytes(drive + L"escape-file.txt", "outside the mirror");
+  WriteBytes(drive + L"escape-dir\\stolen.txt", "outside the mirror");
+  const std::wstring evil = target + L"C\\evil\\";
+  WriteBytes(evil + L"seed.txt", "crafted");
+  WriteBytes(target + L"C\\odd\\seed.txt", "crafted");
+  ASSERT_TRUE(HostHardLink(evil, L"seed.txt", L"..\\..\\..\\escape-file.txt"));
+  ASSERT_TRUE(HostFolder(evil, L"..\\..\\..\\escape-dir"));
+  ASSERT_TRUE(HostHardLink(evil, L"seed.txt", L"NUL"));
+  ASSERT_TRUE(HostHardLink(evil, L"seed.txt", L"COM1.txt"));
+  ASSERT_TRUE(HostHardLink(evil, L"seed.txt", L"a.txt:evil"));
+  ASSERT_TRUE(HostHardLink(evil, L"seed.txt", L"\\Windows\\win.ini"));
+  ASSERT_TRUE(HostFolder(target + L"C\\odd", L"..."));
+  ASSERT_TRUE(HostFolder(target + L"C\\odd", L" .."));
+  // A link to a folder on no drive (evil lies five folders below D:).
+  WriteBytes(drive + L"seed-outside.txt", "on no drive");
+  const std::wstring outside = HostFolderOnNoDrive(drive, L"seed-outside.txt", 2);
+  ASSERT_FALSE(outside.empty());
+  ASSERT_TRUE(HostSymlink(evil, L"../../../../../../outside-of-drives", L"link"));
+  ASSERT_EQ(ReadBytes(evil + L"link\\secret.txt"), "on no drive");
+  ASSERT_TRUE(HostFolder(target, L"..\\top"));
+
+  CBackupContents contents;
+  ASSERT_EQ(contents.Load((target + L"set.DUD").c_str()), BackupLoad::Loaded);
+  std::vector<std::string> listed;
+  for (const BackupEntry& entry : contents.Entries())
+    listed.push_back(Narrow(entry.relative));
+  const std::vector<std::string> expected = {
+      "C", "C\\Docs",   "C\\Docs\\letter.txt", "C\\evil",          "C\\evil\\seed.txt", "C\\odd", "C\\odd\\seed.txt",
+      "W", "W\\photos", "W\\photos\\a.jpg",    "W\\photos\\b.jpg", "W\\notes.txt"};
+  EXPECT_EQ(listed, expected);
+  std::vector<std::string> leftOut;
+  for (const LeftOutEntry& entry : contents.LeftOut())
+    leftOut.push_back(Narrow(entry.relative) + " " + std::to_string(static_cast<int>(entry.reason)));
+  std::sort(leftOut.begin(), leftOut.end());
+  const std::vector<std::string> expectedLeftOut = {
+      "..\\top 0",
+      "C\\evil\\..\\..\\..\\escape-dir 0",
+      "C\\evil\\..\\..\\..\\escape-file.txt 0",
+      "C\\evil\\COM1.txt 1",
+      "C\\evil\\NUL 1",
+      "C\\evil\\\\Windows\\win.ini 0",
+      "C\\evil\\a.txt:evil 0",
+      "C\\evil\\link 2",
+      "C\\odd\\ .. 0",
+      "C\\odd\\... 0",
+  };
+  EXPECT_EQ(leftOut, expectedLeftOut);
+
+  // Restored to a folder: only the listed files arrive, the left-out ones are
+  // failures with their reason, and nothing lands beside the folder.
+  const std::wstring outDrive = FreshFolder(L'E');
+  const std::wstring out = outDrive + L"Out\\Deep";
+  std::vector<int> all, allLeftOut;
+  for (size_t i = 0; i < contents.Entries().size(); ++i) {
+    if (!contents.Entries()[i].folder)
+      all.push_back(static_cast<int>(i));
+  }
+  for (size_t i = 0; i < contents.LeftOut().size(); ++i)
+    allLeftOut.push_back(static_cast<int>(i));
+  const RestorePlan plan = MakeRestorePlan(contents, all, allLeftOut, true, out);
+  EXPECT_EQ(plan.items.size(), 6u);
+  std::atomic<bool> stop{false};
+  class NoQuestions : public RestoreSink {
+    ReplaceAnswer AskReplace(const ReplaceQuestion&) override { return ReplaceAnswer::No; }
+    void OnProgress(int, int, const RestoreItem&) override {}
+  } sink;
+  const RestoreOutcome outcome = RunRestore(plan.items, sink, stop, plan.leftOut);
+  EXPECT_EQ(outcome.restored, 6);
+  EXPECT_EQ(outcome.total, 16);
+  ASSERT_EQ(outcome.failures.size(), 10u);
+  EXPECT_EQ(outcome.failures[0].target, OriginalPathOf(contents.LeftOut()[0].relative));
+  const std::vector<std::wstring> below = FilesBelow(outDrive);
+  EXPECT_EQ(below.size(), 6u);
+  for (const std::wstring& file : below)
+    EXPECT_EQ(file.compare(0, 9, L"Out\\Deep\\"), 0) << Narrow(file);
+  EXPECT_EQ(ReadBytes(drive + L"escape-file.txt"), "outside the mirror");
 }
 
 TEST(BackupContentsTest, WhereFilesGoBack)
@@ -221,6 +439,12 @@ TEST_F(RestoreJobTest, AnExistingFileIsReplacedOnlyAfterYesAndTheNewerIsNamed)
   EXPECT_EQ(sink.asked[0].target, items[0].target);
   EXPECT_EQ(sink.asked[0].newer, NewerFile::Backup);
   EXPECT_EQ(sink.asked[1].newer, NewerFile::Destination);
+  // The question shows both copies: a copy cut short shows as the smaller one.
+  EXPECT_EQ(sink.asked[0].backupSize, 6);
+  EXPECT_EQ(sink.asked[0].destinationSize, 26);
+  const FILETIME backupTime = LastWriteTime(items[0].source);
+  EXPECT_EQ(CompareFileTime(&sink.asked[0].backupTime, &backupTime), 0);
+  EXPECT_LT(CompareFileTime(&sink.asked[0].destinationTime, &sink.asked[0].backupTime), 0);
   EXPECT_EQ(outcome.restored, 1);
   EXPECT_EQ(outcome.kept, 1);
   EXPECT_EQ(ReadBytes(items[0].target), "backup");
@@ -283,6 +507,81 @@ TEST_F(RestoreJobTest, AFolderThatCannotBeMadeFailsItsFiles)
   ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_EQ(outcome.failures[0].kind, RestoreFailureKind::Folder);
   EXPECT_EQ(ReadBytes(m_out + L"blocker"), "a file where a folder should be");
+}
+
+// A restore that ended before its rename (a process that was killed) leaves
+// its copy under the copy's own name; the next restore replaces it, for a new
+// file and for one that is replaced, even when it is read-only.
+TEST_F(RestoreJobTest, ALeftoverPartialCopyIsReplacedNeverAReasonToFail)
+{
+  const std::vector<RestoreItem> items = {Item("new.bin", Pattern(70000)), Item("old.bin", Pattern(70000, 'k'))};
+  WriteBytes(items[1].target, "old");
+  for (const RestoreItem& item : items) {
+    WriteBytes(PartialCopyName(item.target), "cut short");
+    SetFileAttributesW(PartialCopyName(item.target).c_str(), FILE_ATTRIBUTE_READONLY);
+  }
+  ScriptedSink sink({ReplaceAnswer::Yes});
+  const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
+  EXPECT_EQ(outcome.restored, 2);
+  EXPECT_TRUE(outcome.failures.empty()) << (outcome.failures.empty() ? 0 : outcome.failures[0].error);
+  EXPECT_EQ(sink.asked.size(), 1u) << "only the existing file is asked about";
+  for (const RestoreItem& item : items) {
+    EXPECT_EQ(ReadBytes(item.target), ReadBytes(item.source));
+    EXPECT_FALSE(Exists(PartialCopyName(item.target)));
+  }
+}
+
+// A backup moved deeper than MAX_PATH allows: every file is listed and comes back.
+TEST(BackupContentsTest, PathsLongerThanMaxPathAreListedAndRestored)
+{
+  const std::wstring deep = FreshFolder(L'D') + std::wstring(90, L'a') + L"\\" + std::wstring(90, L'b') + L"\\";
+  const std::wstring inner = L"C\\Docs\\" + std::wstring(70, L'c') + L"\\";
+  fixture::MakeFolders(L"\\\\?\\" + deep + inner);
+  WriteBytes(L"\\\\?\\" + deep + inner + L"one.txt", "one");
+  WriteBytes(L"\\\\?\\" + deep + inner + L"two.txt", "two");
+  ASSERT_GT(deep.size() + inner.size(), static_cast<size_t>(MAX_PATH));
+  auto record = std::make_unique<BackupSetRecord>();
+  wcscpy(record->projectName, L"Long");
+  CBackupSetFile file;
+  ASSERT_TRUE(file.Write(*record, (deep + L"set.DUD").c_str()));
+  CBackupContents contents;
+  ASSERT_EQ(contents.Load((deep + L"set.DUD").c_str()), BackupLoad::Loaded);
+  std::vector<int> files;
+  for (size_t i = 0; i < contents.Entries().size(); ++i) {
+    if (!contents.Entries()[i].folder)
+      files.push_back(static_cast<int>(i));
+  }
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_TRUE(contents.LeftOut().empty());
+  const std::wstring out = FreshFolder(L'E') + std::wstring(120, L'o');
+  const RestorePlan plan = MakeRestorePlan(contents, files, {}, true, out);
+  std::atomic<bool> stop{false};
+  ScriptedSink sink;
+  const RestoreOutcome outcome = RunRestore(plan.items, sink, stop, plan.leftOut);
+  EXPECT_EQ(outcome.restored, 2);
+  EXPECT_TRUE(outcome.failures.empty());
+  EXPECT_EQ(ReadBytes(L"\\\\?\\" + out + L"\\" + inner + L"two.txt"), "two");
+}
+
+// Original places that name no drive and share ("server\a.txt" would be
+// "\\server\a.txt") are left out as leading outside.
+TEST(BackupContentsTest, AFileThatNamesNoShareIsLeftOut)
+{
+  const std::wstring target = FreshFolder(L'D');
+  MakeBackup(target, target + L"set.DUD", target);
+  WriteBytes(target + L"server\\a.txt", "no share");
+  CBackupContents contents;
+  ASSERT_EQ(contents.Load((target + L"set.DUD").c_str()), BackupLoad::Loaded);
+  std::vector<int> files;
+  for (size_t i = 0; i < contents.Entries().size(); ++i) {
+    if (!contents.Entries()[i].folder)
+      files.push_back(static_cast<int>(i));
+  }
+  const RestorePlan plan = MakeRestorePlan(contents, files, {}, false, L"");
+  EXPECT_EQ(plan.items.size(), 4u);
+  ASSERT_EQ(plan.leftOut.size(), 1u);
+  EXPECT_EQ(plan.leftOut[0].target, L"\\\\server\\a.txt");
+  EXPECT_EQ(plan.leftOut[0].kind, RestoreFailureKind::Outside);
 }
 
 TEST_F(RestoreJobTest, StopEndsAfterTheCurrentFile)

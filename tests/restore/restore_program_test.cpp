@@ -8,8 +8,12 @@
 
 #include "BackupSetRecording.h"
 #include "EngineTestKit.h"
+#include "HostEntries.h"
 #include "RestoreDriver.h"
 #include "RestoreIds.h"
+
+#include <map>
+#include <set>
 
 using namespace testkit;
 using namespace restoretest;
@@ -174,13 +178,26 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
   WriteBytes(m_files[0], "changed since the backup");
   program.ChooseOriginalPlaces();
   ASSERT_TRUE(program.SetChecked(top + L"\\photos\\a.jpg", true));
+  // The original places are asked about once before anything is replaced there.
   PressButton(program.Window(), IDC_RESTORE_CHECKED);
+  HWND confirm = program.WaitDialog(L"Restore to the original places?");
+  ASSERT_NE(confirm, nullptr) << Narrow(program.Status());
+  ASSERT_TRUE(program.Answer(confirm, IDNO));
+  EXPECT_EQ(program.WaitDialog(L"Replace file?", 500), nullptr) << "No restores nothing";
+  EXPECT_EQ(ReadBytes(m_files[0]), "changed since the backup");
+  PressButton(program.Window(), IDC_RESTORE_CHECKED);
+  confirm = program.WaitDialog(L"Restore to the original places?");
+  ASSERT_NE(confirm, nullptr);
+  program.Screenshot(confirm, std::wstring(kArtefacts) + L"restore-confirm-original.bmp");
+  ASSERT_TRUE(program.Answer(confirm, IDYES));
   HWND ask = program.WaitDialog(L"Replace file?");
   ASSERT_NE(ask, nullptr) << Narrow(program.Status());
   EXPECT_EQ(ControlText(ask, IDC_ASK_PATH), m_files[0]);
   const std::wstring question = ControlText(ask, IDC_ASK_TEXT);
   EXPECT_NE(question.find(L"\"a.jpg\""), std::wstring::npos) << Narrow(question);
   EXPECT_NE(question.find(L"it is newer than the backup's copy"), std::wstring::npos) << Narrow(question);
+  EXPECT_NE(question.find(L"Backup's copy: 7 bytes"), std::wstring::npos) << Narrow(question);
+  EXPECT_NE(question.find(L"At the destination: 24 bytes"), std::wstring::npos) << Narrow(question);
   program.Screenshot(ask, std::wstring(kArtefacts) + L"restore-replace-question.bmp");
   ASSERT_TRUE(program.Answer(ask, IDNO));
   HWND summary = program.WaitDialog(L"Restore finished");
@@ -191,12 +208,15 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
   EXPECT_EQ(ReadBytes(m_files[0]), "changed since the backup") << "No keeps the changed file";
 
   PressButton(program.Window(), IDC_RESTORE_CHECKED);
+  confirm = program.WaitDialog(L"Restore to the original places?");
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_TRUE(program.Answer(confirm, IDYES));
   ask = program.WaitDialog(L"Replace file?");
   ASSERT_NE(ask, nullptr);
   ASSERT_TRUE(program.Answer(ask, IDYES));
   summary = program.WaitDialog(L"Restore finished");
   ASSERT_NE(summary, nullptr);
-  EXPECT_NE(ControlText(summary, IDC_SUMMARY_TEXT).find(L"Restored: 1 of 1 files"), std::wstring::npos);
+  EXPECT_NE(ControlText(summary, IDC_SUMMARY_TEXT).find(L"Restored: 1 of 1 file\r\n"), std::wstring::npos);
   program.Answer(summary, IDOK);
   EXPECT_EQ(ReadBytes(m_files[0]), m_contents[0]) << "Yes puts the backup's copy back";
   for (size_t i = 1; i < m_files.size(); ++i)
@@ -224,10 +244,23 @@ TEST_F(RestoreProgramTest, FromTheTargetsOwnKitWithTheTargetAsWorkingFolder)
 TEST_F(RestoreProgramTest, ADamagedOrMissingBackupGetsAClearMessageAndChangesNothing)
 {
   WriteBytes(m_out + L"damaged.DUD", "<?xml version=\"1.0\"?><BACKUPSET><BACKUP><PROJECTNAME>Half");
+  // Beside subfolders that look like a mirror: still no backup.
+  WriteBytes(m_out + L"C\\Docs\\a.txt", "a");
+  WriteBytes(m_out + L"foo.DUD", "<foo/>");
+  WriteBytes(m_out + L"named.DUD",
+             "<BACKUPSET><BACKUP GUID=\"{11111111-2222-3333-4444-555555555555}\"><PROJECTNAME>Only a "
+             "name</PROJECTNAME></BACKUP></BACKUPSET>");
+  auto orphan = std::make_unique<BackupSetRecord>();
+  wcscpy(orphan->saveTo, L"X:\\Moved away");
+  CBackupSetFile orphanFile;
+  ASSERT_TRUE(orphanFile.Write(*orphan, (m_target + L".orphan.DUD").c_str()));
   const struct {
     std::wstring arguments, message, screenshot;
   } cases[] = {
       {L"/F:\"" + m_out + L"damaged.DUD\"", L"is damaged or is not a backup-set file", L"restore-damaged.bmp"},
+      {L"/F:\"" + m_out + L"foo.DUD\"", L"is damaged or is not a backup-set file", L""},
+      {L"/F:\"" + m_out + L"named.DUD\"", L"is damaged or is not a backup-set file", L"restore-not-a-backup.bmp"},
+      {L"/F:\"" + m_target + L".orphan.DUD\"", L"nor in its folder X:\\Moved away. Nothing", L"restore-moved-away.bmp"},
       {L"/F:\"" + m_out + L"missing.DUD\"", L"was not found", L""},
       {L"", L"Open a backup-set file", L"restore-no-argument.bmp"},
   };
@@ -237,6 +270,7 @@ TEST_F(RestoreProgramTest, ADamagedOrMissingBackupGetsAClearMessageAndChangesNot
     ASSERT_TRUE(program.Attach(started.Id())) << Narrow(c.arguments);
     EXPECT_TRUE(program.WaitStatusContains(c.message)) << Narrow(program.Status());
     EXPECT_EQ(ControlText(program.Window(), IDC_RESTORE_NAME), L"");
+    EXPECT_EQ(ControlText(program.Window(), IDC_RESTORE_TIME), L"");
     EXPECT_FALSE(ControlEnabled(program.Window(), IDC_RESTORE_ALL));
     EXPECT_FALSE(ControlEnabled(program.Window(), IDC_RESTORE_CHECKED));
     EXPECT_TRUE(ControlEnabled(program.Window(), IDC_RESTORE_OPEN)) << "another file can be opened";
@@ -246,6 +280,381 @@ TEST_F(RestoreProgramTest, ADamagedOrMissingBackupGetsAClearMessageAndChangesNot
   }
   EXPECT_EQ(ReadBytes(m_out + L"damaged.DUD"), "<?xml version=\"1.0\"?><BACKUPSET><BACKUP><PROJECTNAME>Half");
   EXPECT_FALSE(Exists(m_out + L"missing.DUD"));
+}
+
+// A backup laid out by hand, as someone who hands it over may have made it:
+// the mirror below folder and a backup-set record beside it.
+std::wstring WriteSetFile(const std::wstring& folder, const std::wstring& name)
+{
+  auto record = std::make_unique<BackupSetRecord>();
+  wcscpy(record->projectName, name.c_str());
+  wcscpy(record->saveTo, folder.c_str());
+  wcscpy(record->comment, L"Prepared by hand");
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  FILETIME when{};
+  SystemTimeToFileTime(&now, &when);
+  record->backupTime = static_cast<LONGLONG>((static_cast<ULONGLONG>(when.dwHighDateTime) << 32) | when.dwLowDateTime);
+  const std::wstring path = folder + L"\\261216101010.DUD";
+  CBackupSetFile file;
+  EXPECT_TRUE(file.Write(*record, path.c_str()));
+  return path;
+}
+
+// Every file and folder of the drive (not through links) with its size and
+// last-write time: what a restore may have changed.
+using DriveListing = std::map<std::wstring, std::pair<LONGLONG, ULONGLONG>>;
+void ListBelow(const std::wstring& folder, DriveListing& listing)
+{
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((L"\\\\?\\" + folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..")
+      continue;
+    const std::wstring path = folder + name;
+    const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const ULONGLONG time =
+        (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    listing[path] = {
+        isFolder ? -1 : static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow),
+        isFolder ? 0 : time};
+    if (isFolder && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      ListBelow(path + L"\\", listing);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+DriveListing ListDrives()
+{
+  DriveListing listing;
+  for (const wchar_t* drive : {L"C:\\", L"D:\\", L"E:\\", L"P:\\"})
+    ListBelow(drive, listing);
+  // The tests' own screenshots, and the system's temporary files.
+  for (auto at = listing.begin(); at != listing.end();) {
+    const bool ignored = at->first.rfind(L"P:\\artefacts", 0) == 0 || at->first.rfind(L"C:\\windows\\temp", 0) == 0 ||
+                         at->first.rfind(L"C:\\users\\", 0) == 0;
+    at = ignored ? listing.erase(at) : std::next(at);
+  }
+  return listing;
+}
+// What differs between two listings: "+path" added, "-path" gone, "*path" changed.
+std::vector<std::wstring> Changes(const DriveListing& before, const DriveListing& after)
+{
+  std::vector<std::wstring> changes;
+  for (const auto& entry : after) {
+    const auto was = before.find(entry.first);
+    if (was == before.end())
+      changes.push_back(L"+" + entry.first);
+    else if (was->second != entry.second)
+      changes.push_back(L"*" + entry.first);
+  }
+  for (const auto& entry : before) {
+    if (!after.count(entry.first))
+      changes.push_back(L"-" + entry.first);
+  }
+  return changes;
+}
+
+bool SameFileBytes(const std::wstring& a, const std::wstring& b)
+{
+  HANDLE first = CreateFileW(a.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE second = CreateFileW(b.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  bool same = first != INVALID_HANDLE_VALUE && second != INVALID_HANDLE_VALUE;
+  std::vector<char> x(1 << 20), y(1 << 20);
+  while (same) {
+    DWORD gotX = 0, gotY = 0;
+    same = ReadFile(first, x.data(), static_cast<DWORD>(x.size()), &gotX, nullptr) &&
+           ReadFile(second, y.data(), static_cast<DWORD>(y.size()), &gotY, nullptr) && gotX == gotY &&
+           memcmp(x.data(), y.data(), gotX) == 0;
+    if (gotX == 0)
+      break;
+  }
+  if (first != INVALID_HANDLE_VALUE)
+    CloseHandle(first);
+  if (second != INVALID_HANDLE_VALUE)
+    CloseHandle(second);
+  return same;
+}
+
+LONGLONG FileSize(const std::wstring& path)
+{
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+    return -1;
+  return static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
+// The line of the text that holds part; empty when none does.
+std::wstring LineWith(const std::wstring& text, const std::wstring& part)
+{
+  const size_t at = text.find(part);
+  if (at == std::wstring::npos)
+    return std::wstring();
+  const size_t start = text.rfind(L'\n', at);
+  const size_t end = text.find(L'\r', at);
+  return text.substr(start == std::wstring::npos ? 0 : start + 1, end - (start == std::wstring::npos ? 0 : start + 1));
+}
+
+// Crafted backups, by destination: names with "\" and "..", an absolute
+// path, a drive letter, device names, a stream name, a link to a folder on no
+// drive, and a file whose path is longer than MAX_PATH once the backup was
+// moved deeper. Every drive of the prefix is listed before and after: the only
+// change is the good files arriving at the destination shown; the summary lists
+// every item left out with its reason and does not say every file came back.
+TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestination)
+{
+  const std::wstring pid = std::to_wstring(GetCurrentProcessId());
+  // A folder of this process's own: a crafted tree cannot be removed by a
+  // Windows program, and a run after this one in the same prefix finds it.
+  const std::wstring medium = FreshFolder(L'E') + pid + L"-" + std::to_wstring(GetTickCount()) + L"\\";
+  CHostTreeRemover remover(medium);
+  // Where the crafted names lead: beside the backup, on the medium.
+  WriteBytes(medium + L"escape-file.txt", "outside the mirror");
+  WriteBytes(medium + L"escape-dir\\stolen.txt", "outside the mirror");
+  const std::wstring original = FreshFolder(L'C', L".orig");  // the original places of its drive C
+  const std::wstring top = original.substr(3, original.size() - 4);
+  const std::wstring moved = medium + L"Sicherung\\Long";
+  const std::wstring mirrorTop = moved + L"\\C\\" + top + L"\\";
+  const std::wstring longPart = std::wstring(60, L'l') + L"\\" + std::wstring(60, L'm') + L"\\deep.txt";
+  WriteBytes(mirrorTop + L"good\\keep.txt", "good file");
+  WriteBytes(L"\\\\?\\" + mirrorTop + longPart, "long path");
+  const std::wstring evil = mirrorTop + L"evil\\";
+  WriteBytes(evil + L"seed.txt", "crafted");
+  WriteSetFile(moved, L"Crafted " + pid);
+  // Up from evil to the medium's folder of this test, then its escape files.
+  const std::wstring up = L"..\\..\\..\\..\\..\\..\\";
+  enum Kind { File, Folder, Link };
+  const struct {
+    Kind kind;
+    std::wstring name, reason;
+  } crafted[] = {
+      {File, up + L"escape-file.txt", L"its name is no valid file name"},
+      {Folder, up + L"escape-dir", L"its name is no valid file name"},
+      {File, L"\\" + top + L"\\absolute.txt", L"its name is no valid file name"},
+      {File, L"C:\\drive-letter.txt", L"its name is no valid file name"},
+      {File, L"NUL", L"its name is a device name"},
+      {File, L"AUX", L"its name is a device name"},
+      {File, L"COM1.txt", L"its name is a device name"},
+      {File, L"seed.txt:stream", L"its name is no valid file name"},
+      {Folder, L"...", L"its name is no valid file name"},
+      {Folder, L" ..", L"its name is no valid file name"},
+      {Link, L"outside", L"it is a link; links are not followed"},
+  };
+  for (const auto& c : crafted) {
+    if (c.kind == File)
+      ASSERT_TRUE(HostHardLink(evil, L"seed.txt", c.name)) << Narrow(c.name);
+    else if (c.kind == Folder)
+      ASSERT_TRUE(HostFolder(evil, c.name)) << Narrow(c.name);
+  }
+  // The backup moved deeper: the long file's path is now over MAX_PATH.
+  const std::wstring deeper = medium + L"Archiv\\2026\\Dezember\\" + std::wstring(40, L'x');
+  fixture::MakeFolders(deeper);
+  const std::wstring backup = deeper + L"\\Long";
+  ASSERT_TRUE(MoveFileExW((L"\\\\?\\" + moved).c_str(), (L"\\\\?\\" + backup).c_str(), 0));
+  ASSERT_GT((backup + L"\\C\\" + top + L"\\" + longPart).size(), static_cast<size_t>(MAX_PATH));
+  // A link to a folder on no drive, made where it now lies, ten folders below E:.
+  WriteBytes(medium + L"seed-outside.txt", "on no drive");
+  ASSERT_FALSE(HostFolderOnNoDrive(medium, L"seed-outside.txt", 2).empty());
+  const std::wstring movedEvil = backup + L"\\C\\" + top + L"\\evil\\";
+  std::wstring up10;
+  for (int i = 0; i < 11; ++i)
+    up10 += L"../";
+  ASSERT_TRUE(HostSymlink(movedEvil, up10 + L"outside-of-drives", L"outside"));
+  ASSERT_EQ(ReadBytes(movedEvil + L"outside\\secret.txt"), "on no drive");
+  const std::wstring setFile = backup + L"\\261216101010.DUD";
+
+  const std::wstring out = m_out + L"Out\\Deep";
+  const std::wstring originalTop = L"C:\\" + top + L"\\";
+  const struct {
+    bool toFolder;
+    std::wstring restoredBelow, screenshot;
+  } destinations[] = {
+      {true, out + L"\\C\\" + top + L"\\", L"restore-crafted-folder-summary.bmp"},
+      {false, originalTop, L"restore-crafted-original-summary.bmp"},
+  };
+  for (const auto& d : destinations) {
+    SCOPED_TRACE(d.toFolder ? "This folder" : "Their original places");
+    const DriveListing before = ListDrives();
+    {
+      StartedProgram started(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
+      CRestoreProgram program;
+      ASSERT_TRUE(program.Attach(started.Id()));
+      ASSERT_TRUE(program.WaitStatusContains(L" in the backup")) << Narrow(program.Status());
+      EXPECT_NE(program.Status().find(L"3 files in the backup"), std::wstring::npos) << Narrow(program.Status());
+      EXPECT_NE(program.Status().find(L"11 items of the backup folder cannot be restored"), std::wstring::npos)
+          << Narrow(program.Status());
+      for (const TreeNode& node : program.Tree())
+        EXPECT_EQ(node.path.find(L"escape"), std::wstring::npos) << Narrow(node.path);
+      if (d.toFolder) {
+        program.Screenshot(program.Window(), std::wstring(kArtefacts) + L"restore-crafted.bmp");
+        program.ChooseFolder(out);
+      }
+      PressButton(program.Window(), IDC_RESTORE_ALL);
+      if (!d.toFolder) {
+        HWND confirm = program.WaitDialog(L"Restore to the original places?");
+        ASSERT_NE(confirm, nullptr) << Narrow(program.Status());
+        ASSERT_TRUE(program.Answer(confirm, IDYES));
+      }
+      HWND summaryWindow = program.WaitDialog(L"Restore finished");
+      ASSERT_NE(summaryWindow, nullptr) << Narrow(program.Status());
+      const std::wstring summary = ControlText(summaryWindow, IDC_SUMMARY_TEXT);
+      program.Screenshot(summaryWindow, kArtefacts + d.screenshot);
+      program.Answer(summaryWindow, IDOK);
+      EXPECT_NE(summary.find(L"Restored: 3 of 14 files"), std::wstring::npos) << Narrow(summary);
+      EXPECT_EQ(summary.find(L"Every file was restored"), std::wstring::npos) << Narrow(summary);
+      for (const auto& c : crafted) {
+        const std::wstring line = LineWith(summary, L"\\evil\\" + c.name + L": ");
+        EXPECT_NE(line.find(c.reason), std::wstring::npos) << Narrow(c.name) << " in " << Narrow(summary);
+      }
+      EXPECT_EQ(program.Close(), 0);
+    }
+    const std::vector<std::wstring> changes = Changes(before, ListDrives());
+    const std::vector<std::wstring> files = {d.restoredBelow + L"good\\keep.txt", d.restoredBelow + longPart,
+                                             d.restoredBelow + L"evil\\seed.txt"};
+    std::set<std::wstring> expected;
+    for (const std::wstring& file : files)
+      expected.insert(L"+" + file);
+    for (const std::wstring& change : changes) {
+      if (expected.erase(change))
+        continue;
+      // The folders made on the way to a restored file.
+      bool onTheWay = false;
+      for (const std::wstring& file : files)
+        onTheWay = onTheWay || (change[0] == L'+' && file.rfind(change.substr(1) + L"\\", 0) == 0);
+      if (onTheWay)
+        continue;
+      // Other tests write on the shared drives meanwhile: a change counts when
+      // it lies in one of this test's folders or holds bytes this backup holds.
+      const std::wstring path = change.substr(1);
+      bool ours = false;
+      for (const std::wstring& folder : {medium, original, m_out, m_source})
+        ours = ours || path.rfind(folder, 0) == 0 || folder == path + L"\\";
+      const std::string bytes = change[0] == L'-' ? std::string() : ReadBytes(L"\\\\?\\" + path);
+      for (const char* content : {"crafted", "outside the mirror", "on no drive", "good file", "long path"})
+        ours = ours || bytes == content;
+      if (ours)
+        ADD_FAILURE() << "changed outside the destination: " << Narrow(change);
+    }
+    EXPECT_TRUE(expected.empty()) << "not restored: " << Narrow(expected.empty() ? L"" : *expected.begin());
+    EXPECT_EQ(ReadBytes(L"\\\\?\\" + d.restoredBelow + longPart), "long path");
+    EXPECT_EQ(ReadBytes(d.restoredBelow + L"good\\keep.txt"), "good file");
+  }
+}
+
+// What is restored is exactly what the tree shows checked: a file unchecked
+// inside a checked folder stays out.
+TEST_F(RestoreProgramTest, AnUncheckedFileInsideACheckedFolderIsNotRestored)
+{
+  const std::wstring backup = FreshFolder(L'E') + L"Docs backup";
+  for (const wchar_t* name : {L"a.txt", L"big.bin", L"c.txt", L"d.txt", L"e.txt", L"f.txt"})
+    WriteBytes(backup + L"\\C\\Src\\Docs\\" + name, Narrow(name));
+  WriteBytes(backup + L"\\C\\Src\\other.txt", "other");
+  const std::wstring setFile = WriteSetFile(backup, L"Docs");
+  StartedProgram started(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
+  CRestoreProgram program;
+  ASSERT_TRUE(program.Attach(started.Id()));
+  ASSERT_TRUE(program.WaitStatusContains(L"7 files in the backup"));
+  // Checking the folder checks what it holds; then one file is unchecked.
+  ASSERT_TRUE(program.ToggleWithSpace(L"C:\\Src\\Docs"));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const TreeNode& node : program.Tree()) {
+          if (node.path == L"C:\\Src\\Docs\\big.bin")
+            return node.checked;
+        }
+        return false;
+      },
+      10000));
+  ASSERT_TRUE(program.SetChecked(L"C:\\Src\\Docs\\big.bin", false));
+  program.Screenshot(program.Window(), std::wstring(kArtefacts) + L"restore-unchecked-file.bmp");
+  program.ChooseFolder(m_out);
+  const std::wstring summary = RestoreAndReadSummary(program, IDC_RESTORE_CHECKED);
+  EXPECT_NE(summary.find(L"Restored: 5 of 5 files"), std::wstring::npos) << Narrow(summary);
+  EXPECT_FALSE(Exists(m_out + L"C\\Src\\Docs\\big.bin"));
+  EXPECT_FALSE(Exists(m_out + L"C\\Src\\other.txt"));
+  EXPECT_EQ(ReadBytes(m_out + L"C\\Src\\Docs\\a.txt"), "a.txt");
+  EXPECT_EQ(program.Close(), 0);
+}
+
+// A restore process that ends during a large file leaves no partial file under
+// the real name, and the next restore of it succeeds.
+TEST_F(RestoreProgramTest, KilledDuringALargeFileLeavesNoPartialFileUnderItsName)
+{
+  const std::wstring backup = FreshFolder(L'E') + L"Large";
+  const std::wstring source = backup + L"\\W\\huge.bin";
+  ASSERT_TRUE(fixture::WriteFileOfSize(source, 300ull << 20));
+  const std::wstring setFile = WriteSetFile(backup, L"Large");
+  const std::wstring restored = m_out + L"W\\huge.bin";
+  {
+    StartedProgram started(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
+    CRestoreProgram program;
+    ASSERT_TRUE(program.Attach(started.Id()));
+    ASSERT_TRUE(program.WaitStatusContains(L" in the backup")) << Narrow(program.Status());
+    EXPECT_NE(program.Status().find(L"1 file in the backup."), std::wstring::npos) << Narrow(program.Status());
+    program.ChooseFolder(m_out);
+    PressButton(program.Window(), IDC_RESTORE_ALL);
+    // Killed as soon as the copy has begun, under whichever name it is made.
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(restored + L".restoring") > 0 || FileSize(restored) > 0; }, 30000));
+    ASSERT_TRUE(program.Kill());
+  }
+  EXPECT_TRUE(!Exists(restored) || SameFileBytes(restored, source))
+      << "a partial file under the real name: " << FileSize(restored) << " bytes";
+
+  StartedProgram again(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
+  CRestoreProgram program;
+  ASSERT_TRUE(program.Attach(again.Id()));
+  ASSERT_TRUE(program.WaitStatusContains(L" in the backup"));
+  program.ChooseFolder(m_out);
+  PressButton(program.Window(), IDC_RESTORE_ALL);
+  HWND summary = program.WaitDialog(L"Restore finished", 60000);
+  ASSERT_NE(summary, nullptr) << Narrow(program.Status());
+  const std::wstring text = ControlText(summary, IDC_SUMMARY_TEXT);
+  program.Screenshot(summary, std::wstring(kArtefacts) + L"restore-after-kill.bmp");
+  program.Answer(summary, IDOK);
+  EXPECT_NE(text.find(L"Restored: 1 of 1 file\r\n"), std::wstring::npos) << Narrow(text);
+  EXPECT_TRUE(SameFileBytes(restored, source));
+  EXPECT_FALSE(Exists(restored + L".restoring"));
+  EXPECT_EQ(program.Close(), 0);
+}
+
+// Started from the history or the kit, the working folder is the backup's: a
+// relative "This folder" is refused, and nothing is written into the backup.
+TEST_F(RestoreProgramTest, ARelativeFolderIsRefused)
+{
+  const std::wstring backup = FreshFolder(L'E') + L"Test10";
+  WriteBytes(backup + L"\\C\\Docs\\a.txt", "a");
+  const std::wstring setFile = WriteSetFile(backup, L"Test10");
+  StartedProgram started(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
+  CRestoreProgram program;
+  ASSERT_TRUE(program.Attach(started.Id()));
+  ASSERT_TRUE(program.WaitStatusContains(L" in the backup"));
+  for (const wchar_t* folder : {L"Restored", L"\\Restored", L"E:Restored"}) {
+    program.ChooseFolder(folder);
+    PressButton(program.Window(), IDC_RESTORE_ALL);
+    EXPECT_TRUE(program.WaitStatusContains(L"Type the whole path of the folder")) << Narrow(program.Status());
+    if (folder[0] == L'R')
+      program.Screenshot(program.Window(), std::wstring(kArtefacts) + L"restore-relative-folder.bmp");
+    EXPECT_EQ(program.WaitDialog(L"Restore finished", 300), nullptr);
+    EXPECT_FALSE(Exists(backup + L"\\Restored")) << Narrow(folder);
+    EXPECT_FALSE(Exists(L"E:\\Restored")) << Narrow(folder);
+    SendMessageW(GetDlgItem(program.Window(), IDC_RESTORE_STATUS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  }
+  EXPECT_EQ(program.Close(), 0);
+}
+
+// Started from a target's kit without an argument, the one backup of its folder opens.
+TEST_F(RestoreProgramTest, FromTheKitWithoutAnArgumentTheBackupOfItsFolderOpens)
+{
+  ASSERT_NO_FATAL_FAILURE(MakeBackup());
+  StartedProgram kit(m_target + L"\\uFaldor.exe", L"", m_target);
+  CRestoreProgram program;
+  ASSERT_TRUE(program.Attach(kit.Id()));
+  ASSERT_TRUE(program.WaitStatusContains(L"4 files in the backup")) << Narrow(program.Status());
+  EXPECT_EQ(ControlText(program.Window(), IDC_RESTORE_NAME), m_name);
+  program.Screenshot(program.Window(), std::wstring(kArtefacts) + L"restore-kit-no-argument.bmp");
+  EXPECT_EQ(program.Close(), 0);
 }
 
 }  // namespace

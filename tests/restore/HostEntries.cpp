@@ -1,0 +1,126 @@
+#include "HostEntries.h"
+
+#include <algorithm>
+
+namespace restoretest {
+
+namespace {
+
+std::wstring WithBackslash(std::wstring folder)
+{
+  if (!folder.empty() && folder.back() != L'\\')
+    folder += L'\\';
+  return folder;
+}
+
+}  // namespace
+
+bool RunHostTool(const wchar_t* tool, const std::wstring& arguments, const std::wstring& folder)
+{
+  const std::wstring program = std::wstring(L"P:\\host-") + tool;
+  std::wstring line = std::wstring(tool) + L" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                      &process))
+    return false;
+  if (process.hThread)
+    CloseHandle(process.hThread);
+  if (process.hProcess)
+    CloseHandle(process.hProcess);
+  return true;
+}
+
+namespace {
+
+bool WaitListed(const std::wstring& folder, const std::wstring& name)
+{
+  for (int i = 0; i < 250; ++i) {
+    const std::vector<std::wstring> names = NamesIn(folder);
+    if (std::find(names.begin(), names.end(), name) != names.end())
+      return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::wstring> NamesIn(const std::wstring& folder)
+{
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((L"\\\\?\\" + WithBackslash(folder) + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE)
+    return names;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..")
+      names.push_back(name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool HostHardLink(const std::wstring& folder, const std::wstring& existing, const std::wstring& name)
+{
+  return RunHostTool(L"ln", L"\"" + existing + L"\" \"" + name + L"\"", folder) && WaitListed(folder, name);
+}
+
+bool HostFolder(const std::wstring& folder, const std::wstring& name)
+{
+  return RunHostTool(L"mkdir", L"\"" + name + L"\"", folder) && WaitListed(folder, name);
+}
+
+std::wstring HostFolderOnNoDrive(const std::wstring& folder, const std::wstring& seed, int depth)
+{
+  std::wstring up;
+  for (int i = 0; i <= depth; ++i)
+    up += L"../";
+  const std::wstring outside = up + L"outside-of-drives";
+  // Wine's own way in is a link of the test's own beside the seed.
+  const std::wstring probe = WithBackslash(folder) + L"probe-outside";
+  auto waitFor = [](const std::wstring& path, bool isFolder) {
+    for (int i = 0; i < 250; ++i) {
+      const DWORD attributes = GetFileAttributesW(path.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == isFolder)
+        return true;
+      Sleep(20);
+    }
+    return false;
+  };
+  if (!RunHostTool(L"mkdir", L"-p " + outside, folder) ||
+      !RunHostTool(L"ln", L"-sfn " + outside + L" probe-outside", folder) || !waitFor(probe, true))
+    return std::wstring();
+  if (!RunHostTool(L"ln", L"-f \"" + seed + L"\" " + outside + L"/secret.txt", folder) ||
+      !waitFor(probe + L"\\secret.txt", false))
+    return std::wstring();
+  return outside;
+}
+
+bool HostRemoveTree(const std::wstring& folder)
+{
+  std::wstring path = folder;
+  while (!path.empty() && path.back() == L'\\')
+    path.pop_back();
+  const size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos || slash < 3)
+    return false;
+  if (!RunHostTool(L"rm", L"-rf \"" + path.substr(slash + 1) + L"\"", path.substr(0, slash + 1)))
+    return false;
+  for (int i = 0; i < 500; ++i) {
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+      return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+bool HostSymlink(const std::wstring& folder, const std::wstring& target, const std::wstring& name)
+{
+  return RunHostTool(L"ln", L"-s \"" + target + L"\" \"" + name + L"\"", folder) && WaitListed(folder, name);
+}
+
+}  // namespace restoretest

@@ -1,0 +1,46 @@
+// Entries of a backup folder that no Windows program can make: names with a
+// backslash or a colon, device names, links to outside any drive. They are
+// made with copies of the host's ln and mkdir beside the tests, which Wine
+// starts as Unix programs; as such a start gives no handle to wait on, each
+// helper waits until the folder's listing shows the entry.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace restoretest {
+
+// Starts the host tool ("ln", "mkdir") with the arguments in folder; the caller
+// waits for what it makes.
+bool RunHostTool(const wchar_t* tool, const std::wstring& arguments, const std::wstring& folder);
+// A folder beside the test drives, on no drive, holding "secret.txt" (a hard
+// link to the file seed in folder); its host path relative to folder, which
+// lies depth folders below its drive's root. Empty when it could not be made.
+std::wstring HostFolderOnNoDrive(const std::wstring& folder, const std::wstring& seed, int depth);
+// Removes the folder and all it holds (crafted names too, links not
+// followed) with the host's rm; true once it is gone.
+bool HostRemoveTree(const std::wstring& folder);
+// Removes a crafted tree at the end of the scope, so that no other test's
+// search of the drives meets it.
+class CHostTreeRemover {
+ public:
+  explicit CHostTreeRemover(std::wstring folder) : m_folder(std::move(folder)) {}
+  ~CHostTreeRemover() { HostRemoveTree(m_folder); }
+  CHostTreeRemover(const CHostTreeRemover&) = delete;
+  CHostTreeRemover& operator=(const CHostTreeRemover&) = delete;
+
+ private:
+  std::wstring m_folder;
+};
+// The names a listing of the folder gives.
+std::vector<std::wstring> NamesIn(const std::wstring& folder);
+// A hard link named name to the file existing, both in folder: a file of that name.
+bool HostHardLink(const std::wstring& folder, const std::wstring& existing, const std::wstring& name);
+// A folder named name in folder.
+bool HostFolder(const std::wstring& folder, const std::wstring& name);
+// A symbolic link named name in folder to target (a host path, relative to folder).
+bool HostSymlink(const std::wstring& folder, const std::wstring& target, const std::wstring& name);
+
+}  // namespace restoretest
