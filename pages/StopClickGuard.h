@@ -20,7 +20,8 @@ class CStopClickGuard : public CMainWindowHook {
   void OnStopShown();
   // The click being handled counts as one on Stop: its press came after Stop
   // was shown, and it is not the second press of a double click whose first
-  // press came before.
+  // press came before (a user who means Stop clicks it after the system's
+  // double-click time, or elsewhere on it).
   bool IsClickOnStop() const;
 
  protected:
@@ -34,5 +35,7 @@ class CStopClickGuard : public CMainWindowHook {
   DWORD m_shownAt = 0;
   DWORD m_pressAt = 0;
   DWORD m_previousPressAt = 0;
+  POINT m_pressPoint{};
+  POINT m_previousPressPoint{};
   bool m_pressIsDoubleClick = false;
 };

@@ -16,6 +16,9 @@ namespace real_clicks {
 // The colours of the program's dark buttons (the skins' bg and hoverbg).
 constexpr COLORREF kButtonColour = RGB(0x2F, 0x4F, 0x7A);
 constexpr COLORREF kButtonHoverColour = RGB(0x3C, 0x64, 0x96);
+// A red Stop (pages 6 and 15).
+constexpr COLORREF kRedButtonColour = RGB(0xC0, 0x39, 0x2B);
+constexpr COLORREF kRedButtonHoverColour = RGB(0xD2, 0x4A, 0x3C);
 
 // A 24-bit bottom-up BMP as RenderWindow writes it.
 class CRenderedWindow {
@@ -82,7 +85,7 @@ inline bool Render(vepremote::RemoteProgram& app, const vepremote::Window& windo
   return picture.Load(RenderPath());
 }
 
-// The middle of a dark button on the screen: the button is hovered through
+// A point of a dark button on the screen: the button is hovered through
 // the remote mode and found by its hover colour on the window's drawing.
 inline bool DarkButtonOnScreen(vepremote::RemoteProgram& app, const vepremote::Window& window, const char* element,
                                POINT* screen)
@@ -92,8 +95,21 @@ inline bool DarkButtonOnScreen(vepremote::RemoteProgram& app, const vepremote::W
   RECT box;
   if (!Render(app, window, picture) || !picture.FindColour(kButtonHoverColour, &box))
     return false;
-  *screen = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  // Left of the middle, where the button shows its own colour and not its text.
+  *screen = POINT{box.left + 8, (box.top + box.bottom) / 2};
   return ClientToScreen(reinterpret_cast<HWND>(static_cast<uintptr_t>(window.handle)), screen) != FALSE;
+}
+
+// A press on Stop within the system's double-click time of the press on Back
+// up, at the same place, is the second click of a double click, which Stop
+// does not take: a test that means Stop clicks it after that time, as a user
+// does. The wait is for the time itself to pass.
+inline void WaitPastDoubleClickTime(DWORD sinceTick)
+{
+  const DWORD wanted = GetDoubleClickTime() + 50;
+  const DWORD passed = GetTickCount() - sinceTick;
+  if (passed < wanted)
+    Sleep(wanted - passed);
 }
 
 inline INPUT MouseInput(POINT screen, DWORD flags, DWORD time)
@@ -132,7 +148,8 @@ inline bool MovePointer(POINT screen)
 }
 
 // Returns once the program has handled every input sent before: the pointer
-// leaves the dark button at the point, comes back and leaves again, and the
+// leaves the button at the point (of the two colours), comes back and leaves
+// again, and the
 // program shows each move by the button's colour only once it has taken the
 // earlier input from its queue (a leave seen after a return can only come
 // from input sent after all that went before). false when that does not
@@ -140,7 +157,7 @@ inline bool MovePointer(POINT screen)
 // took over the window).
 template <class Stop>
 bool WaitInputHandled(vepremote::RemoteProgram& app, const vepremote::Window& window, POINT button, POINT away,
-                      Stop stop)
+                      Stop stop, COLORREF colour = kButtonColour, COLORREF hoverColour = kButtonHoverColour)
 {
   POINT inWindow = button;
   ScreenToClient(reinterpret_cast<HWND>(static_cast<uintptr_t>(window.handle)), &inWindow);
@@ -151,14 +168,19 @@ bool WaitInputHandled(vepremote::RemoteProgram& app, const vepremote::Window& wi
   const struct {
     POINT to;
     COLORREF shown;
-  } steps[] = {{away, kButtonColour}, {button, kButtonHoverColour}, {away, kButtonColour}};
+  } steps[] = {{away, colour}, {button, hoverColour}, {away, colour}};
   for (const auto& step : steps) {
     if (!MovePointer(step.to))
       return false;
     bool seen = false;
-    vepremote::RemoteProgram::WaitUntil([&] { return stop() || (seen = colourAtButton() == step.shown); }, 10000);
-    if (!seen)
+    COLORREF last = CLR_INVALID;
+    vepremote::RemoteProgram::WaitUntil([&] { return stop() || (seen = (last = colourAtButton()) == step.shown); },
+                                        10000);
+    if (!seen) {
+      ADD_FAILURE() << "the button at " << inWindow.x << "," << inWindow.y << " shows " << std::hex << last
+                    << " in place of " << step.shown;
       return false;
+    }
   }
   return true;
 }

@@ -339,11 +339,13 @@ TEST_F(AdvancedBackupInTheProgram, StopDeletesOnlyTheRunsOwnFolder)
 
   HANDLE mutex = HoldBackupMutex();
   ASSERT_TRUE(mutex);
+  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Advanced0"), std::wstring::npos)
       << "the earlier backup's folder is not the run's";
   ASSERT_TRUE(Shows("butn_unBurn"));
   EXPECT_TRUE(Exists(m_destination + L"Advanced0"));
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
   ReleaseMutex(mutex);
@@ -371,7 +373,9 @@ TEST_F(AdvancedBackupInTheProgram, ADoubleClickOnBackUpStartsTheRunWithoutAsking
   ASSERT_TRUE(real_clicks::SendDoubleClick(button, 120));
   ASSERT_TRUE(Shows("butn_unBurn")) << "the first click starts the run";
   const auto asked = [&] { return m_app.FindSkinWindow(kMessageSkin).handle != 0; };
-  EXPECT_TRUE(real_clicks::WaitInputHandled(m_app, m_main, button, away, asked)) << "the clicks were handled";
+  EXPECT_TRUE(real_clicks::WaitInputHandled(m_app, m_main, button, away, asked, real_clicks::kRedButtonColour,
+                                            real_clicks::kRedButtonHoverColour))
+      << "the clicks were handled";
   EXPECT_FALSE(asked()) << "the second click of the double click is no click on Stop";
   if (asked())
     AnswerMessage(m_app, "butn_no");
@@ -409,9 +413,11 @@ TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackThe
   m_app.NativeSetText(m_main, "edit_harddisc_folder", nested);
   HANDLE mutex = HoldBackupMutex();
   ASSERT_TRUE(mutex);
+  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   ASSERT_TRUE(Shows("butn_unBurn"));
   EXPECT_TRUE(Exists(nested + L"\\Advanced"));
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
   ReleaseMutex(mutex);

@@ -192,8 +192,10 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   // No: the run goes on to its end.
   FillInputs(L"Finished", L"");
   HoldBackupMutex();
+  DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000));
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage("butn_no"), L"Do you want to stop the backup?");
   EXPECT_TRUE(m_app.IsVisible(m_main, "butn_unBurn")) << "the run goes on";
@@ -216,10 +218,12 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   ASSERT_TRUE(CreateDirectoryW((m_destination + L"\\Halted").c_str(), nullptr));
   FillInputs(L"Halted", L"");
   HoldBackupMutex();
+  clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   AnswerMessage("butn_yes");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000));
   EXPECT_TRUE(Exists(m_destination + L"\\Halted0")) << "the run's own folder";
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   Window question = m_app.WaitSkinWindow(kMessageSkin);
   m_app.Click(question, "butn_yes");
@@ -253,6 +257,7 @@ TEST_F(QuickBackupProgram, ADoubleClickOnBackUpStartsTheRunWithoutAskingToStopIt
   ASSERT_TRUE(real_clicks::DarkButtonOnScreen(m_app, m_main, "butn_backup", &button));
   // The foot of the page, left of its buttons.
   const POINT away{button.x - 400, button.y};
+  const DWORD clicked = GetTickCount();
   ASSERT_TRUE(real_clicks::SendDoubleClick(button, 120));
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000))
       << "the first click starts the run";
@@ -263,6 +268,7 @@ TEST_F(QuickBackupProgram, ADoubleClickOnBackUpStartsTheRunWithoutAskingToStopIt
   if (asked())
     AnswerMessage("butn_no");
 
+  real_clicks::WaitPastDoubleClickTime(clicked + 120);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage("butn_no"), L"Do you want to stop the backup?");
   ReleaseBackupMutex();

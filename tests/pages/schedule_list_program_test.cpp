@@ -3,6 +3,7 @@
 // product settings) and driven by element name through the framework's
 // remote test mode. Wine's default user locale is English (United States).
 #include "ProgramTestSupport.h"
+#include "RealClicks.h"
 
 #include "NextRun.h"
 
@@ -568,6 +569,7 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
   // The page asks for a new folder while it holds the backup mutex; the test
   // takes the mutex when the page lets it go, so the library's run waits for
   // it before it copies anything.
+  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
   EXPECT_NE(m_app.GetText(question, "view_text").find(L"Nightly0"), std::wstring::npos);
@@ -583,6 +585,7 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
   const std::wstring own = fixture.destination + L"Nightly0";
   EXPECT_TRUE(Exists(own + L"\\~TovTFR.~$TovelinBackupTFR$")) << "the run's folder holds its marker";
 
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
   EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop acts once";
@@ -632,6 +635,7 @@ TEST_F(ScheduleListInTheProgram, ARunThatEndsWhileTheStopQuestionIsOpenIsReporte
 
   // As in the Stop case: the library's run waits for the mutex that the test
   // takes when the page lets it go.
+  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   vepremote::Window used = m_app.WaitSkinWindow(kMessageSkin, 30000);
   CQueuedMutexHolder mutex;
@@ -643,6 +647,7 @@ TEST_F(ScheduleListInTheProgram, ARunThatEndsWhileTheStopQuestionIsOpenIsReporte
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 10000));
 
   // The question is asked; the run goes on to its end meanwhile.
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
   EXPECT_EQ(m_app.GetText(question, "view_text"), L"Do you want to stop the running backup?");
