@@ -163,7 +163,11 @@ void CSimpleBackupSelectPage::FitNameToText(VepObj name)
   constexpr int kTextPadding = 16;
   SIZE row = {};
   SIZE column = {};
-  if (!name || !m_templates[kNameColumn] || !vep::GetDefaultSize(m_templates[kNameColumn], &row) || row.cy <= 0)
+  if (!name || !m_templates[kNameColumn])
+    return;
+  if (!vep::GetDefaultSize(m_templates[kNameColumn], &row) || row.cx <= 0 || row.cy <= 0)
+    vep::GetElementSize(m_templates[kNameColumn], &row);
+  if (row.cx <= 0 || row.cy <= 0)
     return;
   if (m_columns[kNameColumn])
     vep::GetElementSize(m_columns[kNameColumn], &column);
@@ -174,7 +178,8 @@ void CSimpleBackupSelectPage::FitNameToText(VepObj name)
     width = row.cx;
   if (column.cx > 0 && width > column.cx)
     width = column.cx;
-  vep::SetDefaultSize(name, width, row.cy);
+  // A column stacks its rows at their own sizes.
+  vep::SetElementSize(name, width, row.cy);
 }
 
 void CSimpleBackupSelectPage::RefreshRows()
