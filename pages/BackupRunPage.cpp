@@ -101,6 +101,7 @@ HWND CBackupRunPage::MainWindow() const { return m_frame ? m_frame->GetHwnd() : 
 void CBackupRunPage::AttachWindow()
 {
   HookWindow(MainWindow());
+  m_stopGuard.Attach(MainWindow());
   for (int i = 0; i < kElementCount; ++i)
     m_elements[i] = m_pageRoot ? vep::FindElement(m_pageRoot, kElementNames[i]) : nullptr;
   ShowProgressArea(0);
@@ -303,6 +304,8 @@ void CBackupRunPage::SetRunning(int running)
   ShowIfPresent(m_elements[kBackupButton], !running);
   EnableIfPresent(m_elements[kStop], running);
   ShowIfPresent(m_elements[kStop], running);
+  if (running)
+    m_stopGuard.OnStopShown();
 }
 
 int CBackupRunPage::SetProgress(int value)
@@ -344,11 +347,15 @@ void CBackupRunPage::ResetStopEvent() const
 
 UINT CBackupRunPage::ResultMessage(int libraryFound, int result, int cancelled)
 {
+  // A run that the library finished before a stop reached it is complete:
+  // its backup and its record are there.
+  if (libraryFound && result == 0)
+    return kDoneText;
   if (cancelled)
     return 0;
   if (!libraryFound)
     return kRunNowLibraryMissingText;
-  return result == 0 ? kDoneText : kFailedText;
+  return kFailedText;
 }
 
 void CBackupRunPage::RunSchedule()
@@ -370,6 +377,7 @@ void CBackupRunPage::RunSchedule()
   m_runnerFound = m_library && GetProcAddress(m_library, "SBE_RunSchedule") ? 1 : 0;
   ResetStopEvent();
 
+  m_runEnded.store(0);
   if (Start())
     Join();
   const int result = m_block.result;
@@ -399,6 +407,7 @@ DWORD CBackupRunPage::Run()
   auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(m_library, "SBE_RunSchedule"));
   if (run)
     run(m_commandLine.c_str(), &m_block);
+  m_runEnded.store(1);
   return 0;
 }
 
@@ -462,9 +471,13 @@ int WINAPI CBackupRunPage::ProgressCallback(int phase, const wchar_t* text, int,
 
 void CBackupRunPage::OnStopButton()
 {
+  if (!m_stopGuard.IsClickOnStop())
+    return;
   if (ShowMessageById(kStopQuestion, MainWindow(), kMsgStyleQuestion) == 1)
     return;
-  if (!m_elements[kStop])
+  // The run may have ended while the question was open: there is nothing to
+  // stop then, and the page reports the run's end as it is.
+  if (!m_elements[kStop] || m_runEnded.load())
     return;
   vep::EnableElement(m_elements[kStop], 0);
   m_cancelled = 1;

@@ -19,6 +19,7 @@
 #include "BackupProject.h"
 #include "MainWindowHook.h"
 #include "PageHandlers.h"
+#include "StopClickGuard.h"
 #include "ScheduleTarget.h"
 #include "WizardPage.h"
 #include "WorkerThread.h"
@@ -108,6 +109,8 @@ class CBackupRunPage : public CWorkerThread, public CWizardPage, public CMainWin
   HWND m_tooltip = nullptr;
   std::wstring m_tooltipText;
   std::atomic<int> m_cancelled{0};
+  std::atomic<int> m_runEnded{0};  // 1 once the library's call has returned
+  CStopClickGuard m_stopGuard;
   std::mutex m_textLock;
   std::wstring m_statusText;    // under m_textLock
   std::wstring m_progressText;  // under m_textLock

@@ -129,6 +129,7 @@ void CBackupSettingsPage::SetUpControls()
   for (int i = 0; i < kElementCount; ++i)
     m_elements[i] = vep::FindElement(m_pageRoot, kElementNames[i]);
   HookWindow(MainWindow());
+  m_stopGuard.Attach(MainWindow());
   SetUpEdits();
   if (m_elements[kFolder]) {
     vep::SetEditLimit(m_elements[kFolder], kFolderChars);
@@ -294,6 +295,8 @@ void CBackupSettingsPage::SetRunning(int running)
   EnableIfPresent(m_elements[kWorkspace], !running);
   if (m_elements[kStop])
     vep::EnableElement(m_elements[kStop], running);
+  if (running)
+    m_stopGuard.OnStopShown();
   if (m_frame)
     m_frame->EnableNavigation(!running);
   if (m_pageRoot)
@@ -347,7 +350,7 @@ void CBackupSettingsPage::OnBackup()
 
 void CBackupSettingsPage::OnStop()
 {
-  if (!IsRunning())
+  if (!IsRunning() || !m_stopGuard.IsClickOnStop())
     return;
   if (ShowGeneralMessage(kStopQuestion, 269, kMsgStyleQuestion) == 1)
     return;

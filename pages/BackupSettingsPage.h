@@ -23,6 +23,7 @@
 #include "PageHandlers.h"
 #include "ScrollEdit.h"
 #include "SchedulePanel.h"
+#include "StopClickGuard.h"
 #include "WizardPage.h"
 #include "BackupRunWorker.h"
 
@@ -99,6 +100,7 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
   int m_scheduleMode = 0;
   std::unique_ptr<CSchedulePanel> m_panel;
   CBackupRunWorker m_worker;
+  CStopClickGuard m_stopGuard;
   CScrollEdit m_comment;
   CNameEdit m_name;
   SIZE m_charCell = {0, 0};

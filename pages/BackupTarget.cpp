@@ -30,6 +30,18 @@ std::wstring ParentOf(const std::wstring& folder)
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The root of an absolute folder path: "X:\" or "\\server\share\".
+std::wstring RootOf(const std::wstring& folder)
+{
+  if (folder.size() >= 3 && folder[1] == L':')
+    return folder.substr(0, 2) + L"\\";
+  const size_t share = folder.find(L'\\', 2);
+  if (share == std::wstring::npos)
+    return WithBackslash(folder);
+  const size_t end = folder.find(L'\\', share + 1);
+  return WithBackslash(end == std::wstring::npos ? folder : folder.substr(0, end));
+}
+
 // The outermost missing folder of path (empty when path exists).
 std::wstring OutermostMissing(const std::wstring& path)
 {
@@ -79,6 +91,12 @@ int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::
   }
   if (!IsAbsoluteFolderPath(destination)) {
     ShowMessageById(kRelativeDestinationText, owner, kMsgStyleError);
+    return 0;
+  }
+  // A drive or share that is not there has no free space to tell of: no
+  // folder can be made on it.
+  if (!IsDirectory(RootOf(destination).c_str())) {
+    ShowMessageById(kTargetNotCreatedText, owner, kMsgStyleError);
     return 0;
   }
   if (IsDirectory(destination.c_str()) && IsFolderReadOnly(destination.c_str())) {

@@ -31,8 +31,9 @@ int IsAbsoluteFolderPath(const std::wstring& folder);
 int FindUnusedFolderName(const std::wstring& destination, const std::wstring& name, std::wstring& folder);
 
 // Runs the checks in order, each refusal with its message (owned by owner,
-// which may be null): an empty name, a relative destination, an existing
-// destination that cannot be written, a used name (only Yes takes the
+// which may be null): an empty name, a relative destination, a destination
+// on a drive or share that is not there (the folder cannot be created), an
+// existing destination that cannot be written, a used name (only Yes takes the
 // numbered one), not more free bytes than neededBytes on the destination's
 // drive; then makes the folders and checks they are there. 1 with the plan
 // filled; 0 when nothing may start (nothing is left behind then).

@@ -3,10 +3,39 @@
 #include "BackupApp.h"
 #include "GeneralDialog.h"
 
+#include <cstring>
 #include <cwctype>
 #include <vector>
 
 VepObj FindPageElement(VepObj root, const char* name) { return root ? vep::FindElement(root, name) : nullptr; }
+
+int MeasureElementTextWidth(VepObj element, const wchar_t* text)
+{
+  VepFontRecord font = {};
+  if (!element || !text || !vep::GetElementFont(element, &font))
+    return 0;
+  wchar_t face[LF_FACESIZE] = {};
+  char narrow[sizeof font.faceName + 1] = {};
+  memcpy(narrow, font.faceName, sizeof font.faceName);
+  MultiByteToWideChar(CP_ACP, 0, narrow, -1, face, LF_FACESIZE);
+  face[LF_FACESIZE - 1] = L'\0';
+  HFONT logical = CreateFontW(-font.size, 0, 0, 0, font.bold ? 700 : 400, font.italic, font.underline, font.strikeOut,
+                              font.charSet, 0, 0, PROOF_QUALITY, 0, face);
+  int width = 0;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc && logical) {
+    HGDIOBJ previous = SelectObject(dc, logical);
+    SIZE extent = {};
+    if (GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent))
+      width = extent.cx;
+    SelectObject(dc, previous);
+  }
+  if (dc)
+    DeleteDC(dc);
+  if (logical)
+    DeleteObject(logical);
+  return width;
+}
 
 std::wstring GetPageElementText(VepObj root, const char* name, int capacity)
 {

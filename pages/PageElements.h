@@ -14,6 +14,9 @@ std::wstring GetPageElementText(VepObj root, const char* name, int capacity = 10
 void SetPageElementText(VepObj root, const char* name, const wchar_t* text);
 void ShowPageElement(VepObj root, const char* name, int show);
 void EnablePageElement(VepObj root, const char* name, int enable);
+// The width in pixels of the text in the element's font (0 when it cannot
+// be measured).
+int MeasureElementTextWidth(VepObj element, const wchar_t* text);
 // The text without white space at its start and end.
 std::wstring TrimBlanks(const std::wstring& text);
 // Selects "rado_fullbackup" or "rado_incrementalbackup" below the root (when

@@ -1,5 +1,6 @@
 #include "ProjectListView.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "DayOfMonthText.h"
@@ -24,6 +25,8 @@ struct ColumnSpec {
   int width;
   int subItem;
 };
+// A width that no settings file gives: the column is fitted to its texts.
+constexpr int kFittedWidth = -2;
 constexpr ColumnSpec kColumns[CProjectListView::kColumnCount] = {
     {146, L"Name", 120, 0},          {147, L"NextRun", 100, 1},
     {157, L"ScheduledTime", 200, 2}, {151, L"ExecutionStatus", 160, 5},
@@ -216,6 +219,12 @@ HWND CProjectListView::Create(HWND parent, VepObj area, UINT controlId, VepObj h
   return list;
 }
 
+static int ConfiguredColumnWidth(int index, int fallback)
+{
+  return GetUserSettingInt(L"ColumnWidth", kColumns[index].widthKey,
+                           GetProductSettingInt(L"ColumnWidth", kColumns[index].widthKey, fallback));
+}
+
 int CProjectListView::SetupColumns()
 {
   if (!m_hWnd || !m_horizontalBar || !m_verticalBar)
@@ -224,9 +233,8 @@ int CProjectListView::SetupColumns()
   for (int index = 0; index < kColumnCount; ++index) {
     wchar_t title[kCellChars];
     LoadText(kColumns[index].titleId, title);
-    const int width =
-        GetUserSettingInt(L"ColumnWidth", kColumns[index].widthKey,
-                          GetProductSettingInt(L"ColumnWidth", kColumns[index].widthKey, kColumns[index].width));
+    const int configured = ConfiguredColumnWidth(index, kFittedWidth);
+    const int width = configured == kFittedWidth ? kColumns[index].width : configured;
     LVCOLUMNW column = {};
     column.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
@@ -238,7 +246,84 @@ int CProjectListView::SetupColumns()
     }
     SendMessageW(m_hWnd, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
   }
+  FitColumns();
   return 1;
+}
+
+void CProjectListView::FitColumns()
+{
+  if (!m_hWnd || !IsWindow(m_hWnd))
+    return;
+  // Room for the cell margins, and in a header for the sort indicator.
+  constexpr int kCellPadding = 16;
+  constexpr int kHeaderPadding = 28;
+  constexpr int kNarrowestColumn = 24;
+  RECT client = {};
+  GetClientRect(m_hWnd, &client);
+  int room = client.right - client.left;
+  if (room <= 0)
+    return;
+  auto textWidth = [this](const wchar_t* text) {
+    return static_cast<int>(SendMessageW(m_hWnd, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+  };
+  int widths[kColumnCount] = {};
+  bool fitted[kColumnCount] = {};
+  std::vector<int> needs;
+  const int rows = GetCount();
+  for (int column = 0; column < kColumnCount; ++column) {
+    const int configured = ConfiguredColumnWidth(column, kFittedWidth);
+    if (configured != kFittedWidth) {
+      // A width of a settings file stands; a column without one keeps its own.
+      room -= configured >= 0 ? configured : static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0));
+      continue;
+    }
+    fitted[column] = true;
+    wchar_t title[kCellChars];
+    LoadText(kColumns[column].titleId, title);
+    int need = textWidth(title) + kHeaderPadding;
+    // The first column's cells begin with the row's image.
+    const int imageWidth = column == 0 && m_icons ? kIconWidth + 4 : 0;
+    for (int row = 0; row < rows; ++row) {
+      const int width = textWidth(CellText(row, column).c_str()) + kCellPadding + imageWidth;
+      if (width > need)
+        need = width;
+    }
+    widths[column] = need;
+    needs.push_back(need);
+  }
+  if (needs.empty())
+    return;
+  int total = 0;
+  for (int need : needs)
+    total += need;
+  if (total <= room) {
+    // The spare room goes to the name, or to the last fitted column.
+    int taker = kColumnCount - 1;
+    while (!fitted[taker])
+      --taker;
+    widths[fitted[kName] ? static_cast<int>(kName) : taker] += room - total;
+  } else {
+    // Every fitted column gets at most the same width, the largest with
+    // which they fill the room: the narrow ones stay whole.
+    std::sort(needs.begin(), needs.end());
+    int left = room, count = static_cast<int>(needs.size()), cap = needs.back();
+    for (int need : needs) {
+      if (need * count > left) {
+        cap = left / count;
+        break;
+      }
+      left -= need;
+      --count;
+    }
+    if (cap < kNarrowestColumn)
+      cap = kNarrowestColumn;
+    for (int column = 0; column < kColumnCount; ++column)
+      if (fitted[column] && widths[column] > cap)
+        widths[column] = cap;
+  }
+  for (int column = 0; column < kColumnCount; ++column)
+    if (fitted[column] && static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)) != widths[column])
+      SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(widths[column], 0));
 }
 
 int CProjectListView::GetCount() const
@@ -465,6 +550,7 @@ void CProjectListView::SortRows()
   SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
   SendMessageW(m_hWnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(this),
                reinterpret_cast<LPARAM>(&CProjectListView::SortCallback));
+  FitColumns();
   SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
 }
 
@@ -571,6 +657,7 @@ int CProjectListView::ToggleSelectedEnabled()
     return 0;
   row->schedule = stored;
   SetRowStatus(index, stored.enabled);
+  FitColumns();
   return 1;
 }
 
@@ -661,6 +748,13 @@ LRESULT CProjectListView::OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 {
   if (wParam == VK_DELETE)
     PostToParent(WM_SCHEDULE_LIST_DELETE_KEY);
+  handled = FALSE;
+  return 0;
+}
+
+LRESULT CProjectListView::OnSize(UINT, WPARAM, LPARAM, BOOL& handled)
+{
+  FitColumns();
   handled = FALSE;
   return 0;
 }

@@ -84,6 +84,11 @@ class CProjectListView : public atl::CWindowImplRoot {
   void DeleteAllRows();
   int FindRowByKey(const wchar_t* key) const;
   void SortRows();
+  // Sets the widths of the columns that no settings file sizes: each gets
+  // what its title and its longest cell need, and the list's width that is
+  // left goes to the name; when the list is too narrow for all of them, the
+  // widest give way first. Called after every change of the rows' texts.
+  void FitColumns();
   void SortByColumn(int column);
   void OpenRunEvents();
   void StartPolling();
@@ -113,6 +118,7 @@ class CProjectListView : public atl::CWindowImplRoot {
   MESSAGE_HANDLER(WM_TIMER, OnTimer)
   MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
   MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
+  MESSAGE_HANDLER(WM_SIZE, OnSize)
   END_MSG_MAP()
 
   static int CompareRows(const ProjectListRow& a, const ProjectListRow& b, int column, int ascending);
@@ -129,6 +135,7 @@ class CProjectListView : public atl::CWindowImplRoot {
   LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
   CListScrollBinder m_scrollBinder;
   CSortHeaderCtrl m_header;

@@ -25,6 +25,9 @@ constexpr int kCommentLimit = 1024;
 constexpr UINT kPersonalIntroText = 83;
 constexpr UINT kPersonalTitleText = 4124;
 constexpr unsigned long long kRefreshEveryFolders = 100;
+// The total's label: "Found so far:" while the scan runs, "Found:" after it.
+constexpr UINT kFoundSoFarText = 4112;
+constexpr UINT kFoundText = 4142;
 
 CBackupJob* Job()
 {
@@ -90,6 +93,7 @@ void CQuickBackupPage::InitControls()
   if (HWND window = FrameWindow()) {
     if (SetWindowSubclass(window, &WindowProc, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
       m_subclassed = window;
+    m_stopGuard.Attach(window);
   }
   SetUpCommentEdit();
   SetUpNameEdit();
@@ -192,6 +196,7 @@ void CQuickBackupPage::SetScanning(int scanning)
     EnablePageElement(m_pageRoot, name, idle);
   EnablePageElement(m_pageRoot, "butn_stopscan", scanning);
   ShowPageElement(m_pageRoot, "cata_search", scanning);
+  SetPageElementText(m_pageRoot, "view_found", LoadUiText(scanning ? kFoundSoFarText : kFoundText).c_str());
   CBackupJob* job = Job();
   if (job)
     EnablePageElement(m_pageRoot, "butn_backup", idle && job->CategoryByteTotal() != 0 ? 1 : 0);
@@ -204,6 +209,8 @@ void CQuickBackupPage::SetRunning(int running)
   ShowPageElement(m_pageRoot, "butn_backup", running ? 0 : 1);
   ShowPageElement(m_pageRoot, "butn_unBurn", running);
   ShowPageElement(m_pageRoot, "cata_downleft", running);
+  if (running)
+    m_stopGuard.OnStopShown();
   if (!running) {
     SetScanning(0);
   } else {

@@ -16,6 +16,7 @@
 #include "BackupRunWorker.h"
 #include "BackupTarget.h"
 #include "ScrollEdit.h"
+#include "StopClickGuard.h"
 #include "WizardPage.h"
 
 #include <windows.h>
@@ -90,6 +91,7 @@ class CQuickBackupPage : public CWizardPage {
   unsigned long long m_folderChanges = 0;
   int m_scanning = 0;
   CBackupRunWorker m_worker;
+  CStopClickGuard m_stopGuard;
 };
 
 class CPersonalBackupPage : public CQuickBackupPage {

@@ -76,7 +76,7 @@ void CQuickBackupPage::OnBackup()
 
 void CQuickBackupPage::OnStop()
 {
-  if (!m_worker.IsRunning())
+  if (!m_worker.IsRunning() || !m_stopGuard.IsClickOnStop())
     return;
   if (ShowPageMessage(kStopQuestionText, kMsgStyleQuestion) != 1)
     m_worker.RequestStop();

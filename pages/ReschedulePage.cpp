@@ -2,9 +2,22 @@
 
 #include <commctrl.h>
 
+#include "BackupProject.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
+#include "PageElements.h"
+#include "PageHandlers.h"
 #include "ScheduleFile.h"
+#include "UiText.h"
+
+namespace {
+
+// "Choose how often and when the backup "%s" runs.": the page says which
+// schedule it changes.
+constexpr UINT kIntroWithNameText = 4522;
+constexpr UINT kIntroText = 4516;
+
+}  // namespace
 
 CReschedulePage::CReschedulePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
     : CWizardPage(frame, pageHost, pageRoot, homePanel)
@@ -40,6 +53,12 @@ void CReschedulePage::LoadSchedule(const std::wstring& projectPath, const std::w
 {
   m_projectPath = projectPath;
   m_key = key;
+  CBackupProject project;
+  CProjectReader reader;
+  const bool named = reader.LoadFile(projectPath.c_str(), project, nullptr) && !project.projectName.empty();
+  SetPageElementText(m_pageRoot, "view_intro",
+                     named ? FillTextFormat(LoadUiText(kIntroWithNameText), {project.projectName}).c_str()
+                           : LoadUiText(kIntroText).c_str());
   CScheduleFile file;
   if (!m_panel || !file.Open())
     return;

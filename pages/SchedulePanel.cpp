@@ -361,7 +361,7 @@ void CSchedulePanel::OnDayWarning()
   if (!day)
     return;
   const std::wstring text = WithDayNumber(LoadUiText(kShortMonthTextId), day);
-  ShowMessageText(text.c_str(), m_host, kMsgStylePlainInfo);
+  ShowMessageText(text.c_str(), m_host, kMsgStyleInformation);
 }
 
 bool RouteSchedulePanelMessage(CSchedulePanel& panel, UINT message, WPARAM wParam, LPARAM lParam)

@@ -130,6 +130,8 @@ class CSchedulePanel {
   void DateEditsFromPicker();
   void TimeEditsFromPicker();
   void WriteHour(int hour);
+  // Numbers before a separator end at it, those after one begin there.
+  void AlignFieldTexts();
   // Date and time as the fields show them, the hour back in 24-hour form.
   SYSTEMTIME TimeFromFields();
   SYSTEMTIME ReadStartTime() const;

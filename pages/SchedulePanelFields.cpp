@@ -34,6 +34,49 @@ void SetAlignment(HWND edit, DWORD alignment)
   InvalidateRect(edit, nullptr, TRUE);
 }
 
+// The field's text against its right edge, next to the separator that
+// follows it. An edit control may keep the alignment it was made with (Wine's
+// does), so the text is moved there with the left margin.
+void AlignTextRight(HWND edit)
+{
+  if (!edit || !IsWindow(edit))
+    return;
+  constexpr int kRightMargin = 1;
+  constexpr int kCaretWidth = 1;
+  wchar_t text[16] = {};
+  const int length = GetWindowTextW(edit, text, 16);
+  SIZE extent{};
+  if (HDC dc = GetDC(edit)) {
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(edit, dc);
+  }
+  RECT client{};
+  GetClientRect(edit, &client);
+  int left = client.right - extent.cx - kRightMargin - kCaretWidth;
+  if (left < 0)
+    left = 0;
+  const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
+  if (LOWORD(margins) == left && HIWORD(margins) == kRightMargin)
+    return;
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(left, kRightMargin));
+  // Text scrolled aside while it did not fit between the old margins comes
+  // back into view; the selection stays.
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, EM_SETSEL, start, end);
+  InvalidateRect(edit, nullptr, TRUE);
+}
+
+// A field whose text begins at its left edge, right after a separator.
+void SetNarrowMargins(HWND edit)
+{
+  if (edit)
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+}
+
 void SetNumber(CTimeFieldEdit& field, const wchar_t* format, int value)
 {
   wchar_t text[16];
@@ -90,6 +133,9 @@ void CSchedulePanel::SetSeparatorTexts()
 {
   if (Find(kTimeSeparator))
     vep::SetElementText(Find(kTimeSeparator), m_timeSeparator);
+  // A skin that shows the seconds separates them from the minutes as well.
+  if (VepObj secondsSeparator = m_root ? vep::FindElement(m_root, "view_stime2") : nullptr)
+    vep::SetElementText(secondsSeparator, m_timeSeparator);
   for (Element e : {kDateSeparator1, kDateSeparator2})
     if (Find(e))
       vep::SetElementText(Find(e), m_dateSeparator);
@@ -202,6 +248,7 @@ void CSchedulePanel::DateEditsFromPicker()
   SetNumber(m_year, L"%d", date.wYear);
   SetNumber(m_month, L"%02d", date.wMonth);
   SetNumber(m_dayOfMonth, L"%02d", date.wDay);
+  AlignFieldTexts();
   m_busy = wasBusy;
 }
 
@@ -209,6 +256,7 @@ void CSchedulePanel::WriteHour(int hour)
 {
   SetNumber(m_hour, m_leadingZeroHour ? L"%02d" : L"%d", hour);
   m_lastValidHour = hour;
+  AlignFieldTexts();
 }
 
 void CSchedulePanel::TimeEditsFromPicker()
@@ -261,9 +309,24 @@ SYSTEMTIME CSchedulePanel::TimeFromFields()
   return value;
 }
 
+void CSchedulePanel::AlignFieldTexts()
+{
+  // The fields before a separator end at it; the others begin after one.
+  for (Element slot : {kDateSlot1, kHourEdit})
+    if (Find(slot))
+      AlignTextRight(vep::GetNativeWindow(Find(slot)));
+  for (Element slot : {kDateSlot2, kDateSlot3, kMinuteEdit, kSecondEdit, kAmPmEdit})
+    if (Find(slot))
+      SetNarrowMargins(vep::GetNativeWindow(Find(slot)));
+}
+
 void CSchedulePanel::OnEditCommand(WPARAM wParam)
 {
-  if (HIWORD(wParam) != EN_UPDATE || m_busy)
+  if (HIWORD(wParam) != EN_UPDATE)
+    return;
+  // Typed digits stay against the separator too.
+  AlignFieldTexts();
+  if (m_busy)
     return;
   if (!m_24Hour) {
     const int hour = m_hour.GetNumber();

@@ -158,6 +158,30 @@ void CSimpleBackupSelectPage::EnsureRowCopies(int rows)
   }
 }
 
+void CSimpleBackupSelectPage::FitNameToText(VepObj name)
+{
+  constexpr int kTextPadding = 16;
+  SIZE row = {};
+  SIZE column = {};
+  if (!name || !m_templates[kNameColumn])
+    return;
+  if (!vep::GetDefaultSize(m_templates[kNameColumn], &row) || row.cx <= 0 || row.cy <= 0)
+    vep::GetElementSize(m_templates[kNameColumn], &row);
+  if (row.cx <= 0 || row.cy <= 0)
+    return;
+  if (m_columns[kNameColumn])
+    vep::GetElementSize(m_columns[kNameColumn], &column);
+  wchar_t text[260] = L"";
+  vep::GetElementText(name, 260, text);
+  int width = MeasureElementTextWidth(name, text) + kTextPadding;
+  if (width <= kTextPadding || width > row.cx)
+    width = row.cx;
+  if (column.cx > 0 && width > column.cx)
+    width = column.cx;
+  // A column stacks its rows at their own sizes.
+  vep::SetElementSize(name, width, row.cy);
+}
+
 void CSimpleBackupSelectPage::RefreshRows()
 {
   std::deque<CategoryTree>* categories = Categories();
@@ -185,6 +209,7 @@ void CSimpleBackupSelectPage::RefreshRows()
         vep::SetCheck(element, selected);
       } else if (c == kNameColumn) {
         vep::SetElementText(element, top ? top->item.text : L"");
+        FitNameToText(element);
         vep::SetEventCallback(element, &OnRowEdit, this);
         vep::EnableElement(element, selected);
         vep::SetTooltip(element, BuildCategoryExtensionList(i).c_str());

@@ -27,6 +27,9 @@ class CSimpleBackupSelectPage : public CWizardPage {
   // Lays the rows out for the list's height (force: even when it did not change).
   void Relayout(int force);
   void RefreshRows();
+  // A category's name button is as wide as its name (the skin's buttons
+  // centre their text): the name stands beside its check box.
+  void FitNameToText(VepObj name);
   int GetFirstRow() const { return m_firstRow; }
 
   static int OnBackOrCancel(VepObj element, int code, intptr_t argument, void* context);

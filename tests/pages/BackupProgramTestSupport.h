@@ -263,8 +263,11 @@ class BackupProgramTest : public ::testing::Test {
   // Holds the backup mutex, so that a run waits at its start until Release.
   void HoldBackupMutex()
   {
-    m_mutex = CreateMutexW(nullptr, TRUE, kBackupMutex);
+    // Asked to own it at its creation, a mutex that the program already
+    // opened would not be ours: it is waited for.
+    m_mutex = CreateMutexW(nullptr, FALSE, kBackupMutex);
     ASSERT_NE(m_mutex, nullptr);
+    ASSERT_EQ(WaitForSingleObject(m_mutex, 30000), WAIT_OBJECT_0);
   }
   void ReleaseBackupMutex()
   {

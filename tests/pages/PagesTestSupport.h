@@ -44,7 +44,7 @@ constexpr const wchar_t kNoMessage[] = L"<no message>";
 // of that box and the style bits its elements show, or kNoMessage when the action opened none (a
 // box of our own then takes the queued answer, so that no later case gets it).
 struct MessageSeen {
-  std::wstring text;
+  std::wstring text, title;
   DWORD style = 0;
 };
 inline MessageSeen AnswerNextMessage(const std::function<void()>& action)
@@ -52,6 +52,7 @@ inline MessageSeen AnswerNextMessage(const std::function<void()>& action)
   auto seen = std::make_shared<MessageSeen>();
   WhenWindowOpens(kGeneralDialogSkin, [seen](HWND window) {
     seen->text = ElementText(window, "view_text");
+    seen->title = ElementText(window, "view_title");
     const struct {
       const char* element;
       DWORD bit;

@@ -3,6 +3,7 @@
 // counters, full or incremental, the run and what it leaves in the target.
 // The program is a copy with the test's own settings (ProgramTestSupport.h).
 #include "ProgramTestSupport.h"
+#include "RealClicks.h"
 
 #include "BackupProject.h"
 #include "BackupSetFile.h"
@@ -264,6 +265,10 @@ TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndIt
   m_app.ListClickRow(m_main, kFileListId, FileRow(L"keep"), RowPart::CheckBox);
   m_app.ListClickRow(m_main, kFileListId, FileRow(L"pick.txt"), RowPart::CheckBox);
   EXPECT_TRUE(CountsAre(L"3"));
+  EXPECT_TRUE(m_app.IsVisible(m_main, "view_process_name3"));
+  EXPECT_TRUE(m_app.IsVisible(m_main, "view_process_name6"));
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  m_app.RenderWindow(m_main, L"P:\\artefacts\\page12-advanced-schedule-select.bmp");
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(Shows("butn_scheduleit"));
   EXPECT_FALSE(m_app.IsVisible(m_main, "butn_backup")) << "a schedule page runs nothing";
@@ -334,11 +339,13 @@ TEST_F(AdvancedBackupInTheProgram, StopDeletesOnlyTheRunsOwnFolder)
 
   HANDLE mutex = HoldBackupMutex();
   ASSERT_TRUE(mutex);
+  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Advanced0"), std::wstring::npos)
       << "the earlier backup's folder is not the run's";
   ASSERT_TRUE(Shows("butn_unBurn"));
   EXPECT_TRUE(Exists(m_destination + L"Advanced0"));
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
   ReleaseMutex(mutex);
@@ -348,6 +355,34 @@ TEST_F(AdvancedBackupInTheProgram, StopDeletesOnlyTheRunsOwnFolder)
       << "the stopped run's own folder goes";
   EXPECT_EQ(ReadBytes(m_destination + L"Advanced\\old.txt"), "an earlier backup");
   EXPECT_TRUE(m_app.FindSkinWindow(kMessageSkin).handle == 0) << "a stopped run shows no message";
+}
+
+// Stop shows where Back up was: a quick double click on Back up starts the run
+// and does not ask to stop it.
+TEST_F(AdvancedBackupInTheProgram, ADoubleClickOnBackUpStartsTheRunWithoutAskingToStopIt)
+{
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsWithKeepChecked());
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Doubled");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+  HANDLE mutex = HoldBackupMutex();
+  ASSERT_TRUE(mutex);
+  POINT button;
+  ASSERT_TRUE(real_clicks::DarkButtonOnScreen(m_app, m_main, "butn_backup", &button));
+  const POINT away{button.x - 400, button.y};
+  ASSERT_TRUE(real_clicks::SendDoubleClick(button, 120));
+  ASSERT_TRUE(Shows("butn_unBurn")) << "the first click starts the run";
+  const auto asked = [&] { return m_app.FindSkinWindow(kMessageSkin).handle != 0; };
+  EXPECT_TRUE(real_clicks::WaitInputHandled(m_app, m_main, button, away, asked, real_clicks::kRedButtonColour,
+                                            real_clicks::kRedButtonHoverColour))
+      << "the clicks were handled";
+  EXPECT_FALSE(asked()) << "the second click of the double click is no click on Stop";
+  if (asked())
+    AnswerMessage(m_app, "butn_no");
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  EXPECT_TRUE(Exists(m_destination + L"Doubled"));
 }
 
 TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackTheFoldersItMade)
@@ -378,9 +413,11 @@ TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackThe
   m_app.NativeSetText(m_main, "edit_harddisc_folder", nested);
   HANDLE mutex = HoldBackupMutex();
   ASSERT_TRUE(mutex);
+  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   ASSERT_TRUE(Shows("butn_unBurn"));
   EXPECT_TRUE(Exists(nested + L"\\Advanced"));
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
   ReleaseMutex(mutex);

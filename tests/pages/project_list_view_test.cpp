@@ -143,6 +143,7 @@ TEST(RunNowResult, OnlyASuccessfulRunOfTheLibraryIsReportedAsDone)
       {1, -7, 0, 43},                        // any other code
       {0, 0, 0, kRunNowLibraryMissingText},  // the block still says 0
       {1, 2, 1, 0},                          // stopped here: nothing
+      {1, 0, 1, 65},                         // ended before the stop reached it: done
       {0, 0, 1, 0},
   };
   for (const Case& c : cases)

@@ -3,6 +3,7 @@
 // a fixture of photos, music, video and documents on D:, backing up to E:.
 #include "BackupProgramTestSupport.h"
 
+#include "RealClicks.h"
 #include "Reports.h"
 
 using namespace backup_program_test;
@@ -191,8 +192,10 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   // No: the run goes on to its end.
   FillInputs(L"Finished", L"");
   HoldBackupMutex();
+  DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000));
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage("butn_no"), L"Do you want to stop the backup?");
   EXPECT_TRUE(m_app.IsVisible(m_main, "butn_unBurn")) << "the run goes on";
@@ -215,10 +218,12 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   ASSERT_TRUE(CreateDirectoryW((m_destination + L"\\Halted").c_str(), nullptr));
   FillInputs(L"Halted", L"");
   HoldBackupMutex();
+  clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   AnswerMessage("butn_yes");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000));
   EXPECT_TRUE(Exists(m_destination + L"\\Halted0")) << "the run's own folder";
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   Window question = m_app.WaitSkinWindow(kMessageSkin);
   m_app.Click(question, "butn_yes");
@@ -235,6 +240,40 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   EXPECT_EQ(NewHistoryFiles().size(), 1u) << "no backup-set file";
   EXPECT_EQ(CompareTrees(FilesBelow(m_fixture), sources), "") << "the sources are unchanged";
   SaveScreenshot(L"page-2-stopped");
+}
+
+// Stop shows where Back Up was: a quick double click on Back Up starts the run
+// and does not ask to stop it; a click made on the Stop that shows does.
+TEST_F(QuickBackupProgram, ADoubleClickOnBackUpStartsTheRunWithoutAskingToStopIt)
+{
+  MakeFixture(5);
+  StartProgram();
+  OpenScannedQuickPage();
+  FillInputs(L"Doubled", L"");
+  // The run waits for the backup mutex, so that Stop stays while the clicks
+  // are handled.
+  HoldBackupMutex();
+  POINT button;
+  ASSERT_TRUE(real_clicks::DarkButtonOnScreen(m_app, m_main, "butn_backup", &button));
+  // The foot of the page, left of its buttons.
+  const POINT away{button.x - 400, button.y};
+  const DWORD clicked = GetTickCount();
+  ASSERT_TRUE(real_clicks::SendDoubleClick(button, 120));
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000))
+      << "the first click starts the run";
+  const auto asked = [&] { return static_cast<bool>(m_app.FindSkinWindow(kMessageSkin)); };
+  EXPECT_TRUE(real_clicks::WaitInputHandled(m_app, m_main, button, away, asked)) << "the clicks were handled";
+  EXPECT_FALSE(asked()) << "the second click of the double click is no click on Stop";
+  SaveScreenshot(L"page-2-after-double-click");
+  if (asked())
+    AnswerMessage("butn_no");
+
+  real_clicks::WaitPastDoubleClickTime(clicked + 120);
+  m_app.Click(m_main, "butn_unBurn");
+  EXPECT_EQ(AnswerMessage("butn_no"), L"Do you want to stop the backup?");
+  ReleaseBackupMutex();
+  EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
+  EXPECT_EQ(NamesIn(m_destination + L"\\Doubled", L"*.DUD").size(), 1u);
 }
 
 TEST_F(QuickBackupProgram, RefusalsStartNothingAndLeaveNothingBehind)
@@ -262,6 +301,9 @@ TEST_F(QuickBackupProgram, RefusalsStartNothingAndLeaveNothingBehind)
        L"Please enter the full path of the destination folder, such as E:\\Backups."},
       {"a drive-relative destination", L"E:backups", L"Rel",
        L"Please enter the full path of the destination folder, such as E:\\Backups."},
+      // A drive that is not there has no free space to tell of.
+      {"a drive that is not there", L"G:\\Back", L"Missing",
+       L"The destination folder cannot be created. Please choose another destination."},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);

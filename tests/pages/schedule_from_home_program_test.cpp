@@ -5,6 +5,8 @@
 // user locale is English (United States): a 12-hour clock.
 #include "ScheduleFromHomeSupport.h"
 
+#include "ProductIdentity.h"
+
 using namespace schedule_from_home;
 
 namespace {
@@ -38,6 +40,21 @@ TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_scheduleit")) << "page 11";
   EXPECT_TRUE(m_app.IsVisible(m_main, "view_process_name4"));
   m_app.ChooseRow(m_main, "comb_whattime", kScheduleMonthly);
+  // The 31st is not in every month: the warning says so under the program's
+  // title, as every message does.
+  m_app.ChooseRow(m_main, "comb_date", 30);
+  {
+    const Window warning = m_app.WaitSkinWindow(kMessageSkin);
+    EXPECT_EQ(m_app.GetText(warning, "view_text"),
+              L"Not every month has a day 31. In shorter months the backup runs on the last day of the month.");
+    EXPECT_TRUE(m_app.IsVisible(warning, "view_title"));
+    EXPECT_EQ(m_app.GetText(warning, "view_title"), GetWindowNameStr());
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    m_app.RenderWindow(warning, L"P:\\artefacts\\ui-153-dialog.bmp");
+    m_app.Click(warning, "butn_ok");
+    m_app.WaitWindowGone(warning);
+  }
+  SaveScreenshot(L"page-11-monthly");
   m_app.ChooseRow(m_main, "comb_date", 14);
   m_app.SetEditText(m_main, "edit_time_M", L"05");
   m_app.SetEditText(m_main, "edit_time_H", L"7");

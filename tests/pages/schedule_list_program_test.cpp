@@ -3,6 +3,7 @@
 // product settings) and driven by element name through the framework's
 // remote test mode. Wine's default user locale is English (United States).
 #include "ProgramTestSupport.h"
+#include "RealClicks.h"
 
 #include "NextRun.h"
 
@@ -246,6 +247,9 @@ TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStore
   m_app.Click(m_main, "butn_edit");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
   EXPECT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
+  EXPECT_EQ(m_app.GetText(m_main, "view_intro"), L"Choose how often and when the backup \"Bravo\" runs.")
+      << "the page says which schedule it changes";
+  EXPECT_FALSE(m_app.IsVisible(m_main, "comb_date")) << "a daily schedule has no day";
   Screenshot(L"page14-reschedule");
   m_app.Click(m_main, "butn_back");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
@@ -257,6 +261,7 @@ TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStore
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
   m_app.ChooseRow(m_main, "comb_whattime", 2);
   m_app.ChooseRow(m_main, "comb_date", 3);
+  Screenshot(L"page14-reschedule-weekly");
   m_app.Click(m_main, "butn_backup1");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup")) << "Save goes back to the list";
   ScheduleRecord record;
@@ -564,6 +569,7 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
   // The page asks for a new folder while it holds the backup mutex; the test
   // takes the mutex when the page lets it go, so the library's run waits for
   // it before it copies anything.
+  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
   EXPECT_NE(m_app.GetText(question, "view_text").find(L"Nightly0"), std::wstring::npos);
@@ -579,6 +585,7 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
   const std::wstring own = fixture.destination + L"Nightly0";
   EXPECT_TRUE(Exists(own + L"\\~TovTFR.~$TovelinBackupTFR$")) << "the run's folder holds its marker";
 
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
   EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop acts once";
@@ -645,6 +652,7 @@ TEST_F(ScheduleListInTheProgram, EventNamesThatAreNoGuidsNameNoOtherProgramsEven
   Select(L"Odd");
   m_app.Click(m_main, "butn_backupnow");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
   CQueuedMutexHolder mutex;
@@ -653,6 +661,7 @@ TEST_F(ScheduleListInTheProgram, EventNamesThatAreNoGuidsNameNoOtherProgramsEven
   m_app.WaitWindowGone(question);
   ASSERT_TRUE(mutex.WaitOwned());
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 30000));
+  real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
   EXPECT_EQ(m_app.GetText(m_main, "view_progress"), L"Stopping the backup...");
@@ -670,6 +679,64 @@ TEST_F(ScheduleListInTheProgram, EventNamesThatAreNoGuidsNameNoOtherProgramsEven
   EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
   EXPECT_TRUE(otherStop.IsSet()) << "the run's start reset another program's event";
   EXPECT_TRUE(otherRunning.IsSet());
+}
+
+// The run ends while the Stop question is open: Yes then has nothing to stop,
+// and the page says the backup is complete, as it does without the question.
+TEST_F(ScheduleListInTheProgram, ARunThatEndsWhileTheStopQuestionIsOpenIsReportedComplete)
+{
+  RunFixture fixture = MakeRunFixture(3);
+  Schedule& nightly = Add(WriteProject(L"Nightly", 2, fixture.destination, fixture.content));
+  nightly.record.kind = 1;
+  StoreSchedules({&nightly});
+  WriteBytes(fixture.destination + L"Nightly\\old.txt", "an earlier backup");
+  Start();
+  OpenList(1);
+  Select(L"Nightly");
+  m_app.Click(m_main, "butn_backupnow");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  schedtest::NamedEvent running(nightly.prjId);
+
+  // As in the Stop case: the library's run waits for the mutex that the test
+  // takes when the page lets it go.
+  const DWORD clicked = GetTickCount();
+  m_app.Click(m_main, "butn_backup");
+  vepremote::Window used = m_app.WaitSkinWindow(kMessageSkin, 30000);
+  CQueuedMutexHolder mutex;
+  ASSERT_TRUE(mutex.Queue());
+  m_app.Click(used, "butn_yes");
+  m_app.WaitWindowGone(used);
+  ASSERT_TRUE(mutex.WaitOwned());
+  ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << "the library's run has begun";
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 10000));
+
+  // The question is asked; the run goes on to its end meanwhile.
+  real_clicks::WaitPastDoubleClickTime(clicked);
+  m_app.Click(m_main, "butn_unBurn");
+  vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
+  EXPECT_EQ(m_app.GetText(question, "view_text"), L"Do you want to stop the running backup?");
+  mutex.Release();
+  ScheduleRecord record;
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        return ReadStored(nightly.record.key, record) && record.lastRun.wYear != 0 &&
+               WaitForSingleObject(running.Get(), 0) == WAIT_TIMEOUT;
+      },
+      60000))
+      << "the run has ended";
+  EXPECT_EQ(record.lastResult, 0) << "the list says Succeeded";
+  m_app.Click(question, "butn_yes");
+  m_app.WaitWindowGone(question);
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  const std::wstring mirror = fixture.destination + L"Nightly0\\D\\" + fixture.relative + L"\\";
+  for (int i = 0; i < 3; ++i) {
+    const std::wstring name = L"file" + std::to_wstring(i) + L".dat";
+    EXPECT_EQ(ReadBytes(mirror + name), ReadBytes(fixture.source + name)) << i;
+  }
+  ASSERT_TRUE(ReadStored(nightly.record.key, record));
+  EXPECT_EQ(record.lastResult, 0);
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_backup"); }, 10000))
+      << "the page is idle again";
 }
 
 TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResult)

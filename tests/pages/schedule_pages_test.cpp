@@ -237,6 +237,36 @@ TEST_F(SchedulePagesTest, EachKindIsStoredAsProjectCategoryCopyAndScheduleRecord
   // Every Schedule it, within a second or not, made files of its own.
   const std::vector<std::wstring> made = NewProjectFiles();
   EXPECT_EQ(made.size(), 16u);
+
+  // The schedule list shows them: its columns share the list's width, no
+  // value is cut and nothing lies beyond the right edge.
+  ASSERT_EQ(m_frame->GetCurrentPageId(), kPageScheduleBackup);
+  HWND list = GetDlgItem(m_frame->GetHwnd(), 105);
+  ASSERT_TRUE(list);
+  RECT client{};
+  GetClientRect(list, &client);
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  ASSERT_EQ(columns, 6);
+  int total = 0;
+  for (int column = 0; column < columns; ++column) {
+    const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    total += width;
+    for (int row = 0, rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); row < rows; ++row) {
+      wchar_t text[260] = L"";
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = text;
+      item.cchTextMax = 260;
+      SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+      // The cell's margins, and in the first column the row's image.
+      const int needed = static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text))) +
+                         12 + (column == 0 ? 20 : 0);
+      EXPECT_GE(width, needed) << "column " << column << " cuts " << Narrow(text);
+    }
+  }
+  EXPECT_LE(total, client.right) << "the columns lie within the list";
+  Render(L"page-7-fitted-columns");
 }
 
 // Runs the program in its schedule-only mode on a stored record, as the

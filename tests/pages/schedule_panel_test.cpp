@@ -8,6 +8,7 @@
 #include "SchedulePanel.h"
 #include "../common/TestTimes.h"
 
+#include <ProductIdentity.h>
 #include <Settings.h>
 #include <UiText.h>
 
@@ -268,6 +269,7 @@ TEST_F(SchedulePanelTest, LaysTheDateOutInTheLocalesOrderAndTheTimeOnATwelveHour
   EXPECT_EQ(Text("view_sdate1"), L"/");
   EXPECT_EQ(Text("view_sdate2"), L"/");
   EXPECT_EQ(Text("view_stime"), L":");
+  EXPECT_EQ(Text("view_stime2"), L":") << "the seconds have a separator of their own";
   EXPECT_EQ(Text("edit_time_H"), L"2");
   EXPECT_EQ(Text("edit_time_M"), L"07");
   EXPECT_EQ(Text("edit_time_AMPM"), L"PM");
@@ -283,6 +285,25 @@ TEST_F(SchedulePanelTest, LaysTheDateOutInTheLocalesOrderAndTheTimeOnATwelveHour
   EXPECT_TRUE(style("edit_time_H1") & ES_RIGHT);
   EXPECT_TRUE(style("edit_time_H") & ES_RIGHT);
   EXPECT_FALSE(style("edit_time_S1") & (ES_RIGHT | ES_CENTER));
+  // The hour and the first date slot end at the separator after them also
+  // where the edit control keeps the alignment it was made with (Wine's):
+  // their left margin takes the room the text leaves.
+  for (const char* name : {"edit_time_H1", "edit_time_H"}) {
+    const HWND edit = vep::GetNativeWindow(host.FindElement(name));
+    wchar_t text[8] = {};
+    const int length = GetWindowTextW(edit, text, 8);
+    SIZE extent{};
+    HDC dc = GetDC(edit);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(edit, dc);
+    RECT client{};
+    GetClientRect(edit, &client);
+    const int left = LOWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    EXPECT_GT(left, 0) << name;
+    EXPECT_NEAR(left + extent.cx, client.right, 3) << name << " ends at its right edge";
+  }
   const HWND amPm = vep::GetNativeWindow(host.FindElement("edit_time_AMPM"));
   EXPECT_TRUE(GetWindowLongPtrW(amPm, GWL_STYLE) & ES_READONLY);
   EXPECT_TRUE(IsWindowEnabled(amPm)) << "12-hour clock";
@@ -515,7 +536,10 @@ TEST_F(SchedulePanelTest, MonthlyDaysThatSomeMonthsLackAreWarnedAbout)
     });
     EXPECT_EQ(dayWarnings, c.warned ? 1 : 0) << "day " << c.row + 1;
     EXPECT_EQ(seen.text, c.warned ? withDay(c.row + 1) : std::wstring(kNoMessage)) << "day " << c.row + 1;
-    EXPECT_EQ(seen.style, c.warned ? kMsgStylePlainInfo : 0u) << "information, OK, no title";
+    EXPECT_EQ(seen.style, c.warned ? kMsgStyleInformation : 0u) << "information, OK, the title as on every message";
+    if (c.warned) {
+      EXPECT_EQ(seen.title, GetWindowNameStr()) << "the program's title in the title bar";
+    }
   }
   // Weekly days are never short.
   Choose("comb_whattime", kScheduleWeekly);
