@@ -154,9 +154,9 @@ TEST_P(ScheduleStop, EndsTheRunWheneverItIsAskedAfterTheStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySide, ScheduleStop, ::testing::Values(kStopEvent, kClose, kEndOfSession),
-                         [](const ::testing::TestParamInfo<Side>& info) {
-                           return std::string(info.param == kStopEvent ? "StopEvent"
-                                              : info.param == kClose   ? "Close"
+                         [](const ::testing::TestParamInfo<Side>& side) {
+                           return std::string(side.param == kStopEvent ? "StopEvent"
+                                              : side.param == kClose   ? "Close"
                                                                        : "EndOfSession");
                          });
 
