@@ -194,7 +194,7 @@ bool HoldsBackupEntries(const std::wstring& folder)
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..")
       continue;
-    const bool runMarker = name.size() > kMarkerPrefix.size() + kMarkerSuffix.size() &&
+    const bool runMarker = name.size() >= kMarkerPrefix.size() + kMarkerSuffix.size() &&
                            name.compare(0, kMarkerPrefix.size(), kMarkerPrefix) == 0 &&
                            name.compare(name.size() - kMarkerSuffix.size(), kMarkerSuffix.size(), kMarkerSuffix) == 0;
     if (!runMarker)
