@@ -81,8 +81,8 @@ class CTargetLock {
     if (!m_mutex)
       return;
     const DWORD wait = WaitForSingleObject(m_mutex.Get(), kTargetLockWaitMs);
-    // An abandoned lock is ours now; what its holder was doing is undone by
-    // the claim files it left, which name an ended process.
+    // An abandoned lock is ours now: its holder ended, and a folder it made
+    // but had not marked yet is empty, so the rule may take it again.
     m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
   }
   CTargetLock(const CTargetLock&) = delete;

@@ -97,8 +97,8 @@ struct BackupTarget {
 };
 
 // Whether folder holds anything that makes it used for a new backup: any
-// entry but "." and "..", apart from the run-now page's marker of the run
-// that is about to take it ("~TovTFR...".~$TovelinBackupTFR$").
+// entry but "." and "..", apart from the run-now page's marker
+// ("~TovTFR<number>.~$TovelinBackupTFR$") of the run that is about to take it.
 bool HoldsBackupEntries(const std::wstring& folder);
 
 // The rule above. Whatever target held is released first (not kept). 1
