@@ -114,40 +114,16 @@ void CBackupEngine::RemoveWhatTheRunMade()
   if (GetProductSettingInt(L"USER", L"DeleteTempFile", 1) != 0) {
     for (auto file = m_madeFiles.rbegin(); file != m_madeFiles.rend(); ++file)
       DeleteMadeFile(*file);
-    // RemoveDirectoryW removes a folder only when it is empty: a folder that
-    // something else has put files into meanwhile stays with them.
-    for (auto folder = m_madeFolders.rbegin(); folder != m_madeFolders.rend(); ++folder)
-      RemoveDirectoryW(folder->c_str());
+    m_madeFolders.Remove();
   }
   m_madeFiles.clear();
-  m_madeFolders.clear();
+  m_madeFolders.Keep();
 }
 
 void CBackupEngine::MakeMirrorFolder(const wchar_t* folder)
 {
-  std::wstring path = folder ? folder : L"";
-  while (path.size() > 3 && path.back() == L'\\')
-    path.pop_back();
-  // The missing levels, deepest first, then made from the top down.
-  std::vector<std::wstring> missing;
-  for (;;) {
-    if (CreateDirectoryW(path.c_str(), nullptr)) {
-      m_madeFolders.push_back(path);
-      break;
-    }
-    if (GetLastError() != ERROR_PATH_NOT_FOUND)
-      break;
-    const size_t slash = path.find_last_of(L'\\');
-    if (slash == std::wstring::npos || slash < 3)
-      return;
-    missing.push_back(path);
-    path.erase(slash);
-  }
-  for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
-    if (!CreateDirectoryW(level->c_str(), nullptr))
-      return;
-    m_madeFolders.push_back(*level);
-  }
+  if (folder && folder[0])
+    m_madeFolders.MakePath(folder);
 }
 
 std::wstring CBackupEngine::GetBackupName(const wchar_t* path)
@@ -353,7 +329,8 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
   m_targetIsNtfs = IsTargetNtfs(m_target) != 0;
   m_lastMirrorFolder.clear();
   m_madeFiles.clear();
-  m_madeFolders.clear();
+  // What an earlier run made is that run's backup.
+  m_madeFolders.Keep();
   m_writtenDestinations.clear();
   m_finishedWhole = true;
   m_copiedBytes = 0;
@@ -432,5 +409,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
     archive.Clear(source.path, source.state);
   m_archivePassedOver = archive.PassedOver();
   ReleaseShadowCopies();
+  // A finished run keeps every folder it made, empty ones too.
+  m_madeFolders.Keep();
   return kEngineSucceeded;
 }

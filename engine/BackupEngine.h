@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ArchiveAttributes.h"
+#include "BackupTargetRule.h"
 #include "FoundFiles.h"
 
 // Events of a run.
@@ -198,7 +199,7 @@ class CBackupEngine {
   // not create it again.
   std::wstring m_lastMirrorFolder;
   // What this run made, for a stop to take back.
-  std::vector<std::wstring> m_madeFolders;
+  CMadeFolders m_madeFolders;
   std::vector<std::wstring> m_madeFiles;
   // Every destination written by this run, upper case.
   std::unordered_set<std::wstring> m_writtenDestinations;

@@ -263,7 +263,9 @@ int CBackupRunPage::PrepareDestination()
       vep::FocusElement(m_elements[kFolderEdit]);
     return 0;
   }
-  // The run's own folder: the Folder value of the command line.
+  // The run's own folder: the Folder value of the command line. It stays:
+  // a failed run's clean-up removes it when it is empty.
+  plan.Release(true);
   m_project.path = plan.target;
   return 1;
 }

@@ -52,10 +52,11 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
   return 0;
 }
 
-int EndRun(HWND owner, const BackupTargetPlan& plan, WORD answer, bool stopped, const BackupResultRecord& result,
+int EndRun(HWND owner, BackupTargetPlan& plan, WORD answer, bool stopped, const BackupResultRecord& result,
            const EngineResultBlock& block, bool fullBackup, int projectKind)
 {
   if (answer == kEngineSucceeded && !stopped) {
+    plan.Release(true);
     FinishSuccessfulRun(owner, plan.target, result, block, fullBackup, projectKind);
     return 1;
   }

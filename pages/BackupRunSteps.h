@@ -36,7 +36,7 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
 // the folders made for the run go too (a folder that was there before, or
 // that is not empty, stays), and a run that failed by itself, not stopped,
 // tells the user (UI text 43). 1 for a success.
-int EndRun(HWND owner, const BackupTargetPlan& plan, WORD answer, bool stopped, const BackupResultRecord& result,
+int EndRun(HWND owner, BackupTargetPlan& plan, WORD answer, bool stopped, const BackupResultRecord& result,
            const EngineResultBlock& block, bool fullBackup, int projectKind);
 
 }  // namespace backup_steps

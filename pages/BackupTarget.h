@@ -1,8 +1,7 @@
-// The checks and the target folder of a backup that the window starts: the
-// name, an absolute destination, a name not yet used under it (or the
-// numbered name the user accepts), enough free space, and the folders made
-// for it, so that a stopped run can take back exactly what it made.
-// Used by every backup page that copies at once.
+// The target folder of a backup that the window starts: the one target rule
+// of the engine (BackupTargetRule.h), with the window's questions and
+// refusals shown as messages. Used by every backup page that copies at once
+// and by the run-now page.
 //
 // Threads: UI thread (it asks the user).
 #pragma once
@@ -10,6 +9,8 @@
 #include <windows.h>
 
 #include <string>
+
+#include "BackupTargetRule.h"
 
 // UI texts of the checks.
 constexpr UINT kEmptyNameText = 40;
@@ -19,26 +20,22 @@ constexpr UINT kNoFreeSpaceText = 61;
 constexpr UINT kRelativeDestinationText = 4120;
 constexpr UINT kNotWritableText = 38;
 
-struct BackupTargetPlan {
-  std::wstring target;        // destination\name, the folder the engine fills
-  std::wstring firstCreated;  // the outermost folder made for it
-};
+// target: destination\name (or the numbered name), the folder the engine
+// fills; made: the folders made for it, which go with the plan unless kept.
+using BackupTargetPlan = BackupTarget;
 
-// 1 for "X:\..." and "\\server\share..."; a relative or drive-relative text is not.
-int IsAbsoluteFolderPath(const std::wstring& folder);
-// The folder for name under destination that does not exist yet: name, then
-// name0, name1, ... 0 when none is free.
-int FindUnusedFolderName(const std::wstring& destination, const std::wstring& name, std::wstring& folder);
+// The UI text that tells why no target was had; 0 for none (the user said No).
+// A destination that cannot be reached cannot hold the folder (35); the
+// space text (61) is for a destination that is there but too full.
+UINT BackupTargetRefusalText(BackupTargetRefusal why);
 
-// Runs the checks in order, each refusal with its message (owned by owner,
-// which may be null): an empty name, a relative destination, a destination
-// on a drive or share that is not there (the folder cannot be created), an
-// existing destination that cannot be written, a used name (only Yes takes the
-// numbered one), not more free bytes than neededBytes on the destination's
-// drive; then makes the folders and checks they are there. 1 with the plan
-// filled; 0 when nothing may start (nothing is left behind then).
+// The engine's target rule with free space checked (more free bytes than
+// neededBytes), a used name asked about with UI text 122 (only Yes takes the
+// numbered one) and each refusal shown with its message (owned by owner,
+// which may be null). 1 with the plan filled; 0 when nothing may start
+// (nothing is left behind then).
 int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name, ULONGLONG neededBytes,
                         BackupTargetPlan& plan);
 // Removes the folders that the plan made and that are empty now, innermost
 // first; a folder that was there before is never touched.
-void RemoveCreatedFolders(const BackupTargetPlan& plan);
+void RemoveCreatedFolders(BackupTargetPlan& plan);

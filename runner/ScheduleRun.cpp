@@ -181,7 +181,7 @@ CScheduleRun::~CScheduleRun()
 {
   m_stopWatch.Stop();
   FreeFoundLists(m_contentLists);
-  ReleaseScheduleTarget(m_claim, m_result == kScheduleRunSucceeded);
+  m_claim.Release(m_result == kScheduleRunSucceeded);
   if (m_runningEvent) {
     ResetEvent(m_runningEvent);
     CloseHandle(m_runningEvent);
@@ -271,7 +271,7 @@ int CScheduleRun::CollectSources(FoundFileLists*& lists)
   const bool incremental = m_project.backupType == kBackupIncremental;
   m_contentLists.emplace_back();
   ContentFindings findings;
-  findings.skipFolder = m_claim.folder;
+  findings.skipFolder = m_claim.target;
   const int goOn =
       CollectContentFiles(m_request.projectFile.c_str(), incremental, *this, m_contentLists.back(), findings);
   if (!goOn)
@@ -311,7 +311,7 @@ bool CScheduleRun::GatherSources(FoundFileLists*& lists, CBackupJob& job, CBacku
     for (const CategoryDiskEntry& disk : set.disks)
       m_diskCount += disk.selected ? 1 : 0;
     // The run's own folder is never part of what it backs up.
-    std::wstring own = m_claim.folder + L"\\";
+    std::wstring own = m_claim.target + L"\\";
     CharUpperBuffW(&own[0], static_cast<DWORD>(own.size()));
     selection.excludedRoots.push_back(own);
     categories.RebuildSelection();
@@ -379,7 +379,7 @@ int CScheduleRun::Execute()
   } else if (!ClaimScheduleTarget(target, m_project.projectName, m_claim)) {
     Fail(kRunTargetUnusableText);
   } else {
-    m_target = m_claim.folder;
+    m_target = m_claim.target;
     CopyTextCut(m_record.targetFolder, kResultPathChars, m_target.c_str());
     CopyTextCut(m_record.backupName, kBackupNameChars, CBackupEngine::GetBackupName(m_target.c_str()).c_str());
     Progress(kPhaseSearchBegin, nullptr, 0, 0, 0);
@@ -432,7 +432,7 @@ int CScheduleRun::Execute()
   if (!IsTimeSet(m_record.endTime))
     m_record.endTime = LocalTimeNow();
   // A run that kept nothing gives its folder back.
-  ReleaseScheduleTarget(m_claim, copied);
+  m_claim.Release(copied);
 
   g_categoryFile.clear();
   m_order.clear();

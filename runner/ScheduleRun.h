@@ -17,6 +17,7 @@
 #include "BackupJob.h"
 #include "BackupProject.h"
 #include "BackupSelection.h"
+#include "BackupTargetRule.h"
 #include "CategorySelection.h"
 #include "FoundFiles.h"
 #include "Owners.h"
@@ -49,22 +50,15 @@ std::wstring BackupFolderName(const std::wstring& name);
 // spelling, which would depend on the current folder.
 std::wstring AbsoluteTarget(const std::wstring& spelled);
 
-// The folder a run has taken for itself, and what it made to take it.
-struct ScheduleTargetClaim {
-  std::wstring folder;
-  std::vector<std::wstring> madeFolders;  // top down
-  std::wstring claimFile;                 // in a folder that existed empty
-};
-// Under the backup mutex: the target itself when it does not exist or is
-// empty (apart from the run-now page's marker), else (an existing non-empty
-// folder, a file, a drive or share root) a fresh folder beside it or in it,
-// named as the run-now page names its run folders. The folder is made or
-// marked before the mutex is released, so that a second run never takes it.
-// 0, with nothing touched, when no folder could be had.
-int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, ScheduleTargetClaim& claim);
-// Gives the folder back: the claim file goes; unless keepFolder, the folders
-// made for the claim go when empty.
-void ReleaseScheduleTarget(ScheduleTargetClaim& claim, bool keepFolder);
+// Under the backup mutex, by the one target rule (BackupTargetRule.h): the
+// target itself when it does not exist or is empty (apart from the run-now
+// page's marker), else (an existing non-empty folder, a file) the first
+// numbered folder beside it that is; a drive or share root gets a folder
+// named by the project in it. The folder is made and marked with a claim
+// file before the locks are released, so that a second run never takes it.
+// 0, with nothing touched, when no folder could be had. The claim goes with
+// Release: the claim file always, the made folders unless kept.
+int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim);
 
 // Progress phases handed to the progress callback.
 enum ScheduleProgressPhase : int {
@@ -113,7 +107,7 @@ class CScheduleRun {
   // run's log and the schedule the result is recorded in.
   std::wstring m_key;
   std::wstring m_target;
-  ScheduleTargetClaim m_claim;
+  BackupTarget m_claim;
   int m_result = kScheduleRunSucceeded;
   // What the log says of the run's end, in the user's words.
   std::vector<std::wstring> m_outcome;

@@ -1,7 +1,8 @@
-// Where a scheduled run writes: one folder of its own, chosen and taken under
-// the backup mutex, so that no run writes into an earlier backup (a stopped
-// run would take back what it made there, and a second run into one folder
-// would mix two backups) and no two runs share a folder.
+// Where a scheduled run writes: one folder of its own, chosen and taken by
+// the one target rule under the backup mutex, so that no run writes into an
+// earlier backup (a stopped run would take back what it made there, and a
+// second run into one folder would mix two backups) and no two runs share a
+// folder.
 #include <cwchar>
 
 #include "BackupEngine.h"
@@ -31,25 +32,6 @@ bool IsShareRoot(const std::wstring& path)
   const size_t server = path.find(L'\\', 2);
   return server != std::wstring::npos && server > 2 && server + 1 < path.size() &&
          path.find(L'\\', server + 1) == std::wstring::npos;
-}
-
-// Whether the folder holds anything besides the temporary marker that the
-// run-now page keeps open in the run folder it made for this run.
-bool HoldsEarlierFiles(const std::wstring& folder)
-{
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE)
-    return false;
-  bool found = false;
-  do {
-    const std::wstring name = data.cFileName;
-    const bool runMarker = name.rfind(L"~TovTFR", 0) == 0 && name.size() > 20 &&
-                           name.compare(name.size() - 20, 20, L".~$TovelinBackupTFR$") == 0;
-    found = name != L"." && name != L".." && !runMarker;
-  } while (!found && FindNextFileW(find, &data));
-  FindClose(find);
-  return found;
 }
 
 // What runs of ended processes left in the folder: the claim and the copy
@@ -90,42 +72,6 @@ void RemoveEndedRunLeftovers(const std::wstring& parent, const std::wstring& nam
     RemoveEndedRunLeftovers(base + name + std::to_wstring(n));
 }
 
-// Takes a folder that does not exist or is empty: made (with its missing
-// parents, each remembered), and marked with the claim file. A folder made
-// just now is marked too: it stays empty until the first copy, and another
-// run would otherwise take it as an empty folder of its own.
-bool TakeFolder(const std::wstring& folder, ScheduleTargetClaim& claim)
-{
-  claim.folder = folder;
-  if (!IsDirectory(folder.c_str())) {
-    std::vector<std::wstring> missing;
-    std::wstring level = folder;
-    while (!IsDirectory(level.c_str())) {
-      missing.push_back(level);
-      const size_t slash = level.find_last_of(L'\\');
-      if (slash == std::wstring::npos || slash < 2)
-        return false;
-      level.erase(slash);
-      if (level.size() == 2 && level[1] == L':')
-        break;
-    }
-    for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
-      if (!CreateDirectoryW(made->c_str(), nullptr))
-        return false;
-      claim.madeFolders.push_back(*made);
-    }
-  }
-  claim.claimFile = folder + L"\\" + kClaimFilePrefix + CurrentProcessStamp() + kClaimFileSuffix;
-  HANDLE file = CreateFileW(claim.claimFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    claim.claimFile.clear();
-    return false;
-  }
-  CloseHandle(file);
-  return true;
-}
-
 }  // namespace
 
 std::wstring BackupFolderName(const std::wstring& name)
@@ -157,12 +103,10 @@ std::wstring AbsoluteTarget(const std::wstring& spelled)
     if (c == L'/')
       c = L'\\';
   }
-  const bool drive = path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
-  const bool share = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'?' && path[2] != L'.';
   // "E:" alone is that drive's root.
   if (path.size() == 2 && iswalpha(path[0]) && path[1] == L':')
     path += L'\\';
-  else if (!drive && !share)
+  else if (!IsAbsoluteFolderPath(path))
     return std::wstring();
   wchar_t full[MAX_PATH];
   const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
@@ -174,9 +118,10 @@ std::wstring AbsoluteTarget(const std::wstring& spelled)
   return path;
 }
 
-int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, ScheduleTargetClaim& claim)
+int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim)
 {
-  claim = ScheduleTargetClaim();
+  claim.Release(false);
+  claim.target.clear();
   if (target.empty())
     return 0;
   HANDLE mutex = GetBackupMutex();
@@ -186,53 +131,27 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED)
     return 0;
 
-  std::wstring parent, name;
-  const bool root = IsDriveRoot(target) || IsShareRoot(target);
-  if (root) {
+  BackupTargetRequest request;
+  if (IsDriveRoot(target) || IsShareRoot(target)) {
     // A drive root holds other things: the backup gets a folder in it.
-    parent = target;
-    name = BackupFolderName(projectName);
-    if (name.empty())
-      name = L"Backup";
+    request.destination = target;
+    request.name = BackupFolderName(projectName);
+    if (request.name.empty())
+      request.name = L"Backup";
   } else {
     const size_t slash = target.find_last_of(L'\\');
-    parent = target.substr(0, slash);
-    if (parent.size() == 2 && parent[1] == L':')
-      parent += L'\\';
-    name = target.substr(slash + 1);
+    request.destination = target.substr(0, slash);
+    if (request.destination.size() == 2 && request.destination[1] == L':')
+      request.destination += L'\\';
+    request.name = target.substr(slash + 1);
   }
   // A run that was killed left its claim and its copy under way in one of
   // the folders this run may take: they go first, so that the folder looks
   // as it does without them.
-  RemoveEndedRunLeftovers(parent, name);
-  // Where an earlier backup (or anything else) is, a fresh folder beside it.
-  const bool beside =
-      root || IsExistingFile(target.c_str()) || (IsDirectory(target.c_str()) && HoldsEarlierFiles(target));
-  int taken = 0;
-  if (!beside) {
-    taken = TakeFolder(target, claim) ? 1 : 0;
-  } else {
-    std::wstring fresh;
-    // No fresh folder (the parent cannot be written): nothing is touched.
-    if (MakeUniqueFolderName(parent.c_str(), name.c_str(), fresh) && fresh.size() < MAX_PATH)
-      taken = TakeFolder(fresh, claim) ? 1 : 0;
-  }
-  if (!taken)
-    ReleaseScheduleTarget(claim, false);
+  RemoveEndedRunLeftovers(request.destination, request.name);
+  request.claimFileName = std::wstring(kClaimFilePrefix) + CurrentProcessStamp() + kClaimFileSuffix;
+  // No questions: the numbered name is taken without asking.
+  const int taken = ClaimBackupTarget(request, nullptr, claim);
   ReleaseMutex(mutex);
   return taken;
-}
-
-void ReleaseScheduleTarget(ScheduleTargetClaim& claim, bool keepFolder)
-{
-  if (!claim.claimFile.empty())
-    DeleteFileW(claim.claimFile.c_str());
-  claim.claimFile.clear();
-  // Folders the run made go when they are empty (RemoveDirectoryW removes
-  // nothing else), deepest first.
-  if (!keepFolder) {
-    for (auto made = claim.madeFolders.rbegin(); made != claim.madeFolders.rend(); ++made)
-      RemoveDirectoryW(made->c_str());
-  }
-  claim.madeFolders.clear();
 }

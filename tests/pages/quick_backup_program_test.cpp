@@ -213,16 +213,16 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   m_app.Click(m_main, "butn_rescan");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000));
   DeleteFileW(report.c_str());
-  // An empty folder of the name was there before: the run takes the numbered
-  // name, and its stop never touches the folder that was there.
+  // An empty folder of the name was there before: the run uses it as it is,
+  // without a question, and its stop never removes the folder that was there.
   ASSERT_TRUE(CreateDirectoryW((m_destination + L"\\Halted").c_str(), nullptr));
   FillInputs(L"Halted", L"");
   HoldBackupMutex();
   clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
-  AnswerMessage("butn_yes");
-  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000));
-  EXPECT_TRUE(Exists(m_destination + L"\\Halted0")) << "the run's own folder";
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000))
+      << "the run starts without asking about the name";
+  EXPECT_FALSE(Exists(m_destination + L"\\Halted0")) << "no numbered folder";
   real_clicks::WaitPastDoubleClickTime(clicked);
   m_app.Click(m_main, "butn_unBurn");
   Window question = m_app.WaitSkinWindow(kMessageSkin);
@@ -235,6 +235,7 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_Home"));
   EXPECT_FALSE(Exists(m_destination + L"\\Halted0")) << "no target";
   EXPECT_TRUE(Exists(m_destination + L"\\Halted")) << "the empty folder that was there before stays";
+  EXPECT_TRUE(FilesBelow(m_destination + L"\\Halted").empty()) << "as empty as it was";
   EXPECT_TRUE(Exists(m_destination + L"\\Finished")) << "the folder that was there before stays";
   EXPECT_FALSE(Exists(report)) << "no report";
   EXPECT_EQ(NewHistoryFiles().size(), 1u) << "no backup-set file";

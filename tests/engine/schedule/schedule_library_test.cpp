@@ -376,6 +376,24 @@ TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
   EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
 }
 
+TEST_F(ScheduleLibrary, AnExistingEmptyFolderWithTheBackupsNameIsUsedAsItIs)
+{
+  WriteBytes(m_source + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\"";
+  // The project's destination "D:\unused" holds an empty "Nightly".
+  const std::wstring target = L"D:\\unused\\Nightly";
+  RemoveTree(L"D:\\unused");
+  MakeFolders(target);
+  ASSERT_EQ(Run(line, nullptr), 1);
+  EXPECT_EQ(ReadBytes(target + L"\\W\\" + m_source.substr(3) + L"a.jpg"), "photo a");
+  EXPECT_FALSE(Exists(target + L"0")) << "no numbered folder beside the empty one";
+  // Now that it holds that backup, the next run goes beside it.
+  ASSERT_EQ(Run(line, nullptr), 1);
+  EXPECT_EQ(ReadBytes(target + L"0\\W\\" + m_source.substr(3) + L"a.jpg"), "photo a");
+  RemoveTree(L"D:\\unused");
+}
+
 TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid)
 {
   WriteBytes(m_source + L"a.jpg", "photo a");

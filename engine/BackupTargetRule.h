@@ -1,0 +1,107 @@
+// Where a backup writes: the one rule that turns a destination and a backup
+// name into the run's own folder, for the runs the window starts and for
+// scheduled runs alike, and the owner of the folders a run made for it.
+//
+// The rule: an absolute destination; the folder "name" under it when that
+// folder does not exist or has no entries, else the first of "name0",
+// "name1", ... that does not exist or has no entries (a file of the name is
+// passed over, since it could not become the folder). The folder is chosen
+// and made (and marked, for a scheduled run) under the target lock, which
+// every run takes for that moment only, so that no two runs take one folder.
+//
+// Threads: any; the questions are asked on the calling thread, never while
+// the target lock is held.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// 1 for "X:\..." and "\\server\share..."; a relative or drive-relative text is not.
+int IsAbsoluteFolderPath(const std::wstring& folder);
+
+// The folders a run made, outermost first. They go (each only when it is
+// empty, innermost first) when the owner is destroyed or Remove is called,
+// unless Keep was called since the last of them was made.
+class CMadeFolders {
+ public:
+  CMadeFolders() = default;
+  CMadeFolders(const CMadeFolders&) = delete;
+  CMadeFolders& operator=(const CMadeFolders&) = delete;
+  ~CMadeFolders() { Remove(); }
+
+  // Makes folder and every missing folder above it, remembering each one
+  // made. false when a level could not be made (what was made is still
+  // remembered) or the path has no root that exists.
+  bool MakePath(const std::wstring& folder);
+  // The run keeps what it made: nothing is removed for it any more.
+  void Keep() { m_folders.clear(); }
+  // Removes what was made and is empty now, innermost first; a folder that
+  // was there before, or that holds anything, is never touched.
+  void Remove();
+  const std::vector<std::wstring>& Folders() const { return m_folders; }
+
+ private:
+  std::vector<std::wstring> m_folders;
+};
+
+// Why no target was had.
+enum class BackupTargetRefusal {
+  kEmptyName,
+  kRelativeDestination,
+  kNotWritable,         // the destination exists and cannot be written
+  kUnreachable,         // the destination's drive, share or a folder above it cannot be reached
+  kNoFreeSpace,         // not more free bytes than needed on a destination that can be reached
+  kNotCreated,          // no folder name is left, or the folder could not be made or marked
+  kLockNotHad,          // the target lock was not had in time
+  kNumberedNameRefused  // the user did not take the numbered name
+};
+
+// The questions a window asks while its target is chosen; a scheduled run
+// passes none and takes the numbered name without asking.
+class IBackupTargetQuestions {
+ public:
+  virtual ~IBackupTargetQuestions() = default;
+  // The folder usedFolder holds something: true takes numberedName beside it.
+  virtual bool TakeNumberedName(const std::wstring& usedFolder, const std::wstring& numberedName) = 0;
+  // Nothing may start; called once, after every lock is released.
+  virtual void Refused(BackupTargetRefusal why) = 0;
+};
+
+struct BackupTargetRequest {
+  std::wstring destination;
+  std::wstring name;
+  // Free space is checked when set: more free bytes than neededBytes.
+  bool checkFreeSpace = false;
+  ULONGLONG neededBytes = 0;
+  // When not empty: a file of this name is made (CREATE_NEW, hidden) in the
+  // folder while the lock is held, so that the folder counts as used for
+  // every other run until the claim is released.
+  std::wstring claimFileName;
+};
+
+// The folder a run has taken, what it made for it, and its claim file. The
+// claim file and (unless kept) the made folders go on Release or destruction.
+struct BackupTarget {
+  std::wstring target;  // destination\name (or the numbered name), the run's folder
+  CMadeFolders made;
+  std::wstring claimFile;  // full path, empty when none was asked for
+
+  BackupTarget() = default;
+  BackupTarget(const BackupTarget&) = delete;
+  BackupTarget& operator=(const BackupTarget&) = delete;
+  ~BackupTarget() { Release(false); }
+  // The claim file goes; the made folders go unless keepFolders.
+  void Release(bool keepFolders);
+};
+
+// Whether folder holds anything that makes it used for a new backup: any
+// entry but "." and "..", apart from the run-now page's marker
+// ("~TovTFR<number>.~$TovelinBackupTFR$") of the run that is about to take it.
+bool HoldsBackupEntries(const std::wstring& folder);
+
+// The rule above. Whatever target held is released first (not kept). 1
+// with target filled; 0 with nothing left behind, after
+// questions->Refused (questions may be null).
+int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions* questions, BackupTarget& target);

@@ -1,0 +1,214 @@
+// The one target rule of window and scheduled runs: which folder a backup
+// takes under a destination, what it makes and marks for it, what it takes
+// back, and why it refuses. Every case runs on C: below the test's own folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "BackupTargetRule.h"
+#include "EngineTestKit.h"
+
+using namespace testkit;
+
+namespace {
+
+// A window's side of the rule: records every question and refusal.
+struct RecordedQuestions : IBackupTargetQuestions {
+  bool answer = true;
+  std::vector<std::pair<std::wstring, std::wstring>> asked;
+  std::vector<BackupTargetRefusal> refused;
+  bool TakeNumberedName(const std::wstring& usedFolder, const std::wstring& numberedName) override
+  {
+    asked.emplace_back(usedFolder, numberedName);
+    return answer;
+  }
+  void Refused(BackupTargetRefusal why) override { refused.push_back(why); }
+};
+
+BackupTargetRequest Request(const std::wstring& destination, const std::wstring& name = L"Backup")
+{
+  BackupTargetRequest request;
+  request.destination = destination;
+  request.name = name;
+  return request;
+}
+
+// A drive letter that names no drive of the prefix.
+std::wstring MissingDrive()
+{
+  const DWORD drives = GetLogicalDrives();
+  for (wchar_t letter = L'Q'; letter <= L'X'; ++letter) {
+    if (!(drives & (1u << (letter - L'A'))))
+      return std::wstring(1, letter) + L":\\";
+  }
+  return std::wstring();
+}
+
+TEST(BackupTargetRule, TheFirstFolderWithoutEntriesIsTakenByBothRoads)
+{
+  const std::wstring destination = FreshFolder(L'C');
+  const std::wstring used = destination + L"Backup";
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::wstring taken;  // below destination
+  } cases[] = {
+      {"nothing of the name", [] {}, L"Backup"},
+      {"an existing empty folder is used as it is", [&] { MakeFolders(used); }, L"Backup"},
+      {"a folder that holds a file", [&] { WriteBytes(used + L"\\old.txt", "old"); }, L"Backup0"},
+      {"a folder that holds only a folder", [&] { MakeFolders(used + L"\\inner"); }, L"Backup0"},
+      {"the numbered folder is empty",
+       [&] {
+         WriteBytes(used + L"\\old.txt", "old");
+         MakeFolders(used + L"0");
+       },
+       L"Backup0"},
+      {"two numbered folders hold files",
+       [&] {
+         WriteBytes(used + L"\\old.txt", "old");
+         WriteBytes(used + L"0\\old.txt", "old");
+       },
+       L"Backup1"},
+      {"a file of the name", [&] { WriteBytes(used, "a file"); }, L"Backup0"},
+      {"only the run-now page's marker of the run about to take it",
+       [&] { WriteBytes(used + L"\\~TovTFR3.~$TovelinBackupTFR$", ""); }, L"Backup"},
+      {"the claim of a running scheduled run", [&] { WriteBytes(used + L"\\~TovRun1-2.~$TovelinBackupRun$", ""); },
+       L"Backup0"},
+  };
+  for (const auto& c : cases) {
+    for (const bool window : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (window ? " / window" : " / scheduled"));
+      RemoveTree(destination);
+      MakeFolders(destination);
+      c.prepare();
+      const bool existed = Exists(destination + c.taken);
+      RecordedQuestions questions;
+      BackupTarget target;
+      ASSERT_EQ(ClaimBackupTarget(Request(destination), window ? &questions : nullptr, target), 1);
+      EXPECT_EQ(target.target, destination + c.taken);
+      EXPECT_TRUE(Exists(target.target));
+      EXPECT_TRUE(questions.refused.empty());
+      if (window && c.taken != L"Backup") {
+        ASSERT_EQ(questions.asked.size(), 1u) << "a used name is asked about";
+        EXPECT_EQ(questions.asked[0].first, used);
+        EXPECT_EQ(questions.asked[0].second, c.taken);
+      } else {
+        EXPECT_TRUE(questions.asked.empty());
+      }
+      // A folder that was there is never the run's to take back.
+      EXPECT_EQ(target.made.Folders().empty(), existed);
+    }
+  }
+}
+
+TEST(BackupTargetRule, TheFoldersARunMadeGoUnlessItKeepsThem)
+{
+  const std::wstring destination = FreshFolder(L'C');
+  const std::wstring nested = destination + L"new\\levels";
+  {
+    BackupTarget target;
+    ASSERT_EQ(ClaimBackupTarget(Request(nested), nullptr, target), 1);
+    EXPECT_EQ(target.made.Folders(), (std::vector<std::wstring>{destination + L"new", nested, nested + L"\\Backup"}));
+    target.Release(false);
+    EXPECT_FALSE(Exists(destination + L"new")) << "every level the run made goes";
+    EXPECT_TRUE(Exists(destination)) << "the folder that was there stays";
+  }
+  {
+    BackupTarget target;
+    ASSERT_EQ(ClaimBackupTarget(Request(nested), nullptr, target), 1);
+    WriteBytes(nested + L"\\user.txt", "put there meanwhile");
+  }
+  EXPECT_FALSE(Exists(nested + L"\\Backup")) << "the owner's end takes back what it made";
+  EXPECT_EQ(ReadBytes(nested + L"\\user.txt"), "put there meanwhile") << "a folder that holds something stays";
+  {
+    BackupTarget target;
+    ASSERT_EQ(ClaimBackupTarget(Request(nested), nullptr, target), 1);
+    target.Release(true);
+  }
+  EXPECT_TRUE(Exists(nested + L"\\Backup")) << "a kept folder stays, empty as it is";
+
+  // Made by the engine's mirror, one level at a time or several.
+  RemoveTree(destination);
+  MakeFolders(destination);
+  {
+    CMadeFolders made;
+    EXPECT_TRUE(made.MakePath(destination + L"a\\b\\"));
+    EXPECT_TRUE(made.MakePath(destination + L"a\\c"));
+    EXPECT_EQ(made.Folders(),
+              (std::vector<std::wstring>{destination + L"a", destination + L"a\\b", destination + L"a\\c"}));
+    WriteBytes(destination + L"x.txt", "x");
+    EXPECT_FALSE(made.MakePath(destination + L"x.txt\\d")) << "no folder where a file is";
+  }
+  EXPECT_FALSE(Exists(destination + L"a"));
+}
+
+TEST(BackupTargetRule, AClaimMarksTheFolderForEveryOtherRunUntilItIsReleased)
+{
+  const std::wstring destination = FreshFolder(L'C');
+  MakeFolders(destination + L"Backup");
+  BackupTargetRequest request = Request(destination);
+  request.claimFileName = L"~TovRun1-2.~$TovelinBackupRun$";
+  BackupTarget first;
+  ASSERT_EQ(ClaimBackupTarget(request, nullptr, first), 1);
+  EXPECT_EQ(first.target, destination + L"Backup") << "the empty folder itself";
+  ASSERT_EQ(first.claimFile, destination + L"Backup\\" + request.claimFileName);
+  const DWORD attributes = GetFileAttributesW(first.claimFile.c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+
+  RecordedQuestions window;
+  BackupTarget second;
+  ASSERT_EQ(ClaimBackupTarget(Request(destination), &window, second), 1);
+  EXPECT_EQ(second.target, destination + L"Backup0") << "a claimed folder is used";
+
+  first.Release(false);
+  EXPECT_FALSE(Exists(first.claimFile));
+  EXPECT_TRUE(Exists(destination + L"Backup")) << "the folder that was there stays";
+}
+
+TEST(BackupTargetRule, RefusalsMakeNothingAndSayWhy)
+{
+  const std::wstring destination = FreshFolder(L'C');
+  WriteBytes(destination + L"file.txt", "a file");
+  WriteBytes(destination + L"Used\\old.txt", "old");
+  const std::wstring missing = MissingDrive();
+  ASSERT_FALSE(missing.empty());
+  const struct {
+    const char* what;
+    std::wstring destination, name;
+    bool checkSpace;
+    BackupTargetRefusal why;
+  } cases[] = {
+      {"an empty name", destination, L"", false, BackupTargetRefusal::kEmptyName},
+      {"a relative destination", L"backups", L"B", false, BackupTargetRefusal::kRelativeDestination},
+      {"a drive-relative destination", L"C:backups", L"B", false, BackupTargetRefusal::kRelativeDestination},
+      {"a device path", L"\\\\?\\C:\\backups", L"B", false, BackupTargetRefusal::kRelativeDestination},
+      {"a share without its share", L"\\\\server", L"B", false, BackupTargetRefusal::kRelativeDestination},
+      // A destination that cannot be reached is no lack of space.
+      {"a drive that is not there", missing + L"backups", L"B", true, BackupTargetRefusal::kUnreachable},
+      {"a file where a folder should be", destination + L"file.txt\\sub", L"B", true,
+       BackupTargetRefusal::kUnreachable},
+      {"no numbered name taken", destination, L"Used", false, BackupTargetRefusal::kNumberedNameRefused},
+      {"not enough free space", destination + L"more\\levels", L"B", true, BackupTargetRefusal::kNoFreeSpace},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BackupTargetRequest request = Request(c.destination, c.name);
+    request.checkFreeSpace = c.checkSpace;
+    request.neededBytes = 1ULL << 62;
+    RecordedQuestions questions;
+    questions.answer = false;
+    BackupTarget target;
+    EXPECT_EQ(ClaimBackupTarget(request, &questions, target), 0);
+    EXPECT_EQ(questions.refused, std::vector<BackupTargetRefusal>{c.why});
+    EXPECT_TRUE(target.target.empty());
+    EXPECT_TRUE(target.made.Folders().empty());
+    EXPECT_EQ(FilesBelow(destination), (std::vector<std::wstring>{L"Used\\old.txt", L"file.txt"}));
+    EXPECT_FALSE(Exists(destination + L"more")) << "nothing is made before the space is known";
+    EXPECT_FALSE(Exists(destination + L"Used0"));
+  }
+  EXPECT_FALSE(Exists(L"C:\\backups"));
+}
+
+}  // namespace
