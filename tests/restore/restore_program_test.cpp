@@ -443,10 +443,11 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
       {Link, L"outside", L"it is a link; links are not followed"},
   };
   for (const auto& c : crafted) {
-    if (c.kind == File)
+    if (c.kind == File) {
       ASSERT_TRUE(HostHardLink(evil, L"seed.txt", c.name)) << Narrow(c.name);
-    else if (c.kind == Folder)
+    } else if (c.kind == Folder) {
       ASSERT_TRUE(HostFolder(evil, c.name)) << Narrow(c.name);
+    }
   }
   // The backup moved deeper: the long file's path is now over MAX_PATH.
   const std::wstring deeper = medium + L"Archiv\\2026\\Dezember\\" + std::wstring(40, L'x');

@@ -32,9 +32,10 @@ class Process {
     std::wstring line = L"\"" + program + L"\"" + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_info)) {
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_info))
       CloseHandle(m_info.hThread);
-    }
+    else
+      m_error = GetLastError();
   }
   ~Process()
   {
@@ -45,6 +46,8 @@ class Process {
     }
   }
   bool Started() const { return m_info.hProcess != nullptr; }
+  // Why it did not start (the system's error code).
+  DWORD Error() const { return m_error; }
   HANDLE Handle() const { return m_info.hProcess; }
   // The exit code, or -1 when it did not end within the time.
   long Wait(DWORD milliseconds)
@@ -58,6 +61,7 @@ class Process {
 
  private:
   PROCESS_INFORMATION m_info = {};
+  DWORD m_error = 0;
 };
 
 class ScheduleProcess : public ::testing::Test {
@@ -92,7 +96,7 @@ class ScheduleProcess : public ::testing::Test {
   void StartMonitor()
   {
     m_monitor = std::make_unique<Process>(BinFolder() + L"dURIrizuva.exe", L"");
-    ASSERT_TRUE(m_monitor->Started());
+    ASSERT_TRUE(m_monitor->Started()) << "the monitor did not start: error " << m_monitor->Error();
     for (int i = 0; i < 200 && !FindMonitorWindow(); ++i)
       Sleep(50);
     ASSERT_NE(FindMonitorWindow(), nullptr);
@@ -125,9 +129,7 @@ class ScheduleProcess : public ::testing::Test {
 
   std::unique_ptr<Process> RunHost(const std::wstring& arguments)
   {
-    auto host = std::make_unique<Process>(BinFolder() + L"uv_schedule_host.exe", arguments);
-    EXPECT_TRUE(host->Started());
-    return host;
+    return std::make_unique<Process>(BinFolder() + L"uv_schedule_host.exe", arguments);
   }
 
   ScopedCom m_com;
@@ -146,6 +148,7 @@ TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor)
   StartMonitor();
 
   auto host = RunHost(L" " + CommandLineFor(project, m_target));
+  ASSERT_TRUE(host->Started()) << "the host did not start: error " << host->Error();
   EXPECT_EQ(host->Wait(120000), 0);
   EXPECT_EQ(ReadBytes(m_mirror + L"a.jpg"), "photo a");
   EXPECT_EQ(ReadBytes(m_mirror + L"sub\\b.jpg"), "photo b");
@@ -170,6 +173,7 @@ TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly)
   for (bool endSession : {false, true}) {
     const std::wstring target = m_target + (endSession ? L"Session" : L"");
     auto host = RunHost(L" " + CommandLineFor(project, target));
+    ASSERT_TRUE(host->Started()) << "the host did not start: error " << host->Error();
     // The run shows itself as running to the schedule list, which stops it.
     ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << endSession;
     // No window shows: the mode's one window is hidden.
@@ -218,6 +222,7 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNothingTheNextRunIntoTheTargetKeeps
   CloseHandle(file);
   StoredProject project = Scheduled();
   auto host = RunHost(L" " + CommandLineFor(project, m_target));
+  ASSERT_TRUE(host->Started()) << "the host did not start: error " << host->Error();
   const std::wstring stamp = StampOf(host->Handle());
   ASSERT_FALSE(stamp.empty());
   const std::wstring temp = m_target + L"\\~TovCopy" + stamp + L".tmp\\copy";
@@ -242,6 +247,7 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNothingTheNextRunIntoTheTargetKeeps
   // The next run into the same target: the killed run's copy under way and
   // its claim go, and its own backup is whole.
   auto next = RunHost(L" " + CommandLineFor(project, m_target));
+  ASSERT_TRUE(next->Started()) << "the host did not start: error " << next->Error();
   EXPECT_EQ(next->Wait(300000), 0);
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));
@@ -270,6 +276,7 @@ TEST_F(ScheduleProcess, MissingProjectFileLeavesTheStartToTheInteractiveProgram)
   StoredProject project = Scheduled();
   project.projectFile = m_stores + L"gone.xml";
   auto host = RunHost(L" " + CommandLineFor(project, m_target));
+  ASSERT_TRUE(host->Started()) << "the host did not start: error " << host->Error();
   // The host's way of saying that the program would start interactively.
   EXPECT_EQ(host->Wait(60000), 2);
   EXPECT_FALSE(Exists(m_target));
