@@ -124,6 +124,15 @@ int FormatFileTimeLocal(const FILETIME& time, wchar_t* buffer)
   return FormatFileTime(local, buffer);
 }
 
+FILETIME LocalFileTimeNow()
+{
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  FILETIME time = {};
+  SystemTimeToFileTime(&now, &time);
+  return time;
+}
+
 int FormatGuid(const GUID& guid, wchar_t* buffer)
 {
   return swprintf(buffer, kGuidTextChars, L"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",

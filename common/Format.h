@@ -34,6 +34,8 @@ int FormatFileTime(const FILETIME& time, wchar_t* buffer);
 
 // FormatFileTime of the time converted to local time.
 int FormatFileTimeLocal(const FILETIME& time, wchar_t* buffer);
+// The local time now, as a FILETIME (the form a run's record keeps).
+FILETIME LocalFileTimeNow();
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case hexadecimal; the buffer
 // holds at least kGuidTextChars. Returns the length, 38.

@@ -26,6 +26,9 @@ inline bool IsFileNameForbidden(wchar_t c) { return c != 0 && wcschr(kFileNameFo
 // the device for it wherever it stands. stemLength, when given, receives the
 // length of the device's name at the start.
 bool IsDeviceName(const wchar_t* name, size_t* stemLength = nullptr);
+// The volume a path lies on, as runs tell volumes apart: "C:" or
+// "\\server\share", upper case; empty for any other text.
+std::wstring VolumeOfPath(const wchar_t* path);
 
 // 1 when the file can be opened for reading.
 int FileExists(const wchar_t* path);

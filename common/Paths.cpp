@@ -242,3 +242,19 @@ bool IsDeviceName(const wchar_t* name, size_t* stemLength)
     *stemLength = stem;
   return device;
 }
+
+std::wstring VolumeOfPath(const wchar_t* path)
+{
+  const std::wstring text = path ? path : L"";
+  std::wstring volume;
+  if (text.size() >= 2 && text[1] == L':') {
+    volume = text.substr(0, 2);
+  } else if (text.compare(0, 2, L"\\\\") == 0) {
+    const size_t server = text.find(L'\\', 2);
+    const size_t share = server == std::wstring::npos ? server : text.find(L'\\', server + 1);
+    volume = text.substr(0, share);
+  }
+  if (!volume.empty())
+    CharUpperBuffW(&volume[0], static_cast<DWORD>(volume.size()));
+  return volume;
+}

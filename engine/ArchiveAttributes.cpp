@@ -1,5 +1,7 @@
 #include "ArchiveAttributes.h"
 
+#include "PathUtil.h"
+
 #include <atomic>
 
 namespace {
@@ -12,23 +14,6 @@ const ArchiveAttributeCalls kFileSystemCalls = {
     [](const wchar_t*, DWORD attributes) { return (attributes & FILE_ATTRIBUTE_ARCHIVE) ? 0 : 1; },
     [](const wchar_t* path) { return GetFileAttributesW(path); },
 };
-
-// The volume of a path as the pass tells volumes apart: "C:" or
-// "\\server\share", upper case; empty for anything else.
-std::wstring VolumeOf(const wchar_t* path)
-{
-  std::wstring text = path;
-  std::wstring volume;
-  if (text.size() >= 2 && text[1] == L':') {
-    volume = text.substr(0, 2);
-  } else if (text.compare(0, 2, L"\\\\") == 0) {
-    const size_t server = text.find(L'\\', 2);
-    const size_t share = server == std::wstring::npos ? server : text.find(L'\\', server + 1);
-    volume = text.substr(0, share);
-  }
-  CharUpperBuffW(&volume[0], static_cast<DWORD>(volume.size()));
-  return volume;
-}
 
 bool Holds(const std::vector<std::wstring>& volumes, const std::wstring& volume)
 {
@@ -69,7 +54,7 @@ void CArchivePass::Clear(const wchar_t* path, const CopiedSourceState& copied)
 {
   if (!path)
     return;
-  const std::wstring volume = VolumeOf(path);
+  const std::wstring volume = VolumeOfPath(path);
   if (Holds(m_passedOver, volume))
     return;
   const ArchiveAttributeCalls& calls = *g_calls.load();

@@ -7,21 +7,13 @@
 #include "ArchiveAttributes.h"
 #include "EngineInternal.h"
 #include "Owners.h"
+#include "Format.h"
 #include "PathUtil.h"
 #include "Settings.h"
 #include "TextUtil.h"
 #include "uSnavel.h"
 
 namespace {
-
-FILETIME LocalTimeNow()
-{
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  FILETIME time = {};
-  SystemTimeToFileTime(&now, &time);
-  return time;
-}
 
 int Percent(int index, int total)
 {
@@ -343,7 +335,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
   if (record) {
     CopyTextCut(record->targetFolder, kResultPathChars, m_target);
     CopyTextCut(record->backupName, kBackupNameChars, name.c_str());
-    record->startTime = LocalTimeNow();
+    record->startTime = LocalFileTimeNow();
   }
 
   struct CopiedSource {
@@ -387,7 +379,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
 
   RemoveCopyFolder();
   FinishTarget();
-  FILETIME completion = LocalTimeNow();
+  FILETIME completion = LocalFileTimeNow();
   FillResultBlock(name.c_str(), completion);
 
   // The target is complete now: a stop answered from here on ends the events

@@ -92,15 +92,6 @@ std::wstring ProjectKey(const CBackupProject& project)
 
 std::wstring Text(UINT number) { return LoadUiText(number); }
 
-FILETIME LocalTimeNow()
-{
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  FILETIME time = {};
-  SystemTimeToFileTime(&now, &time);
-  return time;
-}
-
 bool IsTimeSet(const FILETIME& time) { return time.dwLowDateTime != 0 || time.dwHighDateTime != 0; }
 
 // The disks of a selection of files: its drives and shares, each once.
@@ -111,16 +102,7 @@ int CountDisks(const FoundFileLists& lists)
     for (const FoundFileRecord* found : inner) {
       if (!found)
         continue;
-      std::wstring path = found->path;
-      std::wstring disk;
-      if (path.size() >= 2 && path[1] == L':') {
-        disk = path.substr(0, 1);
-      } else if (path.compare(0, 2, L"\\\\") == 0) {
-        const size_t server = path.find(L'\\', 2);
-        const size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
-        disk = path.substr(0, share);
-      }
-      CharUpperBuffW(&disk[0], static_cast<DWORD>(disk.size()));
+      const std::wstring disk = VolumeOfPath(found->path);
       if (!disk.empty() && std::find(disks.begin(), disks.end(), disk) == disks.end())
         disks.push_back(disk);
     }
@@ -331,7 +313,7 @@ int CScheduleRun::Execute()
   // The run's times are its own from the start: a run that ends before it
   // copies still says when it ran.
   m_record = BackupResultRecord();
-  m_record.startTime = LocalTimeNow();
+  m_record.startTime = LocalFileTimeNow();
   // The stop event as the caller has it. A stop set now was asked for this
   // run: the caller clears one left set by an earlier run before this run
   // begins (the schedule-only mode when it makes the event, the run-now page
@@ -430,7 +412,7 @@ int CScheduleRun::Execute()
     }
   }
   if (!IsTimeSet(m_record.endTime))
-    m_record.endTime = LocalTimeNow();
+    m_record.endTime = LocalFileTimeNow();
   // A run that kept nothing gives its folder back.
   m_claim.Release(copied);
 
@@ -486,6 +468,6 @@ int RecordProjectUnread(const ScheduleRunRequest& request)
   CApplicationLinksScope published(&links);
   RecordScheduleRun(request.key.c_str(), kScheduleRunFailed);
   BackupResultRecord record;
-  record.startTime = record.endTime = LocalTimeNow();
+  record.startTime = record.endTime = LocalFileTimeNow();
   return WriteScheduleLog(request.key, record, {Text(kRunProjectUnreadText)});
 }
