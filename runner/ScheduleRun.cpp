@@ -239,11 +239,8 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter)
   // it is asked after every chunk.
   if (!told && !m_stopEvent)
     return StopRequested(true) ? kStopAnswer : 0;
-  // Where the callbacks were told of a new file, the event is looked at
-  // itself (once a file), so that a stop set meanwhile ends the run before
-  // the file's first chunk, whenever the watch sees it.
-  if (told && !m_stopped.load() && m_stopEvent && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0)
-    m_stopped.store(true);
+  // With an event, its watch answers: a flag read, so a stop ends the run at
+  // the first chunk or file after the watch has seen it.
   return StopRequested(false) ? kStopAnswer : 0;
 }
 

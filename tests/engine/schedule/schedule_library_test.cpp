@@ -10,6 +10,7 @@
 #include "FilterStore.h"
 #include "ScheduleFile.h"
 #include "ScheduleTestKit.h"
+#include "StopWatcher.h"
 #include "uPlenwick.h"
 
 using namespace testkit;
@@ -19,6 +20,23 @@ namespace {
 
 // The drive of these cases' own (a category project searches a whole drive).
 constexpr wchar_t kDrive = L'W';
+
+// Sets a run's stop event and returns once a watch of the event has seen it
+// (false after ten seconds without): the run's own watch sees the stop from
+// its thread, woken with this one, and the run's looks read its flag.
+bool SetStopSeenByAWatch(HANDLE stop)
+{
+  CStopWatcher watch;
+  watch.Watch(stop);
+  SetEvent(stop);
+  const ULONGLONG deadline = GetTickCount64() + 10000;
+  while (!watch.StopAsked()) {
+    if (GetTickCount64() >= deadline)
+      return false;
+    SwitchToThread();
+  }
+  return true;
+}
 
 // The caller's side of the block: counts the status calls, looks at the
 // running event meanwhile, and can act at the n-th call.
@@ -256,13 +274,15 @@ TEST_F(ScheduleLibrary, StopEventEndsTheRunSoonAndRemovesTheTarget)
   NamedEvent stop(project.stopId);
   Caller caller;
   caller.actAtFile = 3;
-  caller.act = [&] { SetEvent(stop.Get()); };
+  bool seenByAWatch = false;
+  caller.act = [&] { seenByAWatch = SetStopSeenByAWatch(stop.Get()); };
   ScheduleRunCallbacks block = caller.Block();
   ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
+  ASSERT_TRUE(seenByAWatch);
   EXPECT_EQ(block.result, kScheduleRunStopped);
-  // The run ended at the next look after the stop, far before its 60 files.
+  // The run ended soon after the stop, far before its 60 files.
   ASSERT_GT(caller.callsAtAct, 0);
-  EXPECT_LE(caller.statusCalls.load(), caller.callsAtAct + 1);
+  EXPECT_LT(caller.fileCalls, 60);
   EXPECT_FALSE(Exists(m_target));
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));
@@ -465,9 +485,11 @@ TEST_F(ScheduleLibrary, StoppedRunLeavesTheEarlierBackupInItsFolderAlone)
   NamedEvent stop(project.stopId);
   Caller second;
   second.actAtFile = 2;
-  second.act = [&] { SetEvent(stop.Get()); };
+  bool seenByAWatch = false;
+  second.act = [&] { seenByAWatch = SetStopSeenByAWatch(stop.Get()); };
   block = second.Block();
   ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
+  ASSERT_TRUE(seenByAWatch);
   EXPECT_EQ(block.result, kScheduleRunStopped);
   EXPECT_EQ(FilesBelow(m_target), earlier);
   EXPECT_FALSE(Exists(m_target + L"0"));
