@@ -84,8 +84,8 @@ wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 # does not end and leaves its threads' backtraces in the log. ctest's own
 # time-out is only the backstop behind it: the longest limit, with room for
 # the debugger.
-backstop=$(awk '!/^#/ && NF == 2 && $2 > most { most = $2 } END { print most + 240 }' \
-  "$root/tests/case-timeouts.txt")
+longest=$(python3 "$root/scripts/watch-case.py" --max-limit)
+backstop=$((longest + 240))
 
 # Runs the ctest suite of a build folder. Under load Wine now and then fails
 # to start a test program at all: it ends within milliseconds without a line

@@ -1,5 +1,12 @@
 #!/usr/bin/env python3
-"""Runs one test case with a time limit:  watch-case.py <seconds> [wine] <program> <args...>
+"""Runs one test case with its program's time limit:
+    watch-case.py [--table FILE] [--limit SECONDS] [wine] <program> <args...>
+    watch-case.py [--table FILE] --max-limit
+
+The limit is the program's in the table, tests/case-timeouts.txt unless
+--table names another, by the program's file name without .exe ("*" for every
+other program), or the one --limit gives. --max-limit prints the longest limit
+of the table in whole seconds: the test script's backstop stands behind it.
 
 The program's output goes through files, so that no process it leaves behind
 (Wine's desktop or services, a program it started) can hold the test's pipe
@@ -15,6 +22,7 @@ open, and is passed on when the program has ended.
   line with its exit code and what Wine wrote to the error stream; the test
   script reruns such a case once, by that line.
 """
+import math
 import os
 import re
 import subprocess
@@ -25,6 +33,7 @@ import time
 PID_NOTE = re.compile(rb"^uv-test-pid (\d+)\r?\n", re.M)
 LAST_RESULT = re.compile(r"^\[ *(OK|FAILED|SKIPPED|PASSED|=+) *\]")
 DEBUGGER_SECONDS = 90
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "case-timeouts.txt")
 
 
 def say(text):
@@ -95,10 +104,64 @@ def linux_threads(pid):
         sys.stdout.write(f"  {tid} {fields['comm']} state {state} in {fields['wchan']}\n")
 
 
+def read_limits(path):
+    """The table's limits by program name; a line that is neither a comment
+    nor a name and a positive number of seconds makes the table unusable."""
+    limits = {}
+    with open(path, encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            fields = line.split()
+            if not fields or fields[0].startswith("#"):
+                continue
+            try:
+                seconds = float(fields[1]) if len(fields) == 2 else 0
+            except ValueError:
+                seconds = 0
+            if seconds <= 0:
+                raise ValueError(f"{path}:{number}: not a program and its limit in seconds: {line.strip()}")
+            limits[fields[0]] = seconds
+    if not limits:
+        raise ValueError(f"{path}: no limits")
+    return limits
+
+
+def program_name(path):
+    """The name a program has in the table: its file name, from a host path
+    or a Windows one (P:\\name.exe), without .exe."""
+    name = re.split(r"[\\/]", path)[-1]
+    return name[:-4] if name.lower().endswith(".exe") else name
+
+
+def limit_of(limits, program):
+    if program in limits:
+        return limits[program]
+    if "*" in limits:
+        return limits["*"]
+    raise ValueError(f"no limit for {program} and no \"*\" line in the table")
+
+
 def main():
-    limit = float(sys.argv[1])
-    command = sys.argv[2:]
-    program = os.path.basename(command[1] if os.path.basename(command[0]) == "wine" else command[0])
+    arguments = sys.argv[1:]
+    table, given = TABLE, None
+    try:
+        while arguments[:1] in (["--table"], ["--limit"]):
+            if arguments[0] == "--table":
+                table = arguments[1]
+            else:
+                given = float(arguments[1])
+            arguments = arguments[2:]
+        if arguments == ["--max-limit"]:
+            print(math.ceil(max(read_limits(table).values())))
+            return
+        if not arguments:
+            raise ValueError("no program to run")
+        command = arguments
+        wine = os.path.basename(command[0]) == "wine"
+        program = program_name(command[1] if wine else command[0])
+        limit = given if given is not None else limit_of(read_limits(table), program)
+    except (OSError, ValueError, IndexError) as error:
+        sys.stderr.write(f"watch-case: {error}\n")
+        sys.exit(2)
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         started = time.monotonic()
         process = subprocess.Popen(command, stdout=out, stderr=err)
@@ -124,7 +187,7 @@ def main():
                 say(f"{program} did not end within {limit:g} s; its last line: {lines[-1]}")
             else:
                 say(f"{program} printed nothing within {limit:g} s")
-            if os.path.basename(command[0]) != "wine":
+            if not wine:
                 native_backtrace(process.pid)
             elif note:
                 backtrace(int(note.group(1)))

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "TestFiles.h"
+
 class CScratchFolder {
  public:
   CScratchFolder()
@@ -43,31 +45,8 @@ class CScratchFolder {
     return *this / relative;
   }
 
-  // Links are removed, never entered (and where the system cannot remove a
-  // link, it and its folders stay).
-  static void RemoveTree(const std::wstring& folder)
-  {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..")
-          continue;
-        const std::wstring path = folder + L"\\" + name;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-          DeleteFileW(path.c_str());
-        } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          RemoveTree(path);
-        } else {
-          SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-          DeleteFileW(path.c_str());
-        }
-      } while (FindNextFileW(search, &entry));
-      FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
-  }
+  // Removes the folder with everything below it (RemoveFolderTree).
+  static void RemoveTree(const std::wstring& folder) { RemoveFolderTree(folder); }
 
  private:
   std::wstring m_path;

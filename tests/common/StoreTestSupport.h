@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -46,25 +47,7 @@ class TestFolder {
     return names;
   }
 
-  static void RemoveTree(const std::wstring& path)
-  {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0)
-          continue;
-        std::wstring child = path + L"\\" + data.cFileName;
-        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          RemoveTree(child);
-        else
-          DeleteFileW(child.c_str());
-      } while (FindNextFileW(find, &data));
-      FindClose(find);
-    }
-    RemoveDirectoryW(path.c_str());
-  }
+  static void RemoveTree(const std::wstring& path) { RemoveFolderTree(path); }
 
  private:
   static unsigned long& Counter()
@@ -103,11 +86,12 @@ inline bool FileExistsAt(const std::wstring& path)
 }
 
 // Golden files lie in the folder "testdata\common" beside the test programs.
-inline std::wstring GoldenPath(const wchar_t* name)
+inline std::wstring GoldenPath(const wchar_t* name) { return BinFile(L"testdata\\common\\") + name; }
+
+// The file at `path` holds the bytes of the golden file of that name.
+inline void ExpectGoldenBytes(const std::wstring& path, const wchar_t* golden)
 {
-  wchar_t module[MAX_PATH];
-  GetModuleFileNameW(nullptr, module, MAX_PATH);
-  std::wstring folder(module);
-  folder.erase(folder.find_last_of(L'\\') + 1);
-  return folder + L"testdata\\common\\" + name;
+  const std::string expected = ReadBytes(GoldenPath(golden));
+  ASSERT_FALSE(expected.empty()) << "no golden file " << std::string(golden, golden + wcslen(golden));
+  EXPECT_EQ(ReadBytes(path), expected);
 }

@@ -1,12 +1,58 @@
-// The whole content of a file, as the tests read back what a program wrote.
-// The file is opened beside its writers and deleters, so that a file a
-// program still holds open reads as it stands.
+// The files of the tests: the folder of the built programs, the whole
+// content of a file as the tests read back what a program wrote, and the
+// removal of a test's folder. The file is opened beside its writers and
+// deleters, so that a file a program still holds open reads as it stands.
 #pragma once
 
 #include <windows.h>
 
 #include <optional>
 #include <string>
+
+// The folder of the running test program, without a closing backslash: the
+// build puts every program, library and skin folder there.
+inline std::wstring BinFolder()
+{
+  wchar_t path[MAX_PATH] = L"";
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+// A file or folder of that folder.
+inline std::wstring BinFile(const std::wstring& name) { return BinFolder() + L"\\" + name; }
+
+// Removes the folder (its path with or without a closing backslash) and
+// everything below it, read-only entries as well. A link is removed, never
+// entered: what it leads to stays (where the system cannot remove a link, it
+// and the folders above it stay).
+inline void RemoveFolderTree(std::wstring folder)
+{
+  if (folder.size() > 3 && folder.back() == L'\\')
+    folder.pop_back();
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..")
+        continue;
+      const std::wstring path = folder + L"\\" + name;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        if (!DeleteFileW(path.c_str()))
+          RemoveDirectoryW(path.c_str());
+      } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveFolderTree(path);
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+  }
+  SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+  RemoveDirectoryW(folder.c_str());
+}
 
 // The bytes of the whole file; nothing when it cannot be opened.
 inline std::optional<std::string> ReadWholeFile(const std::wstring& path)

@@ -37,9 +37,7 @@ TEST(BackupSetFileWrite, WritesTheBytesTheRestoreProgramReads)
   const std::wstring path = folder.File(L"261214053000.DUD");
   CBackupSetFile file;
   ASSERT_EQ(file.Write(*SampleRecord(), path.c_str()), 1);
-  const std::string golden = ReadBytes(GoldenPath(L"backupset.DUD"));
-  ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ReadBytes(path), golden);
+  ExpectGoldenBytes(path, L"backupset.DUD");
 }
 
 TEST(BackupSetFileWrite, RoundTripKeepsEveryStoredField)

@@ -59,9 +59,7 @@ TEST(CategoryStore, WritesTheBytesOfTheCategoriesFile)
   TestFolder folder;
   const std::wstring path = folder.File(L"MyCategories.xml");
   ASSERT_EQ(WriteCategoriesXmlFile(path.c_str(), SampleSet()), 1);
-  const std::string golden = ReadBytes(GoldenPath(L"categories.xml"));
-  ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ReadBytes(path), golden);
+  ExpectGoldenBytes(path, L"categories.xml");
 }
 
 TEST(CategoryStore, RoundTripKeepsCategoriesTypesAndOptions)
@@ -208,11 +206,7 @@ TEST(CategoryStore, PredefinedFilesBesideTheProgramAreReadable)
        {L"Documents", L"Spreadsheets", L"Presentations", L"E-mail and contacts", L"Favorites", L"Finance"}},
   };
   for (const auto& file : files) {
-    wchar_t module[MAX_PATH];
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path(module);
-    path.erase(path.find_last_of(L'\\') + 1);
-    path += file.name;
+    const std::wstring path = BinFile(file.name);
     const std::string bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE") << "UTF-16 with byte-order mark";

@@ -65,9 +65,7 @@ TEST(FilterStore, WritesTheBytesOfTheFilterFile)
   RowList include{L"Photos(*.jpg)", L"Musik \u00FC(*.mp3)"};
   RowList exclude{L"Temporary & <junk>(*.tmp)"};
   ASSERT_EQ(WriteFiltersXmlFile(path.c_str(), include, exclude, 1), 1);
-  const std::string golden = ReadBytes(GoldenPath(L"filters.xml"));
-  ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ReadBytes(path), golden);
+  ExpectGoldenBytes(path, L"filters.xml");
 }
 
 TEST(FilterStore, RoundTripIntoTheDialogAndTheSettings)

@@ -1,4 +1,5 @@
 #include "NextRun.h"
+#include "TestTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,7 @@ namespace {
 // A local time built by its calendar date; the day of the week is derived.
 SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second = 0, int ms = 0)
 {
-  SYSTEMTIME t = {};
-  t.wYear = static_cast<WORD>(year);
-  t.wMonth = static_cast<WORD>(month);
-  t.wDay = static_cast<WORD>(day);
-  t.wHour = static_cast<WORD>(hour);
-  t.wMinute = static_cast<WORD>(minute);
-  t.wSecond = static_cast<WORD>(second);
-  t.wMilliseconds = static_cast<WORD>(ms);
-  FILETIME ft;
-  SystemTimeToFileTime(&t, &ft);
-  FileTimeToSystemTime(&ft, &t);
-  return t;
+  return testtime::WithWeekday(testtime::At(year, month, day, hour, minute, second, ms));
 }
 
 std::string Text(const SYSTEMTIME& t)

@@ -109,9 +109,7 @@ TEST_F(ScheduleList, FirstSaveWritesTheUtf16List)
   ScheduleRecord r = Record(L"{1533E6FB-0000-0000-0000-000000000001}", L"C:\\Projects\\261214053000.xml");
   ASSERT_EQ(list.AddSchedule(r), 1);
   ASSERT_EQ(list.Save(), 1);
-  const std::string golden = ReadBytes(GoldenPath(L"BackupSchedule.xml"));
-  ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ReadBytes(path), golden);
+  ExpectGoldenBytes(path, L"BackupSchedule.xml");
 }
 
 TEST_F(ScheduleList, OpeningRemovesSaveFilesLeftByEndedProcesses)

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+#include "../common/TestFiles.h"
+
 namespace {
 
 using vepremote::RemoteProgram;
@@ -19,14 +21,6 @@ using vepremote::Window;
 
 constexpr const wchar_t kMainSkin[] = L"HVMainFrame.aui";
 constexpr const wchar_t kMessageSkin[] = L"CheckGeneralDialog.aui";
-
-std::wstring ProgramFolder()
-{
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *wcsrchr(path, L'\\') = L'\0';
-  return path;
-}
 
 void Step(const wchar_t* text) { wprintf(L"   %ls\n", text), fflush(stdout); }
 
@@ -39,7 +33,7 @@ void Tick(RemoteProgram& app, const Window& main, const char* element, int state
 int Demo(const std::wstring& destination, const std::wstring& picture)
 {
   RemoteProgram app;
-  app.Start(vepremote::LaunchOptions(ProgramFolder() + L"\\uVelmora.exe"));
+  app.Start(vepremote::LaunchOptions(BinFile(L"uVelmora.exe")));
   app.SetCommandTimeout(60000);
   const Window main = app.WaitSkinWindow(kMainSkin, 60000);
 

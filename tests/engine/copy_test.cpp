@@ -401,27 +401,7 @@ TEST_F(CopyEngineTest, CategoryBackupsCarryTheirCategoriesFile)
     return g_categoriesFolder + (personal ? L"personal.xml" : L"quick.xml");
   };
   CApplicationLinksScope published(&links);
-  struct {
-    int type;
-    const char* copy;  // null: no category file in the target
-  } cases[] = {{kTaskQuick, "quick categories"},
-               {kTaskQuickSchedule, "quick categories"},
-               {kTaskPersonal, "personal categories"},
-               {kTaskPersonalSchedule, "personal categories"},
-               {kTaskAdvanced, nullptr},
-               {kTaskAdvancedSchedule, nullptr}};
-  for (const auto& c : cases) {
-    job.SetBackupType(c.type);
-    std::wstring target = FreshFolder(L'D') + L"T" + std::to_wstring(c.type);
-    FoundFileLists empty;
-    CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);
-    EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
-    if (c.copy)
-      EXPECT_EQ(ReadBytes(target + L"\\TovBackup.diz"), c.copy) << c.type;
-    else
-      EXPECT_FALSE(Exists(target + L"\\TovBackup.diz")) << c.type;
-    EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag")) << c.type;
-  }
+  ExpectEachTaskTypeCarriesItsCategoriesFile(job, "quick categories", "personal categories");
 }
 
 TEST(CopyFileChunkedTest, ReadsTheAlternateOnlyWhenTheSourceCannotBeOpened)

@@ -49,26 +49,7 @@ TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet)
   ApplicationLinks links;
   links.job = &job;  // no categoriesFilePath: the store's own files
   RegisterApplicationObject(&links);
-  struct {
-    int type;
-    const char* copy;  // null: no category file in the target
-  } cases[] = {{kTaskQuick, "the quick set's file"},
-               {kTaskQuickSchedule, "the quick set's file"},
-               {kTaskPersonal, "the personal set's file"},
-               {kTaskPersonalSchedule, "the personal set's file"},
-               {kTaskAdvanced, nullptr},
-               {kTaskAdvancedSchedule, nullptr}};
-  for (const auto& c : cases) {
-    job.SetBackupType(c.type);
-    std::wstring target = FreshFolder(L'D') + L"T" + std::to_wstring(c.type);
-    FoundFileLists empty;
-    CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);
-    EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
-    if (c.copy)
-      EXPECT_EQ(ReadBytes(target + L"\\TovBackup.diz"), c.copy) << c.type;
-    else
-      EXPECT_FALSE(Exists(target + L"\\TovBackup.diz")) << c.type;
-  }
+  ExpectEachTaskTypeCarriesItsCategoriesFile(job, "the quick set's file", "the personal set's file");
   // Without an application object there is no set to copy.
   RegisterApplicationObject(nullptr);
   std::wstring target = FreshFolder(L'D') + L"none";

@@ -109,31 +109,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
   return true;
 }
 
-void RemoveTree(const std::wstring& path)
-{
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..")
-        continue;
-      std::wstring child = path + L"\\" + name;
-      SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-          !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        RemoveTree(child);
-      else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveDirectoryW(child.c_str());
-      else
-        DeleteFileW(child.c_str());
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-  }
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryW(path.c_str());
-}
-
 CFixtureFolder::CFixtureFolder(const wchar_t* name)
 {
   // One folder per test process: programs, and the cases of one program, run
@@ -144,11 +119,11 @@ CFixtureFolder::CFixtureFolder(const wchar_t* name)
   program = program.substr(program.find_last_of(L'\\') + 1);
   program = program.substr(0, program.find(L'.'));
   m_path = std::wstring(L"D:\\") + program + L"_" + name + L"_" + std::to_wstring(GetCurrentProcessId());
-  RemoveTree(m_path);
+  RemoveFolderTree(m_path);
   CreateDirectoryW(m_path.c_str(), nullptr);
 }
 
-CFixtureFolder::~CFixtureFolder() { RemoveTree(m_path); }
+CFixtureFolder::~CFixtureFolder() { RemoveFolderTree(m_path); }
 
 void CFixtureFolder::Folder(const wchar_t* relative) const
 {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/TestFiles.h"
 #include "FileBrowserListView.h"
 #include "FileSelectionPaths.h"
 #include "FileSelectionTree.h"
@@ -74,8 +75,6 @@ class CFixtureFolder {
  private:
   std::wstring m_path;
 };
-
-void RemoveTree(const std::wstring& path);
 
 // The tree item whose path is the given one, reached from My Computer and
 // populated on the way; null when some level is missing.

@@ -17,7 +17,7 @@ class AliasTest : public TreeTest {
     wchar_t documents[MAX_PATH] = {};
     ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, documents, CSIDL_PERSONAL, TRUE));
     folder = std::wstring(documents) + L"\\fsalias" + std::to_wstring(GetCurrentProcessId());
-    RemoveTree(folder);
+    RemoveFolderTree(folder);
     CreateDirectoryW(folder.c_str(), nullptr);
     CreateDirectoryW((folder + L"\\Sub").c_str(), nullptr);
     HANDLE file = CreateFileW((folder + L"\\Sub\\f.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -35,7 +35,7 @@ class AliasTest : public TreeTest {
   void TearDown() override
   {
     TreeTest::TearDown();
-    RemoveTree(folder);
+    RemoveFolderTree(folder);
   }
 
   // The item of a path below the Desktop's My Documents item.

@@ -40,11 +40,7 @@ std::wstring MaskStopId(std::wstring text)
 
 std::wstring Golden(const wchar_t* name)
 {
-  wchar_t module[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, module, MAX_PATH);
-  std::wstring folder = module;
-  folder = folder.substr(0, folder.find_last_of(L'\\'));
-  return MaskStopId(Utf16Text(ReadBytes(folder + L"\\testdata\\filesel\\" + name)));
+  return MaskStopId(Utf16Text(ReadBytes(BinFile(L"testdata\\filesel\\") + name)));
 }
 
 std::wstring TempFile(const wchar_t* name)
@@ -64,25 +60,6 @@ CBackupProject SampleRecord()
   record.destType = 1;
   record.path = L"E:\\Backups\\";
   return record;
-}
-
-void RemoveTree(const std::wstring& path)
-{
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..")
-        continue;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path + L"\\" + name);
-      else
-        DeleteFileW((path + L"\\" + name).c_str());
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-  }
-  RemoveDirectoryW(path.c_str());
 }
 
 // A tree control holding records as the file-selection tree does: the Desktop,
@@ -105,7 +82,7 @@ class SelectionTreeFixture : public ::testing::Test {
     // cases running at once apart.
     outer = L"D:\\fsdoc" + std::to_wstring(GetCurrentProcessId());
     base = outer + L"\\filesel_documents";
-    RemoveTree(outer);
+    RemoveFolderTree(outer);
     CreateDirectoryW(outer.c_str(), nullptr);
     CreateDirectoryW(base.c_str(), nullptr);
   }
@@ -113,7 +90,7 @@ class SelectionTreeFixture : public ::testing::Test {
   {
     DestroyWindow(window);
     records.clear();
-    RemoveTree(outer);
+    RemoveFolderTree(outer);
     CoUninitialize();
   }
 

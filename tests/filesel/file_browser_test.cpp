@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FileSelTestSupport.h"
+#include "../common/ListViewTexts.h"
 
 using namespace filesel_test;
 
@@ -50,12 +51,7 @@ class FileBrowserTest : public TreeTest {
     }
     return names;
   }
-  std::wstring Cell(int row, int column)
-  {
-    wchar_t text[260] = {};
-    ListView_GetItemText(list->GetHwnd(), row, column, text, 260);
-    return text;
-  }
+  std::wstring Cell(int row, int column) { return ListCellText(list->GetHwnd(), row, column); }
   void ClickColumn(int column)
   {
     NMLISTVIEW click = {};

@@ -2,8 +2,9 @@
 """The case watch on a program that hangs on its way out:
     watch_case_test.py <wine-run.sh> <hang_at_exit.exe> <limit>
 
-The case must fail soon after its limit, say that the program printed its
-last result but did not end, and show the backtrace of the waiting thread.
+The case must fail soon after its limit (the one its program has in the
+table of limits), say that the program printed its last result but did not
+end, and show the backtrace of the waiting thread.
 """
 import subprocess
 import sys
@@ -21,6 +22,7 @@ checks = [
     (seconds >= limit, f"it ran for its limit at least ({seconds:.1f} s, limit {limit:g} s)"),
     ("[       OK ] HangAtExit.PassesItsOnlyCase" in log, "the case itself passed"),
     ("printed its last result but did not end" in log, "the log says it hung on its way out"),
+    (f"did not end within {limit:g} s" in log, "the watch used the program's limit from the table"),
     ("WaitForTheEventNobodySets" in log, "the backtrace names the waiting function"),
     ("WaitForSingleObject" in log, "the backtrace shows the wait"),
 ]

@@ -45,14 +45,6 @@ void RemoveTree(const std::wstring& path)
 
 }  // namespace
 
-std::wstring BuildFolder()
-{
-  wchar_t module[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, module, MAX_PATH);
-  std::wstring path = module;
-  return path.substr(0, path.rfind(L'\\'));
-}
-
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
 {
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -85,7 +77,7 @@ FakeMedium::FakeMedium(std::wstring programFolder) : m_programFolder(std::move(p
     if (::CreateDirectoryW(path.c_str(), nullptr))
       m_created.push_back(path);
   };
-  const std::wstring build = BuildFolder();
+  const std::wstring build = BinFolder();
   ::CopyFileW((build + L"\\Caldrome.exe").c_str(), Path(L"Caldrome.exe").c_str(), FALSE);
   m_created.push_back(Path(L"Caldrome.exe"));
   for (const wchar_t* installer : kInstallers) {

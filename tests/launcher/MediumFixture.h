@@ -18,9 +18,6 @@ struct RecorderRun {
   DWORD pid = 0;
 };
 
-// The folder of the test program (where the build puts every program).
-std::wstring BuildFolder();
-
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 class FakeMedium {

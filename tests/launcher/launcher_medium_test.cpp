@@ -402,7 +402,7 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
     ASSERT_TRUE(medium.WaitForRuns(installer, 1, kTimeout));
     WaitForRunToEnd(dialog, medium.Runs(installer)[0]);
   }
-  ::CreateDirectoryW((BuildFolder() + L"\\artefacts").c_str(), nullptr);
+  ::CreateDirectoryW((BinFolder() + L"\\artefacts").c_str(), nullptr);
   const RECT label = ControlClientRect(dialog, 1001);
 
   // Blue pixels of every link label but 1001.
@@ -426,7 +426,7 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
   };
 
   const ScreenPicture normal = picture(false);
-  EXPECT_TRUE(normal.Save(BuildFolder() + L"\\artefacts\\caldrome-launcher.bmp"));
+  EXPECT_TRUE(normal.Save(BinFolder() + L"\\artefacts\\caldrome-launcher.bmp"));
   EXPECT_EQ(normal.BluePixels(dialog, label), 0);
   EXPECT_EQ(otherLabelsBlue(normal), 0);
   // The stretched background: the dark banner above the links, white below.
@@ -441,7 +441,7 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
 
   MoveMouse(dialog, Centre(label));
   const ScreenPicture hover = picture(true);
-  EXPECT_TRUE(hover.Save(BuildFolder() + L"\\artefacts\\caldrome-launcher-hover.bmp"));
+  EXPECT_TRUE(hover.Save(BinFolder() + L"\\artefacts\\caldrome-launcher-hover.bmp"));
   EXPECT_GT(hover.BluePixels(dialog, label), 20);
   EXPECT_EQ(otherLabelsBlue(hover), 0);
 

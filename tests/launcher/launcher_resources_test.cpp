@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "../common/TestFiles.h"
+
 namespace {
 
 struct LanguageTexts {
@@ -56,11 +58,7 @@ class LauncherResources : public ::testing::TestWithParam<LanguageTexts> {
  protected:
   static void SetUpTestSuite()
   {
-    wchar_t module[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring path = module;
-    path = path.substr(0, path.rfind(L'\\')) + L"\\Caldrome.exe";
-    s_program = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    s_program = ::LoadLibraryExW(BinFile(L"Caldrome.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   }
   static void TearDownTestSuite()
   {
@@ -199,11 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, LauncherResources, ::testing::ValuesIn(kLang
 
 TEST(LauncherPictures, BitmapsAndIconHaveTheirSizes)
 {
-  wchar_t module[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, module, MAX_PATH);
-  std::wstring path = module;
-  path = path.substr(0, path.rfind(L'\\')) + L"\\Caldrome.exe";
-  HMODULE program = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE program = ::LoadLibraryExW(BinFile(L"Caldrome.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
   const struct {
     UINT id;

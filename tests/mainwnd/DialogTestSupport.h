@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "AddNewFormatDlg.h"
 #include "AppBinding.h"
 #include "BackupApp.h"
 #include "BackupJob.h"
@@ -124,6 +125,21 @@ inline std::shared_ptr<Shown> ClickExpectingMessage(HWND window, const char* ele
   PumpUntil([&] { return shown->opened && !VepTestFindWindow(kGeneralDialogSkin); }, 2000);
   VepTestPump(50);
   return shown;
+}
+
+// Adds a file type to the dialog's shown list through its add-file-type
+// dialog, filled in and closed with OK as a user does.
+inline void AddFileType(HWND window, const wchar_t* extension, const wchar_t* description)
+{
+  bool added = false;
+  WhenWindowOpens(kAddNewFormatSkin, [&](HWND format) {
+    VepTestSetEditText(format, "edit_extension", extension);
+    VepTestSetEditText(format, "edit_extension_desc", description);
+    VepTestClick(format, "butn_ok");
+    added = true;
+  });
+  VepTestClick(window, "butn_newformat");
+  PumpUntil([&] { return added && !VepTestFindWindow(kAddNewFormatSkin); });
 }
 
 // The files of the per-user product folder that the dialogs write.

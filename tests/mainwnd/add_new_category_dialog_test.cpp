@@ -36,19 +36,6 @@ class CategoryEditorTest : public DialogTest {
 
   static void TypeName(HWND window, const wchar_t* name) { VepTestSetEditText(window, "edit_category_name", name); }
 
-  static void AddType(HWND window, const wchar_t* extension, const wchar_t* description)
-  {
-    bool added = false;
-    WhenWindowOpens(kAddNewFormatSkin, [&](HWND format) {
-      VepTestSetEditText(format, "edit_extension", extension);
-      VepTestSetEditText(format, "edit_extension_desc", description);
-      VepTestClick(format, "butn_ok");
-      added = true;
-    });
-    VepTestClick(window, "butn_newformat");
-    PumpUntil([&] { return added && !VepTestFindWindow(kAddNewFormatSkin); });
-  }
-
   std::deque<CategoryTree> categories;
 };
 
@@ -63,8 +50,8 @@ TEST_F(CategoryEditorTest, NewCategoryIsAppendedWithEveryTypeSelectedAndCustomiz
     VepTestPump(50);
     step = dialog.CurrentStep();
     shownName = ElementText(window, "view_22111");
-    AddType(window, L"jpg", L"Pictures");
-    AddType(window, L"mp4", L"Clips");
+    AddFileType(window, L"jpg", L"Pictures");
+    AddFileType(window, L"mp4", L"Clips");
     VepTestClick(window, "butn_save");
   });
   ASSERT_EQ(result, kDialogOk);
@@ -200,7 +187,7 @@ TEST_F(CategoryEditorTest, EditingKeepsOneItemPerExtensionAndDropsRemovedTypes)
     VepTestChooseRow(window, "FileTypeList", 1);
     VepTestPump(50);
     question = ClickExpectingMessage(window, "butn_remove", Answer::Yes);
-    AddType(window, L"png", L"Graphics");
+    AddFileType(window, L"png", L"Graphics");
     VepTestClick(window, "butn_save");
   });
   ASSERT_EQ(result, kDialogOk);
@@ -277,7 +264,7 @@ TEST_F(CategoryEditorTest, TheOkButtonSavesLikeSave)
     TypeName(window, L"Songs");
     VepTestClick(window, "butn_next");
     VepTestPump(50);
-    AddType(window, L"ogg", L"Vorbis");
+    AddFileType(window, L"ogg", L"Vorbis");
     dialog.EndDialogOk();
   });
   EXPECT_EQ(result, kDialogOk);
@@ -293,7 +280,7 @@ TEST_F(CategoryEditorTest, CancelAndCloseChangeNothing)
       TypeName(window, L"Songs");
       VepTestClick(window, "butn_next");
       VepTestPump(50);
-      AddType(window, L"ogg", L"Vorbis");
+      AddFileType(window, L"ogg", L"Vorbis");
       VepTestClick(window, button);
     });
     EXPECT_EQ(result, kDialogCancel) << button;

@@ -7,6 +7,7 @@
 
 #include "BackupFileListView.h"
 #include "HistoryTestSupport.h"
+#include "../common/ListViewTexts.h"
 #include "../common/OffScreenWindow.h"
 
 using namespace history_test;
@@ -60,21 +61,7 @@ class BackupFileListViewTest : public ::testing::Test {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
       DispatchMessageW(&message);
   }
-  static std::vector<std::wstring> Names(HWND list)
-  {
-    std::vector<std::wstring> names;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-      wchar_t text[64] = L"";
-      LVITEMW item = {};
-      item.iSubItem = 0;
-      item.pszText = text;
-      item.cchTextMax = 64;
-      SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-      names.push_back(text);
-    }
-    return names;
-  }
+  static std::vector<std::wstring> Names(HWND list) { return ListColumnTexts(list); }
   static int Icon(HWND list, int row)
   {
     LVITEMW item = {};
@@ -136,20 +123,12 @@ TEST_F(BackupFileListViewTest, ColumnTextsOfARow)
   SystemTimeToFileTime(&local, &time);
   const LONGLONG stamp = (static_cast<LONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
   Add(view, L"Weekly photos", 3 * 1024 * 1024, stamp);
-  wchar_t size[64] = L"", when[64] = L"";
-  LVITEMW item = {};
-  item.iSubItem = 1;
-  item.pszText = size;
-  item.cchTextMax = 64;
-  SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
-  item.iSubItem = 2;
-  item.pszText = when;
-  SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+  const std::wstring size = ListCellText(list, 0, 1), when = ListCellText(list, 0, 2);
   EXPECT_EQ(Names(list), std::vector<std::wstring>{L"Weekly photos"});
-  EXPECT_NE(std::wstring(size).find(L"3"), std::wstring::npos) << Narrow(size);
-  EXPECT_NE(std::wstring(size).find(L"KB"), std::wstring::npos) << Narrow(size);
-  EXPECT_NE(std::wstring(when).find(L"2026"), std::wstring::npos) << Narrow(when);
-  EXPECT_NE(std::wstring(when).find(L"30"), std::wstring::npos) << Narrow(when);
+  EXPECT_NE(size.find(L"3"), std::wstring::npos) << Narrow(size);
+  EXPECT_NE(size.find(L"KB"), std::wstring::npos) << Narrow(size);
+  EXPECT_NE(when.find(L"2026"), std::wstring::npos) << Narrow(when);
+  EXPECT_NE(when.find(L"30"), std::wstring::npos) << Narrow(when);
 }
 
 TEST_F(BackupFileListViewTest, AvailableOnlyWhenTheTargetsSetFileCarriesTheSameGuid)

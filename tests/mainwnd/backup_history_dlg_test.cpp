@@ -14,6 +14,7 @@
 #include "PathUtil.h"
 #include "Reports.h"
 #include "RestoreDriver.h"
+#include "../common/ListViewTexts.h"
 
 using namespace history_test;
 
@@ -210,16 +211,11 @@ TEST_F(BackupHistoryDlgTest, CommentIsReadOnlyAndColumnsFillTheListWithWholeValu
     listWidth = client.right;
     for (int column = 0; column < 3; ++column)
       widths[column] = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
-    wchar_t text[260] = L"";
-    LVITEMW item = {};
-    item.pszText = text;
-    item.cchTextMax = 260;
-    item.iSubItem = 2;
-    SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
-    timeTextWidth = static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
-    item.iSubItem = 1;
-    SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
-    sizeTextWidth = static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+    const std::wstring timeText = ListCellText(list, 0, 2), sizeText = ListCellText(list, 0, 1);
+    timeTextWidth =
+        static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(timeText.c_str())));
+    sizeTextWidth =
+        static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(sizeText.c_str())));
   });
   EXPECT_TRUE(commentStyle & ES_READONLY);
   EXPECT_EQ(commentAfterTyping, L"Kept as it is");
@@ -506,11 +502,7 @@ TEST_F(BackupHistoryDlgTest, WithoutARestoreProgramTheRestoreReportIsWrittenAndO
   }
 
   // In the copy: neither the program folder nor the target has the program.
-  wchar_t self[MAX_PATH] = L"";
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring programFolder = self;
-  programFolder.resize(programFolder.rfind(L'\\') + 1);
-  ASSERT_FALSE(Exists(programFolder + L"uFaldor.exe"));
+  ASSERT_FALSE(Exists(BinFile(L"uFaldor.exe")));
   const std::wstring target = m_scratch + L"Target\\";
   CreateDirectoryW(target.c_str(), nullptr);
   const std::wstring set = target + L"t.DUD";

@@ -27,14 +27,6 @@ constexpr const wchar_t kHistorySkin[] = L"backuphistory.aui";
 constexpr const wchar_t kMonitor[] = L"dURIrizuva.exe";
 const wchar_t kGuid[] = L"{5E7D1C3A-2B4F-4A6E-9C8D-0F1E2D3C4B5A}";
 
-std::wstring BinFolder()
-{
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *wcsrchr(path, L'\\') = L'\0';
-  return path;
-}
-
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class BackupHistoryInTheProgram : public ::testing::Test {
@@ -95,7 +87,7 @@ class BackupHistoryInTheProgram : public ::testing::Test {
 
 TEST_F(BackupHistoryInTheProgram, TheRestoreChoiceListsTheHistoryAndStartsTheRestoreProgram)
 {
-  vepremote::LaunchOptions options(BinFolder() + L"\\uVelmora.exe");
+  vepremote::LaunchOptions options(BinFile(L"uVelmora.exe"));
   options.environment.push_back({L"UV_FALDOR_LOG", m_log});
   Window main, history;
   OpenHistory(options, main, history);
@@ -152,7 +144,7 @@ TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
   CloseHandle(file);
   const std::wstring backup = m_target + L"Scheduled Photos";
 
-  const std::wstring program = BinFolder() + L"\\uVelmora.exe";
+  const std::wstring program = BinFile(L"uVelmora.exe");
   std::wstring line = L"\"" + program + L"\" /ScheduleOnly:\"" + project + L"\" /Folder:\"" + backup + L"\"";
   STARTUPINFOW startup = {sizeof startup};
   PROCESS_INFORMATION process = {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DriveListView.h"
+#include "../common/ListViewTexts.h"
 #include "../common/OffScreenWindow.h"
 
 namespace {
@@ -160,13 +161,9 @@ TEST_F(DriveListTest, NamesHaveNoLeadingBlankAndIconsSitBesideTheirCheckBoxes)
                         &stateWidth, &stateHeight);
   EXPECT_GE(stateWidth, 18) << "a check box of 13 to 16 pixels gets room after it";
   for (int i = 0; i < m_view.ItemCount(); ++i) {
-    wchar_t text[260] = L"";
-    LVITEMW item = {};
-    item.pszText = text;
-    item.cchTextMax = 260;
-    SendMessageW(m_view.m_hWnd, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+    const std::wstring text = ListCellText(m_view.m_hWnd, i);
     EXPECT_NE(text[0], L' ') << "row " << i;
-    EXPECT_NE(std::wstring(text).find(m_view.ItemRoot(i).substr(0, 2)), std::wstring::npos) << "row " << i;
+    EXPECT_NE(text.find(m_view.ItemRoot(i).substr(0, 2)), std::wstring::npos) << "row " << i;
     RECT bounds = {LVIR_BOUNDS}, icon = {LVIR_ICON};
     SendMessageW(m_view.m_hWnd, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&bounds));
     SendMessageW(m_view.m_hWnd, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&icon));

@@ -10,18 +10,11 @@
 #include <fstream>
 
 #include "../common/ScratchFolder.h"
+#include "../common/TestFiles.h"
 #include "ProductIdentity.h"
 #include "Settings.h"
 
 namespace {
-
-std::wstring ProgramFolder()
-{
-  wchar_t path[MAX_PATH] = L"";
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *(wcsrchr(path, L'\\') + 1) = L'\0';
-  return path;
-}
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
@@ -72,7 +65,7 @@ class MenuTest : public MainFrameTest {
   std::wstring Probe(const std::wstring& name)
   {
     const std::wstring path = m_folder / (name + L".exe");
-    CopyFileW((ProgramFolder() + L"mainwnd_link_probe.exe").c_str(), path.c_str(), FALSE);
+    CopyFileW((BinFile(L"mainwnd_link_probe.exe")).c_str(), path.c_str(), FALSE);
     return path;
   }
 
@@ -143,7 +136,7 @@ TEST_F(MenuTest, InternetItemsOfTheRegistrationAndUpdatePagesOpenThoseLinks)
 
 TEST_F(MenuTest, TheHelpButtonItemAndCommandOpenTheHelpFile)
 {
-  const std::wstring helpSettings = ProgramFolder() + L"HelpFile.set";
+  const std::wstring helpSettings = BinFile(L"HelpFile.set");
   {
     std::ofstream(std::filesystem::path(helpSettings), std::ios::binary)
         << "[Help]\r\nHelpFile=mainwnd_link_probe.exe\r\n";

@@ -70,20 +70,6 @@ class OptionsDialogTest : public DialogTest {
     return dialog.DoModal();
   }
 
-  // Adds a file type to the shown list through the add-file-type dialog.
-  static void AddType(HWND window, const wchar_t* extension, const wchar_t* description)
-  {
-    bool added = false;
-    WhenWindowOpens(kAddNewFormatSkin, [&](HWND format) {
-      VepTestSetEditText(format, "edit_extension", extension);
-      VepTestSetEditText(format, "edit_extension_desc", description);
-      VepTestClick(format, "butn_ok");
-      added = true;
-    });
-    VepTestClick(window, "butn_newformat");
-    PumpUntil([&] { return added && !VepTestFindWindow(kAddNewFormatSkin); });
-  }
-
   // Toggles a drive row's check box as the space bar does.
   static void ToggleDrive(CDriveListView& view, int row)
   {
@@ -184,11 +170,11 @@ TEST_F(OptionsDialogTest, OkWritesTheSetsTheDriveSettingsTheFilterFileAndTheExte
     VepTestClick(window, "chck_exclude_filter1");  // off
     VepTestClick(window, "rado_2");
     VepTestPump(50);
-    AddType(window, L"jpg", L"Photos");
-    AddType(window, L"bmp", L"Bitmaps");
+    AddFileType(window, L"jpg", L"Photos");
+    AddFileType(window, L"bmp", L"Bitmaps");
     VepTestClick(window, "rado_exclude");
     VepTestPump(50);
-    AddType(window, L"tmp", L"Temporary");
+    AddFileType(window, L"tmp", L"Temporary");
     VepTestClick(window, "rado_include");
     VepTestPump(50);
     includeRows = ListRows(window, "comb_popup_include");
@@ -281,7 +267,7 @@ TEST_F(OptionsDialogTest, CancelChangesNothing)
   ASSERT_EQ(RunDialog([](HWND window, COptionsDlg&) {
               VepTestClick(window, "rado_2");
               VepTestPump(50);
-              AddType(window, L"doc", L"Letters");
+              AddFileType(window, L"doc", L"Letters");
               VepTestClick(window, "butn_ok");
             }),
             kDialogOk);
@@ -299,7 +285,7 @@ TEST_F(OptionsDialogTest, CancelChangesNothing)
                 ToggleDrive(dialog.QuickDrives(), 0);
               VepTestClick(window, "rado_2");
               VepTestPump(50);
-              AddType(window, L"xls", L"Sheets");
+              AddFileType(window, L"xls", L"Sheets");
               VepTestClick(window, "rado_exclude");
               VepTestPump(50);
               VepTestClick(window, "butn_cancel");
@@ -324,8 +310,8 @@ TEST_F(OptionsDialogTest, TheDialogShowsTheFilterFileWithItsMode)
               VepTestPump(50);
               VepTestClick(window, "rado_exclude");
               VepTestPump(50);
-              AddType(window, L"tmp", L"Temporary");
-              AddType(window, L"bak", L"Copies");
+              AddFileType(window, L"tmp", L"Temporary");
+              AddFileType(window, L"bak", L"Copies");
               VepTestClick(window, "butn_ok");
             }),
             kDialogOk);
@@ -365,9 +351,9 @@ TEST_P(OptionsRemoveCases, OnlyYesRemovesTheSelectedType)
   RunDialog([&](HWND window, COptionsDlg&) {
     VepTestClick(window, "rado_2");
     VepTestPump(50);
-    AddType(window, L"jpg", L"Photos");
-    AddType(window, L"mp3", L"Music");
-    AddType(window, L"avi", L"Video");
+    AddFileType(window, L"jpg", L"Photos");
+    AddFileType(window, L"mp3", L"Music");
+    AddFileType(window, L"avi", L"Video");
     vep::SetListSelection(VepTestFindElement(window, "comb_popup_include"), 1);
     shown = ClickExpectingMessage(window, "butn_remove", c.answer);
     rows = ListRows(window, "comb_popup_include");
@@ -401,7 +387,7 @@ TEST_F(OptionsDialogTest, RemoveWithoutASelectedRowAsksNothing)
     VepTestClick(window, "rado_2");
     VepTestPump(50);
     removeEnabledEmpty = VepTestIsEnabled(window, "butn_remove");
-    AddType(window, L"jpg", L"Photos");
+    AddFileType(window, L"jpg", L"Photos");
     vep::SetListSelection(VepTestFindElement(window, "comb_popup_include"), -1);
     // A question would wait for an answer; this one says No to it.
     auto shown = ClickExpectingMessage(window, "butn_remove", Answer::No);
@@ -489,9 +475,9 @@ TEST_F(OptionsDialogTest, ScreenshotOfTheOptionsDialog)
     rendered = VepTestRenderWindow(window, L"P:\\artefacts\\options-dialog.bmp") == 1;
     VepTestClick(window, "rado_2");
     VepTestPump(50);
-    AddType(window, L"jpg", L"Photos");
-    AddType(window, L"doc", L"Letters");
-    AddType(window, L"mp3", L"Music");
+    AddFileType(window, L"jpg", L"Photos");
+    AddFileType(window, L"doc", L"Letters");
+    AddFileType(window, L"mp3", L"Music");
     VepTestPump(150);
     rendered = rendered && VepTestRenderWindow(window, L"P:\\artefacts\\options-dialog-file-types.bmp") == 1;
     VepTestClick(window, "butn_cancel");

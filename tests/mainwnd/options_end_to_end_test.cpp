@@ -19,15 +19,7 @@ using vepremote::Window;
 
 namespace {
 
-std::wstring BinFolder()
-{
-  wchar_t path[MAX_PATH] = L"";
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *wcsrchr(path, L'\\') = L'\0';
-  return path;
-}
-
-std::wstring ProgramPath() { return BinFolder() + L"\\uVelmora.exe"; }
+std::wstring ProgramPath() { return BinFile(L"uVelmora.exe"); }
 
 // The per-user product folder as the program names it: application data,
 // the maker, and the product name and version of the program's own file.

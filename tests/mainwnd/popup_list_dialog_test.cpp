@@ -5,6 +5,7 @@
 #include "CategorySet.h"
 #include "DialogTestSupport.h"
 #include "PopupListDlg.h"
+#include "../common/ListViewTexts.h"
 
 using namespace dialogtest;
 
@@ -49,21 +50,7 @@ class PopupListTest : public DialogTest {
     return dialog.DoModal();
   }
 
-  static std::vector<std::wstring> Rows(HWND list)
-  {
-    std::vector<std::wstring> rows;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      wchar_t text[260] = L"";
-      LVITEMW item = {};
-      item.iSubItem = 0;
-      item.pszText = text;
-      item.cchTextMax = 260;
-      SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
-      rows.push_back(text);
-    }
-    return rows;
-  }
+  static std::vector<std::wstring> Rows(HWND list) { return ListColumnTexts(list); }
   static std::vector<int> Ticks(HWND list)
   {
     std::vector<int> ticks;

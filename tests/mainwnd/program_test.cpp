@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/TestFiles.h"
 #include "../common/TestProcesses.h"
 
 using vepremote::RemoteProgram;
@@ -24,15 +25,7 @@ constexpr const wchar_t kMonitor[] = L"dURIrizuva.exe";
 constexpr const wchar_t kMainClass[] = L"Kovalume2FHalvenor";
 constexpr const wchar_t kMainTitle[] = L"HV Backup";
 
-std::wstring BinFolder()
-{
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *wcsrchr(path, L'\\') = L'\0';
-  return path;
-}
-
-std::wstring ProgramPath() { return BinFolder() + L"\\uVelmora.exe"; }
+std::wstring ProgramPath() { return BinFile(L"uVelmora.exe"); }
 
 class ProgramTest : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../common/ScratchFolder.h"
+#include "../common/TestFiles.h"
 #include "PathUtil.h"
 #include "ProductIdentity.h"
 #include "Settings.h"
@@ -77,10 +78,7 @@ TEST_F(StartupTest, MonitorIsStartedFromTheProgramFolderOnly)
 
   // A full path in the setting is still taken below the program folder.
   ResetEvent(started);
-  wchar_t self[MAX_PATH] = L"";
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring probePath = self;
-  probePath = probePath.substr(0, probePath.find_last_of(L'\\') + 1) + L"mainwnd_monitor_probe.exe";
+  const std::wstring probePath = BinFile(L"mainwnd_monitor_probe.exe");
   std::string narrow(probePath.begin(), probePath.end());
   UseProductSettings("[Monitor]\r\nName=" + narrow + "\r\n");
   StartMonitorProgram();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../common/TestProcesses.h"
+#include "../common/TestFiles.h"
 #include "../common/ScratchFolder.h"
 #include "../mainwnd/HistoryTestSupport.h"
 #include "BackupSetFile.h"
@@ -37,14 +38,6 @@ constexpr const wchar_t kMainSkin[] = L"HVMainFrame.aui";
 constexpr const wchar_t kMessageSkin[] = L"CheckGeneralDialog.aui";
 constexpr const wchar_t kMonitor[] = L"dURIrizuva.exe";
 constexpr const wchar_t kBackupMutex[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}";
-
-inline std::wstring BinFolder()
-{
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *wcsrchr(path, L'\\') = L'\0';
-  return path;
-}
 
 // Files above this size are told by their size only.
 constexpr ULONGLONG kLargestComparedFile = 16u << 20;
@@ -201,7 +194,7 @@ class BackupProgramTest : public ::testing::Test {
 
   void StartProgram()
   {
-    vepremote::LaunchOptions options(BinFolder() + L"\\uVelmora.exe");
+    vepremote::LaunchOptions options(BinFile(L"uVelmora.exe"));
     options.environment.push_back({L"UV_REPORT_PROBE_LOG", m_reportLog});
     m_app.Start(options);
     m_app.SetCommandTimeout(20000);

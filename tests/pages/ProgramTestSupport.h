@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../common/TestProcesses.h"
+#include "../common/TestFiles.h"
 #include "EngineTestKit.h"
 #include "Format.h"
 #include "ProjectNames.h"
@@ -37,14 +38,6 @@ constexpr const wchar_t kMessageSkin[] = L"CheckGeneralDialog.aui";
 constexpr const wchar_t kMonitorClass[] = L"PagesProgramTestMonitor";
 constexpr const wchar_t kMonitorTitle[] = L"Pages program test monitor";
 constexpr int kListId = 105;
-
-inline std::wstring BinFolder()
-{
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *wcsrchr(path, L'\\') = L'\0';
-  return path;
-}
 
 using Settings = std::vector<std::pair<std::wstring, std::wstring>>;  // "Section/Key", value
 

@@ -37,6 +37,71 @@ std::wstring NextRunText(const ScheduleRecord& record)
   return Formatted(next);
 }
 
+// What a schedule's run copies: two files of a folder on D:.
+struct RunFixture {
+  std::wstring source, relative, destination;
+  std::string content;
+};
+
+RunFixture MakeRunFixture(int files)
+{
+  RunFixture fixture;
+  fixture.source = testkit::FreshFolder(L'D');
+  fixture.relative = fixture.source.substr(3, fixture.source.size() - 4);
+  for (int i = 0; i < files; ++i)
+    WriteBytes(fixture.source + L"file" + std::to_wstring(i) + L".dat", testkit::Pattern(4096 + i * 97));
+  fixture.destination = testkit::FreshFolder(L'D', L".dest");
+  fixture.content =
+      "<Folder Name=\"D:\" State=\"3\"><Folder Name=\"" + Narrow(fixture.relative) + "\" State=\"2\"/></Folder>";
+  return fixture;
+}
+
+// Holds the backup mutex from the moment it is next released: its wait is
+// queued while the owner still holds it, so it gets the mutex before any
+// thread that comes later.
+class CQueuedMutexHolder {
+ public:
+  CQueuedMutexHolder()
+      : m_mutex(CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}")),
+        m_queued(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_owned(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_release(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+  {
+  }
+  ~CQueuedMutexHolder()
+  {
+    Release();
+    for (HANDLE handle : {m_mutex, m_queued, m_owned, m_release})
+      CloseHandle(handle);
+  }
+  // Starts the holding thread; true once its wait for the mutex is queued.
+  bool Queue()
+  {
+    m_thread = std::thread([this] {
+      // Signalling and waiting are one step: the wait is queued before the
+      // caller can go on.
+      const DWORD waited = SignalObjectAndWait(m_queued, m_mutex, 120000, FALSE);
+      if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
+        return;
+      SetEvent(m_owned);
+      WaitForSingleObject(m_release, INFINITE);
+      ReleaseMutex(m_mutex);
+    });
+    return WaitForSingleObject(m_queued, 30000) == WAIT_OBJECT_0;
+  }
+  bool WaitOwned() { return WaitForSingleObject(m_owned, 60000) == WAIT_OBJECT_0; }
+  void Release()
+  {
+    SetEvent(m_release);
+    if (m_thread.joinable())
+      m_thread.join();
+  }
+
+ private:
+  HANDLE m_mutex, m_queued, m_owned, m_release;
+  std::thread m_thread;
+};
+
 class ScheduleListInTheProgram : public ::testing::Test {
  protected:
   void SetUp() override
@@ -138,6 +203,62 @@ class ScheduleListInTheProgram : public ::testing::Test {
     m_app.RenderWindow(m_main, std::wstring(L"P:\\artefacts\\") + name + L".bmp");
   }
   std::wstring Destination(const wchar_t* name) { return testkit::FreshFolder(L'D', name); }
+
+  // "Nightly", run by hand into the fixture's destination, the one schedule
+  // stored, with an earlier backup's file at `earlier` below the destination;
+  // the program started on the schedule list.
+  Schedule& StartWithNightly(const RunFixture& fixture, const std::wstring& earlier)
+  {
+    Schedule& nightly = Add(WriteProject(L"Nightly", 2, fixture.destination, fixture.content));
+    nightly.record.kind = 1;
+    StoreSchedules({&nightly});
+    WriteBytes(fixture.destination + earlier, "an earlier backup");
+    Start();
+    OpenList(1);
+    return nightly;
+  }
+  // The run-now page of the schedule of that row.
+  void OpenRunNow(const std::wstring& name)
+  {
+    Select(name);
+    m_app.Click(m_main, "butn_backupnow");
+    ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  }
+  // A run of the run-now page held before it copies: the page asks for a new
+  // folder while it holds the backup mutex, and the holder takes the mutex
+  // when the page lets it go, so the library's run waits for it.
+  struct HeldRun {
+    CQueuedMutexHolder mutex;
+    DWORD clicked = 0;      // when Back Up was clicked
+    std::wstring question;  // the new-folder question
+  };
+  // Clicks Back Up and answers Yes; returns once the run has begun (its
+  // running event set, when one is given) and its Stop can be clicked.
+  void StartHeldRun(HeldRun& run, const schedtest::NamedEvent* running)
+  {
+    run.clicked = GetTickCount();
+    m_app.Click(m_main, "butn_backup");
+    vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
+    run.question = m_app.GetText(question, "view_text");
+    ASSERT_TRUE(run.mutex.Queue());
+    m_app.Click(question, "butn_yes");
+    m_app.WaitWindowGone(question);
+    ASSERT_TRUE(run.mutex.WaitOwned());
+    if (running != nullptr) {
+      ASSERT_EQ(WaitForSingleObject(running->Get(), 60000), WAIT_OBJECT_0) << "the library's run has begun";
+    }
+    ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 30000));
+  }
+  // Whether the first row comes to show a stopped last run.
+  bool FirstRowShowsStopped()
+  {
+    return RemoteProgram::WaitUntil(
+        [&] {
+          const std::wstring text = m_app.ListItemText(m_main, kListId, 0, 3);
+          return text.size() > 9 && text.compare(text.size() - 9, 9, L"(Stopped)") == 0;
+        },
+        5000);
+  }
 
   schedtest::ScopedCom m_com;
   RemoteProgram m_app;
@@ -432,34 +553,10 @@ TEST_F(ScheduleListInTheProgram, ANoticeReloadsTheRowsAlsoWhenNoScheduleIsLeft)
       << "the end of the run reloads the row";
 }
 
-// What a schedule's run copies: two files of a folder on D:.
-struct RunFixture {
-  std::wstring source, relative, destination;
-  std::string content;
-};
-
-RunFixture MakeRunFixture(int files)
-{
-  RunFixture fixture;
-  fixture.source = testkit::FreshFolder(L'D');
-  fixture.relative = fixture.source.substr(3, fixture.source.size() - 4);
-  for (int i = 0; i < files; ++i)
-    WriteBytes(fixture.source + L"file" + std::to_wstring(i) + L".dat", testkit::Pattern(4096 + i * 97));
-  fixture.destination = testkit::FreshFolder(L'D', L".dest");
-  fixture.content =
-      "<Folder Name=\"D:\" State=\"3\"><Folder Name=\"" + Narrow(fixture.relative) + "\" State=\"2\"/></Folder>";
-  return fixture;
-}
-
 TEST_F(ScheduleListInTheProgram, StopEndsTheRunOfTheScheduleOnlyModeAndLeavesEarlierBackups)
 {
   RunFixture fixture = MakeRunFixture(3);
-  Schedule& nightly = Add(WriteProject(L"Nightly", 2, fixture.destination, fixture.content));
-  nightly.record.kind = 1;
-  StoreSchedules({&nightly});
-  WriteBytes(fixture.destination + L"Earlier\\old.txt", "an earlier backup");
-  Start();
-  OpenList(1);
+  Schedule& nightly = StartWithNightly(fixture, L"Earlier\\old.txt");
 
   // The run waits for the backup mutex before it copies: while the test holds
   // it, the run is in progress and goes no further.
@@ -496,101 +593,31 @@ TEST_F(ScheduleListInTheProgram, StopEndsTheRunOfTheScheduleOnlyModeAndLeavesEar
   EXPECT_EQ(record.lastResult, 2);
   EXPECT_FALSE(Exists(target)) << "the stopped run's own folder goes";
   EXPECT_EQ(ReadBytes(fixture.destination + L"Earlier\\old.txt"), "an earlier backup");
-  EXPECT_TRUE(RemoteProgram::WaitUntil(
-      [&] {
-        const std::wstring text = m_app.ListItemText(m_main, kListId, 0, 3);
-        return text.size() > 9 && text.compare(text.size() - 9, 9, L"(Stopped)") == 0;
-      },
-      5000))
-      << "the end of the run reloads the row";
+  EXPECT_TRUE(FirstRowShowsStopped()) << "the end of the run reloads the row";
 }
-
-// Holds the backup mutex from the moment it is next released: its wait is
-// queued while the owner still holds it, so it gets the mutex before any
-// thread that comes later.
-class CQueuedMutexHolder {
- public:
-  CQueuedMutexHolder()
-      : m_mutex(CreateMutexW(nullptr, FALSE, L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}")),
-        m_queued(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-        m_owned(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-        m_release(CreateEventW(nullptr, TRUE, FALSE, nullptr))
-  {
-  }
-  ~CQueuedMutexHolder()
-  {
-    Release();
-    for (HANDLE handle : {m_mutex, m_queued, m_owned, m_release})
-      CloseHandle(handle);
-  }
-  // Starts the holding thread; true once its wait for the mutex is queued.
-  bool Queue()
-  {
-    m_thread = std::thread([this] {
-      // Signalling and waiting are one step: the wait is queued before the
-      // caller can go on.
-      const DWORD waited = SignalObjectAndWait(m_queued, m_mutex, 120000, FALSE);
-      if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
-        return;
-      SetEvent(m_owned);
-      WaitForSingleObject(m_release, INFINITE);
-      ReleaseMutex(m_mutex);
-    });
-    return WaitForSingleObject(m_queued, 30000) == WAIT_OBJECT_0;
-  }
-  bool WaitOwned() { return WaitForSingleObject(m_owned, 60000) == WAIT_OBJECT_0; }
-  void Release()
-  {
-    SetEvent(m_release);
-    if (m_thread.joinable())
-      m_thread.join();
-  }
-
- private:
-  HANDLE m_mutex, m_queued, m_owned, m_release;
-  std::thread m_thread;
-};
 
 TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyItsOwnFolder)
 {
   RunFixture fixture = MakeRunFixture(3);
-  Schedule& nightly = Add(WriteProject(L"Nightly", 2, fixture.destination, fixture.content));
-  nightly.record.kind = 1;
-  StoreSchedules({&nightly});
+  Schedule& nightly = StartWithNightly(fixture, L"Nightly\\old.txt");
   const std::wstring earlier = fixture.destination + L"Nightly\\old.txt";
-  WriteBytes(earlier, "an earlier backup");
-  Start();
-  OpenList(1);
-  Select(L"Nightly");
-  m_app.Click(m_main, "butn_backupnow");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Nightly"));
   schedtest::NamedEvent running(nightly.prjId);
 
-  // The page asks for a new folder while it holds the backup mutex; the test
-  // takes the mutex when the page lets it go, so the library's run waits for
-  // it before it copies anything.
-  const DWORD clicked = GetTickCount();
-  m_app.Click(m_main, "butn_backup");
-  vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
-  EXPECT_NE(m_app.GetText(question, "view_text").find(L"Nightly0"), std::wstring::npos);
-  CQueuedMutexHolder mutex;
-  ASSERT_TRUE(mutex.Queue());
-  m_app.Click(question, "butn_yes");
-  m_app.WaitWindowGone(question);
-  ASSERT_TRUE(mutex.WaitOwned());
-  ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << "the library's run has begun";
-  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 10000));
+  HeldRun run;
+  ASSERT_NO_FATAL_FAILURE(StartHeldRun(run, &running));
+  EXPECT_NE(run.question.find(L"Nightly0"), std::wstring::npos);
   EXPECT_FALSE(m_app.IsVisible(m_main, "butn_backup"));
   EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_back"));
   const std::wstring own = fixture.destination + L"Nightly0";
   EXPECT_TRUE(Exists(own + L"\\~TovTFR.~$TovelinBackupTFR$")) << "the run's folder holds its marker";
 
-  real_clicks::WaitPastDoubleClickTime(clicked);
+  real_clicks::WaitPastDoubleClickTime(run.clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
   EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop acts once";
   EXPECT_EQ(m_app.GetText(m_main, "view_progress"), L"Stopping the backup...");
-  mutex.Release();
+  run.mutex.Release();
 
   ASSERT_TRUE(RemoteProgram::WaitUntil(
       [&] { return m_app.IsVisible(m_main, "butn_backup") && m_app.IsEnabled(m_main, "butn_backup"); }, 60000))
@@ -608,13 +635,7 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
 
   m_app.Click(m_main, "butn_back");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
-  EXPECT_TRUE(RemoteProgram::WaitUntil(
-      [&] {
-        const std::wstring text = m_app.ListItemText(m_main, kListId, 0, 3);
-        return text.size() > 9 && text.compare(text.size() - 9, 9, L"(Stopped)") == 0;
-      },
-      5000))
-      << Narrow(m_app.ListItemText(m_main, kListId, 0, 3));
+  EXPECT_TRUE(FirstRowShowsStopped()) << Narrow(m_app.ListItemText(m_main, kListId, 0, 3));
 }
 
 // A project file names the events of its run. Names that are no GUID texts
@@ -649,24 +670,15 @@ TEST_F(ScheduleListInTheProgram, EventNamesThatAreNoGuidsNameNoOtherProgramsEven
 
   // The run-now page: its Stop sets no event of that name...
   ResetEvent(otherStop.Get());
-  Select(L"Odd");
-  m_app.Click(m_main, "butn_backupnow");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
-  const DWORD clicked = GetTickCount();
-  m_app.Click(m_main, "butn_backup");
-  vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
-  CQueuedMutexHolder mutex;
-  ASSERT_TRUE(mutex.Queue());
-  m_app.Click(question, "butn_yes");
-  m_app.WaitWindowGone(question);
-  ASSERT_TRUE(mutex.WaitOwned());
-  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 30000));
-  real_clicks::WaitPastDoubleClickTime(clicked);
+  ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Odd"));
+  HeldRun run;
+  ASSERT_NO_FATAL_FAILURE(StartHeldRun(run, nullptr));
+  real_clicks::WaitPastDoubleClickTime(run.clicked);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
   EXPECT_EQ(m_app.GetText(m_main, "view_progress"), L"Stopping the backup...");
   EXPECT_FALSE(otherStop.IsSet()) << "Stop set another program's event";
-  mutex.Release();
+  run.mutex.Release();
   ASSERT_TRUE(RemoteProgram::WaitUntil(
       [&] { return m_app.IsVisible(m_main, "butn_backup") && m_app.IsEnabled(m_main, "butn_backup"); }, 60000))
       << "the page is idle again";
@@ -686,36 +698,18 @@ TEST_F(ScheduleListInTheProgram, EventNamesThatAreNoGuidsNameNoOtherProgramsEven
 TEST_F(ScheduleListInTheProgram, ARunThatEndsWhileTheStopQuestionIsOpenIsReportedComplete)
 {
   RunFixture fixture = MakeRunFixture(3);
-  Schedule& nightly = Add(WriteProject(L"Nightly", 2, fixture.destination, fixture.content));
-  nightly.record.kind = 1;
-  StoreSchedules({&nightly});
-  WriteBytes(fixture.destination + L"Nightly\\old.txt", "an earlier backup");
-  Start();
-  OpenList(1);
-  Select(L"Nightly");
-  m_app.Click(m_main, "butn_backupnow");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  Schedule& nightly = StartWithNightly(fixture, L"Nightly\\old.txt");
+  ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Nightly"));
   schedtest::NamedEvent running(nightly.prjId);
-
-  // As in the Stop case: the library's run waits for the mutex that the test
-  // takes when the page lets it go.
-  const DWORD clicked = GetTickCount();
-  m_app.Click(m_main, "butn_backup");
-  vepremote::Window used = m_app.WaitSkinWindow(kMessageSkin, 30000);
-  CQueuedMutexHolder mutex;
-  ASSERT_TRUE(mutex.Queue());
-  m_app.Click(used, "butn_yes");
-  m_app.WaitWindowGone(used);
-  ASSERT_TRUE(mutex.WaitOwned());
-  ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << "the library's run has begun";
-  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 10000));
+  HeldRun run;
+  ASSERT_NO_FATAL_FAILURE(StartHeldRun(run, &running));
 
   // The question is asked; the run goes on to its end meanwhile.
-  real_clicks::WaitPastDoubleClickTime(clicked);
+  real_clicks::WaitPastDoubleClickTime(run.clicked);
   m_app.Click(m_main, "butn_unBurn");
   vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
   EXPECT_EQ(m_app.GetText(question, "view_text"), L"Do you want to stop the running backup?");
-  mutex.Release();
+  run.mutex.Release();
   ScheduleRecord record;
   ASSERT_TRUE(RemoteProgram::WaitUntil(
       [&] {
@@ -750,9 +744,7 @@ TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResu
   Start();
   OpenList(2);
 
-  Select(L"Nightly");
-  m_app.Click(m_main, "butn_backupnow");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Nightly"));
   EXPECT_EQ(m_app.GetText(m_main, "view_Backup_Name1"), L"Nightly");
   EXPECT_EQ(m_app.NativeText(m_main, "edit_harddisc_folder"), L"D:\\pages-not-used");
   m_app.NativeSetText(m_main, "edit_harddisc_folder", fixture.destination);
@@ -800,9 +792,7 @@ TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResu
   // Without the schedule-runner library nothing is copied, and the page says so.
   Restart({}, false);
   OpenList(1);
-  Select(L"Nightly");
-  m_app.Click(m_main, "butn_backupnow");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup"));
+  ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Nightly"));
   const std::wstring empty = Destination(L".empty");
   m_app.NativeSetText(m_main, "edit_harddisc_folder", empty);
   m_app.Click(m_main, "butn_backup");

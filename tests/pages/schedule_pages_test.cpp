@@ -10,6 +10,7 @@
 #include "BackupProject.h"
 #include "CategorySet.h"
 #include "../mainwnd/DialogTestSupport.h"
+#include "../common/ListViewTexts.h"
 #include "QuickBackupPage.h"
 #include "ScheduleFile.h"
 #include "ScheduleSaving.h"
@@ -19,7 +20,6 @@
 
 #include <VepTestHook.h>
 
-using backup_program_test::BinFolder;
 using backup_program_test::CompareTrees;
 using backup_program_test::DeleteTree;
 using backup_program_test::FilesBelow;
@@ -253,15 +253,11 @@ TEST_F(SchedulePagesTest, EachKindIsStoredAsProjectCategoryCopyAndScheduleRecord
     const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
     total += width;
     for (int row = 0, rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); row < rows; ++row) {
-      wchar_t text[260] = L"";
-      LVITEMW item{};
-      item.iSubItem = column;
-      item.pszText = text;
-      item.cchTextMax = 260;
-      SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+      const std::wstring text = ListCellText(list, row, column);
       // The cell's margins, and in the first column the row's image.
-      const int needed = static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text))) +
-                         12 + (column == 0 ? 20 : 0);
+      const int needed =
+          static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str()))) + 12 +
+          (column == 0 ? 20 : 0);
       EXPECT_GE(width, needed) << "column " << column << " cuts " << Narrow(text);
     }
   }

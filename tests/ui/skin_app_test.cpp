@@ -6,19 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "../common/TestFiles.h"
 
-std::wstring ProgramFolder()
-{
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *(wcsrchr(path, L'\\') + 1) = L'\0';
-  return path;
-}
+namespace {
 
 TEST(GetModuleFolderFile, JoinsTheProgramFolderAndTheNameWithinTheCapacity)
 {
-  const std::wstring folder = ProgramFolder();
+  const std::wstring folder = BinFolder() + L"\\";
   wchar_t buffer[MAX_PATH];
   wchar_t* part = GetModuleFolderFile(nullptr, L"UI\\x.aui", buffer, MAX_PATH);
   ASSERT_NE(part, nullptr);
@@ -102,9 +96,9 @@ TEST(SkinAppStart, WithoutAMainWindowRunEndsAtOnce)
 TEST(SkinAppStart, LoadsOnlyDllFilesOfThePluginFolderAndGivesPathBack)
 {
   const std::wstring name = L"uishell-plugins-" + std::to_wstring(GetCurrentProcessId());
-  const std::wstring folder = ProgramFolder() + name;
+  const std::wstring folder = BinFile(name);
   CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring plugin = ProgramFolder() + L"ui_test_plugin.dll";
+  const std::wstring plugin = BinFile(L"ui_test_plugin.dll");
   for (const wchar_t* file : {L"One.DLL", L"two.dll", L"three.dllx", L"notes.txt"})
     ASSERT_TRUE(CopyFileW(plugin.c_str(), (folder + L"\\" + file).c_str(), FALSE)) << file;
   SetEnvironmentVariableW(L"PATH", L"C:\\windows\\system32;C:\\windows");
@@ -127,7 +121,7 @@ TEST(SkinAppStart, LoadsOnlyDllFilesOfThePluginFolderAndGivesPathBack)
   EXPECT_EQ(std::wstring(current), folder);
   EXPECT_STREQ(path, L"C:\\windows\\system32;C:\\windows");
   EXPECT_EQ(GetModuleHandleW((folder + L"\\two.dll").c_str()), nullptr) << "freed at the end";
-  SetCurrentDirectoryW(ProgramFolder().c_str());
+  SetCurrentDirectoryW(BinFolder().c_str());
   for (const wchar_t* file : {L"One.DLL", L"two.dll", L"three.dllx", L"notes.txt"})
     DeleteFileW((folder + L"\\" + file).c_str());
   RemoveDirectoryW(folder.c_str());

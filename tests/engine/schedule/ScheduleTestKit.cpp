@@ -193,12 +193,8 @@ HistoryGuard::~HistoryGuard()
   }
 }
 
-void LibraryCase::SetUp()
+void ScheduleCase::SetUp()
 {
-  m_library = LoadLibraryW(L"uPlenwick.dll");
-  ASSERT_NE(m_library, nullptr);
-  m_run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(m_library, "SBE_RunSchedule"));
-  ASSERT_NE(m_run, nullptr);
   RemoveScheduleList();
   for (const std::wstring& entry : testkit::FilesBelow(L"W:\\"))
     DeleteFileW((L"W:\\" + entry).c_str());
@@ -207,9 +203,20 @@ void LibraryCase::SetUp()
   m_destination = testkit::FreshFolder(L'D');
 }
 
+void ScheduleCase::TearDown() { RemoveScheduleList(); }
+
+void LibraryCase::SetUp()
+{
+  m_library = LoadLibraryW(L"uPlenwick.dll");
+  ASSERT_NE(m_library, nullptr);
+  m_run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(m_library, "SBE_RunSchedule"));
+  ASSERT_NE(m_run, nullptr);
+  ScheduleCase::SetUp();
+}
+
 void LibraryCase::TearDown()
 {
-  RemoveScheduleList();
+  ScheduleCase::TearDown();
   if (m_library)
     FreeLibrary(m_library);
 }

@@ -87,19 +87,27 @@ class HistoryGuard {
   std::vector<std::wstring> m_before;
 };
 
-// The library loaded by name as its callers load it, an empty user schedule
-// list, and fresh folders for a case: sources on W: (searched whole, so
-// emptied first), stored projects beside them, destinations on D:.
-class LibraryCase : public ::testing::Test {
+// An empty user schedule list, and fresh folders for a case: sources on W:
+// (searched whole, so emptied first), stored projects beside them,
+// destinations on D:. The list is removed again at the end.
+class ScheduleCase : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   ScopedCom m_com;
   HistoryGuard m_history;
+  std::wstring m_source, m_stores, m_destination;
+};
+
+// A schedule case with the library loaded by name as its callers load it.
+class LibraryCase : public ScheduleCase {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
   HMODULE m_library = nullptr;
   PFN_SBE_RunSchedule m_run = nullptr;
-  std::wstring m_source, m_stores, m_destination;
 };
 
 }  // namespace schedtest

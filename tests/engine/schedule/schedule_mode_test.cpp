@@ -119,10 +119,7 @@ TEST(SchedulePlugins, LoadsTheFolderModulesWithoutTouchingTheCurrentFolderOrPath
 {
   const std::wstring program = FreshFolder(L'S');
   MakeFolders(program + L"VepricDll");
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring bin = self;
-  bin.erase(bin.find_last_of(L'\\') + 1);
+  const std::wstring bin = BinFolder() + L"\\";
   // Two framework modules (any DLL serves), and entries that are none.
   ASSERT_TRUE(CopyFileW((bin + L"FaldorRes.dll").c_str(), (program + L"VepricDll\\one.dll").c_str(), FALSE));
   ASSERT_TRUE(CopyFileW((bin + L"FaldorRes.dll").c_str(), (program + L"VepricDll\\TWO.DLL").c_str(), FALSE));

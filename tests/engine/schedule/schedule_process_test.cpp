@@ -8,6 +8,7 @@
 
 #include "EngineTestKit.h"
 #include "MonitorCoupling.h"
+#include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
 #include "uPlenwick.h"
 
@@ -16,64 +17,11 @@ using namespace schedtest;
 
 namespace {
 
-std::wstring BinFolder()
-{
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring bin = self;
-  return bin.erase(bin.find_last_of(L'\\') + 1);
-}
-
-// A started program; ended by its owner or waited for.
-class Process {
- public:
-  Process(const std::wstring& program, const std::wstring& arguments)
-  {
-    std::wstring line = L"\"" + program + L"\"" + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_info))
-      CloseHandle(m_info.hThread);
-    else
-      m_error = GetLastError();
-  }
-  ~Process()
-  {
-    if (m_info.hProcess) {
-      if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
-        TerminateProcess(m_info.hProcess, 9);
-      CloseHandle(m_info.hProcess);
-    }
-  }
-  bool Started() const { return m_info.hProcess != nullptr; }
-  // Why it did not start (the system's error code).
-  DWORD Error() const { return m_error; }
-  HANDLE Handle() const { return m_info.hProcess; }
-  // The exit code, or -1 when it did not end within the time.
-  long Wait(DWORD milliseconds)
-  {
-    if (WaitForSingleObject(m_info.hProcess, milliseconds) != WAIT_OBJECT_0)
-      return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(m_info.hProcess, &code);
-    return static_cast<long>(code);
-  }
-
- private:
-  PROCESS_INFORMATION m_info = {};
-  DWORD m_error = 0;
-};
-
-class ScheduleProcess : public ::testing::Test {
+class ScheduleProcess : public ScheduleCase {
  protected:
   void SetUp() override
   {
-    RemoveScheduleList();
-    for (const std::wstring& entry : FilesBelow(L"W:\\"))
-      DeleteFileW((L"W:\\" + entry).c_str());
-    m_source = FreshFolder(L'W');
-    m_stores = FreshFolder(L'W', L".stores");
-    m_destination = FreshFolder(L'D');
+    ScheduleCase::SetUp();
     m_target = m_destination + L"Nightly";
     m_mirror = m_target + L"\\W\\" + m_source.substr(3);
     m_log = m_stores + L"monitor.log";
@@ -83,7 +31,7 @@ class ScheduleProcess : public ::testing::Test {
   {
     StopMonitor();
     SetEnvironmentVariableW(L"UV_MONITOR_LOG", nullptr);
-    RemoveScheduleList();
+    ScheduleCase::TearDown();
   }
 
   StoredProject Scheduled()
@@ -95,7 +43,7 @@ class ScheduleProcess : public ::testing::Test {
 
   void StartMonitor()
   {
-    m_monitor = std::make_unique<Process>(BinFolder() + L"dURIrizuva.exe", L"");
+    m_monitor = std::make_unique<Process>(BinFile(L"dURIrizuva.exe"), L"");
     ASSERT_TRUE(m_monitor->Started()) << "the monitor did not start: error " << m_monitor->Error();
     for (int i = 0; i < 200 && !FindMonitorWindow(); ++i)
       Sleep(50);
@@ -129,13 +77,11 @@ class ScheduleProcess : public ::testing::Test {
 
   std::unique_ptr<Process> RunHost(const std::wstring& arguments)
   {
-    return std::make_unique<Process>(BinFolder() + L"uv_schedule_host.exe", arguments);
+    return std::make_unique<Process>(BinFile(L"uv_schedule_host.exe"), arguments);
   }
 
-  ScopedCom m_com;
-  HistoryGuard m_history;
   std::unique_ptr<Process> m_monitor;
-  std::wstring m_source, m_stores, m_destination, m_target, m_mirror, m_log;
+  std::wstring m_target, m_mirror, m_log;
 };
 
 TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor)
@@ -194,17 +140,6 @@ TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly)
     ASSERT_TRUE(ReadSchedule(project.key, record));
     EXPECT_EQ(record.lastResult, kScheduleRunStopped) << endSession;
   }
-}
-
-// The names of the work a run of that process leaves in its target while
-// it runs: "<id>-<start>".
-std::wstring StampOf(HANDLE process)
-{
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
-    return L"";
-  const ULONGLONG start = (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
-  return std::to_wstring(GetProcessId(process)) + L"-" + std::to_wstring(start);
 }
 
 TEST_F(ScheduleProcess, HardKillMidCopyLeavesNothingTheNextRunIntoTheTargetKeeps)

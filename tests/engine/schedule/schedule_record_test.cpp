@@ -10,6 +10,7 @@
 #include "EngineTestKit.h"
 #include "PathUtil.h"
 #include "ProjectNames.h"
+#include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
 #include "uPlenwick.h"
 
@@ -314,36 +315,12 @@ TEST_F(RunRecord, ADevicesNameAsTheBackupNameAtADriveRootMakesItsBackup)
 // the stamp of its leftovers names it.
 class EndedProcess {
  public:
-  EndedProcess()
-  {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring host = self;
-    host = host.substr(0, host.find_last_of(L'\\') + 1) + L"uv_schedule_host.exe";
-    std::wstring line = L"\"" + host + L"\"";
-    STARTUPINFOW startup = {sizeof(startup)};
-    if (!CreateProcessW(host.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_info))
-      return;
-    CloseHandle(m_info.hThread);
-    WaitForSingleObject(m_info.hProcess, 60000);
-  }
-  ~EndedProcess()
-  {
-    if (m_info.hProcess)
-      CloseHandle(m_info.hProcess);
-  }
-  std::wstring Stamp() const
-  {
-    FILETIME created, exited, kernel, user;
-    if (!m_info.hProcess || !GetProcessTimes(m_info.hProcess, &created, &exited, &kernel, &user))
-      return L"";
-    const ULONGLONG start = (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
-    return std::to_wstring(m_info.dwProcessId) + L"-" + std::to_wstring(start);
-  }
-  DWORD Id() const { return m_info.dwProcessId; }
+  EndedProcess() { m_process.Wait(60000); }
+  std::wstring Stamp() const { return StampOf(m_process.Handle()); }
+  DWORD Id() const { return m_process.Id(); }
 
  private:
-  PROCESS_INFORMATION m_info = {};
+  Process m_process{BinFile(L"uv_schedule_host.exe"), L""};
 };
 
 TEST_F(RunRecord, TheLeftoversOfEndedRunsGoAndThoseOfLiveOnesStay)

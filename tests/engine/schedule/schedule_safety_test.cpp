@@ -11,6 +11,7 @@
 #include "EngineTestKit.h"
 #include "ProjectNames.h"
 #include "ScheduleFile.h"
+#include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
 #include "uPlenwick.h"
 
@@ -184,23 +185,14 @@ TEST_F(ScheduleSafety, TwoRunsIntoOneFolderAtOnceEachKeepTheirOwn)
 
   // The first runs in a process of its own; the second starts once the first
   // shows itself running, and is stopped half way.
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring host = self;
-  host = host.substr(0, host.find_last_of(L'\\') + 1) + L"uv_schedule_host.exe";
-  std::wstring line = L"\"" + host + L"\" " + CommandLineFor(first, folder);
-  STARTUPINFOW startup = {sizeof(startup)};
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(
-      CreateProcessW(host.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-  CloseHandle(process.hThread);
+  Process host(BinFile(L"uv_schedule_host.exe"), L" " + CommandLineFor(first, folder));
+  ASSERT_TRUE(host.Started()) << "the host did not start: error " << host.Error();
   ASSERT_EQ(WaitForSingleObject(firstRunning.Get(), 60000), WAIT_OBJECT_0);
   Caller caller;
   caller.actAtFile = 20;
   caller.act = [&] { SetEvent(secondStop.Get()); };
   EXPECT_EQ(Run(CommandLineFor(second, folder), caller), kScheduleRunStopped);
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
-  CloseHandle(process.hProcess);
+  ASSERT_NE(host.Wait(120000), -1) << "the host did not end";
 
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(first.key, record));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestKit.h"
+#include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
 #include "uPlenwick.h"
 
@@ -18,14 +19,6 @@ enum Side { kStopEvent, kClose, kEndOfSession };
 const char* SideName(Side side)
 {
   return side == kStopEvent ? "stop event" : side == kClose ? "close" : "end of session";
-}
-
-std::wstring BinFolder()
-{
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring bin = self;
-  return bin.erase(bin.find_last_of(L'\\') + 1);
 }
 
 struct WindowSearch {
@@ -54,16 +47,11 @@ HWND RunWindowOf(DWORD process)
   return search.found;
 }
 
-class ScheduleStop : public ::testing::TestWithParam<Side> {
+class ScheduleStop : public ScheduleCase, public ::testing::WithParamInterface<Side> {
  protected:
   void SetUp() override
   {
-    RemoveScheduleList();
-    for (const std::wstring& entry : FilesBelow(L"W:\\"))
-      DeleteFileW((L"W:\\" + entry).c_str());
-    m_source = FreshFolder(L'W');
-    m_stores = FreshFolder(L'W', L".stores");
-    m_destination = FreshFolder(L'D');
+    ScheduleCase::SetUp();
     // What the destination held before: a file of the user's.
     WriteBytes(m_destination + L"keep.txt", "the user's");
     // A selection whose copy lasts far longer than any of the stops below
@@ -82,7 +70,6 @@ class ScheduleStop : public ::testing::TestWithParam<Side> {
     m_project = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
     AddSchedule(m_project);
   }
-  void TearDown() override { RemoveScheduleList(); }
 
   // One run of the program, asked to stop from `side` `delay` ms after it was
   // started (the event once it exists, the window once it exists).
@@ -92,16 +79,10 @@ class ScheduleStop : public ::testing::TestWithParam<Side> {
         std::string(SideName(side)) + " at " + std::to_string(delay) + " ms, try " + std::to_string(attempt);
     const std::wstring target = m_destination + L"Nightly";
     const std::vector<std::wstring> before = FilesBelow(m_destination);
-    const std::wstring program = BinFolder() + L"uVelmora.exe";
-    std::wstring line = L"\"" + program + L"\" " + CommandLineFor(m_project, target);
-    STARTUPINFOW startup = {sizeof(startup)};
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(
-        CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        << label;
-    CloseHandle(process.hThread);
+    Process run(BinFile(L"uVelmora.exe"), L" " + CommandLineFor(m_project, target));
+    ASSERT_TRUE(run.Started()) << label << ": the program did not start: error " << run.Error();
     // The moment of the stop: a wait on the process, which must not end first.
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, delay), WAIT_TIMEOUT) << label;
+    ASSERT_EQ(WaitForSingleObject(run.Handle(), delay), WAIT_TIMEOUT) << label;
     bool asked = false;
     while (!asked) {
       if (side == kStopEvent) {
@@ -109,7 +90,7 @@ class ScheduleStop : public ::testing::TestWithParam<Side> {
           asked = SetEvent(stop) != FALSE;
           CloseHandle(stop);
         }
-      } else if (HWND window = RunWindowOf(process.dwProcessId)) {
+      } else if (HWND window = RunWindowOf(run.Id())) {
         if (side == kClose) {
           asked = PostMessageW(window, WM_CLOSE, 0, 0) != FALSE;
         } else {
@@ -119,15 +100,13 @@ class ScheduleStop : public ::testing::TestWithParam<Side> {
         }
       }
       // Until the event or the window is there: the program must not end meanwhile.
-      if (!asked && WaitForSingleObject(process.hProcess, 1) != WAIT_TIMEOUT)
+      if (!asked && WaitForSingleObject(run.Handle(), 1) != WAIT_TIMEOUT)
         break;
     }
     ASSERT_TRUE(asked) << label << ": the program ended before it could be asked";
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0) << label;
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    EXPECT_EQ(code, 0u) << label;
+    const long code = run.Wait(120000);
+    ASSERT_NE(code, -1) << label << ": the program did not end";
+    EXPECT_EQ(code, 0) << label;
     ScheduleRecord record;
     ASSERT_TRUE(ReadSchedule(m_project.key, record)) << label;
     EXPECT_EQ(record.lastResult, kScheduleRunStopped) << label;
@@ -137,10 +116,7 @@ class ScheduleStop : public ::testing::TestWithParam<Side> {
     RemoveTree(target);
   }
 
-  ScopedCom m_com;
-  HistoryGuard m_history;
   StoredProject m_project;
-  std::wstring m_source, m_stores, m_destination;
 };
 
 TEST_P(ScheduleStop, EndsTheRunWheneverItIsAskedAfterTheStart)

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "BackupJob.h"
 #include "Settings.h"
 
 namespace testkit {
@@ -53,6 +54,28 @@ FILETIME LastWriteTime(const std::wstring& path)
   WIN32_FILE_ATTRIBUTE_DATA data = {};
   GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
   return data.ftLastWriteTime;
+}
+
+void ExpectEachTaskTypeCarriesItsCategoriesFile(CBackupJob& job, const std::string& quick, const std::string& personal)
+{
+  const struct {
+    int type;
+    const std::string* copy;  // null: no categories file in the target
+  } cases[] = {{kTaskQuick, &quick},       {kTaskQuickSchedule, &quick},
+               {kTaskPersonal, &personal}, {kTaskPersonalSchedule, &personal},
+               {kTaskAdvanced, nullptr},   {kTaskAdvancedSchedule, nullptr}};
+  for (const auto& c : cases) {
+    job.SetBackupType(c.type);
+    const std::wstring target = FreshFolder(L'D') + L"T" + std::to_wstring(c.type);
+    FoundFileLists empty;
+    CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);
+    EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded) << c.type;
+    if (c.copy)
+      EXPECT_EQ(ReadBytes(target + L"\\TovBackup.diz"), *c.copy) << c.type;
+    else
+      EXPECT_FALSE(Exists(target + L"\\TovBackup.diz")) << c.type;
+    EXPECT_TRUE(Exists(target + L"\\TovBackupedFlag")) << c.type;
+  }
 }
 
 ScopedSettings::ScopedSettings(const std::vector<std::string>& productLines, const std::vector<std::string>& userLines)

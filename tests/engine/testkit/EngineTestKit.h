@@ -12,6 +12,8 @@
 #include "BackupEngine.h"
 #include "FixtureTree.h"
 
+class CBackupJob;
+
 namespace testkit {
 
 using fixture::MakeFolders;
@@ -79,6 +81,12 @@ class RecordingCallback {
   std::vector<int> m_seen = std::vector<int>(4, 0);
   int m_seenAny = 0;
 };
+
+// An empty run of the job for each type of task, each into a fresh target of
+// its own: the quick types' targets get the categories file of the quick set
+// (its bytes `quick`), the personal types' the personal set's, the advanced
+// types' none; every target is marked as a backup's.
+void ExpectEachTaskTypeCarriesItsCategoriesFile(CBackupJob& job, const std::string& quick, const std::string& personal);
 
 // Found-file lists owned by a test: one inner list per call of Add.
 class TestLists {

@@ -1,5 +1,6 @@
 #include "SkinWindow.h"
 
+#include "../../common/TestFiles.h"
 #include "FrameworkRoute.h"
 
 #include <cstring>
@@ -138,11 +139,7 @@ FrameworkSession::FrameworkSession()
   Vep0InitInter();
   Vep0ConfigEngine(0, 1);
   m_engine = Vep0CreateObj(VEP_TYPE_ENGINE);
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *wcsrchr(path, L'\\') = L'\0';
-  wcscat(path, L"\\UI");
-  vep::SetSkinFolder(m_engine, path);
+  vep::SetSkinFolder(m_engine, BinFile(L"UI").c_str());
 }
 
 FrameworkSession::~FrameworkSession()

@@ -3,42 +3,70 @@
 // points whose colours the skin fixes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "../../common/TestFiles.h"
 #include "SkinWindow.h"
 
 namespace {
 
+// A bottom-up 24-bit BMP file as the render hook writes it.
 struct Bitmap {
   int width = 0, height = 0;
+  size_t pixels = 0, row = 0;  // where the rows start, and the length of one
   std::string bytes;
+  // The colour of the point; CLR_INVALID outside the picture.
   COLORREF At(int x, int y) const
-  {  // bottom-up 24-bit rows
-    const int row = (width * 3 + 3) & ~3;
-    const size_t at = 54 + static_cast<size_t>(height - 1 - y) * row + x * 3;
+  {
+    if (x < 0 || y < 0 || x >= width || y >= height)
+      return CLR_INVALID;
+    const size_t at = pixels + static_cast<size_t>(height - 1 - y) * row + static_cast<size_t>(x) * 3;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
     return RGB(p[2], p[1], p[0]);
   }
 };
 
-Bitmap ReadBmp(const std::wstring& path)
+uint32_t Field(const std::string& bytes, size_t at, size_t size)
 {
+  uint32_t value = 0;
+  for (size_t i = 0; i < size; ++i)
+    value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+// The picture of a file's bytes; a file of another kind, or one shorter than
+// the rows its header names, is no picture (0 by 0).
+Bitmap ParseBmp(std::string bytes)
+{
+  constexpr size_t kHeaders = 14 + 40;  // file header, information header
+  constexpr int kLargest = 1 << 14;
   Bitmap b;
-  b.bytes = ReadBytes(path);
-  if (b.bytes.size() > 54) {
-    b.width = *reinterpret_cast<const int32_t*>(&b.bytes[18]);
-    b.height = *reinterpret_cast<const int32_t*>(&b.bytes[22]);
-  }
+  if (bytes.size() < kHeaders || bytes[0] != 'B' || bytes[1] != 'M')
+    return b;
+  const size_t pixels = Field(bytes, 10, 4);
+  const int width = static_cast<int32_t>(Field(bytes, 18, 4));
+  const int height = static_cast<int32_t>(Field(bytes, 22, 4));
+  if (Field(bytes, 14, 4) < 40 || Field(bytes, 28, 2) != 24 || Field(bytes, 30, 4) != BI_RGB || pixels < kHeaders ||
+      width <= 0 || height <= 0 || width > kLargest || height > kLargest)
+    return b;
+  const size_t row = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+  if (pixels > bytes.size() || (bytes.size() - pixels) / row < static_cast<size_t>(height))
+    return b;
+  b.width = width;
+  b.height = height;
+  b.pixels = pixels;
+  b.row = row;
+  b.bytes = std::move(bytes);
   return b;
 }
 
+Bitmap ReadBmp(const std::wstring& path) { return ParseBmp(ReadBytes(path)); }
+
 std::wstring ArtefactPath(const wchar_t* name)
 {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *wcsrchr(path, L'\\') = L'\0';
-  std::wstring folder = std::wstring(path) + L"\\artefacts";
+  const std::wstring folder = BinFile(L"artefacts");
   CreateDirectoryW(folder.c_str(), nullptr);
   return folder + L"\\" + name;
 }
@@ -121,6 +149,77 @@ TEST(SampleRendering, ADisabledColouredButtonIsFlatAndPale)
   EXPECT_EQ(face[1], RGB(0x3A, 0x5A, 0x80));
   EXPECT_EQ(face[0], RGB(0xE4, 0xE7, 0xEB)) << "not the dark blue of a button that can be pressed";
   EXPECT_NE(edge[0], face[0]) << "its outline stays visible";
+}
+
+// The bytes of a BMP file of that size whose pixel (x, y) is RGB(x, y, 7),
+// its header as the render hook writes it.
+std::string BmpBytes(int width, int height)
+{
+  const int row = (width * 3 + 3) & ~3;
+  std::string bytes(54 + row * height, '\0');
+  auto put = [&](size_t at, uint32_t value, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+      bytes[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, static_cast<uint32_t>(bytes.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t at = 54 + static_cast<size_t>(height - 1 - y) * row + x * 3;
+      bytes[at] = 7;
+      bytes[at + 1] = static_cast<char>(y);
+      bytes[at + 2] = static_cast<char>(x);
+    }
+  }
+  return bytes;
+}
+
+TEST(RenderedPictureFile, IsReadWithinItsBytesOnly)
+{
+  const Bitmap whole = ParseBmp(BmpBytes(3, 2));
+  ASSERT_EQ(whole.width, 3);
+  ASSERT_EQ(whole.height, 2);
+  EXPECT_EQ(whole.At(0, 0), RGB(0, 0, 7));
+  EXPECT_EQ(whole.At(2, 1), RGB(2, 1, 7));
+  for (POINT outside : {POINT{-1, 0}, POINT{3, 0}, POINT{0, 2}, POINT{0, -1}})
+    EXPECT_EQ(whole.At(outside.x, outside.y), CLR_INVALID) << outside.x << "," << outside.y;
+
+  const std::string large = BmpBytes(560, 420);
+  std::string foreign = BmpBytes(3, 2);
+  foreign[0] = 'X';
+  std::string deeper = BmpBytes(3, 2);
+  deeper[28] = 32;
+  std::string upsideDown = BmpBytes(3, 2);
+  upsideDown[25] = upsideDown[24] = upsideDown[23] = '\xFF';
+  upsideDown[22] = static_cast<char>(-2);
+  std::string pastTheEnd = BmpBytes(3, 2);
+  pastTheEnd[10] = 60;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a header alone", large.substr(0, 54)},
+      {"the last row cut short", large.substr(0, large.size() - 1)},
+      {"too short for a header", large.substr(0, 40)},
+      {"no file", ""},
+      {"another signature", foreign},
+      {"32 bits a pixel", deeper},
+      {"rows top-down", upsideDown},
+      {"rows that start too late", pastTheEnd},
+  };
+  for (const auto& c : cases) {
+    const Bitmap b = ParseBmp(c.bytes);
+    EXPECT_EQ(b.width, 0) << c.what;
+    EXPECT_EQ(b.height, 0) << c.what;
+    EXPECT_EQ(b.At(0, 0), CLR_INVALID) << c.what;
+  }
 }
 
 TEST(SampleRendering, RenderRefusesNoWindow) { EXPECT_EQ(VepTestRenderWindow(nullptr, L"x.bmp"), 0); }

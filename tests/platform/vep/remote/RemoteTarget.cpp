@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <string>
 
+#include "../../../common/TestFiles.h"
+
 namespace {
 
 constexpr int kFilesListId = 1001;
@@ -333,10 +335,7 @@ int main()
   Vep0InitInter();
   Vep0ConfigEngine(0, 1);
   g_engine = Vep0CreateObj(VEP_TYPE_ENGINE);
-  wchar_t folder[MAX_PATH];
-  GetModuleFileNameW(nullptr, folder, MAX_PATH);
-  *wcsrchr(folder, L'\\') = L'\0';
-  vep::SetSkinFolder(g_engine, (std::wstring(folder) + L"\\UI").c_str());
+  vep::SetSkinFolder(g_engine, BinFile(L"UI").c_str());
 
   WNDCLASSW wc{};
   wc.lpfnWndProc = WindowProc;

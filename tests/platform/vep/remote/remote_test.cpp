@@ -10,21 +10,15 @@
 #include <fstream>
 #include <functional>
 
+#include "../../../common/TestFiles.h"
+
 using vepremote::RemoteError;
 using vepremote::RemoteProgram;
 using vepremote::Window;
 
 namespace {
 
-std::wstring BinFolder()
-{
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  *wcsrchr(path, L'\\') = L'\0';
-  return path;
-}
-
-std::wstring TargetPath() { return BinFolder() + L"\\vep_remote_target.exe"; }
+std::wstring TargetPath() { return BinFile(L"vep_remote_target.exe"); }
 
 const wchar_t* kMain = L"remotetest_main.aui";
 const wchar_t* kDialog = L"remotetest_dialog.aui";
@@ -382,7 +376,7 @@ TEST(RemoteStartTest, StartFailuresAreErrors)
     const char* mentions;
   };
   const Case cases[] = {
-      {"no such program", BinFolder() + L"\\no_such_program.exe", L"", "could not start"},
+      {"no such program", BinFile(L"no_such_program.exe"), L"", "could not start"},
       {"a program without the framework", L"C:\\windows\\system32\\cmd.exe", L"/c exit 7", "ended with exit code 7"},
   };
   for (const Case& c : cases) {
