@@ -11,7 +11,8 @@
 #include "BackupHistoryDlg.h"
 #include "GeneralDialog.h"
 #include "HistoryTestSupport.h"
-#include "PathUtil.h"
+#include "Folders.h"
+#include "Process.h"
 #include "Reports.h"
 #include "RestoreDriver.h"
 

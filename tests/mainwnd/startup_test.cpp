@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../common/ScratchFolder.h"
-#include "PathUtil.h"
+#include "Paths.h"
 #include "ProductIdentity.h"
 #include "Settings.h"
 #include "Startup.h"
