@@ -16,7 +16,7 @@
 //
 // An empty folder is no folder: its trailing-backslash form stays empty and a
 // name joined to it stays as it is, never "\name" (the root of the current
-// drive). A folder that is only a separator ("\" or "/") is that root, "\".
+// drive). A folder of separators only ("\", "/") is that root, "\".
 // A drive without a path ("C:") stands for its root ("C:\", "C:\name"). UNC
 // folders ("\\server\share") and "\\?\" forms join like any other folder.
 
