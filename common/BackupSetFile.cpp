@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "Owners.h"
+#include "Paths.h"
 #include "TextUtil.h"
 #include "ProjectNames.h"
 #include "SysUtil.h"
@@ -290,9 +291,7 @@ int CBackupSetFile::LoadAllFrom(const wchar_t* folder, std::deque<BackupSetRecor
 {
   if (folder == nullptr || folder[0] == L'\0')
     return 0;
-  std::wstring base(folder);
-  if (base.back() != L'\\')
-    base += L'\\';
+  const std::wstring base = WithTrailingBackslash(folder);
   RemoveStaleBackupSetSaves(base);
   WIN32_FIND_DATAW entry;
   CFindHandle find(FindFirstFileW((base + L"*.DUD").c_str(), &entry));
@@ -321,9 +320,5 @@ int CBackupSetFile::LoadAll(std::deque<BackupSetRecord>& records)
   wchar_t folder[MAX_PATH] = {};
   if (!GetUserAppDataProductFolder(folder) || folder[0] == L'\0')
     return 0;
-  std::wstring history(folder);
-  if (history.back() != L'\\')
-    history += L'\\';
-  history += L"MyBackup";
-  return LoadAllFrom(history.c_str(), records);
+  return LoadAllFrom(JoinPath(folder, L"MyBackup").c_str(), records);
 }

@@ -1,6 +1,6 @@
 #include "CategorySet.h"
 
-#include "PathUtil.h"
+#include "Paths.h"
 #include "SysUtil.h"
 #include "TextUtil.h"
 #include "UiText.h"
@@ -294,10 +294,7 @@ int GetCategoriesXmlPath(std::wstring& path, int personal)
   wchar_t folder[MAX_PATH] = {};
   if (!GetUserAppDataProductFolder(folder) || folder[0] == L'\0')
     return 0;
-  std::wstring full(folder);
-  if (full.back() != L'\\')
-    full += L'\\';
-  full += personal ? L"MyPersonalCategories" : L"MyCategories";
+  std::wstring full = JoinPath(folder, personal ? L"MyPersonalCategories" : L"MyCategories");
   full += CategoryFileSuffix();
   full += L".xml";
   if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) {

@@ -1,6 +1,7 @@
 #include "DriveSettings.h"
 
 #include "Owners.h"
+#include "Paths.h"
 #include "SysUtil.h"
 
 #include <objbase.h>
@@ -183,9 +184,7 @@ GUID ReadOrCreateDriveIdentityAt(UINT driveType, const wchar_t* root)
   GUID zero = {};
   if (root == nullptr || root[0] == L'\0')
     return zero;
-  std::wstring base(root);
-  if (base.back() != L'\\')
-    base += L'\\';
+  const std::wstring base = WithTrailingBackslash(root);
   HideSystemFile((base + L"CONFIG.SYS").c_str());
   HideSystemFile((base + L"AUTOEXEC.BAT").c_str());
   if (driveType != DRIVE_REMOVABLE && driveType != DRIVE_FIXED)

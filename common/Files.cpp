@@ -1,7 +1,21 @@
-#include "PathUtil.h"
+#include "Files.h"
 
 #include "Owners.h"
 #include "VersionBlock.h"
+
+int FileExists(const wchar_t* path)
+{
+  CFileHandle file(OpenFileForRead(path));
+  return file.IsOpen() ? 1 : 0;
+}
+
+int IsExistingFile(const wchar_t* path)
+{
+  if (path == nullptr)
+    return 0;
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
 
 ULONGLONG GetFileSize64(const wchar_t* path)
 {

@@ -1,5 +1,6 @@
 #include "FilterStore.h"
 
+#include "Paths.h"
 #include "SysUtil.h"
 #include "XmlIo.h"
 #include "XmlStoreWriter.h"
@@ -166,10 +167,7 @@ int GetFiltersXmlPath(std::wstring& path)
   wchar_t folder[MAX_PATH] = {};
   if (!GetUserAppDataProductFolder(folder) || folder[0] == L'\0')
     return 0;
-  path = folder;
-  if (path.back() != L'\\')
-    path += L'\\';
-  path += L"BackupFilters.xml";
+  path = JoinPath(folder, L"BackupFilters.xml");
   return 1;
 }
 

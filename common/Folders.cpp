@@ -1,6 +1,8 @@
-#include "Owners.h"
-#include "PathUtil.h"
+#include "Folders.h"
 
+#include "Files.h"
+#include "Owners.h"
+#include "Paths.h"
 #include "Settings.h"
 #include "UiText.h"
 
@@ -17,14 +19,6 @@ constexpr int kMaxFolderNameTries = 100000;
 bool IsDotEntry(const wchar_t* name)
 {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
-
-std::wstring WithBackslash(const wchar_t* folder)
-{
-  std::wstring path(folder);
-  if (path.empty() || path.back() != L'\\')
-    path += L'\\';
-  return path;
 }
 
 // Deletes what is inside `folder` (which ends in a backslash), then the folder.
@@ -53,7 +47,7 @@ bool DeleteTreeBelow(const std::wstring& folder)
         if (!(isDirectory ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str())))
           complete = false;
       } else if (isDirectory) {
-        if (!DeleteTreeBelow(path + L'\\'))
+        if (!DeleteTreeBelow(WithTrailingBackslash(path)))
           complete = false;
       } else {
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -72,6 +66,30 @@ bool DeleteTreeBelow(const std::wstring& folder)
 
 }  // namespace
 
+int IsDirectory(const wchar_t* path)
+{
+  if (path == nullptr)
+    return 0;
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
+
+int CreateDirectoryPath(const wchar_t* path)
+{
+  if (path == nullptr || wcslen(path) < 3)
+    return -1;
+  // The single calls may fail for parents that exist or cannot be made (a
+  // drive, a share); only whether the folder stands at the end counts.
+  CreateDirectoryW(path, nullptr);
+  std::wstring prefix(path);
+  for (size_t i = 4; i < prefix.size(); ++i) {
+    if (prefix[i] == L'\\')
+      CreateDirectoryW(prefix.substr(0, i).c_str(), nullptr);
+  }
+  CreateDirectoryW(path, nullptr);
+  return IsDirectory(path) ? 0 : -1;
+}
+
 int IsFolderReadOnly(const wchar_t* folderOrNumber)
 {
   const std::wstring folder = ResolveUiTextArgument(folderOrNumber);
@@ -81,7 +99,7 @@ int IsFolderReadOnly(const wchar_t* folderOrNumber)
   GetSystemTime(&now);
   wchar_t stamp[64];
   swprintf(stamp, 64, L"%d-%d-%d-%d-%d-%d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-  const std::wstring base = WithBackslash(folder.c_str()) + stamp;
+  const std::wstring base = JoinPath(folder, stamp);
 
   SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, FALSE};
   for (int attempt = 0; attempt < kProbeTries; ++attempt) {
@@ -112,7 +130,7 @@ int FolderHasEntries(const wchar_t* folder)
 {
   if (!IsDirectory(folder))
     return 0;
-  const std::wstring pattern = WithBackslash(folder) + L"*.*";
+  const std::wstring pattern = JoinPath(folder, L"*.*");
   WIN32_FIND_DATAW entry;
   CFindHandle search(FindFirstFileW(pattern.c_str(), &entry));
   if (!search.IsOpen())
@@ -127,9 +145,9 @@ int FolderHasEntries(const wchar_t* folder)
 
 int MakeUniqueFolderName(const wchar_t* parent, const wchar_t* name, std::wstring& out)
 {
-  if (parent == nullptr || name == nullptr)
+  if (parent == nullptr || parent[0] == L'\0' || name == nullptr)
     return 0;
-  const std::wstring base = WithBackslash(parent);
+  const std::wstring base = WithTrailingBackslash(parent);
   const int state = CheckDestinationFolder(parent);
   if (state == -1) {
     out = base + name;
@@ -156,7 +174,8 @@ int DeleteFolderTree(const wchar_t* folderOrNumber)
   const std::wstring folder = ResolveUiTextArgument(folderOrNumber);
   if (folder.empty() || folder.find(L':') == std::wstring::npos || folder[0] == L'\\')
     return 0;
-  const std::wstring withBackslash = WithBackslash(folder.c_str());
+  // A trailing "/" or a second "\\" does not make a drive root any less one.
+  const std::wstring withBackslash = WithTrailingBackslash(folder);
   if (withBackslash.size() < 4 || withBackslash.size() >= MAX_PATH)
     return 0;
   const DWORD attributes = GetFileAttributesW(folder.c_str());
@@ -181,7 +200,7 @@ int HasFreeSpace(const wchar_t* path, ULONGLONG needed)
   }
   if (root.empty())
     return 0;
-  root = WithBackslash(root.c_str());
+  root = WithTrailingBackslash(root);
 
   ULARGE_INTEGER available;
   ULONGLONG freeBytes = 0;

@@ -1,6 +1,6 @@
 #include "MonitorCoupling.h"
 
-#include "PathUtil.h"
+#include "Paths.h"
 #include "ProductIdentity.h"
 
 #include <cwchar>

@@ -1,7 +1,7 @@
-#include "Owners.h"
-#include "PathUtil.h"
+#include "Paths.h"
 
-#include "Settings.h"
+#include "Files.h"
+#include "Owners.h"
 
 #include <shlobj.h>
 
@@ -23,7 +23,29 @@ void StorePart(wchar_t* part, const wchar_t* begin, const wchar_t* end)
 
 bool IsSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
 
+bool IsSeparatorAt(const std::wstring& text, size_t i) { return i < text.size() && IsSeparator(text[i]); }
+
 }  // namespace
+
+std::wstring WithTrailingBackslash(const std::wstring& folder)
+{
+  if (folder.empty())
+    return folder;
+  size_t end = folder.size();
+  while (end > 0 && IsSeparator(folder[end - 1]))
+    --end;
+  return folder.substr(0, end) + L'\\';
+}
+
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
+{
+  if (folder.empty())
+    return name;
+  size_t begin = 0;
+  while (IsSeparatorAt(name, begin))
+    ++begin;
+  return WithTrailingBackslash(folder) + name.substr(begin);
+}
 
 void SplitPathUnc(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* name, wchar_t* ext)
 {
@@ -56,44 +78,6 @@ void SplitPathUnc(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* na
   StorePart(dir, rest, nameBegin);
   StorePart(name, nameBegin, extBegin);
   StorePart(ext, extBegin, end);
-}
-
-int FileExists(const wchar_t* path)
-{
-  CFileHandle file(OpenFileForRead(path));
-  return file.IsOpen() ? 1 : 0;
-}
-
-int IsExistingFile(const wchar_t* path)
-{
-  if (path == nullptr)
-    return 0;
-  const DWORD attributes = GetFileAttributesW(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
-}
-
-int IsDirectory(const wchar_t* path)
-{
-  if (path == nullptr)
-    return 0;
-  const DWORD attributes = GetFileAttributesW(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
-}
-
-int CreateDirectoryPath(const wchar_t* path)
-{
-  if (path == nullptr || wcslen(path) < 3)
-    return -1;
-  // The single calls may fail for parents that exist or cannot be made (a
-  // drive, a share); only whether the folder stands at the end counts.
-  CreateDirectoryW(path, nullptr);
-  std::wstring prefix(path);
-  for (size_t i = 4; i < prefix.size(); ++i) {
-    if (prefix[i] == L'\\')
-      CreateDirectoryW(prefix.substr(0, i).c_str(), nullptr);
-  }
-  CreateDirectoryW(path, nullptr);
-  return IsDirectory(path) ? 0 : -1;
 }
 
 wchar_t* GetModuleFolderPath(HMODULE module, wchar_t* buffer, int capacity)

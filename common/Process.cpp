@@ -1,5 +1,7 @@
+#include "Process.h"
+
 #include "Owners.h"
-#include "PathUtil.h"
+#include "Paths.h"
 
 #include <shellapi.h>
 

@@ -1,6 +1,8 @@
 #include "ProjectNames.h"
 
-#include "PathUtil.h"
+#include "Files.h"
+#include "Folders.h"
+#include "Paths.h"
 #include "SysUtil.h"
 #include "UiText.h"
 
@@ -69,6 +71,6 @@ int ResolveUserDataFolder(std::wstring& path, const wchar_t* subfolder, const wc
     return 0;
   wchar_t nameAndExt[MAX_PATH];
   GetFileNameAndExt(file, nameAndExt);
-  path = folder + L"\\" + nameAndExt;
+  path = JoinPath(folder, nameAndExt);
   return 1;
 }

@@ -2,7 +2,8 @@
 
 #include "DriveGuidText.h"
 #include "MonitorCoupling.h"
-#include "PathUtil.h"
+#include "Files.h"
+#include "Paths.h"
 #include "SysUtil.h"
 #include "XmlIo.h"
 
@@ -115,10 +116,7 @@ bool ScheduleFolder(std::wstring& folder)
   wchar_t appData[MAX_PATH] = {};
   if (ResolveSpecialFolder(appData, CSIDL_APPDATA, TRUE) < 0 || appData[0] == L'\0')
     return false;
-  std::wstring path(appData);
-  while (!path.empty() && path.back() == L'\\')
-    path.pop_back();
-  folder = path + L"\\" + kMakerName + L"\\Backup Schedule";
+  folder = JoinPath(JoinPath(appData, kMakerName), L"Backup Schedule");
   return true;
 }
 
@@ -172,7 +170,7 @@ int GetScheduleFilePath(wchar_t* buffer, int capacity)
   if (!ScheduleFolder(folder))
     return 0;
   CreateDirectoryChain(folder.c_str());
-  const std::wstring path = folder + L"\\BackupSchedule.xml";
+  const std::wstring path = JoinPath(folder, L"BackupSchedule.xml");
   CopyBounded(buffer, static_cast<size_t>(capacity), path.c_str(), path.size());
   return 1;
 }
@@ -184,7 +182,7 @@ int GetScheduleLogFolder(wchar_t* buffer)
   std::wstring folder;
   if (!ScheduleFolder(folder))
     return 0;
-  const std::wstring log = folder + L"\\LOG";
+  const std::wstring log = JoinPath(folder, L"LOG");
   CopyBounded(buffer, MAX_PATH, log.c_str(), log.size());
   return 1;
 }
@@ -196,7 +194,7 @@ int GetScheduleLogFilePath(const wchar_t* key, std::wstring& path)
   wchar_t folder[MAX_PATH];
   if (!IsGuidText(key) || !GetScheduleLogFolder(folder))
     return 0;
-  path = std::wstring(folder) + L"\\" + key + L".txt";
+  path = JoinPath(folder, std::wstring(key) + L".txt");
   return 1;
 }
 

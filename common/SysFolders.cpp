@@ -1,7 +1,7 @@
 #include "SysUtil.h"
 
 #include "Owners.h"
-#include "PathUtil.h"
+#include "Paths.h"
 
 #include <shlobj.h>
 
@@ -79,7 +79,7 @@ int PicturesBelowDocuments(wchar_t* buffer, BOOL create)
     return 3;
   wchar_t documents[MAX_PATH];
   ResolveSpecialFolder(documents, CSIDL_PERSONAL, TRUE);
-  if (!CopyIfFits(std::wstring(documents) + L"\\My Pictures", buffer))
+  if (!CopyIfFits(JoinPath(documents, L"My Pictures"), buffer))
     return -1;
   CreateDirectoryW(buffer, nullptr);
   return 1;
@@ -170,7 +170,7 @@ int ResolveSpecialFolder(wchar_t* buffer, int folderId, BOOL create)
       if (IsApplicationDataId(folderId)) {
         wchar_t windows[MAX_PATH] = {};
         GetWindowsDirectoryW(windows, MAX_PATH);
-        if (!CopyIfFits(std::wstring(windows) + L"\\Application Data", buffer))
+        if (!CopyIfFits(JoinPath(windows, L"Application Data"), buffer))
           result = -1;
       } else if (folderId == CSIDL_PROGRAM_FILES) {
         wcscpy(buffer, L"c:\\Program Files");
@@ -224,7 +224,7 @@ int GetUserAppDataProductFolder(wchar_t* buffer)
   std::wstring folder(buffer);
   for (const wchar_t* part : {kMakerName, static_cast<const wchar_t*>(product), static_cast<const wchar_t*>(version)}) {
     if (part[0] != L'\0')
-      folder += std::wstring(L"\\") + part;
+      folder = JoinPath(folder, part);
   }
   if (CopyIfFits(folder, buffer))
     CreateDirectoryChain(buffer);
@@ -238,7 +238,7 @@ int RelocateTo(const wchar_t* folder, wchar_t* path)
   wchar_t name[MAX_PATH];
   wchar_t ext[MAX_PATH];
   SplitPathUnc(path, nullptr, nullptr, name, ext);
-  return CopyIfFits(std::wstring(folder) + L"\\" + name + ext, path) ? 1 : 0;
+  return CopyIfFits(JoinPath(folder, std::wstring(name) + ext), path) ? 1 : 0;
 }
 
 }  // namespace
@@ -283,7 +283,7 @@ int FindFileBelow(const wchar_t* path, BOOL recurse)
     const bool isLink = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (!isFolder || isLink || wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0)
       continue;
-    const std::wstring below = folder + entry.cFileName + L"\\" + name + ext;
+    const std::wstring below = JoinPath(folder + entry.cFileName, std::wstring(name) + ext);
     found = FindFileBelow(below.c_str(), TRUE);
   } while (!found && FindNextFileW(search.Get(), &entry));
   return found;

@@ -14,7 +14,7 @@ constexpr const wchar_t kMakerName[] = L"Tovelin";
 // The folder of the running program, without a trailing backslash.
 void GetModuleFolder(wchar_t* buffer);
 
-// SplitPathUnc (PathUtil.h): 1, or 0 for a null path. Parts may be null.
+// SplitPathUnc (Paths.h): 1, or 0 for a null path. Parts may be null.
 int SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* name, wchar_t* ext);
 // Joins drive, dir, name and extension (see the rules at the definition);
 // 1, or 0 for a null buffer or a result that does not fit.

@@ -1,6 +1,7 @@
 #include "XmlIo.h"
 
-#include "PathUtil.h"
+#include "Paths.h"
+#include "Process.h"
 #include "StoredXml.h"
 
 #include <libxml/parser.h>
@@ -106,9 +107,7 @@ void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPatte
 {
   if (folder.empty() || targetPattern == nullptr || targetPattern[0] == L'\0')
     return;
-  std::wstring base = folder;
-  if (base.back() != L'\\')
-    base += L'\\';
+  const std::wstring base = WithTrailingBackslash(folder);
   WIN32_FIND_DATAW entry;
   CFindHandle search(FindFirstFileW((base + targetPattern + L".*-*.tmp").c_str(), &entry));
   if (!search.IsOpen())

@@ -1,6 +1,6 @@
 #include "ArchiveAttributes.h"
 
-#include "PathUtil.h"
+#include "Paths.h"
 
 #include <atomic>
 

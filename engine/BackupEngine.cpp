@@ -8,7 +8,9 @@
 #include "EngineInternal.h"
 #include "Owners.h"
 #include "Format.h"
-#include "PathUtil.h"
+#include "Files.h"
+#include "Paths.h"
+#include "Process.h"
 #include "Settings.h"
 #include "TextUtil.h"
 #include "uSnavel.h"
@@ -51,10 +53,7 @@ CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder,
       *c = L'\\';
   }
   CopyTextCut(m_comment, kEngineCommentChars, comment);
-  m_tempFolder = std::wstring(m_target);
-  if (!m_tempFolder.empty() && m_tempFolder.back() != L'\\')
-    m_tempFolder += L'\\';
-  m_tempFolder += kCopyFolderPrefix + CurrentProcessStamp() + kCopyFolderSuffix;
+  m_tempFolder = JoinPath(m_target, kCopyFolderPrefix + CurrentProcessStamp() + kCopyFolderSuffix);
 }
 
 CBackupEngine::~CBackupEngine()
@@ -95,7 +94,7 @@ void CBackupEngine::RemoveCopyFolder()
 {
   if (!m_copyFolderMade)
     return;
-  DeleteMadeFile(LongForm(m_tempFolder + L"\\copy"));
+  DeleteMadeFile(LongForm(JoinPath(m_tempFolder, L"copy")));
   RemoveDirectoryW(LongForm(m_tempFolder).c_str());
   m_copyFolderMade = false;
 }
@@ -154,19 +153,19 @@ int CBackupEngine::IsTargetNtfs(const wchar_t* path)
 
 std::wstring MakeMirrorPath(const wchar_t* targetFolder, const wchar_t* source)
 {
-  std::wstring path = targetFolder ? targetFolder : L"";
-  if (path.empty() || path.back() != L'\\')
-    path += L'\\';
+  // No target folder is the root of the current drive, as it always was here.
+  const std::wstring target = targetFolder && targetFolder[0] ? targetFolder : L"\\";
   const wchar_t* rest = source ? source : L"";
   while (*rest == L'\\')
     ++rest;
   // The drive's colon only: any other is part of a name, which the mirror
   // keeps as it is (and the copy refuses).
+  std::wstring relative;
   if (iswalpha(rest[0]) && rest[1] == L':') {
-    path += rest[0];
+    relative += rest[0];
     rest += 2;
   }
-  return path + rest;
+  return WithTrailingBackslash(target) + relative + rest;
 }
 
 bool MirrorNamesFit(const std::wstring& destination, size_t targetLength)
@@ -192,9 +191,7 @@ void RemoveEndedCopyFolders(const wchar_t* folder)
 {
   if (!folder || !folder[0])
     return;
-  std::wstring base = folder;
-  if (base.back() != L'\\')
-    base += L'\\';
+  const std::wstring base = WithTrailingBackslash(folder);
   const size_t prefix = wcslen(kCopyFolderPrefix);
   const size_t suffix = wcslen(kCopyFolderSuffix);
   WIN32_FIND_DATAW data;
@@ -212,7 +209,7 @@ void RemoveEndedCopyFolders(const wchar_t* folder)
     // The folder holds the one copy that was under way; nothing else of the
     // process is in it.
     const std::wstring copyFolder = base + name;
-    DeleteMadeFile(LongForm(copyFolder + L"\\copy"));
+    DeleteMadeFile(LongForm(JoinPath(copyFolder, L"copy")));
     RemoveDirectoryW(LongForm(copyFolder).c_str());
   } while (FindNextFileW(find.Get(), &data));
 }
@@ -282,7 +279,7 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   // the temporary name would otherwise cost once more per file.
   if (!m_copyFolderMade)
     m_copyFolderMade = CreateDirectoryW(LongForm(m_tempFolder).c_str(), nullptr) != FALSE;
-  const std::wstring temp = LongForm(m_tempFolder + L"\\copy");
+  const std::wstring temp = LongForm(JoinPath(m_tempFolder, L"copy"));
   CopyPlacement placement;
   placement.destination = destination;
   if (!CopyFileChunkedWith(source, shadow, temp.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr, sourceState,
@@ -299,7 +296,7 @@ void CBackupEngine::FillResultBlock(const wchar_t* backupName, const FILETIME& c
 {
   ZeroMemory(&m_result, sizeof(m_result));
   CopyTextCut(m_result.backupName, kBackupNameChars, backupName);
-  std::wstring path = std::wstring(m_target) + L"\\" + backupName;
+  const std::wstring path = JoinPath(m_target, backupName ? backupName : L"");
   CopyTextCut(m_result.path, kResultPathChars, path.c_str());
   m_result.completionTime = completion;
   m_result.totalSizeLow = m_totalSizeLow;

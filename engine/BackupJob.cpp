@@ -4,7 +4,7 @@
 
 #include "CategorySelection.h"
 #include "EngineApp.h"
-#include "PathUtil.h"
+#include "Paths.h"
 #include "SearchFilter.h"
 
 CBackupJob::CBackupJob() = default;

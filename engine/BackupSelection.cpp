@@ -3,19 +3,19 @@
 #include <shlobj.h>
 
 #include "Owners.h"
-#include "PathUtil.h"
+#include "Folders.h"
+#include "Paths.h"
 #include "Settings.h"
 #include "ShellHelper.h"
 
 namespace {
 
-std::wstring UpperWithBackslash(std::wstring path)
+std::wstring UpperWithBackslash(const std::wstring& path)
 {
-  if (!path.empty() && path.back() != L'\\')
-    path += L'\\';
-  if (!path.empty())
-    CharUpperW(path.data());
-  return path;
+  std::wstring upper = WithTrailingBackslash(path);
+  if (!upper.empty())
+    CharUpperW(upper.data());
+  return upper;
 }
 
 void CopyUpper(wchar_t* out, const std::wstring& path)

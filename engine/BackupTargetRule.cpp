@@ -3,7 +3,9 @@
 #include <cwctype>
 
 #include "Owners.h"
-#include "PathUtil.h"
+#include "Files.h"
+#include "Folders.h"
+#include "Paths.h"
 
 namespace {
 
@@ -18,13 +20,6 @@ constexpr wchar_t kTargetLockName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}.T
 // How often a window asks again when another run took the numbered name it
 // took while it was asking.
 constexpr int kMaxQuestions = 8;
-
-std::wstring WithBackslash(const std::wstring& folder)
-{
-  if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/')
-    return folder + L"\\";
-  return folder;
-}
 
 bool IsDriveRoot(const std::wstring& path)
 {
@@ -185,7 +180,7 @@ bool HoldsBackupEntries(const std::wstring& folder)
   if (!IsDirectory(folder.c_str()))
     return false;
   WIN32_FIND_DATAW data;
-  CFindHandle find(FindFirstFileW((WithBackslash(folder) + L"*").c_str(), &data));
+  CFindHandle find(FindFirstFileW(JoinPath(folder, L"*").c_str(), &data));
   if (!find.IsOpen())
     return false;
   static const std::wstring kMarkerPrefix = L"~TovTFR";
@@ -219,7 +214,7 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
   if (IsDirectory(request.destination.c_str()) && IsFolderReadOnly(request.destination.c_str()))
     return refuse(BackupTargetRefusal::kNotWritable);
 
-  const std::wstring base = WithBackslash(request.destination);
+  const std::wstring base = WithTrailingBackslash(request.destination);
   const std::wstring wanted = base + request.name;
   // The numbered folder the user has taken; asked again only when another
   // run took it while the question was open.
@@ -244,7 +239,7 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
         why = BackupTargetRefusal::kNoFreeSpace;
       } else if (target.made.MakePath(folder) && IsDirectory(folder.c_str())) {
         const std::wstring claimFile =
-            request.claimFileName.empty() ? std::wstring() : WithBackslash(folder) + request.claimFileName;
+            request.claimFileName.empty() ? std::wstring() : JoinPath(folder, request.claimFileName);
         if (claimFile.empty() || MakeClaimFile(claimFile)) {
           target.target = folder;
           target.claimFile = claimFile;

@@ -5,7 +5,8 @@
 #include "DriveSettings.h"
 #include "Format.h"
 #include "Owners.h"
-#include "PathUtil.h"
+#include "Folders.h"
+#include "Paths.h"
 #include "Settings.h"
 #include "SysUtil.h"
 #include "uDorvance.h"
@@ -13,13 +14,6 @@
 namespace {
 
 bool IsWritableFolder(const std::wstring& path) { return IsDirectory(path.c_str()) && !IsFolderReadOnly(path.c_str()); }
-
-std::wstring WithBackslash(std::wstring path)
-{
-  if (!path.empty() && path.back() != L'\\')
-    path += L'\\';
-  return path;
-}
 
 std::wstring DefaultDriveText()
 {
@@ -174,7 +168,7 @@ std::wstring CDestinationPicker::SelectDefault()
     if (InquireDefaultDrive(root))
       out = root;
   }
-  m_proposed = WithBackslash(out);
+  m_proposed = WithTrailingBackslash(out);
   return m_proposed;
 }
 

@@ -2,7 +2,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "PathUtil.h"
+#include "Files.h"
 #include "Format.h"
 #include "Owners.h"
 #include "Reports.h"

@@ -10,7 +10,8 @@
 #include "BackupSetFile.h"
 #include "Format.h"
 #include "ProductIdentity.h"
-#include "PathUtil.h"
+#include "Folders.h"
+#include "Paths.h"
 #include "SysUtil.h"
 
 namespace {
@@ -29,10 +30,8 @@ std::wstring GetReportFolder()
 {
   wchar_t documents[MAX_PATH] = L"";
   GetMyDocumentsFolder(documents, TRUE);
-  std::wstring folder = documents;
-  if (!folder.empty() && folder.back() != L'\\')
-    folder += L'\\';
-  folder += std::wstring(GetCompanyNameStr()) + L"\\" + GetProductNameStr() + L"\\";
+  const std::wstring folder =
+      WithTrailingBackslash(JoinPath(JoinPath(documents, GetCompanyNameStr()), GetProductNameStr()));
   CreateDirectoryPath(folder.c_str());
   return folder;
 }

@@ -2,20 +2,15 @@
 
 #include "BackupSetFile.h"
 #include "Owners.h"
-#include "PathUtil.h"
+#include "Files.h"
+#include "Paths.h"
+#include "Process.h"
 
 #include <vector>
 
 namespace {
 
 constexpr wchar_t kRestoreProgram[] = L"uFaldor.exe";
-
-std::wstring InFolder(std::wstring folder, const wchar_t* name)
-{
-  if (!folder.empty() && folder.back() != L'\\')
-    folder += L'\\';
-  return folder + name;
-}
 
 }  // namespace
 
@@ -62,12 +57,12 @@ int LaunchRestoreProgram(const wchar_t* saveTo, const wchar_t* backupSetFile)
   // runs only when it is that same program, byte for byte, since anyone who
   // can write to the medium can put a program of that name there.
   std::wstring folder;
-  const std::wstring own = GetAppFolderStr(folder) ? InFolder(folder, kRestoreProgram) : std::wstring();
+  const std::wstring own = GetAppFolderStr(folder) ? JoinPath(folder, kRestoreProgram) : std::wstring();
   if (own.empty() || !IsExistingFile(own.c_str()))
     return 0;
   std::wstring program = own;
   if (saveTo && saveTo[0]) {
-    const std::wstring kit = InFolder(saveTo, kRestoreProgram);
+    const std::wstring kit = JoinPath(saveTo, kRestoreProgram);
     if (IsExistingFile(kit.c_str()) && SameFileBytes(kit.c_str(), own.c_str()))
       program = kit;
   }

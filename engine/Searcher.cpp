@@ -11,6 +11,7 @@
 #include "BackupSelection.h"
 #include "CategorySelection.h"
 #include "EngineApp.h"
+#include "Paths.h"
 #include "SearchFilter.h"
 #include "Settings.h"
 #include "ShellHelper.h"
@@ -247,9 +248,7 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem)
       return true;
   }
-  m_base = path;
-  if (!m_base.empty() && m_base.back() != L'\\')
-    m_base += L'\\';
+  m_base = WithTrailingBackslash(path);
   WIN32_FIND_DATAW data;
   CFindHandle find(FindFirstFileExW((m_base + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                     FIND_FIRST_EX_LARGE_FETCH));

@@ -6,20 +6,10 @@
 #include "BackupEngine.h"
 #include "EngineApp.h"
 #include "Owners.h"
-#include "PathUtil.h"
+#include "Files.h"
+#include "Folders.h"
+#include "Paths.h"
 #include "Settings.h"
-
-namespace {
-
-std::wstring InFolder(const wchar_t* folder, const wchar_t* name)
-{
-  std::wstring path = folder ? folder : L"";
-  if (!path.empty() && path.back() != L'\\')
-    path += L'\\';
-  return path + name;
-}
-
-}  // namespace
 
 int CBackupEngine::GetCategoryFiles(std::vector<std::wstring>& files)
 {
@@ -42,11 +32,12 @@ int CBackupEngine::FinishTarget()
 
 int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder)
 {
+  const std::wstring target = targetFolder ? targetFolder : L"";
   // A run that copied nothing has not made its target folder yet.
   if (targetFolder && targetFolder[0] && !IsDirectory(targetFolder))
     CreateDirectoryPath(targetFolder);
   if (GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1) {
-    std::wstring marker = InFolder(targetFolder, kBackupMarkerName);
+    const std::wstring marker = JoinPath(target, kBackupMarkerName);
     CFileHandle file(
         CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen() && GetLastError() == ERROR_ACCESS_DENIED) {
@@ -64,7 +55,7 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder)
     }
   }
   if (GetProductSettingInt(L"USER", L"CopyCatagory", 1) == 1 && categoryFile && categoryFile[0])
-    CopyFileW(categoryFile, InFolder(targetFolder, kCategoryCopyName).c_str(), FALSE);
+    CopyFileW(categoryFile, JoinPath(target, kCategoryCopyName).c_str(), FALSE);
   if (GetProductSettingInt(L"USER", L"CopyRestore", 1) == 1)
     return CopyRestoreKit(targetFolder);
   return 1;
@@ -80,7 +71,7 @@ int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder)
     GetProgramFolder(folder, MAX_PATH);
     from = folder;
   }
-  if (!IsExistingFile(InFolder(from.c_str(), L"uFaldor.exe").c_str()))
+  if (!IsExistingFile(JoinPath(from, L"uFaldor.exe").c_str()))
     return 1;
   static const wchar_t* const kKit[][2] = {
       {L"RestoreAutorun.dat", L"Autorun.inf"}, {L"uFaldor.exe", L"uFaldor.exe"}, {L"unicows.dll", L"unicows.dll"},
@@ -88,8 +79,8 @@ int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder)
   };
   int whole = 1;
   for (const auto& file : kKit) {
-    const std::wstring source = InFolder(from.c_str(), file[0]);
-    const std::wstring target = InFolder(targetFolder, file[1]);
+    const std::wstring source = JoinPath(from, file[0]);
+    const std::wstring target = JoinPath(targetFolder ? targetFolder : L"", file[1]);
     if (CopyFileW(source.c_str(), target.c_str(), FALSE))
       continue;
     // A kit file that is missing beside the program is not part of this kit;

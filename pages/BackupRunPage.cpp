@@ -10,7 +10,7 @@
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
-#include "PathUtil.h"
+#include "Paths.h"
 #include "Settings.h"
 #include "SysUtil.h"
 #include "UiText.h"

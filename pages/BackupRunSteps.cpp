@@ -4,7 +4,7 @@
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
 #include "PageHandlers.h"
-#include "PathUtil.h"
+#include "Folders.h"
 #include "Reports.h"
 #include "UiText.h"
 

@@ -5,7 +5,8 @@
 #include <cwchar>
 
 #include "DriveGuidText.h"
-#include "PathUtil.h"
+#include "Folders.h"
+#include "Paths.h"
 #include "ProjectNames.h"
 #include "ScheduleFile.h"
 
@@ -45,12 +46,10 @@ bool IsInUserProjectFolder(const std::wstring& path)
   std::wstring folder;
   if (!GetUserDataFolder(folder, L"BackupProject"))
     return false;
-  folder = FullPath(folder);
+  folder = WithTrailingBackslash(FullPath(folder));
   const std::wstring full = FullPath(path);
   if (folder.empty() || full.empty())
     return false;
-  if (folder.back() != L'\\')
-    folder += L'\\';
   return full.size() > folder.size() && _wcsnicmp(full.c_str(), folder.c_str(), folder.size()) == 0;
 }
 

@@ -1,6 +1,7 @@
 #include "BackupContents.h"
 
 #include "Owners.h"
+#include "Paths.h"
 #include "RestorePaths.h"
 #include "TextUtil.h"
 #include "XmlIo.h"
@@ -12,13 +13,6 @@ namespace {
 bool IsDriveFolderName(const std::wstring& name)
 {
   return name.size() == 1 && ((name[0] >= L'A' && name[0] <= L'Z') || (name[0] >= L'a' && name[0] <= L'z'));
-}
-
-std::wstring WithBackslash(std::wstring folder)
-{
-  if (!folder.empty() && folder.back() != L'\\')
-    folder += L'\\';
-  return folder;
 }
 
 struct FoundName {
@@ -85,7 +79,7 @@ void ListTree(const std::wstring& root, const std::wstring& relative, int parent
     }
     entries.push_back({path, found.name, found.folder, parent, found.folder ? 0 : found.size});
     if (found.folder)
-      ListTree(root, path + L"\\", static_cast<int>(entries.size()) - 1, entries, leftOut);
+      ListTree(root, WithTrailingBackslash(path), static_cast<int>(entries.size()) - 1, entries, leftOut);
   }
 }
 
@@ -120,7 +114,7 @@ bool LooksLikeMirror(const std::wstring& folder)
   if (folder.empty())
     return false;
   DWORD error = ERROR_SUCCESS;
-  for (const FoundName& found : ListFolder(WithBackslash(folder), error)) {
+  for (const FoundName& found : ListFolder(WithTrailingBackslash(folder), error)) {
     if (found.folder)
       return true;
   }
@@ -147,7 +141,7 @@ BackupLoad CBackupContents::Load(const wchar_t* setFile)
   if (LooksLikeMirror(beside))
     root = beside;
   else if (IsAbsolutePath(saveTo) && LooksLikeMirror(FullPathOf(saveTo)))
-    root = WithBackslash(FullPathOf(saveTo));
+    root = WithTrailingBackslash(FullPathOf(saveTo));
   if (root.empty()) {
     m_missingTarget = saveTo;
     return BackupLoad::MirrorMissing;
@@ -184,7 +178,7 @@ std::wstring OriginalRootOf(const std::wstring& original)
 
 std::wstring ChosenFolderPathOf(const std::wstring& relative, const std::wstring& folder)
 {
-  return WithBackslash(folder) + relative;
+  return JoinPath(folder, relative);
 }
 
 std::wstring TopFolderTitle(const std::wstring& name) { return IsDriveFolderName(name) ? name + L":" : L"\\\\" + name; }
@@ -222,14 +216,14 @@ std::wstring OnlySetFileIn(const std::wstring& folder)
   std::wstring only;
   int count = 0;
   WIN32_FIND_DATAW data;
-  CFindHandle find(FindFirstFileW((SystemPath(WithBackslash(folder)) + L"*.DUD").c_str(), &data));
+  CFindHandle find(FindFirstFileW(SystemPath(JoinPath(folder, L"*.DUD")).c_str(), &data));
   if (!find.IsOpen())
     return only;
   do {
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
       continue;
     ++count;
-    only = WithBackslash(folder) + data.cFileName;
+    only = JoinPath(folder, data.cFileName);
   } while (FindNextFileW(find.Get(), &data));
   return count == 1 ? only : std::wstring();
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "Paths.h"
+
 namespace {
 
 bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
@@ -67,11 +69,9 @@ std::wstring SystemPath(const std::wstring& path)
 
 bool LiesBelow(const std::wstring& path, const std::wstring& folder)
 {
-  std::wstring base = folder;
+  const std::wstring base = WithTrailingBackslash(folder);
   if (base.empty())
     return false;
-  if (base.back() != L'\\')
-    base += L'\\';
   if (path.size() <= base.size() || !SameText(path.substr(0, base.size()), base))
     return false;
   size_t start = base.size();

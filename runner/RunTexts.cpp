@@ -2,7 +2,7 @@
 #include <Vep.h>
 
 #include "PackageTextSource.h"
-#include "PathUtil.h"
+#include "Paths.h"
 #include "ScheduleRun.h"
 
 namespace {
@@ -17,10 +17,7 @@ CRunTexts::CRunTexts()
   wchar_t folder[MAX_PATH] = L"";
   if (!engine || !GetProgramFolder(folder, MAX_PATH))
     return;
-  std::wstring skins = folder;
-  if (!skins.empty() && skins.back() != L'\\')
-    skins += L'\\';
-  skins += L"UI";
+  const std::wstring skins = JoinPath(folder, L"UI");
   vep::SetSkinFolder(engine, skins.c_str());
   VepObj package = vep::LoadSkin(engine, kStringPackageFile);
   vep::UnloadSkin(engine);

@@ -14,7 +14,9 @@
 #include "ArchiveAttributes.h"
 #include "BackupEngine.h"
 #include "FilterStore.h"
-#include "PathUtil.h"
+#include "Files.h"
+#include "Folders.h"
+#include "Paths.h"
 #include "ScheduleRun.h"
 #include "SearchFilter.h"
 #include "Settings.h"
@@ -99,7 +101,7 @@ class ContentWalk {
       // out of its folder.
       if (folder.empty() ? !IsDriveName(name) : !IsComponent(name))
         continue;
-      const std::wstring path = folder.empty() ? name : folder + L"\\" + name;
+      const std::wstring path = JoinPath(folder, name);
       if (state == kStateChecked)
         m_findings.namesSomething = true;
       if (!isFolder) {
@@ -112,7 +114,7 @@ class ContentWalk {
           AddFile(path, attributes);
       } else if (state == kStateChecked) {
         // A drive ("C:") is a folder by its root.
-        if (!IsDirectory(folder.empty() ? (path + L"\\").c_str() : path.c_str()))
+        if (!IsDirectory(folder.empty() ? WithTrailingBackslash(path).c_str() : path.c_str()))
           m_findings.missing.push_back(path);
         else if (!WholeFolder(path))
           return false;
@@ -152,7 +154,7 @@ class ContentWalk {
   {
     if (!m_findings.skipFolder.empty() && _wcsicmp(folder.c_str(), m_findings.skipFolder.c_str()) == 0)
       return true;
-    return m_skipMarked && IsExistingFile((folder + L"\\" + kBackupMarkerName).c_str());
+    return m_skipMarked && IsExistingFile(JoinPath(folder, kBackupMarkerName).c_str());
   }
 
   // The folder's files, depth first; junctions and links are not followed.

@@ -13,7 +13,9 @@
 #include "DriveGuidText.h"
 #include "EngineApp.h"
 #include "Format.h"
-#include "PathUtil.h"
+#include "Files.h"
+#include "Folders.h"
+#include "Paths.h"
 #include "Reports.h"
 #include "ScheduleFile.h"
 #include "SearchFilter.h"
@@ -145,10 +147,7 @@ std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBack
   const std::wstring name = BackupFolderName(project.projectName);
   if (name.empty() || project.path.empty())
     return std::wstring();
-  std::wstring target = project.path;
-  if (target.back() != L'\\' && target.back() != L'/')
-    target += L'\\';
-  return target + name;
+  return JoinPath(project.path, name);
 }
 
 CScheduleRun::CScheduleRun(const ScheduleRunRequest& request, const CBackupProject& project,
@@ -290,7 +289,7 @@ bool CScheduleRun::GatherSources(FoundFileLists*& lists, CBackupJob& job, CBacku
     for (const CategoryDiskEntry& disk : set.disks)
       m_diskCount += disk.selected ? 1 : 0;
     // The run's own folder is never part of what it backs up.
-    std::wstring own = m_claim.target + L"\\";
+    std::wstring own = WithTrailingBackslash(m_claim.target);
     CharUpperBuffW(&own[0], static_cast<DWORD>(own.size()));
     selection.excludedRoots.push_back(own);
     categories.RebuildSelection();

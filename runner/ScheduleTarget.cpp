@@ -6,7 +6,9 @@
 #include <cwchar>
 
 #include "BackupEngine.h"
-#include "PathUtil.h"
+#include "Folders.h"
+#include "Paths.h"
+#include "Process.h"
 #include "ScheduleRun.h"
 
 namespace {
@@ -44,7 +46,8 @@ void RemoveEndedRunLeftovers(const std::wstring& folder)
   RemoveEndedCopyFolders(folder.c_str());
   const size_t prefix = wcslen(kClaimFilePrefix);
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"\\" + kClaimFilePrefix + L"*" + kClaimFileSuffix).c_str(), &data);
+  HANDLE find =
+      FindFirstFileW(JoinPath(folder, kClaimFilePrefix + std::wstring(L"*") + kClaimFileSuffix).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE)
     return;
   do {
@@ -53,7 +56,7 @@ void RemoveEndedRunLeftovers(const std::wstring& folder)
       continue;
     const wchar_t* end = nullptr;
     if (HasStampedProcessEnded(name.c_str() + prefix, &end) && _wcsicmp(end, kClaimFileSuffix) == 0) {
-      const std::wstring path = folder + L"\\" + name;
+      const std::wstring path = JoinPath(folder, name);
       SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
       DeleteFileW(path.c_str());
     }
@@ -64,9 +67,7 @@ void RemoveEndedRunLeftovers(const std::wstring& folder)
 // The folders a run into parent with this name may take or pass over.
 void RemoveEndedRunLeftovers(const std::wstring& parent, const std::wstring& name)
 {
-  std::wstring base = parent;
-  if (base.empty() || base.back() != L'\\')
-    base += L'\\';
+  const std::wstring base = WithTrailingBackslash(parent);
   RemoveEndedRunLeftovers(base + name);
   for (int n = 0; n < kLeftoverFolderTries && IsDirectory((base + name + std::to_wstring(n)).c_str()); ++n)
     RemoveEndedRunLeftovers(base + name + std::to_wstring(n));

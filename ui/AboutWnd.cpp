@@ -4,7 +4,8 @@
 #include "GlobalLock.h"
 #include "Owners.h"
 
-#include <PathUtil.h>
+#include <Files.h>
+#include <Paths.h>
 #include <VersionBlock.h>
 
 namespace {

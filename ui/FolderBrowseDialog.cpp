@@ -1,7 +1,7 @@
 #include "FolderBrowseDialog.h"
 #include "Owners.h"
 
-#include <PathUtil.h>
+#include <Paths.h>
 
 #include <objbase.h>
 #include <ole2.h>

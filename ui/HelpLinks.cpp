@@ -5,7 +5,9 @@
 
 #include <ProductIdentity.h>
 
-#include <PathUtil.h>
+#include <Files.h>
+#include <Paths.h>
+#include <Process.h>
 #include <Settings.h>
 #include <UiText.h>
 

@@ -5,7 +5,7 @@
 #include <cwctype>
 #include <string>
 
-#include <PathUtil.h>
+#include <Paths.h>
 
 SIZE MeasureElementCharacter(VepObj element, HWND window)
 {

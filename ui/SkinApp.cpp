@@ -1,5 +1,6 @@
 #include "SkinApp.h"
 
+#include "Paths.h"
 #include "SkinWnd.h"
 
 #include <atl/Module.h>
@@ -103,9 +104,7 @@ int CSkinApp::SetSkinPath(const wchar_t* name, wchar_t* bareName)
 {
   if (!m_engine || !name)
     return 0;
-  std::wstring relative = m_startup.skinFolderName;
-  relative += L'\\';
-  relative += name;
+  const std::wstring relative = JoinPath(m_startup.skinFolderName, name);
   wchar_t path[MAX_PATH];
   if (!GetModuleFolderFile(m_startup.instance, relative.c_str(), path, MAX_PATH))
     return 0;

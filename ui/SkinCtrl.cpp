@@ -2,7 +2,7 @@
 
 #include "DibPicture.h"
 
-#include <PathUtil.h>
+#include <Paths.h>
 
 #include <algorithm>
 #include <cwchar>

@@ -1,5 +1,6 @@
 #include "SkinApp.h"
 #include "Owners.h"
+#include "Paths.h"
 
 #include <cwctype>
 #include <string>
@@ -98,8 +99,7 @@ int CUiModuleLoader::LoadPlugins()
   SetCurrentDirectoryW(folder);
   // Plug-ins find the libraries they depend on in their own folder.
   CPathOverride path(folder);
-  std::wstring patternName = m_startup.pluginFolderName;
-  patternName += L"\\*.dll";
+  const std::wstring patternName = JoinPath(m_startup.pluginFolderName, L"*.dll");
   wchar_t pattern[MAX_PATH];
   wchar_t* namePart = GetModuleFolderFile(m_startup.instance, patternName.c_str(), pattern, MAX_PATH);
   if (!namePart)

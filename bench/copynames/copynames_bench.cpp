@@ -21,7 +21,7 @@
 #include "BackupEngine.h"
 #include "EngineInternal.h"
 #include "FixtureTree.h"
-#include "PathUtil.h"
+#include "Folders.h"
 #include "Settings.h"
 
 namespace {

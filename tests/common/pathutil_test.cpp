@@ -1,4 +1,7 @@
-#include "PathUtil.h"
+#include "Files.h"
+#include "Folders.h"
+#include "Paths.h"
+#include "Process.h"
 #include "ProbeProcess.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
@@ -73,6 +76,22 @@ TEST(FileTests, ExistenceAndKindOfEntries)
   EXPECT_EQ(0, IsDirectory(missing.c_str()));
 }
 
+// A file that stands but cannot be read now exists as a name, not as a file
+// to read: the two existence questions part there.
+TEST(FileTests, AFileNobodyMayReadExistsButCannotBeRead)
+{
+  CScratchFolder scratch;
+  const std::wstring file = scratch.Write(L"held.txt");
+  const std::wstring folder = scratch.MakeFolder(L"sub");
+  HANDLE writer = CreateFileForWrite(file.c_str());
+  ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+  EXPECT_EQ(1, IsExistingFile(file.c_str()));
+  EXPECT_EQ(0, FileExists(file.c_str())) << "held by a writer that shares no reading";
+  CloseHandle(writer);
+  EXPECT_EQ(1, FileExists(file.c_str()));
+  EXPECT_EQ(0, FileExists(folder.c_str())) << "a folder is never a file to read";
+}
+
 TEST(CreateDirectoryPath, CreatesEveryMissingFolderAndSaysWhetherItStands)
 {
   CScratchFolder scratch;
@@ -117,6 +136,49 @@ TEST(PathJoin, FolderFilePathsAndNames)
   EXPECT_STREQ(L"x.DUD", buffer);
   GetFileNameAndExt(L"\\\\server\\share\\f", buffer);
   EXPECT_STREQ(L"f", buffer);
+}
+
+struct JoinCase {
+  std::wstring folder;
+  std::wstring name;
+  std::wstring joined;
+};
+
+// What a folder means at a join: empty is no folder, "/" a separator like "\\",
+// a bare drive its root; the seam always gets exactly one "\\".
+TEST(PathJoin, OneBackslashBetweenFolderAndName)
+{
+  const JoinCase cases[] = {
+      {L"", L"a.txt", L"a.txt"},
+      {L"", L"", L""},
+      {L"", L"\\a.txt", L"\\a.txt"},
+      {L"C:\\dir", L"a.txt", L"C:\\dir\\a.txt"},
+      {L"C:\\dir\\", L"a.txt", L"C:\\dir\\a.txt"},
+      {L"C:\\dir/", L"a.txt", L"C:\\dir\\a.txt"},
+      {L"C:\\dir\\\\", L"a.txt", L"C:\\dir\\a.txt"},
+      {L"C:\\dir", L"\\a.txt", L"C:\\dir\\a.txt"},
+      {L"C:\\dir\\", L"/\\a.txt", L"C:\\dir\\a.txt"},
+      {L"C:\\dir", L"sub\\a.txt", L"C:\\dir\\sub\\a.txt"},
+      {L"C:\\dir", L"sub/", L"C:\\dir\\sub/"},
+      {L"C:\\dir", L"", L"C:\\dir\\"},
+      {L"C:\\dir/", L"", L"C:\\dir\\"},
+      {L"C:", L"a.txt", L"C:\\a.txt"},
+      {L"C:\\", L"a.txt", L"C:\\a.txt"},
+      {L"C:/", L"a.txt", L"C:\\a.txt"},
+      {L"C:", L"", L"C:\\"},
+      {L"\\", L"a.txt", L"\\a.txt"},
+      {L"/", L"a.txt", L"\\a.txt"},
+      {L"\\\\server\\share", L"a.txt", L"\\\\server\\share\\a.txt"},
+      {L"\\\\server\\share\\", L"dir\\a.txt", L"\\\\server\\share\\dir\\a.txt"},
+      {L"\\\\server\\share/", L"", L"\\\\server\\share\\"},
+      {L"\\\\?\\C:\\dir", L"a.txt", L"\\\\?\\C:\\dir\\a.txt"},
+  };
+  for (const JoinCase& c : cases) {
+    EXPECT_EQ(c.joined, JoinPath(c.folder, c.name)) << Narrow(c.folder) << " + " << Narrow(c.name);
+    if (c.name.empty()) {
+      EXPECT_EQ(c.joined, WithTrailingBackslash(c.folder)) << Narrow(c.folder);
+    }
+  }
 }
 
 struct BackslashCase {
@@ -245,6 +307,14 @@ TEST(MakeUniqueFolderName, SkipsFoldersThatHoldSomething)
   const std::wstring missingParent = scratch / L"new";
   ASSERT_EQ(1, MakeUniqueFolderName(missingParent.c_str(), L"Backup", out));
   EXPECT_EQ(missingParent + L"\\Backup", out);
+
+  // No parent is no place for a backup: neither "Backup" here nor "\\Backup"
+  // in the current drive's root.
+  out = L"kept";
+  EXPECT_EQ(0, MakeUniqueFolderName(L"", L"Backup", out));
+  EXPECT_EQ(L"kept", out);
+  ASSERT_EQ(1, MakeUniqueFolderName((scratch.Path() + L"/").c_str(), L"Backup", out));
+  EXPECT_EQ(scratch / L"Backup2", out) << "a trailing '/' is the one separator";
 }
 
 class DeleteFolderTreeTest : public ::testing::Test {
@@ -290,6 +360,25 @@ TEST_F(DeleteFolderTreeTest, RefusesRootsRelativeSharesFilesAndMissingFolders)
   EXPECT_TRUE(Exists(file));
   EXPECT_EQ(0, DeleteFolderTree((target / L"missing").c_str()));
   EXPECT_TRUE(IsDirectory(L"C:\\windows"));
+}
+
+// K: is a drive of its own for this program (mapped by its test setup), with
+// "keep.txt" in its root: a root spelled with a "/" or a doubled "\\" is still
+// a root.
+TEST_F(DeleteFolderTreeTest, DriveRootInAnySpellingIsRefused)
+{
+  ASSERT_TRUE(Exists(L"K:\\keep.txt")) << "the test setup maps K:";
+  const std::wstring folder = L"K:\\tree";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  HANDLE file = CreateFileForWrite((folder + L"\\a.txt").c_str());
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  CloseHandle(file);
+  for (const wchar_t* root : {L"K:\\", L"K:/", L"K:\\\\", L"K:\\/", L"K://", L"K:"})
+    EXPECT_EQ(0, DeleteFolderTree(root)) << Narrow(root);
+  EXPECT_TRUE(Exists(L"K:\\keep.txt"));
+  EXPECT_TRUE(Exists(folder + L"\\a.txt"));
+  EXPECT_EQ(1, DeleteFolderTree(L"K:\\tree/")) << "a folder below the root, with a trailing '/'";
+  EXPECT_FALSE(Exists(folder));
 }
 
 TEST_F(DeleteFolderTreeTest, SettingOffDeletesNothingAndAnswersSuccess)

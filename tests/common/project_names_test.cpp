@@ -1,4 +1,4 @@
-#include "PathUtil.h"
+#include "Folders.h"
 #include "ProjectNames.h"
 #include "ScratchFolder.h"
 #include "SysUtil.h"

@@ -1,6 +1,6 @@
 #include "AppBinding.h"
 #include "Format.h"
-#include "PathUtil.h"
+#include "Folders.h"
 #include "ProductIdentity.h"
 #include "ScratchFolder.h"
 #include "Settings.h"

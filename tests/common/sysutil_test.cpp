@@ -1,4 +1,6 @@
-#include "PathUtil.h"
+#include "Files.h"
+#include "Folders.h"
+#include "Paths.h"
 #include "ProbeProcess.h"
 #include "ScratchFolder.h"
 #include "SysUtil.h"

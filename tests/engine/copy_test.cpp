@@ -453,6 +453,10 @@ TEST(MirrorPathTest, Table)
       // Only the drive's colon goes: a name keeps its own.
       {L"E:\\B", L"W:\\hostile\\colon:name.txt", L"E:\\B\\W\\hostile\\colon:name.txt"},
       {L"E:\\B", L"\\\\server\\share\\a:b", L"E:\\B\\server\\share\\a:b"},
+      // A target spelled with a trailing "/" gets one separator; no target is
+      // the current drive's root.
+      {L"E:\\B/", L"C:\\a.txt", L"E:\\B\\C\\a.txt"},
+      {L"", L"C:\\a.txt", L"\\C\\a.txt"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MakeMirrorPath(c.target, c.source), c.mirror) << c.source;

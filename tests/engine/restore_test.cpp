@@ -6,7 +6,7 @@
 
 #include "BackupSetFile.h"
 #include "EngineTestKit.h"
-#include "PathUtil.h"
+#include "Process.h"
 #include "RestoreDriver.h"
 #include "RestoreLauncher.h"
 

@@ -13,7 +13,7 @@
 #include "CategorySelection.h"
 #include "EngineApp.h"
 #include "EngineTestKit.h"
-#include "PathUtil.h"
+#include "Files.h"
 #include "SearchFilter.h"
 #include "ShellHelper.h"
 

@@ -6,7 +6,7 @@
 
 #include "FileSelTestSupport.h"
 #include "SelectionCollector.h"
-#include "PathUtil.h"
+#include "Files.h"
 #include "ShellHelper.h"
 
 using namespace filesel_test;

@@ -4,7 +4,7 @@
 
 #include "../common/ScratchFolder.h"
 #include "../common/TestFiles.h"
-#include "PathUtil.h"
+#include "Paths.h"
 #include "ProductIdentity.h"
 #include "Settings.h"
 #include "Startup.h"

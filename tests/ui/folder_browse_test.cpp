@@ -1,6 +1,7 @@
 #include "FolderBrowseDialog.h"
 
-#include <PathUtil.h>
+#include <Folders.h>
+#include <Paths.h>
 
 #include <gtest/gtest.h>
 #include <shlobj.h>

@@ -2,7 +2,7 @@
 #include "SkinPictureSupport.h"
 #include "../common/OffScreenWindow.h"
 
-#include <PathUtil.h>
+#include <Paths.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

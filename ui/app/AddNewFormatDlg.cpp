@@ -4,7 +4,7 @@
 
 #include "DialogText.h"
 #include "GeneralDialog.h"
-#include "PathUtil.h"
+#include "Paths.h"
 #include "TextUtil.h"
 #include "UiText.h"
 

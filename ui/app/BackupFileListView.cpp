@@ -6,7 +6,7 @@
 
 #include "Format.h"
 #include "ListViewCreate.h"
-#include "PathUtil.h"
+#include "Files.h"
 #include "UiText.h"
 #include "WaitCursor.h"
 

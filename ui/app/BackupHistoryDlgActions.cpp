@@ -10,7 +10,7 @@
 
 #include "GeneralDialog.h"
 #include "WaitCursor.h"
-#include "PathUtil.h"
+#include "Paths.h"
 #include "ProjectNames.h"
 #include "Reports.h"
 #include "RestoreLauncher.h"
@@ -76,9 +76,7 @@ std::wstring CBackupHistoryDlg::FolderOfFile(const wchar_t* path)
 
 std::wstring CBackupHistoryDlg::UniqueFileIn(const std::wstring& folder, const wchar_t* name)
 {
-  std::wstring base = folder;
-  if (!base.empty() && base.back() != L'\\')
-    base += L'\\';
+  const std::wstring base = WithTrailingBackslash(folder);
   const std::wstring fileName = name != nullptr ? name : L"";
   if (fileName.empty())
     return std::wstring();

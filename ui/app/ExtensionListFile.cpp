@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "Owners.h"
-#include "PathUtil.h"
+#include "Files.h"
 #include "SysUtil.h"
 
 std::wstring BuildExtensionListText(const CategoryTree& tree)

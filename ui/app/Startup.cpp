@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "PathUtil.h"
+#include "Paths.h"
+#include "Process.h"
 #include "ProductIdentity.h"
 #include "Settings.h"
 #include "SingleInstanceGuard.h"
@@ -65,10 +66,7 @@ int GetMonitorProgramPath(std::wstring& path)
   const std::wstring file = name;
   if (file.empty() || file.find_first_of(L"\\/:") != std::wstring::npos || file == L"." || file == L"..")
     return 0;
-  path = folder;
-  if (!path.empty() && path.back() != L'\\')
-    path += L'\\';
-  path += file;
+  path = JoinPath(folder, file);
   return path.size() < MAX_PATH ? 1 : 0;
 }
 

@@ -3,7 +3,7 @@
 #include <cwctype>
 
 #include "FilterStore.h"
-#include "PathUtil.h"
+#include "Paths.h"
 #include "ShellHelper.h"
 
 namespace {

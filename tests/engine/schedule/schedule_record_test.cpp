@@ -8,7 +8,8 @@
 
 #include "BackupSetFile.h"
 #include "EngineTestKit.h"
-#include "PathUtil.h"
+#include "Paths.h"
+#include "Process.h"
 #include "ProjectNames.h"
 #include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"

@@ -10,7 +10,8 @@
 
 #include "CommandLine.h"
 #include "Owners.h"
-#include "PathUtil.h"
+#include "Files.h"
+#include "Paths.h"
 #include "ScheduleApp.h"
 #include "ScheduleRunWnd.h"
 #include "Vep.h"
@@ -75,10 +76,7 @@ int LoadScheduleModePlugins(const wchar_t* programFolder)
 {
   if (!programFolder || !programFolder[0])
     return 1;
-  std::wstring folder = programFolder;
-  if (folder.back() != L'\\')
-    folder += L'\\';
-  folder += L"VepricDll\\";
+  const std::wstring folder = WithTrailingBackslash(JoinPath(programFolder, L"VepricDll"));
   WIN32_FIND_DATAW data;
   CFindHandle find(FindFirstFileW((folder + L"*.dll").c_str(), &data));
   if (!find.IsOpen())

@@ -1,0 +1,35 @@
+// Files: whether one is there, its size and archive bit, opening it. Paths
+// are wide texts of at most MAX_PATH - 1 characters. Callable from any thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdio>
+
+// Two questions about a file, which differ for a file that stands but cannot
+// be read now (no read right, or held open by a program that shares no
+// reading):
+//   IsExistingFile  something that is not a folder stands at the path (its
+//                   entry's attributes can be read);
+//   FileExists      that file can be opened for reading now (a folder never
+//                   can, so this implies IsExistingFile).
+// Ask IsExistingFile where a name is taken or free (making a file or folder of
+// that name), FileExists where the file is about to be read.
+int IsExistingFile(const wchar_t* path);
+int FileExists(const wchar_t* path);
+// The size its directory entry gives the file (no open, so a file in use by
+// another program answers too); 0 when there is no such entry.
+ULONGLONG GetFileSize64(const wchar_t* path);
+
+void ClearArchiveBit(const wchar_t* path);
+// 1 when the attributes can be read and the archive bit is clear.
+int IsArchiveBitClear(const wchar_t* path);
+
+// Read access, shared for reading; INVALID_HANDLE_VALUE on failure.
+HANDLE OpenFileForRead(const wchar_t* path);
+// Write access, not shared, the file made anew; INVALID_HANDLE_VALUE on failure.
+HANDLE CreateFileForWrite(const wchar_t* path);
+FILE* OpenFileW(const wchar_t* path, const wchar_t* mode);
+
+// The FileVersion text of the program's own version block; 0 when it cannot be read.
+int GetProgramFileVersion(wchar_t* buffer);
