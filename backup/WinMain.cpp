@@ -21,7 +21,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previousInstance, PWSTR comman
   InitSettingsFileNames();
 
   // A scheduled run comes first, even while an interactive instance runs.
-  if (RunScheduleAppEntry(instance, commandLine) == 0)
+  if (RunScheduleAppEntry(instance, commandLine) == kScheduledRunEnded)
     return 0;
   if (CheckRunningInstance())
     return 0;

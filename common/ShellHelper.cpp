@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-LONG g_bSkipHiddenSystemFiles = 0;
+std::atomic<LONG> g_bSkipHiddenSystemFiles{0};
 
 namespace {
 

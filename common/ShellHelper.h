@@ -7,11 +7,14 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <string>
 
 // True while the shell hides protected operating-system files: entries that are
 // both hidden and system are then left out of every list, walk and backup.
-extern LONG g_bSkipHiddenSystemFiles;
+// Set on the UI thread and read by the search, count and collect workers: an
+// atomic, read with load() and written with store() everywhere.
+extern std::atomic<LONG> g_bSkipHiddenSystemFiles;
 
 // The handle of the system image list (small icons unless large); never destroyed.
 HIMAGELIST GetSystemImageList(BOOL large);

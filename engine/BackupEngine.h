@@ -159,8 +159,11 @@ class CBackupEngine {
   int ReleaseShadowCopies();
   bool ShadowCopiesActive() const { return m_shadowActive; }
 
-  // Target finishing (marker, category file, restore kit).
+  // Target finishing (marker, category file, restore kit): whether every
+  // step succeeded is TargetFinishedWhole(). Returns 1.
   int FinishTarget();
+  // Appends the current set's categories file for the category backup types
+  // (nothing for the others or without a job). Returns 1.
   int GetCategoryFiles(std::vector<std::wstring>& files);
 
  private:

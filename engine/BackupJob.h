@@ -80,7 +80,6 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
 
   FoundFileLists& FoundLists() { return m_foundLists; }
   std::wstring& BackupName() { return m_backupName; }
-  std::wstring& Destination() { return m_destination; }
   std::wstring& Comment() { return m_comment; }
 
   // Writes the found files into "FileList.txt" and opens it.
@@ -105,7 +104,6 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
   std::atomic<bool> m_fullBackup{true};
   std::atomic<uint8_t> m_stop{1};
   std::wstring m_backupName;
-  std::wstring m_destination;
   std::wstring m_comment;
   FoundFileLists m_foundLists;
 };

@@ -72,5 +72,5 @@ CBackupSelection::CBackupSelection()
   }
   CShellSettings shell;
   shell.Read();
-  InterlockedExchange(&g_bSkipHiddenSystemFiles, shell.ShowSuperHidden() ? 0 : 1);
+  g_bSkipHiddenSystemFiles.store(shell.ShowSuperHidden() ? 0 : 1);
 }

@@ -242,7 +242,7 @@ class FolderListing {
 
 bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker)
 {
-  const bool skipProtected = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
+  const bool skipProtected = g_bSkipHiddenSystemFiles.load() != 0;
   if (skipProtected && wcslen(path) > 3) {
     DWORD attributes = pathAttributes != INVALID_FILE_ATTRIBUTES ? pathAttributes : GetFileAttributesW(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem)

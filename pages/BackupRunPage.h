@@ -20,7 +20,7 @@
 #include "MainWindowHook.h"
 #include "PageHandlers.h"
 #include "StopClickGuard.h"
-#include "ScheduleTarget.h"
+#include "StoredSchedulePage.h"
 #include "WizardPage.h"
 #include "WorkerThread.h"
 #include "uPlenwick.h"
@@ -128,7 +128,7 @@ class CBackupRunPage : public CWorkerThread, public CWizardPage, public CMainWin
   CPageHandlers m_handlers;
 };
 
-class CScheduleAdBackupSettingsPage : public CBackupRunPage, public IScheduleTarget {
+class CScheduleAdBackupSettingsPage : public CBackupRunPage, public IStoredSchedulePage {
  public:
   CScheduleAdBackupSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
 

@@ -7,7 +7,6 @@
 #include "Format.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
-#include "ScheduleBackupPage.h"
 #include "SelectionCollector.h"
 #include "ShellHelper.h"
 
@@ -105,8 +104,6 @@ void CBackupSelectPage::SetUpControls()
 void CBackupSelectPage::OnShow()
 {
   Show();
-  if (m_scheduleMode && g_newAdvancedSchedule)
-    DropSelection();
   ShowRootWhenNothingSelected();
   if (HWND tree = m_tree.GetHwnd()) {
     PlaceOverElement(tree, m_elements[kTreeArea]);

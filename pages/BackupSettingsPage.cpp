@@ -323,7 +323,6 @@ void CBackupSettingsPage::OnBackup()
     return;
   const std::wstring destination = EditText(m_elements[kFolder]);
   job->BackupName() = name;
-  job->Destination() = destination;
   job->Comment() = EditText(m_elements[kComment]);
   BackupTargetPlan plan;
   if (!PrepareBackupTarget(MainWindow(), destination, name, tree.selectedBytes.load(), plan))

@@ -231,9 +231,6 @@ int CQuickBackupPage::StoreInputsInJob()
   const std::wstring name = TrimBlanks(GetPageElementText(m_pageRoot, "edit_backup_name", MAX_PATH));
   SetBackupName(name.c_str());
   job->BackupName() = name;
-  std::wstring folder = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
-  EnsureTrailingBackslash(folder, 1);
-  job->Destination() = folder + name;
   job->Comment() = GetPageElementText(m_pageRoot, "edit_comment", kCommentLimit + 1);
   return 1;
 }

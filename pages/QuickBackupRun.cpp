@@ -51,7 +51,6 @@ void CQuickBackupPage::OnBackup()
   BackupTargetPlan plan;
   if (!PrepareBackupTarget(nullptr, destination, job->BackupName(), job->CategoryByteTotal(), plan))
     return;
-  job->Destination() = plan.target;
 
   BackupRunInputs inputs;
   inputs.lists = &job->FoundLists();

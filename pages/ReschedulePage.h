@@ -12,12 +12,12 @@
 #include "MainWindowHook.h"
 #include "PageHandlers.h"
 #include "SchedulePanel.h"
-#include "ScheduleTarget.h"
+#include "StoredSchedulePage.h"
 #include "WizardPage.h"
 
 constexpr UINT kScheduleNotSavedText = 4201;
 
-class CReschedulePage : public CWizardPage, public CMainWindowHook, public IScheduleTarget {
+class CReschedulePage : public CWizardPage, public CMainWindowHook, public IStoredSchedulePage {
  public:
   CReschedulePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
   ~CReschedulePage() override;

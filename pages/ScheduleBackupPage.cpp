@@ -6,16 +6,15 @@
 #include "BackupApp.h"
 #include "BackupJob.h"
 #include "BackupProject.h"
+#include "BackupSelectPage.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
 #include "ScheduleFile.h"
 #include "ScheduleFiles.h"
-#include "ScheduleTarget.h"
 #include "Settings.h"
+#include "StoredSchedulePage.h"
 #include "UiText.h"
 #include "WaitCursor.h"
-
-int g_newAdvancedSchedule = 0;
 
 namespace {
 
@@ -100,11 +99,12 @@ void CScheduleBackupPage::StartNewSchedule(int type, int page)
       job->Reset();
     }
   }
-  const bool advanced = page == kPageScheduleBackupSelect;
-  if (advanced)
-    g_newAdvancedSchedule = 1;
+  // A new advanced schedule starts with nothing checked. Page 12 keeps its
+  // checks over every other way back to it (Back from page 13).
+  if (page == kPageScheduleBackupSelect)
+    if (auto* selection = dynamic_cast<CBackupSelectPage*>(m_frame->GetPage(page)))
+      selection->DropSelection();
   m_frame->ShowPage(page);
-  g_newAdvancedSchedule = 0;
 }
 
 void CScheduleBackupPage::OnShow()
@@ -203,8 +203,8 @@ void CScheduleBackupPage::OpenSelectedScheduleOn(int pageId)
   CWizardPage* page = m_frame->GetPage(pageId);
   if (!page)
     return;
-  if (auto* target = dynamic_cast<IScheduleTarget*>(page))
-    target->SetSchedule(path, key);
+  if (auto* stored = dynamic_cast<IStoredSchedulePage*>(page))
+    stored->SetSchedule(path, key);
   page->OnShow();
 }
 

@@ -16,10 +16,6 @@
 // UI texts the page adds to the string package.
 constexpr UINT kScheduleNotRemovedText = 4200;
 
-// Set while page 12 is shown for a new advanced schedule: that page then
-// starts with an empty selection.
-extern int g_newAdvancedSchedule;
-
 class CScheduleBackupPage : public CWizardPage, public CMainWindowHook {
  public:
   enum Element {

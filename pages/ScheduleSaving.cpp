@@ -73,7 +73,7 @@ CBackupProject MakeScheduleProject(const std::wstring& name, const std::wstring&
   for (int i = 0; i < kDriveGuidSlots; ++i)
     project.driveGuids[i] = drives.driveGuids[i];
   project.backupProject = projectKind;
-  project.filterHiddenFile = g_bSkipHiddenSystemFiles ? 1 : 0;
+  project.filterHiddenFile = g_bSkipHiddenSystemFiles.load() ? 1 : 0;
   return project;
 }
 

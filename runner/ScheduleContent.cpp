@@ -77,7 +77,7 @@ class ContentWalk {
       : m_incremental(incremental), m_run(run), m_files(files), m_findings(findings)
   {
     m_filter.Load();
-    m_skipProtected = InterlockedCompareExchange(&g_bSkipHiddenSystemFiles, 0, 0) != 0;
+    m_skipProtected = g_bSkipHiddenSystemFiles.load() != 0;
     m_skipMarked = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1;
   }
 

@@ -83,7 +83,7 @@ class SearchTest : public ::testing::Test {
     m_root = FreshFolder(L'S');
     set.disks.push_back({1, m_root});
     m_categories.RebuildSelection();
-    InterlockedExchange(&g_bSkipHiddenSystemFiles, 1);
+    g_bSkipHiddenSystemFiles.store(1);
   }
   void TearDown() override
   {
@@ -256,7 +256,7 @@ TEST_F(SearchTest, ProtectedFilesAreSkippedOnlyWhileTheShellHidesThem)
   SetFileAttributesW((m_root + L"hs").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   m_job.SearchSources();
   EXPECT_TRUE(Found().empty());
-  InterlockedExchange(&g_bSkipHiddenSystemFiles, 0);
+  g_bSkipHiddenSystemFiles.store(0);
   m_job.SearchSources();
   EXPECT_EQ(Found().size(), 2u);
   SetFileAttributesW((m_root + L"p.jpg").c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -177,7 +177,7 @@ class SearchThreadTest : public ::testing::Test {
     m_root = FreshFolder(L'S');
     set.disks.push_back({1, m_root});
     m_categories.RebuildSelection();
-    InterlockedExchange(&g_bSkipHiddenSystemFiles, 1);
+    g_bSkipHiddenSystemFiles.store(1);
   }
   void TearDown() override
   {

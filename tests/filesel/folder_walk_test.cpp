@@ -20,8 +20,11 @@ WIN32_FIND_DATAW Entry(const wchar_t* name, DWORD attributes)
 }
 
 struct SkipHiddenSystem {
-  explicit SkipHiddenSystem(LONG skip) : saved(g_bSkipHiddenSystemFiles) { g_bSkipHiddenSystemFiles = skip; }
-  ~SkipHiddenSystem() { g_bSkipHiddenSystemFiles = saved; }
+  explicit SkipHiddenSystem(LONG skip) : saved(g_bSkipHiddenSystemFiles.load())
+  {
+    g_bSkipHiddenSystemFiles.store(skip);
+  }
+  ~SkipHiddenSystem() { g_bSkipHiddenSystemFiles.store(saved); }
   LONG saved;
 };
 

@@ -93,10 +93,10 @@ TEST_F(NamespaceTest, HiddenSystemFoldersAreListedOnlyWhileTheShellShowsThem)
   fixture.Folder(L"hiddenOnly");
   SetFileAttributesW((fixture / L"protected").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   SetFileAttributesW((fixture / L"hiddenOnly").c_str(), FILE_ATTRIBUTE_HIDDEN);
-  const LONG saved = g_bSkipHiddenSystemFiles;
+  const LONG saved = g_bSkipHiddenSystemFiles.load();
   for (LONG skip : {1, 0}) {
     SCOPED_TRACE(skip);
-    g_bSkipHiddenSystemFiles = skip;
+    g_bSkipHiddenSystemFiles.store(skip);
     tree->ResetContents();
     HTREEITEM folder = ItemForPath(*tree, fixture.Path());
     ASSERT_NE(folder, nullptr);
@@ -104,5 +104,5 @@ TEST_F(NamespaceTest, HiddenSystemFoldersAreListedOnlyWhileTheShellShowsThem)
     EXPECT_NE(ChildForPath(*tree, folder, fixture / L"hiddenOnly"), nullptr);
     EXPECT_EQ(ChildForPath(*tree, folder, fixture / L"protected") != nullptr, skip == 0);
   }
-  g_bSkipHiddenSystemFiles = saved;
+  g_bSkipHiddenSystemFiles.store(saved);
 }

@@ -27,13 +27,13 @@ class SizeWorkerTest : public TreeTest {
     fixture->Folder(L"docs\\sub");
     fixture->File(L"docs\\sub\\d.jpg", 4000);
     fixture->File(L"hs.jpg", 700, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    savedSkip = g_bSkipHiddenSystemFiles;
-    g_bSkipHiddenSystemFiles = 1;
+    savedSkip = g_bSkipHiddenSystemFiles.load();
+    g_bSkipHiddenSystemFiles.store(1);
   }
   void TearDown() override
   {
     TreeTest::TearDown();
-    g_bSkipHiddenSystemFiles = savedSkip;
+    g_bSkipHiddenSystemFiles.store(savedSkip);
     delete fixture;
   }
 
@@ -127,7 +127,7 @@ TEST_F(SizeWorkerTest, HiddenSystemFilesCountOnlyWhileTheShellShowsThem)
   // Unexpanded: the folder is walked on disk, where the flag applies too.
   for (int skip : {1, 0}) {
     SCOPED_TRACE(skip);
-    g_bSkipHiddenSystemFiles = skip;
+    g_bSkipHiddenSystemFiles.store(skip);
     tree->ResetContents();
     HTREEITEM fresh = ItemForPath(*tree, fixture->Path());
     ASSERT_NE(fresh, nullptr);

@@ -7,7 +7,6 @@
 #include "AppBinding.h"
 #include "CategorySet.h"
 #include "DriveSettings.h"
-#include "SysUtil.h"
 #include "UiText.h"
 
 namespace {
@@ -44,9 +43,6 @@ TEST_F(ApplicationTest, StartRegistersTheJobTextsAndFrameAndTheEndWithdrawsThem)
   EXPECT_EQ(m_app->GetMainWindow(), static_cast<CSkinWnd*>(m_frame));
   EXPECT_EQ(LoadUiText(kNoBackupYetText), L"No backup yet") << "the string package is loaded";
   EXPECT_TRUE(job->IsFullBackup());
-  wchar_t documents[MAX_PATH] = L"";
-  GetMyDocumentsFolder(documents, FALSE);
-  EXPECT_EQ(job->Destination(), documents);
 
   const ApplicationLinks* links = GetApplicationLinks();
   ASSERT_NE(links, nullptr);

@@ -271,6 +271,13 @@ TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndIt
   m_app.RenderWindow(m_main, L"P:\\artefacts\\page12-advanced-schedule-select.bmp");
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(Shows("butn_scheduleit"));
+  // Back to the tree and on again: the checks stay (only a new schedule
+  // starts empty), and the project below holds them.
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(Shows("butn_next"));
+  EXPECT_TRUE(CountsAre(L"3"));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_scheduleit"));
   EXPECT_FALSE(m_app.IsVisible(m_main, "butn_backup")) << "a schedule page runs nothing";
   m_app.NativeSetText(m_main, "edit_backup_name", L"Nightly");
   m_app.ChooseRow(m_main, "comb_whattime", 1);

@@ -8,7 +8,6 @@
 #include "FilterStore.h"
 #include "MainFrame.h"
 #include "PackageTextSource.h"
-#include "SysUtil.h"
 
 namespace {
 
@@ -123,9 +122,6 @@ void CBackupApp::InitJobAndSelection()
   RebuildSelection();
 
   m_job->SetFullBackup(true);
-  wchar_t documents[MAX_PATH] = L"";
-  GetMyDocumentsFolder(documents, TRUE);
-  m_job->Destination() = documents;
 
   // The include mode keeps 1 when the filter file gives none.
   m_selection.filters.includeMode = 1;

@@ -190,7 +190,7 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
         attributes = entry.dwFileAttributes;
       }
       const DWORD hiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-      if (g_bSkipHiddenSystemFiles && (attributes & hiddenSystem) == hiddenSystem)
+      if (g_bSkipHiddenSystemFiles.load() && (attributes & hiddenSystem) == hiddenSystem)
         keep = false;
     }
     if (!keep) {
@@ -277,7 +277,7 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
       }
     }
     const DWORD hiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-    if (keep && g_bSkipHiddenSystemFiles && (entry.dwFileAttributes & hiddenSystem) == hiddenSystem)
+    if (keep && g_bSkipHiddenSystemFiles.load() && (entry.dwFileAttributes & hiddenSystem) == hiddenSystem)
       keep = false;
     if (!keep) {
       CoTaskMemFree(absolute);

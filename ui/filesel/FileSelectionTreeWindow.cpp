@@ -158,7 +158,7 @@ int CFileSelectionTree::Initialize()
   SendMessageW(m_hWnd, TVM_SETSCROLLTIME, 100, 0);
   SendMessageW(m_hWnd, CCM_SETUNICODEFORMAT, 1, 0);
   m_shellSettings.Read();
-  g_bSkipHiddenSystemFiles = m_shellSettings.ShowSuperHidden() == 0;
+  g_bSkipHiddenSystemFiles.store(m_shellSettings.ShowSuperHidden() == 0 ? 1 : 0);
   RegisterShellNotify();
   return 1;
 }

@@ -100,14 +100,14 @@ FolderWalkStep ClassifyFolderEntry(const WIN32_FIND_DATAW& entry)
   if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? FolderWalkStep::kPassOver
                                                                    : FolderWalkStep::kDescend;
-  if (g_bSkipHiddenSystemFiles && IsHiddenSystem(entry.dwFileAttributes))
+  if (g_bSkipHiddenSystemFiles.load() && IsHiddenSystem(entry.dwFileAttributes))
     return FolderWalkStep::kPassOver;
   return FolderWalkStep::kVisit;
 }
 
 int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit)
 {
-  if (g_bSkipHiddenSystemFiles && path.size() > 3) {
+  if (g_bSkipHiddenSystemFiles.load() && path.size() > 3) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && IsHiddenSystem(attributes))
       return 1;

@@ -7,5 +7,5 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
-  return RunScheduleAppEntry(instance, commandLine) == 0 ? 0 : 2;
+  return RunScheduleAppEntry(instance, commandLine) == kScheduledRunEnded ? 0 : 2;
 }

@@ -33,7 +33,7 @@ bool EndsWithDll(const std::wstring& name)
 
 int RunScheduleAppEntry(HINSTANCE instance, const wchar_t* commandLine)
 {
-  return RunScheduleApp(instance, commandLine) > 0 ? 0 : 1;
+  return RunScheduleApp(instance, commandLine) > 0 ? kScheduledRunEnded : kNoScheduledRun;
 }
 
 int IsScheduleCommandLine(const wchar_t* commandLine)

@@ -5,8 +5,8 @@
 
 #include <string>
 
-class IScheduleTarget {
+class IStoredSchedulePage {
  public:
-  virtual ~IScheduleTarget() = default;
+  virtual ~IStoredSchedulePage() = default;
   virtual void SetSchedule(const std::wstring& projectPath, const std::wstring& key) = 0;
 };
