@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the benches' run.sh: the tree, the build folder, the Windows
 # programs' folder and the Wine prefix, which is made when it is missing.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
