@@ -150,21 +150,23 @@ int CProjectDocument::WriteSkeleton()
   GUID stop;
   if (FAILED(CoCreateGuid(&stop)))
     return 0;
+  // Appends the element below the current node, which it then becomes.
+  auto descendInto = [this](CXmlElement& element) {
+    IXMLDOMNode* appended = nullptr;
+    if (!AppendElement(m_currentNode, element, &appended))
+      return false;
+    m_currentNode->Release();
+    m_currentNode = appended;
+    return true;
+  };
   CProjectElement project(m_document);
   project.SetText(CProjectElement::kPrjId, FormatGuidStr(m_record->projectGuid).c_str());
   project.SetText(CProjectElement::kStopId, FormatGuidStr(stop).c_str());
-  IXMLDOMNode* projectNode = nullptr;
-  if (!AppendElement(m_currentNode, project, &projectNode))
+  if (!descendInto(project))
     return 0;
-  m_currentNode->Release();
-  m_currentNode = projectNode;
-
   CBackupElement backup(m_document);
-  IXMLDOMNode* backupNode = nullptr;
-  if (!AppendElement(m_currentNode, backup, &backupNode))
+  if (!descendInto(backup))
     return 0;
-  m_currentNode->Release();
-  m_currentNode = backupNode;
 
   COptionElement option(m_document);
   CContentElement content(m_document);
