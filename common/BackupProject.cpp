@@ -49,25 +49,28 @@ std::wstring IntText(int value)
   return buffer;
 }
 
-// The text of a node as a string; false when the call fails.
-bool NodeText(IXMLDOMNode* node, std::wstring& text)
+// A text the node gives through get (its text, its name) as a string; false
+// when the call fails.
+bool NodeString(IXMLDOMNode* node, HRESULT (STDMETHODCALLTYPE IXMLDOMNode::*get)(BSTR*), std::wstring& text)
 {
   BSTR value = nullptr;
-  if (FAILED(node->get_text(&value)))
+  if (FAILED((node->*get)(&value)))
     return false;
   text = value != nullptr ? value : L"";
   SysFreeString(value);
   return true;
 }
 
-bool NodeName(IXMLDOMNode* node, std::wstring& name)
+bool NodeText(IXMLDOMNode* node, std::wstring& text) { return NodeString(node, &IXMLDOMNode::get_text, text); }
+
+bool NodeName(IXMLDOMNode* node, std::wstring& name) { return NodeString(node, &IXMLDOMNode::get_nodeName, name); }
+
+// The visitor that counts each node (count() false past the reader's bound,
+// which ends the walk with E_FAIL) before it hands it to visit.
+template <typename Count, typename Visit>
+auto Counted(Count count, Visit visit)
 {
-  BSTR value = nullptr;
-  if (FAILED(node->get_nodeName(&value)))
-    return false;
-  name = value != nullptr ? value : L"";
-  SysFreeString(value);
-  return true;
+  return [count, visit](IXMLDOMNode* node) -> HRESULT { return count() ? visit(node) : E_FAIL; };
 }
 
 // Calls visit(node) for every element named tag in the document.
@@ -147,21 +150,23 @@ int CProjectDocument::WriteSkeleton()
   GUID stop;
   if (FAILED(CoCreateGuid(&stop)))
     return 0;
+  // Appends the element below the current node, which it then becomes.
+  auto descendInto = [this](CXmlElement& element) {
+    IXMLDOMNode* appended = nullptr;
+    if (!AppendElement(m_currentNode, element, &appended))
+      return false;
+    m_currentNode->Release();
+    m_currentNode = appended;
+    return true;
+  };
   CProjectElement project(m_document);
   project.SetText(CProjectElement::kPrjId, FormatGuidStr(m_record->projectGuid).c_str());
   project.SetText(CProjectElement::kStopId, FormatGuidStr(stop).c_str());
-  IXMLDOMNode* projectNode = nullptr;
-  if (!AppendElement(m_currentNode, project, &projectNode))
+  if (!descendInto(project))
     return 0;
-  m_currentNode->Release();
-  m_currentNode = projectNode;
-
   CBackupElement backup(m_document);
-  IXMLDOMNode* backupNode = nullptr;
-  if (!AppendElement(m_currentNode, backup, &backupNode))
+  if (!descendInto(backup))
     return 0;
-  m_currentNode->Release();
-  m_currentNode = backupNode;
 
   COptionElement option(m_document);
   CContentElement content(m_document);
@@ -251,33 +256,30 @@ bool CProjectReader::CountNodeRead() { return ++m_nodesRead <= kMaxProjectNodesR
 HRESULT CProjectReader::ReadProjectAttributes()
 {
   CBackupProject& r = *m_record;
-  return ForEachElement(m_document, L"Project", [this, &r](IXMLDOMNode* project) {
-    if (!CountNodeRead())
+  auto count = [this] { return CountNodeRead(); };
+  auto readAttribute = Counted(count, [&r](IXMLDOMNode* attribute) {
+    std::wstring name, value;
+    if (!NodeName(attribute, name) || !NodeText(attribute, value))
       return E_FAIL;
-    return ForEachAttribute(project, [this, &r](IXMLDOMNode* attribute) {
-      std::wstring name, value;
-      if (!CountNodeRead())
-        return E_FAIL;
-      if (!NodeName(attribute, name) || !NodeText(attribute, value))
-        return E_FAIL;
-      if (name == L"prjID")
-        r.prjId = value;
-      else if (name == L"StopID")
-        r.stopId = value;
-      return S_OK;
-    });
+    if (name == L"prjID")
+      r.prjId = value;
+    else if (name == L"StopID")
+      r.stopId = value;
+    return S_OK;
   });
+  return ForEachElement(m_document, L"Project", Counted(count, [&readAttribute](IXMLDOMNode* project) {
+                          return ForEachAttribute(project, readAttribute);
+                        }));
 }
 
 HRESULT CProjectReader::ReadOptions()
 {
   CBackupProject& r = *m_record;
-  return ForEachElement(m_document, L"Option", [this, &r](IXMLDOMNode* option) {
-    if (!CountNodeRead())
-      return E_FAIL;
-    return ForEachChildNode(option,
-                            [this, &r](IXMLDOMNode* child) { return CountNodeRead() ? ReadOption(child, r) : E_FAIL; });
-  });
+  auto count = [this] { return CountNodeRead(); };
+  auto readOption = Counted(count, [this, &r](IXMLDOMNode* child) { return ReadOption(child, r); });
+  return ForEachElement(m_document, L"Option", Counted(count, [&readOption](IXMLDOMNode* option) {
+                          return ForEachChildNode(option, readOption);
+                        }));
 }
 
 HRESULT CProjectReader::ReadOption(IXMLDOMNode* option, CBackupProject& r)
@@ -319,10 +321,8 @@ HRESULT CProjectReader::ReadOption(IXMLDOMNode* option, CBackupProject& r)
 
 HRESULT CProjectReader::ReadFilter(IXMLDOMNode* filter, CBackupProject& r)
 {
-  return ForEachChildNode(filter, [this, &r](IXMLDOMNode* child) {
+  auto readRule = [&r](IXMLDOMNode* child) {
     std::wstring name, text;
-    if (!CountNodeRead())
-      return E_FAIL;
     if (!NodeName(child, name))
       return E_FAIL;
     if (name != L"Include" && name != L"Exclude")
@@ -331,5 +331,6 @@ HRESULT CProjectReader::ReadFilter(IXMLDOMNode* filter, CBackupProject& r)
       return E_FAIL;
     (name == L"Include" ? r.includeFilter : r.excludeFilter) = text;
     return S_OK;
-  });
+  };
+  return ForEachChildNode(filter, Counted([this] { return CountNodeRead(); }, readRule));
 }

@@ -39,6 +39,19 @@ HRESULT AnsiToShellText(IMalloc* allocator, const char* ansi, LPWSTR* text)
   return S_OK;
 }
 
+// An object of the item in the folder (its shortcut, its data object);
+// E_FAIL for a missing folder or item and for a call that gave none.
+template <typename Object>
+HRESULT GetItemObject(IShellFolder* folder, LPCITEMIDLIST item, REFIID id, CComPointer<Object>& object)
+{
+  if (folder == nullptr || item == nullptr)
+    return E_FAIL;
+  const HRESULT hr = folder->GetUIObjectOf(nullptr, 1, &item, id, nullptr, object.PutVoid());
+  if (FAILED(hr) || !object)
+    return FAILED(hr) ? hr : E_FAIL;
+  return hr;
+}
+
 }  // namespace
 
 UINT GetUrlClipboardFormat()
@@ -132,12 +145,10 @@ HRESULT CShellHelper::GetDisplayName(LPCITEMIDLIST item, std::wstring& text, ISh
 
 HRESULT CShellHelper::GetShortcutTargetName(IShellFolder* folder, LPCITEMIDLIST item, std::wstring& text)
 {
-  if (folder == nullptr || item == nullptr)
-    return E_FAIL;
   CComPointer<IShellLinkW> link;
-  HRESULT hr = folder->GetUIObjectOf(nullptr, 1, &item, IID_IShellLinkW, nullptr, link.PutVoid());
-  if (FAILED(hr) || !link)
-    return FAILED(hr) ? hr : E_FAIL;
+  HRESULT hr = GetItemObject(folder, item, IID_IShellLinkW, link);
+  if (FAILED(hr))
+    return hr;
   LPITEMIDLIST target = nullptr;
   hr = link->GetIDList(&target);
   if (SUCCEEDED(hr) && target != nullptr) {
@@ -179,13 +190,9 @@ HRESULT CShellHelper::GetURLFromDataObject(IDataObject* data, std::wstring& text
 
 HRESULT CShellHelper::GetItemURL(IShellFolder* folder, LPCITEMIDLIST item, std::wstring& text)
 {
-  if (folder == nullptr || item == nullptr)
-    return E_FAIL;
   CComPointer<IDataObject> data;
-  HRESULT hr = folder->GetUIObjectOf(nullptr, 1, &item, IID_IDataObject, nullptr, data.PutVoid());
-  if (FAILED(hr) || !data)
-    return FAILED(hr) ? hr : E_FAIL;
-  return GetURLFromDataObject(data.Get(), text);
+  const HRESULT hr = GetItemObject(folder, item, IID_IDataObject, data);
+  return FAILED(hr) ? hr : GetURLFromDataObject(data.Get(), text);
 }
 
 HRESULT CShellHelper::GetInternetShortcutURL(const wchar_t* path, std::wstring& text)

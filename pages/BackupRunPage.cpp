@@ -96,8 +96,6 @@ CBackupRunPage::~CBackupRunPage()
     FreeLibrary(m_library);
 }
 
-HWND CBackupRunPage::MainWindow() const { return m_frame ? m_frame->GetHwnd() : nullptr; }
-
 void CBackupRunPage::AttachWindow()
 {
   HookWindow(MainWindow());

@@ -86,7 +86,6 @@ class CBackupRunPage : public CWorkerThread, public CWizardPage, public CMainWin
   DWORD Run() override;
   bool OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   void AttachWindow();
-  HWND MainWindow() const;
 
   std::wstring m_projectFile;  // ScheduleOnly
   std::wstring m_projectGuid;  // PrjGUID

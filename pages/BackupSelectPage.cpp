@@ -15,12 +15,6 @@ namespace {
 const char* const kElementNames[] = {"vscrl_browser1", "hscrl_browser1", "vscrl_browser2", "hscrl_browser2", "cata_7",
                                      "cata_8",         "view_filenum",   "view_filesize",  "butn_next"};
 
-CBackupJob* CurrentJob()
-{
-  CBackupApp* app = GetBackupApp();
-  return app ? app->GetJob() : nullptr;
-}
-
 RECT ElementRect(VepObj element)
 {
   POINT at = {};
@@ -46,13 +40,11 @@ CBackupSelectPage::~CBackupSelectPage()
   m_list.tree = nullptr;
 }
 
-HWND CBackupSelectPage::MainWindow() const { return m_frame ? m_frame->GetHwnd() : nullptr; }
-
 void CBackupSelectPage::SetUpControls()
 {
   if (!m_pageRoot)
     return;
-  if (CBackupJob* job = CurrentJob()) {
+  if (CBackupJob* job = GetBackupAppJob()) {
     const bool full = job->IsFullBackup();
     if (VepObj radio = vep::FindElement(m_pageRoot, "rado_fullbackup"))
       vep::SetRadio(radio, full ? 1 : 0);
@@ -130,7 +122,7 @@ void CBackupSelectPage::SetArchiveMode(int mode)
   if (static_cast<int>(m_tree.archiveMode.load()) == mode)
     return;
   m_tree.archiveMode = mode;
-  if (CBackupJob* job = CurrentJob())
+  if (CBackupJob* job = GetBackupAppJob())
     job->SetFullBackup(mode == 0);
   m_tree.NotifySelectionChanged(1);
 }
@@ -171,7 +163,7 @@ void CBackupSelectPage::OnBack() { m_frame->ShowPage(m_scheduleMode ? kPageSched
 
 void CBackupSelectPage::OnCancel()
 {
-  if (CBackupJob* job = CurrentJob())
+  if (CBackupJob* job = GetBackupAppJob())
     job->RequestStop();
   if (m_scheduleMode) {
     m_frame->ShowPage(kPageScheduleBackup);

@@ -56,7 +56,6 @@ class CBackupSelectPage : public CWizardPage, public CMainWindowHook {
   void ShowCounts();
   // Selects the root and lists its files when nothing is selected.
   void ShowRootWhenNothingSelected();
-  HWND MainWindow() const;
 
   enum Element {
     kTreeVertical,

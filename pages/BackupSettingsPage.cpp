@@ -33,16 +33,10 @@ constexpr int kCommentChars = 1024;
 constexpr int kNameChars = 15;
 constexpr int kFolderChars = 254;
 
-CBackupJob* CurrentJob()
-{
-  CBackupApp* app = GetBackupApp();
-  return app ? app->GetJob() : nullptr;
-}
-
 // A job search clears the stop flag while it runs.
 bool JobSearchRuns()
 {
-  CBackupJob* job = CurrentJob();
+  CBackupJob* job = GetBackupAppJob();
   return job && !job->IsStopped();
 }
 
@@ -64,8 +58,6 @@ CBackupSettingsPage::~CBackupSettingsPage()
     m_name.UnsubclassWindow();
   UnhookWindow();
 }
-
-HWND CBackupSettingsPage::MainWindow() const { return m_frame ? m_frame->GetHwnd() : nullptr; }
 
 CBackupSelectPage* CBackupSettingsPage::GetSelectionPage() const
 {
@@ -96,7 +88,7 @@ void CBackupSettingsPage::SetUpControls()
   if (!m_pageRoot)
     return;
   m_handlers.Add("butn_cancel", VEP_EVENT_CLICK, [this](VepObj, intptr_t) {
-    if (CBackupJob* job = CurrentJob())
+    if (CBackupJob* job = GetBackupAppJob())
       job->RequestStop();
     if (m_scheduleMode) {
       m_frame->ShowPage(kPageScheduleBackup);
@@ -193,7 +185,7 @@ void CBackupSettingsPage::OnShow()
     if (VepObj radio = vep::FindElement(m_pageRoot, "rado_incrementalbackup"))
       vep::SetRadio(radio, selection->GetTree().archiveMode.load() == 0 ? 0 : 1);
   }
-  if (CurrentJob())
+  if (GetBackupAppJob())
     ShowTotals(0);
   if (JobSearchRuns())
     DisableBackupButton(1);
@@ -212,7 +204,7 @@ void CBackupSettingsPage::OnSearchFinished() { PostMessageW(MainWindow(), WM_JOB
 
 void CBackupSettingsPage::ShowTotals(int reset)
 {
-  CBackupJob* job = CurrentJob();
+  CBackupJob* job = GetBackupAppJob();
   wchar_t size[kFormatBufferChars] = L"";
   FormatByteSize(reset || !job ? 0 : static_cast<LONGLONG>(job->FilterByteTotal()), size);
   SetTextIfPresent(m_elements[kFileSize], size);
@@ -305,7 +297,7 @@ void CBackupSettingsPage::SetRunning(int running)
 
 void CBackupSettingsPage::OnBackup()
 {
-  CBackupJob* job = CurrentJob();
+  CBackupJob* job = GetBackupAppJob();
   CBackupSelectPage* selection = GetSelectionPage();
   if (!job || !selection || IsRunning())
     return;

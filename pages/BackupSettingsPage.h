@@ -73,7 +73,6 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
   bool TakeBackupName(std::wstring& name);
   std::wstring EditText(VepObj element) const;
   void SetEditText(VepObj element, const std::wstring& text);
-  HWND MainWindow() const;
 
   enum Element {
     kBack,

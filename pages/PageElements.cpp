@@ -2,6 +2,7 @@
 
 #include "BackupApp.h"
 #include "GeneralDialog.h"
+#include "ScrollEdit.h"
 
 #include <cstring>
 #include <cwctype>
@@ -11,30 +12,14 @@ VepObj FindPageElement(VepObj root, const char* name) { return root ? vep::FindE
 
 int MeasureElementTextWidth(VepObj element, const wchar_t* text)
 {
-  VepFontRecord font = {};
-  if (!element || !text || !vep::GetElementFont(element, &font))
+  if (!element || !text)
     return 0;
-  wchar_t face[LF_FACESIZE] = {};
-  char narrow[sizeof font.faceName + 1] = {};
-  memcpy(narrow, font.faceName, sizeof font.faceName);
-  MultiByteToWideChar(CP_ACP, 0, narrow, -1, face, LF_FACESIZE);
-  face[LF_FACESIZE - 1] = L'\0';
-  HFONT logical = CreateFontW(-font.size, 0, 0, 0, font.bold ? 700 : 400, font.italic, font.underline, font.strikeOut,
-                              font.charSet, 0, 0, PROOF_QUALITY, 0, face);
-  int width = 0;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (dc && logical) {
-    HGDIOBJ previous = SelectObject(dc, logical);
-    SIZE extent = {};
-    if (GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent))
-      width = extent.cx;
-    SelectObject(dc, previous);
-  }
-  if (dc)
+  SIZE extent = {};
+  if (HDC dc = CreateCompatibleDC(nullptr)) {
+    MeasureInElementFont(element, dc, text, static_cast<int>(wcslen(text)), extent);
     DeleteDC(dc);
-  if (logical)
-    DeleteObject(logical);
-  return width;
+  }
+  return extent.cx;
 }
 
 std::wstring GetPageElementText(VepObj root, const char* name, int capacity)
@@ -88,7 +73,6 @@ void SetPageFullBackup(VepObj root, int full)
     return;
   vep::SetRadio(fullRadio, full ? 1 : 0);
   vep::SetRadio(incrementalRadio, full ? 0 : 1);
-  CBackupApp* app = GetBackupApp();
-  if (CBackupJob* job = app ? app->GetJob() : nullptr)
+  if (CBackupJob* job = GetBackupAppJob())
     job->SetFullBackup(full != 0);
 }

@@ -162,7 +162,7 @@ void GetTargetPathText(const CBackupProject& project, const BackupDriveSetting& 
   }
 }
 
-CProjectListView::CProjectListView() { RefreshDrives(); }
+CProjectListView::CProjectListView() : CSkinListView(WM_SCHEDULE_LIST_DELETE_KEY) { RefreshDrives(); }
 
 CProjectListView::~CProjectListView()
 {
@@ -177,8 +177,6 @@ CProjectListView::~CProjectListView()
       CloseHandle(row->stopEvent);
   }
   m_rows.clear();
-  if (m_icons)
-    ImageList_Destroy(m_icons);
 }
 
 HWND CProjectListView::Create(HWND parent, VepObj area, UINT controlId, VepObj horizontalBar, VepObj verticalBar)
@@ -215,7 +213,7 @@ HWND CProjectListView::Create(HWND parent, VepObj area, UINT controlId, VepObj h
   m_horizontalBar = horizontalBar;
   m_verticalBar = verticalBar;
   SetupColumns();
-  m_header.SetSortIndicator(m_sortColumn, m_ascending ? TRUE : FALSE, TRUE);
+  ShowSortIndicator();
   return list;
 }
 
@@ -561,7 +559,7 @@ void CProjectListView::SortByColumn(int column)
   CWaitCursor wait;
   m_sortColumn = column;
   SortRows();
-  m_header.SetSortIndicator(m_sortColumn, m_ascending ? TRUE : FALSE, TRUE);
+  ShowSortIndicator();
 }
 
 void CProjectListView::OpenRunEvents()
@@ -705,12 +703,6 @@ void CProjectListView::FreeRow(LPARAM data)
   }
 }
 
-void CProjectListView::PostToParent(UINT message) const
-{
-  if (HWND parent = m_hWnd ? GetParent(m_hWnd) : nullptr)
-    PostMessageW(parent, message, 0, 0);
-}
-
 BOOL CProjectListView::OnParentNotify(const NMHDR* header, LRESULT& result)
 {
   result = 0;
@@ -742,26 +734,4 @@ LRESULT CProjectListView::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)
   }
   Poll();
   return 0;
-}
-
-LRESULT CProjectListView::OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
-{
-  if (wParam == VK_DELETE)
-    PostToParent(WM_SCHEDULE_LIST_DELETE_KEY);
-  handled = FALSE;
-  return 0;
-}
-
-LRESULT CProjectListView::OnSize(UINT, WPARAM, LPARAM, BOOL& handled)
-{
-  FitColumns();
-  handled = FALSE;
-  return 0;
-}
-
-LRESULT CProjectListView::OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled)
-{
-  LRESULT result = 0;
-  handled = m_scrollBinder.ProcessMessage(message, wParam, lParam, result);
-  return result;
 }

@@ -27,10 +27,7 @@
 #include "BackupProject.h"
 #include "DriveSettings.h"
 #include "ScheduleFile.h"
-#include "ScrollBinder.h"
-#include "SkinCtrl.h"
-#include "atl/MessageMap.h"
-#include "atl/Window.h"
+#include "SkinListView.h"
 
 #include <Vep.h>
 
@@ -66,7 +63,7 @@ void GetTargetPathText(const CBackupProject& project, const BackupDriveSetting& 
 // The letter slot (0 for A) of a path of the form "X:...", else -1.
 int DriveSlotOfPath(const std::wstring& path);
 
-class CProjectListView : public atl::CWindowImplRoot {
+class CProjectListView : public CSkinListView {
  public:
   enum Column { kName, kNextRun, kScheduledTime, kExecution, kStatus, kTarget, kColumnCount };
 
@@ -88,7 +85,7 @@ class CProjectListView : public atl::CWindowImplRoot {
   // what its title and its longest cell need, and the list's width that is
   // left goes to the name; when the list is too narrow for all of them, the
   // widest give way first. Called after every change of the rows' texts.
-  void FitColumns();
+  void FitColumns() override;
   void SortByColumn(int column);
   void OpenRunEvents();
   void StartPolling();
@@ -116,9 +113,7 @@ class CProjectListView : public atl::CWindowImplRoot {
 
   BEGIN_MSG_MAP(CProjectListView)
   MESSAGE_HANDLER(WM_TIMER, OnTimer)
-  MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
-  MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
-  MESSAGE_HANDLER(WM_SIZE, OnSize)
+  CHAIN_MSG_MAP(CSkinListView)
   END_MSG_MAP()
 
   static int CompareRows(const ProjectListRow& a, const ProjectListRow& b, int column, int ascending);
@@ -129,19 +124,10 @@ class CProjectListView : public atl::CWindowImplRoot {
   std::wstring CellText(int index, int column) const;
   void ExecutionText(const ScheduleRecord& record, wchar_t* out) const;
   void FreeRow(LPARAM data);
-  void PostToParent(UINT message) const;
   static int CALLBACK SortCallback(LPARAM first, LPARAM second, LPARAM self);
 
   LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
-  CListScrollBinder m_scrollBinder;
-  CSortHeaderCtrl m_header;
-  int m_ascending = 1;
-  int m_sortColumn = kName;
-  HIMAGELIST m_icons = nullptr;
   VepObj m_verticalBar = nullptr;
   VepObj m_horizontalBar = nullptr;
   BackupDriveSetting m_drives{};

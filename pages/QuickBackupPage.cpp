@@ -30,12 +30,6 @@ constexpr unsigned long long kRefreshEveryFolders = 100;
 constexpr UINT kFoundSoFarText = 4112;
 constexpr UINT kFoundText = 4142;
 
-CBackupJob* Job()
-{
-  CBackupApp* app = GetBackupApp();
-  return app ? app->GetJob() : nullptr;
-}
-
 std::wstring ByteSizeText(ULONGLONG bytes)
 {
   std::wstring text;
@@ -80,8 +74,6 @@ CQuickBackupPage::~CQuickBackupPage()
     m_name.UnsubclassWindow();
 }
 
-HWND CQuickBackupPage::FrameWindow() const { return m_frame ? m_frame->GetHwnd() : nullptr; }
-
 void CQuickBackupPage::InitControls()
 {
   if (!m_pageRoot)
@@ -91,7 +83,7 @@ void CQuickBackupPage::InitControls()
     entries[i] = {kHandledElements[i], &OnElementEvent, this};
   vep::RegisterHandlers(m_pageRoot, entries, static_cast<int>(sizeof entries / sizeof entries[0]));
   ShowPageElement(m_pageRoot, "comb_destination", 0);
-  if (HWND window = FrameWindow()) {
+  if (HWND window = MainWindow()) {
     if (SetWindowSubclass(window, &WindowProc, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
       m_subclassed = window;
     m_stopGuard.Attach(window);
@@ -121,12 +113,12 @@ void CQuickBackupPage::SetUpCommentEdit()
   HWND native = edit ? vep::GetNativeWindow(edit) : nullptr;
   if (!native)
     return;
-  const SIZE cell = MeasureElementCharacter(edit, FrameWindow());
+  const SIZE cell = MeasureElementCharacter(edit, MainWindow());
   m_charWidth = cell.cx;
   m_charHeight = cell.cy;
   m_comment.SetElement(edit);
   m_comment.SetHwnd(native);
-  m_comment.AttachScrollBars(nullptr, FindPageElement(m_pageRoot, "vscrl_Comments"), native, FrameWindow());
+  m_comment.AttachScrollBars(nullptr, FindPageElement(m_pageRoot, "vscrl_Comments"), native, MainWindow());
   SendMessageW(native, EM_LIMITTEXT, kCommentLimit, 0);
   vep::SetElementText(edit, L"");
 }
@@ -164,7 +156,7 @@ void CQuickBackupPage::SetScheduleMode(int on)
     return;
   m_panel = std::make_unique<CSchedulePanel>();
   m_panel->SetRootElement(m_pageRoot);
-  m_panel->SetHostWindow(FrameWindow());
+  m_panel->SetHostWindow(MainWindow());
   m_panel->Init();
 }
 
@@ -178,7 +170,7 @@ void CQuickBackupPage::OnShow()
   SetRunning(0);
   SetScanning(1);
   RefreshScanView(std::wstring(), 1);
-  PostMessageW(FrameWindow(), WM_START_SEARCH, 0, 0);
+  PostMessageW(MainWindow(), WM_START_SEARCH, 0, 0);
 }
 
 void CQuickBackupPage::OnHide()
@@ -198,7 +190,7 @@ void CQuickBackupPage::SetScanning(int scanning)
   EnablePageElement(m_pageRoot, "butn_stopscan", scanning);
   ShowPageElement(m_pageRoot, "cata_search", scanning);
   SetPageElementText(m_pageRoot, "view_found", LoadUiText(scanning ? kFoundSoFarText : kFoundText).c_str());
-  CBackupJob* job = Job();
+  CBackupJob* job = GetBackupAppJob();
   if (job)
     EnablePageElement(m_pageRoot, "butn_backup", idle && job->CategoryByteTotal() != 0 ? 1 : 0);
   if (m_frame)
@@ -225,7 +217,7 @@ void CQuickBackupPage::SetRunning(int running)
 
 int CQuickBackupPage::StoreInputsInJob()
 {
-  CBackupJob* job = Job();
+  CBackupJob* job = GetBackupAppJob();
   if (!job)
     return 0;
   const std::wstring name = TrimBlanks(GetPageElementText(m_pageRoot, "edit_backup_name", MAX_PATH));
@@ -239,7 +231,7 @@ int CQuickBackupPage::StoreInputsInJob()
 
 void CQuickBackupPage::StartSearch()
 {
-  CBackupJob* job = Job();
+  CBackupJob* job = GetBackupAppJob();
   if (job) {
     m_folderChanges = 0;
     job->SearchAndWait();
@@ -260,7 +252,7 @@ void CQuickBackupPage::OnRescan()
 void CQuickBackupPage::OnStopScan()
 {
   SetScanning(0);
-  if (CBackupJob* job = Job())
+  if (CBackupJob* job = GetBackupAppJob())
     job->RequestStop();
 }
 
@@ -278,14 +270,14 @@ void CQuickBackupPage::OnEntryFound(SearchNotice* notice, int)
     ++m_folderChanges;
   }
   if (m_folderChanges % kRefreshEveryFolders == 0)
-    SendMessageW(FrameWindow(), WM_SEARCH_PROGRESS, 0, 0);
+    SendMessageW(MainWindow(), WM_SEARCH_PROGRESS, 0, 0);
 }
 
 void CQuickBackupPage::RefreshScanView(const std::wstring& folder, int reset)
 {
   CBackupApp* app = GetBackupApp();
   CategorySet* set = app ? app->GetCurrentCategorySet() : nullptr;
-  CBackupJob* job = Job();
+  CBackupJob* job = GetBackupAppJob();
   if (!set)
     return;
   if (VepObj list = FindPageElement(m_pageRoot, "comb_popup_list1")) {
@@ -334,7 +326,7 @@ void CQuickBackupPage::OnCancel()
 void CQuickBackupPage::OnBrowse()
 {
   const std::wstring folder = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
-  CWritableFolderBrowseDialog picker(nullptr, folder.c_str(), FrameWindow(), TRUE);
+  CWritableFolderBrowseDialog picker(nullptr, folder.c_str(), MainWindow(), TRUE);
   if (picker.DoModal(0x51) != CFolderBrowseDialog::kChosen)
     return;
   const std::wstring chosen = picker.GetFolder();
@@ -368,7 +360,7 @@ int CQuickBackupPage::OnElementEvent(VepObj element, int code, intptr_t, void* c
   else if (which == "butn_cancel")
     page->OnCancel();
   else if (which == "butn_details") {
-    if (CBackupJob* job = Job())
+    if (CBackupJob* job = GetBackupAppJob())
       job->ShowFileListReport();
   } else if (which == "butn_rescan")
     page->OnRescan();

@@ -75,7 +75,6 @@ class CQuickBackupPage : public CWizardPage {
   void OnBackup();
   void OnStop();
   void OnScheduleIt();
-  HWND FrameWindow() const;
 
   int m_scheduleMode = 0;
   int m_personal = 0;

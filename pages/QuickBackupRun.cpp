@@ -12,12 +12,6 @@ namespace {
 
 constexpr UINT kStopQuestionText = 44;
 
-CBackupJob* Job()
-{
-  CBackupApp* app = GetBackupApp();
-  return app ? app->GetJob() : nullptr;
-}
-
 int SelectedDiskCount()
 {
   CBackupApp* app = GetBackupApp();
@@ -43,7 +37,7 @@ void CQuickBackupPage::ShowProgress(int percent)
 
 void CQuickBackupPage::OnBackup()
 {
-  CBackupJob* job = Job();
+  CBackupJob* job = GetBackupAppJob();
   if (!job || m_worker.IsRunning())
     return;
   StoreInputsInJob();
@@ -58,7 +52,7 @@ void CQuickBackupPage::OnBackup()
   inputs.comment = job->Comment();
   inputs.totalBytes = job->CategoryByteTotal();
   BackupResultRecord record;
-  m_worker.SetProgressWindow(FrameWindow());
+  m_worker.SetProgressWindow(MainWindow());
   const WORD result = m_worker.RunAndWait(inputs, &record, [this] {
     ShowProgress(0);
     SetRunning(1);

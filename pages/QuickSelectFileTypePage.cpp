@@ -17,12 +17,6 @@ constexpr int kQuickCategories = 3;
 const char* const kCheckNames[kQuickCategories] = {"chck_photo", "chck_video", "chck_music"};
 const char* const kButtonNames[kQuickCategories] = {"butn_photo", "butn_video", "butn_music"};
 
-CBackupJob* Job()
-{
-  CBackupApp* app = GetBackupApp();
-  return app ? app->GetJob() : nullptr;
-}
-
 bool IsClick(int code) { return code == VEP_EVENT_CLICK; }
 
 }  // namespace
@@ -69,7 +63,7 @@ void AnswerCursorQuery(intptr_t argument, HCURSOR cursor)
 void ApplyTypeRadioSelection(intptr_t argument)
 {
   const char* selected = reinterpret_cast<const char*>(argument);
-  CBackupJob* job = Job();
+  CBackupJob* job = GetBackupAppJob();
   if (job)
     job->SetFullBackup(selected && std::strcmp(selected, "rado_fullbackup") == 0);
 }
@@ -95,7 +89,7 @@ void CQuickSelectFileTypePage::InitControls()
       {"chck_music", &OnCategoryCheck, this}, {"radg_11", &OnTypeRadio, this},
   };
   vep::RegisterHandlers(m_pageRoot, entries, static_cast<int>(sizeof entries / sizeof entries[0]));
-  if (CBackupJob* job = Job())
+  if (CBackupJob* job = GetBackupAppJob())
     SetFullBackup(job->IsFullBackup() ? 1 : 0);
   SyncCategoryControls();
   // The program's hand: a shared system cursor, never destroyed.
@@ -120,7 +114,7 @@ void CQuickSelectFileTypePage::SyncCategoryControls()
 void CQuickSelectFileTypePage::OnShow()
 {
   Show();
-  if (CBackupJob* job = Job())
+  if (CBackupJob* job = GetBackupAppJob())
     SetFullBackup(job->IsFullBackup() ? 1 : 0);
   SyncCategoryControls();
 }
@@ -141,7 +135,7 @@ void CQuickSelectFileTypePage::EnableTypeButton(int index, int enable)
 
 void CQuickSelectFileTypePage::UpdateTypeTooltip(int index)
 {
-  if (!Job() || index < 0 || index >= kQuickCategories)
+  if (!GetBackupAppJob() || index < 0 || index >= kQuickCategories)
     return;
   CBackupApp* app = GetBackupApp();
   CategorySet* set = app ? app->GetCurrentCategorySet() : nullptr;

@@ -53,8 +53,6 @@ CScheduleBackupPage::~CScheduleBackupPage()
   UnhookWindow();
 }
 
-HWND CScheduleBackupPage::MainWindow() const { return m_frame ? m_frame->GetHwnd() : nullptr; }
-
 void CScheduleBackupPage::RegisterControls()
 {
   if (!m_pageRoot)

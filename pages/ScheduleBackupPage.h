@@ -65,7 +65,6 @@ class CScheduleBackupPage : public CWizardPage, public CMainWindowHook {
   void AttachWindow();
   void StartNewSchedule(int type, int page);
   void DeleteOwnedFiles(const ProjectListRow& row) const;
-  HWND MainWindow() const;
 
   CPageHandlers m_handlers;
   VepObj m_elements[kElementCount] = {};

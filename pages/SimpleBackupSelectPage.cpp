@@ -18,12 +18,6 @@ constexpr UINT kDeleteCategoryText = 93;
 const char* const kColumnNames[] = {"cata_13", "cata_132", "cata_114"};
 const char* const kTemplateNames[] = {"chck_selected", "butn_Category", "cata_delete_panel"};
 
-CBackupJob* Job()
-{
-  CBackupApp* app = GetBackupApp();
-  return app ? app->GetJob() : nullptr;
-}
-
 CategorySet* CurrentSet()
 {
   CBackupApp* app = GetBackupApp();
@@ -79,7 +73,7 @@ void CSimpleBackupSelectPage::InitControls()
       {"butn_addcatg", &OnAddCategory, this}, {"cata_14", &OnListAreaEvent, this},    {"radg_11", &OnTypeRadio, this},
   };
   vep::RegisterHandlers(m_pageRoot, entries, static_cast<int>(sizeof entries / sizeof entries[0]));
-  if (CBackupJob* job = Job())
+  if (CBackupJob* job = GetBackupAppJob())
     SetPageFullBackup(m_pageRoot, job->IsFullBackup() ? 1 : 0);
   m_handCursor = LoadCursorW(nullptr, IDC_HAND);
   m_listArea = FindPageElement(m_pageRoot, "cata_14");
@@ -95,7 +89,7 @@ void CSimpleBackupSelectPage::InitControls()
 void CSimpleBackupSelectPage::OnShow()
 {
   Show();
-  if (CBackupJob* job = Job())
+  if (CBackupJob* job = GetBackupAppJob())
     SetPageFullBackup(m_pageRoot, job->IsFullBackup() ? 1 : 0);
   Relayout(1);
 }
@@ -281,7 +275,7 @@ void CSimpleBackupSelectPage::DeleteRow(int row)
   WriteCategoriesXml(*set, 1);
   Relayout(1);
   // The job's counters per category stay aligned with the categories.
-  if (CBackupJob* job = Job())
+  if (CBackupJob* job = GetBackupAppJob())
     job->RemoveCategoryCounter(static_cast<size_t>(i));
 }
 

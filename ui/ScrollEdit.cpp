@@ -7,12 +7,12 @@
 
 #include <Paths.h>
 
-SIZE MeasureElementCharacter(VepObj element, HWND window)
+bool MeasureInElementFont(VepObj element, HDC dc, const wchar_t* text, int length, SIZE& extent)
 {
-  SIZE cell = {0, 0};
+  extent = SIZE{0, 0};
   VepFontRecord font = {};
-  if (!element || !vep::GetElementFont(element, &font))
-    return cell;
+  if (!element || !dc || !vep::GetElementFont(element, &font))
+    return false;
   wchar_t face[LF_FACESIZE] = {};
   char narrow[sizeof font.faceName + 1] = {};
   memcpy(narrow, font.faceName, sizeof font.faceName);
@@ -20,18 +20,27 @@ SIZE MeasureElementCharacter(VepObj element, HWND window)
   face[LF_FACESIZE - 1] = L'\0';
   HFONT logical = CreateFontW(-font.size, 0, 0, 0, font.bold ? 700 : 400, font.italic, font.underline, font.strikeOut,
                               font.charSet, 0, 0, PROOF_QUALITY, 0, face);
-  HDC dc = GetDC(window);
-  if (dc && logical) {
-    HGDIOBJ previous = SelectObject(dc, logical);
-    SIZE extent = {};
-    if (GetTextExtentPoint32W(dc, L"A", 1, &extent))
-      cell = extent;
-    SelectObject(dc, previous);
-  }
-  if (dc)
+  if (!logical)
+    return false;
+  HGDIOBJ previous = SelectObject(dc, logical);
+  SIZE measured = {};
+  const bool measuredOk = GetTextExtentPoint32W(dc, text, length, &measured) != 0;
+  SelectObject(dc, previous);
+  DeleteObject(logical);
+  if (measuredOk)
+    extent = measured;
+  return measuredOk;
+}
+
+SIZE MeasureElementCharacter(VepObj element, HWND window)
+{
+  SIZE cell = {0, 0};
+  if (!element)
+    return cell;
+  if (HDC dc = GetDC(window)) {
+    MeasureInElementFont(element, dc, L"A", 1, cell);
     ReleaseDC(window, dc);
-  if (logical)
-    DeleteObject(logical);
+  }
   return cell;
 }
 

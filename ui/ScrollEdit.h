@@ -68,6 +68,11 @@ class CScrollEdit : public atl::CWindowImplRoot {
   CParentSubclass m_parent;
 };
 
+// The extent of length characters of text in the element's font on the
+// device context; false, with 0 by 0, when the element has no font or the
+// text cannot be measured.
+bool MeasureInElementFont(VepObj element, HDC dc, const wchar_t* text, int length, SIZE& extent);
+
 // The size of "A" in the element's font, measured on the window's device
 // context: the character cell a scroll edit's bar is synchronised with.
 // 0 by 0 when the element has no font or cannot be measured.

@@ -177,6 +177,22 @@ VepObj CSkinWnd::FindElement(const char* name, int recursive)
   return vep::FindElement(root, name, recursive);
 }
 
+bool CSkinWnd::PlaceOverElement(HWND child, VepObj element)
+{
+  POINT position = {};
+  SIZE size = {};
+  vep::GetElementPosition(element, &position);
+  vep::GetElementSize(element, &size);
+  const RECT wanted = {position.x, position.y, position.x + size.cx, position.y + size.cy};
+  RECT current = {};
+  GetWindowRect(child, &current);
+  MapWindowPoints(nullptr, m_hWindow, reinterpret_cast<POINT*>(&current), 2);
+  if (EqualRect(&wanted, &current))
+    return false;
+  SetWindowPos(child, nullptr, wanted.left, wanted.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
 void CSkinWnd::CenterWindow(int mode)
 {
   if (!m_hWindow || mode < 0 || mode > 2)

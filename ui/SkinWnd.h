@@ -86,6 +86,9 @@ class CSkinWnd : public atl::CWindowImplRoot {
   void CenterWindow(int mode);
   VepObj GetRootElement();
   VepObj FindElement(const char* name, int recursive = 1);
+  // Moves and sizes a child window onto the element's rectangle in this
+  // window; true when it was elsewhere or of another size.
+  bool PlaceOverElement(HWND child, VepObj element);
   bool IsDestroyed() const { return m_destroyed; }
 
   // Binding element events. 0 when the element is missing.

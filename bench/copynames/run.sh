@@ -5,9 +5,6 @@
 # of 10 KiB reads and writes.
 #   bench/copynames/run.sh [small files] [large file MiB]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${UV_BUILD_DIR:-$root/build}
-bin="$build/win/bin"
-prefix="$build/win/wine/prefix"
-[ -e "$prefix/dosdevices/p:" ] || "$root/scripts/wine-prefix.sh" "$prefix" "$bin"
+# shellcheck source=bench/prelude.sh
+source "$(dirname "$0")/../prelude.sh"
 "$build/win/wine-run.sh" "$bin/copynames_bench.exe" "D:\\copynames" "${1:-3000}" "${2:-256}"

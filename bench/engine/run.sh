@@ -4,11 +4,8 @@
 # cp -r of the same tree natively as the physical reference.
 #   bench/engine/run.sh [small files] [large files]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${UV_BUILD_DIR:-$root/build}
-bin="$build/win/bin"
-prefix="$build/win/wine/prefix"
-[ -e "$prefix/dosdevices/p:" ] || "$root/scripts/wine-prefix.sh" "$prefix" "$bin"
+# shellcheck source=bench/prelude.sh
+source "$(dirname "$0")/../prelude.sh"
 drive_d=$(readlink -f "$prefix/dosdevices/d:")
 "$build/win/wine-run.sh" "$bin/engine_bench.exe" "D:\\bench" "${1:-3000}" "${2:-4}"
 rm -rf "$drive_d/bench/cp_copy"

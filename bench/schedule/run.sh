@@ -22,14 +22,11 @@ set -euo pipefail
 if [ -z "${DISPLAY:-}" ] && [ -z "${UV_BENCH_XVFB:-}" ]; then
   UV_BENCH_XVFB=1 exec xvfb-run -a "$0" "$@"
 fi
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${UV_BUILD_DIR:-$root/build}
-bin="$build/win/bin"
-prefix="$build/win/wine/prefix"
+# shellcheck source=bench/prelude.sh
+source "$(dirname "$0")/../prelude.sh"
 rounds=${1:-5}
 scale=${2:-1}
 program=${UV_BENCH_PROGRAM:-uVelmora.exe}
-[ -e "$prefix/dosdevices/p:" ] || "$root/scripts/wine-prefix.sh" "$prefix" "$bin"
 drive_d=$(readlink -f "$prefix/dosdevices/d:")
 run() { "$build/win/wine-run.sh" "$bin/schedule_bench.exe" "$@" | tr -d '\r'; }
 # Every figure line stays in the build for a second look.

@@ -31,28 +31,18 @@ static const struct {
   UInt32 productID;
   UInt8 family;
   io_iterator_t* iterator;
-  const char* failure;
+  const char* name; /* in the message when its dictionary cannot be made */
 } kUSBDrives[] = {
-    {0x400, kFamilyThreeButton, &USBPublishIteratorVireon,
-     "Couldn" APOSTROPHE "t create a vireon matching dictionary."},
-    {0x401, kFamilyThreeButton, &USBPublishIteratorPexar2,
-     "Couldn" APOSTROPHE "t create a pexar2 matching dictionary."},
-    {0x406, kFamilyThreeButton, &USBPublishIteratorPexar2Lite,
-     "Couldn" APOSTROPHE "t create a pexar2lite matching dictionary."},
-    {0x404, kFamilyThreeButton, &USBPublishIteratorPexar2Mr2,
-     "Couldn" APOSTROPHE "t create a pexar2mr2 matching dictionary."},
-    {0x405, kFamilyThreeButton, &USBPublishIteratorTallowin,
-     "Couldn" APOSTROPHE "t create a tallowin matching dictionary."},
-    {0x902, kFamilyOneButton, &USBPublishIteratorNembra1t,
-     "Couldn" APOSTROPHE "t create a nembra 1t matching dictionary."},
-    {0x903, kFamilyOneButton, &USBPublishIteratorNembra2t,
-     "Couldn" APOSTROPHE "t create a nembra 2t matching dictionary."},
-    {0x904, kFamilyOneButton, &USBPublishIteratorNembra4t,
-     "Couldn" APOSTROPHE "t create a nembra 4t matching dictionary."},
-    {0x905, kFamilyOneButton, &USBPublishIteratorNembra1c,
-     "Couldn" APOSTROPHE "t create a nembra 1c matching dictionary."},
-    {0x906, kFamilyOneButton, &USBPublishIteratorNembra1mv,
-     "Couldn" APOSTROPHE "t create a nembra 1mv matching dictionary."},
+    {0x400, kFamilyThreeButton, &USBPublishIteratorVireon, "vireon"},
+    {0x401, kFamilyThreeButton, &USBPublishIteratorPexar2, "pexar2"},
+    {0x406, kFamilyThreeButton, &USBPublishIteratorPexar2Lite, "pexar2lite"},
+    {0x404, kFamilyThreeButton, &USBPublishIteratorPexar2Mr2, "pexar2mr2"},
+    {0x405, kFamilyThreeButton, &USBPublishIteratorTallowin, "tallowin"},
+    {0x902, kFamilyOneButton, &USBPublishIteratorNembra1t, "nembra 1t"},
+    {0x903, kFamilyOneButton, &USBPublishIteratorNembra2t, "nembra 2t"},
+    {0x904, kFamilyOneButton, &USBPublishIteratorNembra4t, "nembra 4t"},
+    {0x905, kFamilyOneButton, &USBPublishIteratorNembra1c, "nembra 1c"},
+    {0x906, kFamilyOneButton, &USBPublishIteratorNembra1mv, "nembra 1mv"},
 };
 #define kUSBDriveCount (sizeof kUSBDrives / sizeof kUSBDrives[0])
 
@@ -149,7 +139,10 @@ void VireonStartDeviceInterface(void)
   for (; built < kUSBDriveCount; built++) {
     usb[built] = VireonSetUpHIDMatchingDictionary(kUSBDrives[built].productID);
     if (!usb[built]) {
-      PrintErrMsg(kUSBDrives[built].failure);
+      char message[80];
+      snprintf(message, sizeof message, "Couldn" APOSTROPHE "t create a %s matching dictionary.",
+               kUSBDrives[built].name);
+      PrintErrMsg(message);
       goto failed;
     }
   }

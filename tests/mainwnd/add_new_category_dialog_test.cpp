@@ -347,6 +347,18 @@ TEST(FileTypeRowText, RowsAndTheirParts)
   EXPECT_EQ(BuildFileTypeRowText(tree.Top()->lastChild), L"Photo()");
 }
 
+TEST(FileTypeRowText, ListPiecesAreTrimmedAndEmptyOnesKept)
+{
+  const std::vector<std::pair<std::wstring, std::vector<std::wstring>>> cases = {
+      {L"*.JPG, *.JPEG", {L"*.JPG", L"*.JPEG"}},
+      {L" *.a ,,*.b, ", {L"*.a", L"", L"*.b", L""}},
+      {L"*.one", {L"*.one"}},
+      {L"", {L""}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SplitRowList(c.first), c.second) << c.first.c_str();
+}
+
 TEST(DialogTextFormat, TheArgumentIsPutInAsText)
 {
   EXPECT_EQ(FormatTextWithArgument(L"A category named \"%s\" exists.", L"50%s off"),

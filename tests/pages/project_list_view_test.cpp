@@ -8,6 +8,7 @@
 #include "ProjectListView.h"
 #include "ProjectNames.h"
 #include "ScheduleFiles.h"
+#include "../common/OffScreenWindow.h"
 #include "../common/TestTimes.h"
 
 #include <Settings.h>
@@ -38,6 +39,15 @@ std::wstring Scheduled(const ScheduleRecord& record)
   wchar_t text[kCellChars];
   FormatScheduledTime(record, text);
   return text;
+}
+
+std::vector<UINT> g_postedToParent;
+
+LRESULT CALLBACK RecordingParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  if (message >= WM_APP)
+    g_postedToParent.push_back(message);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 class ProjectListTexts : public ::testing::Test {
@@ -102,6 +112,24 @@ TEST_F(ProjectListTexts, TheDestinationShowsTheCurrentLetterOfItsDrive)
   EXPECT_EQ(DriveSlotOfPath(L"z:\\"), 25);
   EXPECT_EQ(DriveSlotOfPath(L"\x00E9:\\"), -1);
   EXPECT_EQ(DriveSlotOfPath(L"[:\\"), -1);
+}
+
+TEST_F(ProjectListTexts, OnlyTheDeleteKeyIsToldToTheParent)
+{
+  HWND parent = CreateOffScreenParent(L"UvProjectListParent", RecordingParent, 400, 200);
+  ASSERT_NE(parent, nullptr);
+  CProjectListView view;
+  HWND list = view.Create(parent, nullptr, kProjectListId, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  g_postedToParent.clear();
+  SendMessageW(list, WM_KEYDOWN, 'A', 0);
+  SendMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    DispatchMessageW(&message);
+  EXPECT_EQ(g_postedToParent, std::vector<UINT>{WM_SCHEDULE_LIST_DELETE_KEY});
+  DestroyWindow(list);
+  DestroyWindow(parent);
 }
 
 TEST(ProjectListOrder, EachColumnFallsBackToTheNameInTheSameDirection)

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "DialogText.h"
+#include "FileTypeRow.h"
 #include "GeneralDialog.h"
 #include "Paths.h"
 #include "TextUtil.h"
@@ -112,16 +113,9 @@ int CAddNewFormatDlg::IsExtensionInList(const wchar_t* pattern)
     if (!ParseRow(text, rowPattern, rowDescription))
       continue;
     // A row of several extensions ("*.JPG,*.JPEG") holds each of them.
-    size_t start = 0;
-    while (start <= rowPattern.size()) {
-      size_t comma = rowPattern.find(L',', start);
-      if (comma == std::wstring::npos)
-        comma = rowPattern.size();
-      std::wstring piece;
-      TrimString(rowPattern.substr(start, comma - start).c_str(), piece);
+    for (const std::wstring& piece : SplitRowList(rowPattern)) {
       if (lstrcmpiW(piece.c_str(), pattern) == 0)
         return 1;
-      start = comma + 1;
     }
   }
   return 0;

@@ -32,6 +32,12 @@ void ClearSetOptions(CategorySet& set)
 
 CBackupApp* GetBackupApp() { return dynamic_cast<CBackupApp*>(GetSkinApp()); }
 
+CBackupJob* GetBackupAppJob()
+{
+  CBackupApp* app = GetBackupApp();
+  return app ? app->GetJob() : nullptr;
+}
+
 CBackupApp::CBackupApp(const StartupRecord& startup) : CSkinApp(startup)
 {
   m_accelerators = LoadAcceleratorsW(startup.instance, MAKEINTRESOURCEW(kAcceleratorTableId));

@@ -100,3 +100,5 @@ class CBackupApp : public CSkinApp {
 
 // The application object, or null when there is none (or it is no CBackupApp).
 CBackupApp* GetBackupApp();
+// The application object's job, or null without one.
+CBackupJob* GetBackupAppJob();

@@ -35,7 +35,10 @@ int Sign(ULONGLONG a, ULONGLONG b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 }  // namespace
 
-CBackupFileListView::CBackupFileListView(UINT iconBitmapId) : m_iconBitmapId(iconBitmapId) {}
+CBackupFileListView::CBackupFileListView(UINT iconBitmapId)
+    : CSkinListView(kBackupListDeleteKey), m_iconBitmapId(iconBitmapId)
+{
+}
 
 CBackupFileListView::~CBackupFileListView()
 {
@@ -44,8 +47,6 @@ CBackupFileListView::~CBackupFileListView()
   if (m_hWnd != nullptr && IsWindow(m_hWnd))
     DestroyWindow(m_hWnd);
   m_rows.clear();
-  if (m_icons != nullptr)
-    ImageList_Destroy(m_icons);
 }
 
 HWND CBackupFileListView::Create(HWND parent, const RECT& rect)
@@ -135,11 +136,6 @@ void CBackupFileListView::FitColumns()
     if (static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)) != widths[column])
       SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(widths[column], 0));
   }
-}
-
-void CBackupFileListView::ShowSortIndicator()
-{
-  m_header.SetSortIndicator(m_sortColumn, m_ascending ? TRUE : FALSE, TRUE);
 }
 
 int CBackupFileListView::IsBackupAvailable(const BackupSetRecord& record)
@@ -335,13 +331,6 @@ void CBackupFileListView::FreeRow(LPARAM param)
     m_rows.erase(found);
 }
 
-void CBackupFileListView::PostToParent(UINT message) const
-{
-  HWND parent = m_hWnd != nullptr ? GetParent(m_hWnd) : nullptr;
-  if (parent != nullptr)
-    PostMessageW(parent, message, 0, 0);
-}
-
 BOOL CBackupFileListView::OnParentNotify(const NMHDR* header, LRESULT& result)
 {
   result = 0;
@@ -389,26 +378,4 @@ LRESULT CBackupFileListView::OnDoubleClick(UINT, WPARAM, LPARAM, BOOL&)
   if (GetSelectedCount() > 0)
     PostToParent(kBackupListActivated);
   return 0;
-}
-
-LRESULT CBackupFileListView::OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
-{
-  if (wParam == VK_DELETE)
-    PostToParent(kBackupListDeleteKey);
-  handled = FALSE;
-  return 0;
-}
-
-LRESULT CBackupFileListView::OnSize(UINT, WPARAM, LPARAM, BOOL& handled)
-{
-  FitColumns();
-  handled = FALSE;
-  return 0;
-}
-
-LRESULT CBackupFileListView::OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled)
-{
-  LRESULT result = 0;
-  handled = m_scrollBinder.ProcessMessage(message, wParam, lParam, result);
-  return result;
 }

@@ -18,9 +18,7 @@
 #include <vector>
 
 #include "BackupSetFile.h"
-#include "ScrollBinder.h"
-#include "SkinCtrl.h"
-#include "atl/MessageMap.h"
+#include "SkinListView.h"
 
 // Posted to the parent, with zero parameters.
 constexpr UINT kBackupListSelectionChanged = WM_APP + 9;
@@ -30,7 +28,7 @@ constexpr UINT kBackupListDeleteKey = WM_APP + 12;
 // The icon bitmap id that stands for "no row icons".
 constexpr UINT kNoRowIcons = 0xFFFF;
 
-class CBackupFileListView : public atl::CWindowImplRoot {
+class CBackupFileListView : public CSkinListView {
  public:
   // One row: the flag is 1 when the backup's own backup-set file exists at
   // the record's destDudFile and carries the record's GUID.
@@ -54,7 +52,7 @@ class CBackupFileListView : public atl::CWindowImplRoot {
   void Sort();
   // The size and time columns as wide as their widest text, the name column
   // the rest of the list's width. Done on every resize and sort.
-  void FitColumns();
+  void FitColumns() override;
   // Replaces row's record and marks it available; the column texts stay.
   int UpdateItem(int row, const BackupSetRecord& record);
   // A click on a column header: the same column flips the direction.
@@ -86,9 +84,7 @@ class CBackupFileListView : public atl::CWindowImplRoot {
   BEGIN_MSG_MAP(CBackupFileListView)
   MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
   MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnDoubleClick)
-  MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
-  MESSAGE_HANDLER(WM_NCCALCSIZE, OnNcCalcSize)
-  MESSAGE_HANDLER(WM_SIZE, OnSize)
+  CHAIN_MSG_MAP(CSkinListView)
   END_MSG_MAP()
 
   // 1 when the backup of the record can be found: its destDudFile exists
@@ -99,24 +95,13 @@ class CBackupFileListView : public atl::CWindowImplRoot {
 
  private:
   void InsertColumns();
-  void ShowSortIndicator();
   Row* RowData(LPARAM param) const;
   void FreeRow(LPARAM param);
-  void PostToParent(UINT message) const;
   static int CALLBACK SortCallback(LPARAM first, LPARAM second, LPARAM self);
 
   LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnDoubleClick(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnNcCalcSize(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
-  CListScrollBinder m_scrollBinder;
-  // Bound to the list's own header, which goes with the list window.
-  CSortHeaderCtrl m_header;
-  int m_ascending = 1;
-  int m_sortColumn = kNameColumn;
   UINT m_iconBitmapId;
-  HIMAGELIST m_icons = nullptr;
   std::vector<std::unique_ptr<Row>> m_rows;
 };

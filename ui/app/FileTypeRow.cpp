@@ -35,23 +35,31 @@ bool ParseFileTypeRow(const wchar_t* row, std::wstring& description, std::vector
   size_t close = text.find(L')', open);
   if (close == std::wstring::npos)
     close = text.size();
-  const std::wstring part = text.substr(open + 1, close - open - 1);
-  size_t start = 0;
-  while (start <= part.size()) {
-    size_t comma = part.find(L',', start);
-    if (comma == std::wstring::npos)
-      comma = part.size();
-    std::wstring piece;
-    TrimString(part.substr(start, comma - start).c_str(), piece);
+  for (std::wstring& piece : SplitRowList(text.substr(open + 1, close - open - 1))) {
     if (!piece.empty() && piece[0] == L'*')
       piece.erase(0, 1);
     if (!piece.empty() && piece[0] == L'.')
       piece.erase(0, 1);
     if (!piece.empty())
       extensions.push_back(piece);
-    start = comma + 1;
   }
   return true;
+}
+
+std::vector<std::wstring> SplitRowList(const std::wstring& list)
+{
+  std::vector<std::wstring> pieces;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(L',', start);
+    if (comma == std::wstring::npos)
+      comma = list.size();
+    std::wstring piece;
+    TrimString(list.substr(start, comma - start).c_str(), piece);
+    pieces.push_back(piece);
+    start = comma + 1;
+  }
+  return pieces;
 }
 
 bool HasRowSyntaxCharacter(const std::wstring& text) { return text.find_first_of(L"(),") != std::wstring::npos; }

@@ -19,5 +19,9 @@ std::wstring BuildFileTypeRowText(const CategoryNode* fileType);
 // "*tar.gz") keeps it. false for a text without "(".
 bool ParseFileTypeRow(const wchar_t* row, std::wstring& description, std::vector<std::wstring>& extensions);
 
+// The pieces of a comma-separated list ("*.JPG, *.JPEG"), each without the
+// blanks around it; empty pieces are kept, so an empty list is one piece.
+std::vector<std::wstring> SplitRowList(const std::wstring& list);
+
 // true when the text holds a character that the row form uses itself.
 bool HasRowSyntaxCharacter(const std::wstring& text);

@@ -163,23 +163,12 @@ void CMainFrame::OnCreated()
 void CMainFrame::InitControls()
 {
   CSkinMainWnd::InitControls();
-  BindMouseHandler("chck_photosvideos", &CMainFrame::OnPhotosVideos);
-  BindMouseHandler("chck_personal", &CMainFrame::OnPersonal);
-  BindMouseHandler("chck_AdBackup", &CMainFrame::OnAdvancedBackup);
-  BindMouseHandler("chck_schedule", &CMainFrame::OnSchedule);
-  BindMouseHandler("chck_Ebackup", &CMainFrame::OnBackupTab);
-  BindMouseHandler("chck_restore", &CMainFrame::OnRestoreTab);
+  BindHomeChoices();
   Bind("butn_Home", VEP_EVENT_CLICK, &CMainFrame::OnHome);
   Bind("butn_help", VEP_EVENT_CLICK, &CMainFrame::OnHelpButton);
   Bind("cata_1135", VEP_EVENT_RELAYOUT, &CMainFrame::OnHomeRelayout);
 
-  BindChildEvent("Menu1", "MenuItem46", &CMainFrame::OnMenuClose);
-  BindChildEvent("Menu1", "MenuItem28", &CMainFrame::OnMenuRegistration);
-  BindChildEvent("Menu1", "mece_view_access", &CMainFrame::OnMenuViewAccessories);
-  BindChildEvent("Menu1", "mece_visit_hv_store", &CMainFrame::OnMenuVisitStore);
-  BindChildEvent("Menu1", "mece_1", &CMainFrame::OnMenuUpdates);
-  BindChildEvent("Menu1", "MenuItem1", &CMainFrame::OnMenuHelp);
-  BindChildEvent("Menu1", "MenuItem2", &CMainFrame::OnMenuAbout);
+  BindMenuCommands();
   BindDialogMenus();
 }
 

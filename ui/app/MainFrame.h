@@ -65,24 +65,16 @@ class CMainFrame : public CSkinMainWnd {
   int FindLatestBackupText(wchar_t* buffer);
   void Relayout(int initial);
 
-  // Home panel.
-  int OnPhotosVideos(VepObj element, int code, intptr_t argument);
-  int OnPersonal(VepObj element, int code, intptr_t argument);
-  int OnBackupTab(VepObj element, int code, intptr_t argument);
-  int OnRestoreTab(VepObj element, int code, intptr_t argument);
-  int OnAdvancedBackup(VepObj element, int code, intptr_t argument);
-  int OnSchedule(VepObj element, int code, intptr_t argument);
+  // Home panel: a backup choice (its element names the kind) opens the
+  // choice's first page; the backup and restore tabs show on hover.
+  int OnHomeChoice(VepObj element, int code, intptr_t argument);
+  int OnTab(VepObj element, int code, intptr_t argument);
   int OnHome(VepObj element, intptr_t argument);
   int OnHelpButton(VepObj element, intptr_t argument);
   int OnHomeRelayout(VepObj element, intptr_t argument);
-  // Menu "Menu1".
-  int OnMenuClose(VepObj element, int code, intptr_t argument);
-  int OnMenuRegistration(VepObj element, int code, intptr_t argument);
-  int OnMenuViewAccessories(VepObj element, int code, intptr_t argument);
-  int OnMenuVisitStore(VepObj element, int code, intptr_t argument);
-  int OnMenuUpdates(VepObj element, int code, intptr_t argument);
-  int OnMenuHelp(VepObj element, int code, intptr_t argument);
-  int OnMenuAbout(VepObj element, int code, intptr_t argument);
+  // The own items of menu "Menu1" (close, the web links, help, About); the
+  // item's name picks what is done.
+  int OnMenuCommand(VepObj element, int code, intptr_t argument);
   // The backup history: "chck_restorefromhd" opens it to restore (1),
   // "butn_details" to browse it (0).
   int OnRestoreFromHd(VepObj element, intptr_t argument);
@@ -97,6 +89,8 @@ class CMainFrame : public CSkinMainWnd {
 
   void LoadSetOptions(int kind);
   void BindInternetMenu();
+  void BindHomeChoices();
+  void BindMenuCommands();
   // The menu items whose handlers open the program's dialogs.
   void BindDialogMenus();
   void CreatePage(int id);

@@ -2,6 +2,7 @@
 // last-backup information and the panel's layout. UI thread.
 #include "MainFrame.h"
 
+#include <cstring>
 #include <deque>
 
 #include "BackupApp.h"
@@ -30,6 +31,33 @@ void SetLayoutTop(VepObj element, int top)
   }
 }
 
+constexpr const char kBackupTabName[] = "chck_Ebackup";
+constexpr const char kRestoreTabName[] = "chck_restore";
+
+// The backup choices of the home panel: the kind of backup a choice starts
+// (none for the schedule list) and the page it opens.
+constexpr int kNoTask = 0;
+struct HomeChoice {
+  const char* element;
+  int task;
+  int page;
+};
+constexpr HomeChoice kHomeChoices[] = {
+    {"chck_photosvideos", kTaskQuick, kPageQuickSelectFileType},
+    {"chck_personal", kTaskPersonal, kPageSimpleBackupSelect},
+    {"chck_AdBackup", kTaskAdvanced, kPageBackupSelect},
+    {"chck_schedule", kNoTask, kPageScheduleBackup},
+};
+
+const HomeChoice* FindHomeChoice(const char* element)
+{
+  for (const HomeChoice& choice : kHomeChoices) {
+    if (element != nullptr && std::strcmp(choice.element, element) == 0)
+      return &choice;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void CMainFrame::StartBackupOfType(int type, int page)
@@ -43,39 +71,25 @@ void CMainFrame::StartBackupOfType(int type, int page)
   ShowPage(page);
 }
 
-int CMainFrame::OnPhotosVideos(VepObj element, int code, intptr_t)
+void CMainFrame::BindHomeChoices()
 {
-  if (code == VEP_EVENT_CLICK) {
-    StartBackupOfType(kTaskQuick, kPageQuickSelectFileType);
-    vep::SetCheck(element, 0);
-  }
-  return 0;
+  for (const HomeChoice& choice : kHomeChoices)
+    BindMouseHandler(choice.element, &CMainFrame::OnHomeChoice);
+  BindMouseHandler(kBackupTabName, &CMainFrame::OnTab);
+  BindMouseHandler(kRestoreTabName, &CMainFrame::OnTab);
 }
 
-int CMainFrame::OnPersonal(VepObj element, int code, intptr_t)
+int CMainFrame::OnHomeChoice(VepObj element, int code, intptr_t)
 {
-  if (code == VEP_EVENT_CLICK) {
-    StartBackupOfType(kTaskPersonal, kPageSimpleBackupSelect);
-    vep::SetCheck(element, 0);
+  if (code != VEP_EVENT_CLICK)
+    return 0;
+  if (const HomeChoice* choice = FindHomeChoice(vep::GetElementName(element))) {
+    if (choice->task == kNoTask)
+      ShowPage(choice->page);
+    else
+      StartBackupOfType(choice->task, choice->page);
   }
-  return 0;
-}
-
-int CMainFrame::OnAdvancedBackup(VepObj element, int code, intptr_t)
-{
-  if (code == VEP_EVENT_CLICK) {
-    StartBackupOfType(kTaskAdvanced, kPageBackupSelect);
-    vep::SetCheck(element, 0);
-  }
-  return 0;
-}
-
-int CMainFrame::OnSchedule(VepObj element, int code, intptr_t)
-{
-  if (code == VEP_EVENT_CLICK) {
-    ShowPage(kPageScheduleBackup);
-    vep::SetCheck(element, 0);
-  }
+  vep::SetCheck(element, 0);
   return 0;
 }
 
@@ -95,21 +109,14 @@ void CMainFrame::ShowTab(bool backup)
     vep::SetCheck(m_restoreTab, backup ? 0 : 1);
 }
 
-int CMainFrame::OnBackupTab(VepObj element, int code, intptr_t)
+int CMainFrame::OnTab(VepObj element, int code, intptr_t)
 {
-  if (code == VEP_EVENT_HOVER)
-    ShowTab(true);
-  else if (code == VEP_EVENT_CLICK)
+  if (code == VEP_EVENT_HOVER) {
+    const char* name = vep::GetElementName(element);
+    ShowTab(name == nullptr || std::strcmp(name, kRestoreTabName) != 0);
+  } else if (code == VEP_EVENT_CLICK) {
     vep::SetCheck(element, 1);
-  return 0;
-}
-
-int CMainFrame::OnRestoreTab(VepObj element, int code, intptr_t)
-{
-  if (code == VEP_EVENT_HOVER)
-    ShowTab(false);
-  else if (code == VEP_EVENT_CLICK)
-    vep::SetCheck(element, 1);
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "AboutWnd.h"
 #include "HelpLinks.h"
@@ -12,54 +13,44 @@ namespace {
 
 bool IsMenuChoice(int code) { return code == VEP_EVENT_MENU_ITEM || code == VEP_EVENT_MENU_ITEM_ALT; }
 
+// The menu's own items and what each does, given the main window.
+struct MenuCommand {
+  const char* item;
+  void (*run)(HWND window);
+};
+const MenuCommand kMenuCommands[] = {
+    {"MenuItem46",
+     [](HWND window) {
+       if (window)
+         PostMessageW(window, WM_CLOSE, 0, 0);
+     }},
+    {"MenuItem28", [](HWND window) { OpenRegistrationLink(window); }},
+    {"mece_view_access", [](HWND window) { OpenAccessoriesLink(window); }},
+    {"mece_visit_hv_store", [](HWND window) { OpenStoreLink(window); }},
+    {"mece_1", [](HWND window) { OpenUpdatesLink(window); }},
+    {"MenuItem1", [](HWND) { ShowHelp(); }},
+    {"MenuItem2", [](HWND) { ShowAbout(); }},
+};
+
 }  // namespace
 
-int CMainFrame::OnMenuClose(VepObj, int code, intptr_t)
+void CMainFrame::BindMenuCommands()
 {
-  if (IsMenuChoice(code) && m_hWindow)
-    PostMessageW(m_hWindow, WM_CLOSE, 0, 0);
-  return 0;
+  for (const MenuCommand& command : kMenuCommands)
+    BindChildEvent("Menu1", command.item, &CMainFrame::OnMenuCommand);
 }
 
-int CMainFrame::OnMenuRegistration(VepObj, int code, intptr_t)
+int CMainFrame::OnMenuCommand(VepObj element, int code, intptr_t)
 {
-  if (IsMenuChoice(code))
-    OpenRegistrationLink(m_hWindow);
-  return 0;
-}
-
-int CMainFrame::OnMenuViewAccessories(VepObj, int code, intptr_t)
-{
-  if (IsMenuChoice(code))
-    OpenAccessoriesLink(m_hWindow);
-  return 0;
-}
-
-int CMainFrame::OnMenuVisitStore(VepObj, int code, intptr_t)
-{
-  if (IsMenuChoice(code))
-    OpenStoreLink(m_hWindow);
-  return 0;
-}
-
-int CMainFrame::OnMenuUpdates(VepObj, int code, intptr_t)
-{
-  if (IsMenuChoice(code))
-    OpenUpdatesLink(m_hWindow);
-  return 0;
-}
-
-int CMainFrame::OnMenuHelp(VepObj, int code, intptr_t)
-{
-  if (IsMenuChoice(code))
-    ShowHelp();
-  return 0;
-}
-
-int CMainFrame::OnMenuAbout(VepObj, int code, intptr_t)
-{
-  if (IsMenuChoice(code))
-    ShowAbout();
+  const char* name = vep::GetElementName(element);
+  if (!IsMenuChoice(code) || name == nullptr)
+    return 0;
+  for (const MenuCommand& command : kMenuCommands) {
+    if (std::strcmp(command.item, name) == 0) {
+      command.run(GetHwnd());
+      break;
+    }
+  }
   return 0;
 }
 

@@ -17,6 +17,17 @@ HIMAGELIST SystemImageList(UINT size)
   return reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | size));
 }
 
+// The tab of a tab radio: "rado_1" quick, "rado_2" file types, any other
+// (or none) personal.
+OptionsTab TabOfRadio(const char* name)
+{
+  if (name != nullptr && std::strcmp(name, "rado_1") == 0)
+    return kTabQuick;
+  if (name != nullptr && std::strcmp(name, "rado_2") == 0)
+    return kTabFileTypes;
+  return kTabPersonal;
+}
+
 }  // namespace
 
 const COptionsDlg::SetElements COptionsDlg::kQuickElements = {"chck_exclude_program", "chck_exclude_windows",
@@ -138,16 +149,7 @@ void COptionsDlg::MoveDriveList(CDriveListView& view, VepObj area)
 {
   if (view.m_hWnd == nullptr || area == nullptr)
     return;
-  POINT position = {};
-  SIZE size = {};
-  vep::GetElementPosition(area, &position);
-  vep::GetElementSize(area, &size);
-  const RECT wanted = {position.x, position.y, position.x + size.cx, position.y + size.cy};
-  RECT current = {};
-  GetWindowRect(view.m_hWnd, &current);
-  MapWindowPoints(nullptr, m_hWindow, reinterpret_cast<POINT*>(&current), 2);
-  if (!EqualRect(&wanted, &current))
-    SetWindowPos(view.m_hWnd, nullptr, wanted.left, wanted.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceOverElement(view.m_hWnd, area);
   InvalidateRect(view.m_hWnd, nullptr, TRUE);
 }
 
@@ -186,27 +188,15 @@ int COptionsDlg::OnSizeCheckClick(VepObj element, intptr_t)
 int COptionsDlg::OnTabRadioClick(VepObj element, intptr_t)
 {
   const char* name = vep::GetElementName(element);
-  if (name == nullptr)
-    return 0;
-  if (std::strcmp(name, "rado_1") == 0)
-    ShowTab(kTabQuick);
-  else if (std::strcmp(name, "rado_2") == 0)
-    ShowTab(kTabFileTypes);
-  else
-    ShowTab(kTabPersonal);
+  if (name != nullptr)
+    ShowTab(TabOfRadio(name));
   return 0;
 }
 
 int COptionsDlg::OnTabGroupChanged(VepObj element, intptr_t)
 {
   VepObj selected = vep::GetSelectedRadio(element);
-  const char* name = selected != nullptr ? vep::GetElementName(selected) : nullptr;
-  if (name != nullptr && std::strcmp(name, "rado_1") == 0)
-    ShowTab(kTabQuick);
-  else if (name != nullptr && std::strcmp(name, "rado_2") == 0)
-    ShowTab(kTabFileTypes);
-  else
-    ShowTab(kTabPersonal);
+  ShowTab(TabOfRadio(selected != nullptr ? vep::GetElementName(selected) : nullptr));
   return 0;
 }
 

@@ -107,18 +107,8 @@ int CPopupListDlg::OnListEvent(VepObj element, int code, intptr_t)
 {
   if (code != VEP_EVENT_RELAYOUT || m_list.m_hWnd == nullptr || element == nullptr)
     return 0;
-  POINT position = {};
-  SIZE size = {};
-  vep::GetElementPosition(element, &position);
-  vep::GetElementSize(element, &size);
-  const RECT wanted = {position.x, position.y, position.x + size.cx, position.y + size.cy};
-  RECT current = {};
-  GetWindowRect(m_list.m_hWnd, &current);
-  MapWindowPoints(nullptr, m_hWindow, reinterpret_cast<POINT*>(&current), 2);
-  if (!EqualRect(&wanted, &current)) {
-    SetWindowPos(m_list.m_hWnd, nullptr, wanted.left, wanted.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (PlaceOverElement(m_list.m_hWnd, element))
     InvalidateRect(m_list.m_hWnd, nullptr, FALSE);
-  }
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "WizardPage.h"
 
+#include "MainFrame.h"
+
 namespace {
 
 VepObj Retained(VepObj element) { return element ? Vep0Retain(element) : nullptr; }
@@ -53,6 +55,8 @@ CWizardPage::~CWizardPage()
   ReleaseElement(m_pageRoot);
   ReleaseElement(m_homePanel);
 }
+
+HWND CWizardPage::MainWindow() const { return m_frame ? m_frame->GetHwnd() : nullptr; }
 
 void CWizardPage::OnEntryFound(SearchNotice*, int) {}
 

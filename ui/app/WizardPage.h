@@ -65,6 +65,9 @@ class CWizardPage {
   VepObj GetHomePanel() const { return m_homePanel; }
 
  protected:
+  // The main frame's window; null without a frame.
+  HWND MainWindow() const;
+
   VepObj m_pageHost;
   VepObj m_pageRoot;
   VepObj m_homePanel;
