@@ -8,6 +8,7 @@
 #include "FilterStore.h"
 #include "MainFrame.h"
 #include "PackageTextSource.h"
+#include "SysUtil.h"
 
 namespace {
 
@@ -128,6 +129,10 @@ void CBackupApp::InitJobAndSelection()
   RebuildSelection();
 
   m_job->SetFullBackup(true);
+  // The documents folder is every backup's first offer of a place: it is
+  // made now when it is missing.
+  wchar_t documents[MAX_PATH] = L"";
+  GetMyDocumentsFolder(documents, TRUE);
 
   // The include mode keeps 1 when the filter file gives none.
   m_selection.filters.includeMode = 1;
