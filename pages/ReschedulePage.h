@@ -15,8 +15,6 @@
 #include "ScheduleTarget.h"
 #include "WizardPage.h"
 
-constexpr UINT kScheduleNotSavedText = 4201;
-
 class CReschedulePage : public CWizardPage, public CMainWindowHook, public IScheduleTarget {
  public:
   CReschedulePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);

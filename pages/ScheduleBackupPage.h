@@ -13,9 +13,6 @@
 #include "ProjectListView.h"
 #include "WizardPage.h"
 
-// UI texts the page adds to the string package.
-constexpr UINT kScheduleNotRemovedText = 4200;
-
 // Set while page 12 is shown for a new advanced schedule: that page then
 // starts with an empty selection.
 extern int g_newAdvancedSchedule;

@@ -9,6 +9,7 @@
 #include "DriveSettings.h"
 #include "SysUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "StoredSchedules.h"
 #include "SchedulePanel.h"
 #include "WizardPages.h"
+#include "UiTextIds.h"
 
 #include <VepTestHook.h>
 
