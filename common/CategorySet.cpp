@@ -4,6 +4,7 @@
 #include "SysUtil.h"
 #include "TextUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 #include "XmlIo.h"
 #include "XmlStoreWriter.h"
 
@@ -274,12 +275,12 @@ int GetCategoryCustomizedInFile(const wchar_t* name, const wchar_t* path)
 
 namespace {
 
-// UI text 304 names the language of the category files. It becomes part of a
+// kCategoryFileSuffixText names the language of the category files. It becomes part of a
 // file name, so a text that would lead out of the folder is not used.
 std::wstring CategoryFileSuffix()
 {
   wchar_t text[MAX_PATH] = {};
-  LoadUiString(304, text, MAX_PATH);
+  LoadUiString(kCategoryFileSuffixText, text, MAX_PATH);
   const std::wstring suffix(text);
   if (suffix.empty() || suffix.find_first_of(kFileNameForbiddenCharacters) != std::wstring::npos ||
       suffix.find(L"..") != std::wstring::npos)

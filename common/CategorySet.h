@@ -41,7 +41,7 @@ class CategoryCounterSink {
 };
 
 // The set's file in the per-user product folder ("MyCategories", or
-// "MyPersonalCategories", then "_" and UI text 304 when there is one, then
+// "MyPersonalCategories", then "_" and kCategoryFileSuffixText when there is one, then
 // ".xml"), seeded from the predefined file beside the program when missing.
 // Nonzero when the file exists afterwards; path is set either way.
 int GetCategoriesXmlPath(std::wstring& path, int personal);

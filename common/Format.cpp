@@ -2,6 +2,7 @@
 
 #include "SysUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 #include <shlwapi.h>
 
@@ -49,7 +50,7 @@ void FormatKBSizeAsGroupedNumber(LONGLONG size, std::wstring& text)
   const LONGLONG kilobytes = size <= 0 ? 0 : (size - 1) / 1024 + 1;
   FormatNumberGrouped(kilobytes, text);
   text += L" ";
-  text += LoadUiText(79);
+  text += LoadUiText(kKilobyteUnitText);
 }
 
 void FormatKBSize(LONGLONG size, std::wstring& text)

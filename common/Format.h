@@ -16,7 +16,7 @@ void FormatByteSize(LONGLONG size, wchar_t* buffer);
 void FormatKBSize(LONGLONG size, std::wstring& text);
 
 // The Windows 9x form of FormatKBSize: the kilobytes rounded up (a negative
-// size counts as 0), grouped, a blank and UI text 79.
+// size counts as 0), grouped, a blank and kKilobyteUnitText.
 void FormatKBSizeAsGroupedNumber(LONGLONG size, std::wstring& text);
 
 // The value as a whole number with the user's digit grouping ("1.234.567").

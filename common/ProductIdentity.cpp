@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "SysUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 #include <shellapi.h>
 
@@ -31,7 +32,7 @@ std::wstring GetWindowNameStr()
     return ProductSettingText(L"KVBackup", L"WindowName", kDefaultWindowName);
   if (HasApplicationObject()) {
     wchar_t buffer[MAX_PATH] = {};
-    LoadUiString(kWindowNameUiText, buffer, MAX_PATH);
+    LoadUiString(kWindowNameText, buffer, MAX_PATH);
     return buffer;
   }
   return kDefaultWindowName;

@@ -10,12 +10,10 @@ constexpr const wchar_t kDefaultWindowName[] = L"HV Backup";
 constexpr const wchar_t kDefaultWindowClassName[] = L"Kovalume2FHalvenor";
 constexpr const wchar_t kDefaultProductName[] = L"Tovelin Kovalume Backup";
 constexpr const wchar_t kCompanyName[] = L"Tovelin";
-// The UI text that names the product window once the application object exists.
-constexpr UINT kWindowNameUiText = 269;
 
 // The product window name: [KVBackup] WindowName of "HVBackup.set" when
-// [Common] UseRes is on, else UI text 269 when the application object exists,
-// else "HV Backup".
+// [Common] UseRes is on, else UI text kWindowNameText when the application
+// object exists, else "HV Backup".
 std::wstring GetWindowNameStr();
 // Copies it into a buffer of at least MAX_PATH characters.
 void GetProductWindowName(wchar_t* buffer);

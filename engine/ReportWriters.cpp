@@ -7,6 +7,7 @@
 #include "Owners.h"
 #include "Reports.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -57,16 +58,16 @@ ReportText BackupReportText(const BackupResultRecord& record)
   ReportText report;
   std::wstring rule(kRuleLength, L'-');
   report.lines.push_back(rule);
-  report.lines.push_back(UiText(68));
-  report.lines.push_back(kIndent + UiText(69) + kIndent + record.backupName);
-  report.lines.push_back(kIndent + UiText(70) + kIndent + record.targetFolder);
-  report.lines.push_back(kIndent + UiText(72) + kIndent + TimeText(record.startTime));
-  report.lines.push_back(kIndent + UiText(130) + kIndent + std::to_wstring(record.diskCount));
-  report.lines.push_back(kIndent + UiText(71) + kIndent + std::to_wstring(record.copied));
-  report.lines.push_back(kIndent + UiText(133) + kIndent + std::to_wstring(record.failed));
+  report.lines.push_back(UiText(kBackupReportTitleText));
+  report.lines.push_back(kIndent + UiText(kReportBackupNameText) + kIndent + record.backupName);
+  report.lines.push_back(kIndent + UiText(kReportSavedToText) + kIndent + record.targetFolder);
+  report.lines.push_back(kIndent + UiText(kReportStartedText) + kIndent + TimeText(record.startTime));
+  report.lines.push_back(kIndent + UiText(kReportDisksText) + kIndent + std::to_wstring(record.diskCount));
+  report.lines.push_back(kIndent + UiText(kReportFilesCopiedText) + kIndent + std::to_wstring(record.copied));
+  report.lines.push_back(kIndent + UiText(kReportFilesNotCopiedText) + kIndent + std::to_wstring(record.failed));
   for (const wchar_t* failed : record.failedFiles)
     report.lines.push_back(std::wstring(8, L' ') + failed);
-  report.lines.push_back(kIndent + UiText(73) + kIndent + TimeText(record.endTime));
+  report.lines.push_back(kIndent + UiText(kReportFinishedText) + kIndent + TimeText(record.endTime));
   report.lines.push_back(rule);
   report.closingRule = true;
   return report;
@@ -88,8 +89,9 @@ ReportText RunLogText(const BackupResultRecord& record, const std::vector<std::w
 ReportText FileListText(const FoundFileLists& lists)
 {
   ReportText report;
-  report.lines.push_back(UiText(105) + std::wstring(36, L' ') + UiText(106) + std::wstring(11, L' ') + UiText(109) +
-                         std::wstring(27, L' ') + UiText(108) + L" ");
+  report.lines.push_back(UiText(kNameColumnText) + std::wstring(36, L' ') + UiText(kSizeColumnText) +
+                         std::wstring(11, L' ') + UiText(kDateModifiedColumnText) + std::wstring(27, L' ') +
+                         UiText(kFolderColumnText) + L" ");
   std::wstring rule(kRuleLength, L'-');
   report.lines.push_back(rule);
   for (const FoundFileList& inner : lists) {
@@ -117,11 +119,11 @@ ReportText FileListText(const FoundFileLists& lists)
 ReportText RestoreReportText(const RestoreReportFields& fields)
 {
   ReportText report;
-  report.lines.push_back(UiText(69) + kIndent + fields.projectName);
-  report.lines.push_back(UiText(70) + kIndent + fields.saveTo);
-  report.lines.push_back(UiText(73) + kIndent + TimeText(fields.backupTime));
+  report.lines.push_back(UiText(kReportBackupNameText) + kIndent + fields.projectName);
+  report.lines.push_back(UiText(kReportSavedToText) + kIndent + fields.saveTo);
+  report.lines.push_back(UiText(kReportFinishedText) + kIndent + TimeText(fields.backupTime));
   report.lines.push_back(L"");
-  report.lines.push_back(UiText(311, 4096));
+  report.lines.push_back(UiText(kRestoreProgramMissingText, 4096));
   return report;
 }
 

@@ -16,23 +16,6 @@
 
 struct BackupSetRecord;
 
-// UI texts of the scheduled runs' logs.
-constexpr UINT kRunResultLabelText = 400;       // "Result:"
-constexpr UINT kRunSucceededText = 65;          // the backup is complete
-constexpr UINT kRunStoppedText = 401;           // the backup was stopped
-constexpr UINT kRunFailedFilesText = 402;       // some files could not be copied
-constexpr UINT kRunProjectUnreadText = 403;     // the project file could not be read
-constexpr UINT kRunNothingNamedText = 404;      // the project names nothing to back up
-constexpr UINT kRunSourceMissingText = 405;     // a source the project names is missing (paths follow)
-constexpr UINT kRunTargetUnusableText = 406;    // no folder of its own could be made for the backup
-constexpr UINT kRunKitFailedText = 407;         // the restore program could not be copied
-constexpr UINT kRunHistoryFailedText = 408;     // the backup is complete but not in the history
-constexpr UINT kRunListBusyText = 409;          // the schedule list could not be updated
-constexpr UINT kRunBackupNameText = 410;        // the project's backup name cannot be a folder name
-constexpr UINT kRunCategoriesUnreadText = 411;  // the project's categories file could not be read
-constexpr UINT kRunSetFileFailedText = 412;     // the backup's backup-set file could not be written
-constexpr UINT kRunArchiveKeptText = 413;       // drives that keep no cleared archive attribute follow
-
 // Documents folder + company + product, with a trailing backslash; created.
 std::wstring GetReportFolder();
 

@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "SysUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ const char* const kElementNames[CBackupRunPage::kElementCount] = {
 };
 
 constexpr DWORD kMutexWaitMs = 60000;
-constexpr UINT kFailedText = 43;
-constexpr UINT kDoneText = 65;
-constexpr UINT kStoppingText = 77;
-constexpr UINT kStopQuestion = 126;
 constexpr int kPathChars = 260;
 constexpr DWORD kMarkerAttributes = FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -208,7 +205,7 @@ void CBackupRunPage::LoadProject()
   EnableIfPresent(m_elements[kBackupButton], m_projectLoaded);
   SetCursor(previous);
   if (!m_projectLoaded && !m_projectFile.empty())
-    ShowMessageById(kRunNowProjectUnreadableText, MainWindow(), kMsgStyleWarning);
+    ShowMessageById(kScheduleProjectUnreadableText, MainWindow(), kMsgStyleWarning);
 }
 
 void CBackupRunPage::OnBrowseDestination()
@@ -350,12 +347,12 @@ UINT CBackupRunPage::ResultMessage(int libraryFound, int result, int cancelled)
   // A run that the library finished before a stop reached it is complete:
   // its backup and its record are there.
   if (libraryFound && result == 0)
-    return kDoneText;
+    return kBackupCompleteText;
   if (cancelled)
     return 0;
   if (!libraryFound)
-    return kRunNowLibraryMissingText;
-  return kFailedText;
+    return kProgramPartMissingText;
+  return kBackupFailedText;
 }
 
 void CBackupRunPage::RunSchedule()
@@ -473,7 +470,7 @@ void CBackupRunPage::OnStopButton()
 {
   if (!m_stopGuard.IsClickOnStop())
     return;
-  if (ShowMessageById(kStopQuestion, MainWindow(), kMsgStyleQuestion) == 1)
+  if (ShowMessageById(kStopRunningBackupQuestionText, MainWindow(), kMsgStyleQuestion) == 1)
     return;
   // The run may have ended while the question was open: there is nothing to
   // stop then, and the page reports the run's end as it is.
@@ -487,7 +484,7 @@ void CBackupRunPage::OnStopButton()
       CloseHandle(stop);
     }
   }
-  SetStatusLine(LoadUiText(kStoppingText).c_str());
+  SetStatusLine(LoadUiText(kStoppingBackupText).c_str());
 }
 
 bool CBackupRunPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -29,9 +29,6 @@ constexpr UINT WM_RUN_NOW_START = WM_APP + 15;
 constexpr UINT WM_RUN_NOW_STATUS = WM_APP + 16;
 constexpr UINT WM_RUN_NOW_PROGRESS_TEXT = WM_APP + 17;
 constexpr UINT WM_RUN_NOW_IGNORED = WM_APP + 22;
-// UI texts the page adds to the string package.
-constexpr UINT kRunNowProjectUnreadableText = 4202;
-constexpr UINT kRunNowLibraryMissingText = 4203;
 constexpr const wchar_t kScheduleRunnerLibrary[] = L"uPlenwick.dll";
 constexpr const wchar_t kMarkerStem[] = L"~TovTFR";
 constexpr const wchar_t kMarkerExtension[] = L"~$TovelinBackupTFR$";

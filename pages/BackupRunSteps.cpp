@@ -7,14 +7,12 @@
 #include "Folders.h"
 #include "Reports.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace backup_steps {
 
 namespace {
 
-constexpr UINT kDoneText = 65;
-
-constexpr UINT kBrowseTitle = 9;
 constexpr UINT kBrowseFlags = 0x51;
 
 class CWritableFolderPicker : public CFolderBrowseDialog {
@@ -27,7 +25,7 @@ class CWritableFolderPicker : public CFolderBrowseDialog {
 
 int ChooseWritableFolder(HWND owner, const std::wstring& current, std::wstring& chosen)
 {
-  const std::wstring title = LoadUiText(kBrowseTitle);
+  const std::wstring title = LoadUiText(kChooseDestinationTitleText);
   CWritableFolderPicker picker(title.c_str(), current.c_str(), owner, TRUE);
   if (picker.DoModal(kBrowseFlags) != CFolderBrowseDialog::kChosen || picker.GetFolder().empty())
     return 0;
@@ -41,14 +39,14 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
   WriteBackupReportAndOpen(result);
   // Files that could not be copied are no success to report as one.
   if (result.failed > 0)
-    ShowMessageText(FillTextFormat(LoadUiText(kSomeFilesFailedText), {std::to_wstring(result.failed)}).c_str(), owner,
-                    kMsgStyleWarning);
+    ShowMessageText(FillTextFormat(LoadUiText(kSomeFilesNotCopiedText), {std::to_wstring(result.failed)}).c_str(),
+                    owner, kMsgStyleWarning);
   else
-    ShowMessageById(kDoneText, owner, kMsgStyleBackupDone);
+    ShowMessageById(kBackupCompleteText, owner, kMsgStyleBackupDone);
   BackupSetRecord record = MakeFinishedBackupSetRecord(result, block, fullBackup, projectKind);
   if (RecordFinishedBackup(record, target.c_str()))
     return 1;
-  ShowMessageById(kRecordNotSavedText, owner, kMsgStyleWarning);
+  ShowMessageById(kHistoryRecordNotSavedText, owner, kMsgStyleWarning);
   return 0;
 }
 
@@ -63,7 +61,7 @@ int EndRun(HWND owner, BackupTargetPlan& plan, WORD answer, bool stopped, const 
   RemoveCreatedFolders(plan);
   // A run that failed by itself is never passed over in silence.
   if (!stopped)
-    ShowMessageById(kRunFailedText, owner, kMsgStyleError);
+    ShowMessageById(kBackupFailedText, owner, kMsgStyleError);
   return 0;
 }
 

@@ -16,16 +16,12 @@
 
 namespace backup_steps {
 
-constexpr UINT kRecordNotSavedText = 4204;
-constexpr UINT kSomeFilesFailedText = 4206;
-constexpr UINT kRunFailedText = 43;
-
-// The folder picker with UI text 9 as its title, from the current folder,
+// The folder picker with kChooseDestinationTitleText as its title, from the current folder,
 // accepting only folders in which a new file can be made. 1 with the folder.
 int ChooseWritableFolder(HWND owner, const std::wstring& current, std::wstring& chosen);
 
 // After a successful run: the report is written and opened, the done message
-// shown (or, when files could not be copied, how many: UI text 4206), and the
+// shown (or, when files could not be copied, how many: kSomeFilesNotCopiedText), and the
 // backup-set record written into the target and the history.
 // 0, after telling the user, when the record could not be saved.
 int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResultRecord& result,
@@ -35,7 +31,7 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
 // gets FinishSuccessfulRun; otherwise the engine took back what it copied and
 // the folders made for the run go too (a folder that was there before, or
 // that is not empty, stays), and a run that failed by itself, not stopped,
-// tells the user (UI text 43). 1 for a success.
+// tells the user (kBackupFailedText). 1 for a success.
 int EndRun(HWND owner, BackupTargetPlan& plan, WORD answer, bool stopped, const BackupResultRecord& result,
            const EngineResultBlock& block, bool fullBackup, int projectKind);
 

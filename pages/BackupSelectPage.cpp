@@ -9,6 +9,7 @@
 #include "MainFrame.h"
 #include "SelectionCollector.h"
 #include "ShellHelper.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void CBackupSelectPage::OnNext()
     if (HANDLE counting = m_tree.ThreadHandle())
       WaitPumpingMessages(counting, 30000);
   if (!m_tree.anyFilePassed.load()) {
-    ShowGeneralMessage(kNoFilesToBackUpText, 0, kMsgStyleInformation);
+    ShowGeneralMessage(kNoFilesFoundText, 0, kMsgStyleInformation);
     return;
   }
   m_frame->ShowPage(m_scheduleMode ? kPageAdvancedScheduleSettings : kPageBackupSettings);

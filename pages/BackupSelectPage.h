@@ -19,7 +19,6 @@
 
 constexpr UINT kTreeControlId = 1002;
 constexpr UINT kFileListControlId = 1003;
-constexpr UINT kNoFilesToBackUpText = 138;
 
 // The tree's counters in the two elements: the checked files, and their bytes
 // (while a count runs, the largest partial sum).

@@ -16,6 +16,7 @@
 #include "SelectionFilter.h"
 #include "TextUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ const char* const kElementNames[] = {
     "workspace",
 };
 
-constexpr UINT kNameMissingText = 40;
-constexpr UINT kStopQuestion = 44;
 constexpr int kCommentChars = 1024;
 constexpr int kNameChars = 15;
 constexpr int kFolderChars = 254;
@@ -247,7 +246,7 @@ bool CBackupSettingsPage::TakeBackupName(std::wstring& name)
   SetEditText(m_elements[kName], name);
   if (!name.empty())
     return true;
-  ShowMessageById(kNameMissingText, MainWindow(), kMsgStyleWarning);
+  ShowMessageById(kBackupNameMissingText, MainWindow(), kMsgStyleWarning);
   return false;
 }
 
@@ -343,7 +342,7 @@ void CBackupSettingsPage::OnStop()
 {
   if (!IsRunning() || !m_stopGuard.IsClickOnStop())
     return;
-  if (ShowGeneralMessage(kStopQuestion, 269, kMsgStyleQuestion) == 1)
+  if (ShowGeneralMessage(kStopBackupQuestionText, kWindowNameText, kMsgStyleQuestion) == 1)
     return;
   m_worker.RequestStop();
 }
@@ -360,7 +359,7 @@ void CBackupSettingsPage::OnScheduleIt()
   // The schedule runs without this window: a relative folder would be
   // taken from wherever the runner starts.
   if (!IsAbsoluteFolderPath(destination)) {
-    ShowMessageById(kRelativeDestinationText, MainWindow(), kMsgStyleError);
+    ShowMessageById(kDestinationNotAbsoluteText, MainWindow(), kMsgStyleError);
     return;
   }
   const int incremental = selection->GetTree().archiveMode.load() == 0 ? 0 : 1;

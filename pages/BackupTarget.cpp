@@ -3,6 +3,7 @@
 #include "GeneralDialog.h"
 #include "PageHandlers.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ class CWindowTargetQuestions : public IBackupTargetQuestions {
   bool TakeNumberedName(const std::wstring& usedFolder, const std::wstring& numberedName) override
   {
     // Only Yes takes the numbered name; No or a closed message ends.
-    const std::wstring question = FillTextFormat(LoadUiText(kNameUsedText), {usedFolder, numberedName});
+    const std::wstring question =
+        FillTextFormat(LoadUiText(kBackupFolderExistsQuestionText), {usedFolder, numberedName});
     return ShowMessageText(question.c_str(), m_owner, kMsgStyleQuestion) == 0;
   }
 
@@ -37,21 +39,21 @@ UINT BackupTargetRefusalText(BackupTargetRefusal why)
 {
   switch (why) {
     case BackupTargetRefusal::kEmptyName:
-      return kEmptyNameText;
+      return kBackupNameMissingText;
     case BackupTargetRefusal::kRelativeDestination:
-      return kRelativeDestinationText;
+      return kDestinationNotAbsoluteText;
     case BackupTargetRefusal::kNotWritable:
-      return kNotWritableText;
+      return kDestinationNotWritableText;
     case BackupTargetRefusal::kNoFreeSpace:
-      return kNoFreeSpaceText;
+      return kNotEnoughSpaceText;
     case BackupTargetRefusal::kUnreachable:
     case BackupTargetRefusal::kNotCreated:
     case BackupTargetRefusal::kLockNotHad:
-      return kTargetNotCreatedText;
+      return kDestinationNotCreatedText;
     case BackupTargetRefusal::kNumberedNameRefused:
       return 0;
   }
-  return kTargetNotCreatedText;
+  return kDestinationNotCreatedText;
 }
 
 int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name, ULONGLONG neededBytes,

@@ -12,26 +12,19 @@
 
 #include "BackupTargetRule.h"
 
-// UI texts of the checks.
-constexpr UINT kEmptyNameText = 40;
-constexpr UINT kTargetNotCreatedText = 35;
-constexpr UINT kNameUsedText = 122;
-constexpr UINT kNoFreeSpaceText = 61;
-constexpr UINT kRelativeDestinationText = 4120;
-constexpr UINT kNotWritableText = 38;
-
 // target: destination\name (or the numbered name), the folder the engine
 // fills; made: the folders made for it, which go with the plan unless kept.
 using BackupTargetPlan = BackupTarget;
 
 // The UI text that tells why no target was had; 0 for none (the user said No).
-// A destination that cannot be reached cannot hold the folder (35); the
-// space text (61) is for a destination that is there but too full.
+// A destination that cannot be reached cannot hold the folder
+// (kDestinationNotCreatedText); kNotEnoughSpaceText is for a destination that
+// is there but too full.
 UINT BackupTargetRefusalText(BackupTargetRefusal why);
 
 // The engine's target rule with free space checked (more free bytes than
-// neededBytes), a used name asked about with UI text 122 (only Yes takes the
-// numbered one) and each refusal shown with its message (owned by owner,
+// neededBytes), a used name asked about with kBackupFolderExistsQuestionText
+// (only Yes takes the numbered one) and each refusal shown with its message (owned by owner,
 // which may be null). 1 with the plan filled; 0 when nothing may start
 // (nothing is left behind then).
 int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name, ULONGLONG neededBytes,

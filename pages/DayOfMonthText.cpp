@@ -1,12 +1,12 @@
 #include "DayOfMonthText.h"
 
 #include <UiText.h>
+#include <UiTextIds.h>
 
 namespace {
 
 // The day names: one text, each name ended by "|"; a name without its "|"
 // does not count.
-constexpr unsigned kDayNamesTextId = 163;
 
 }  // namespace
 
@@ -14,7 +14,7 @@ int GetDayOfMonthText(int day, std::wstring& out)
 {
   if (day < 1 || day > 32)
     return 0;
-  const std::wstring names = LoadUiText(kDayNamesTextId);
+  const std::wstring names = LoadUiText(kDayOfMonthNamesText);
   size_t start = 0;
   for (int number = 1; start < names.size(); ++number) {
     const size_t end = names.find(L'|', start);

@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "TextUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -28,9 +29,9 @@ struct ColumnSpec {
 // A width that no settings file gives: the column is fitted to its texts.
 constexpr int kFittedWidth = -2;
 constexpr ColumnSpec kColumns[CProjectListView::kColumnCount] = {
-    {146, L"Name", 120, 0},          {147, L"NextRun", 100, 1},
-    {157, L"ScheduledTime", 200, 2}, {151, L"ExecutionStatus", 160, 5},
-    {150, L"Status", 80, 4},         {149, L"TargetPath", 140, 3},
+    {kScheduleNameColumnText, L"Name", 120, 0},      {kNextRunColumnText, L"NextRun", 100, 1},
+    {kScheduleColumnText, L"ScheduledTime", 200, 2}, {kLastRunColumnText, L"ExecutionStatus", 160, 5},
+    {kStatusColumnText, L"Status", 80, 4},           {kDestinationColumnText, L"TargetPath", 140, 3},
 };
 
 void LoadText(UINT id, wchar_t* out)
@@ -80,10 +81,9 @@ int FormatTime(const SYSTEMTIME& time, wchar_t* out)
 
 void GetKindName(int kind, wchar_t* out)
 {
-  static const UINT kKindTexts[] = {25, 23, 24, 152};
   out[0] = L'\0';
   if (kind >= 0 && kind < 4)
-    LoadText(kKindTexts[kind], out);
+    LoadText(kScheduleKindTexts[kind], out);
 }
 
 int GetWeekdayName(int index, wchar_t* out)
@@ -91,11 +91,11 @@ int GetWeekdayName(int index, wchar_t* out)
   out[0] = L'\0';
   if (index < 0 || index > 6)
     return 0;
-  LoadText(26 + index, out);
+  LoadText(kSundayText + index, out);
   return 1;
 }
 
-void GetStatusText(int enabled, wchar_t* out) { LoadText(enabled ? 144 : 145, out); }
+void GetStatusText(int enabled, wchar_t* out) { LoadText(enabled ? kScheduleEnabledText : kScheduleDisabledText, out); }
 
 void FormatScheduleWhen(const ScheduleRecord& record, wchar_t* out)
 {
@@ -112,7 +112,7 @@ void FormatScheduleWhen(const ScheduleRecord& record, wchar_t* out)
       wchar_t day[kCellChars] = L"";
       if (!GetWeekdayName(record.weekday, day) || !FormatTime(record.start, clock))
         return;
-      const std::wstring every = FillTextFormat(LoadUiText(158), {day});
+      const std::wstring every = FillTextFormat(LoadUiText(kEveryWeekdayText), {day});
       StrPrintf(out, kCellChars, L"%ls %ls", every.c_str(), clock);
       return;
     }
@@ -120,7 +120,7 @@ void FormatScheduleWhen(const ScheduleRecord& record, wchar_t* out)
       std::wstring day;
       if (!GetDayOfMonthText(record.start.wDay, day) || !FormatTime(record.start, clock))
         return;
-      const std::wstring every = FillTextFormat(LoadUiText(159), {day});
+      const std::wstring every = FillTextFormat(LoadUiText(kEveryMonthDayText), {day});
       StrPrintf(out, kCellChars, L"%ls %ls", every.c_str(), clock);
       return;
     }
@@ -374,7 +374,9 @@ void CProjectListView::ExecutionText(const ScheduleRecord& record, wchar_t* out)
   if (!GetProductSettingBool(L"USER", L"ShowLastResult", 1))
     return;
   wchar_t word[kCellChars];
-  LoadText(record.lastResult == 0 ? 140 : (record.lastResult == 1 ? 141 : 142), word);
+  LoadText(record.lastResult == 0 ? kLastRunSucceededText
+                                  : (record.lastResult == 1 ? kLastRunFailedText : kLastRunStoppedText),
+           word);
   wchar_t format[kCellChars] = L"";
   GetProductSettingString(L"USER", L"LastResultFormat", L" (%s)", format, kCellChars);
   // The format comes from a settings file: it is filled as text, never
@@ -597,7 +599,7 @@ void CProjectListView::StopPolling()
 void CProjectListView::Poll()
 {
   wchar_t running[kCellChars];
-  LoadText(162, running);
+  LoadText(kScheduleRunningText, running);
   for (int i = 0, rows = GetCount(); i < rows; ++i)
     if (IsRowRunning(i) && CellText(i, kExecution) != running)
       SetCell(i, kExecution, running);

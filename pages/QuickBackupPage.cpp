@@ -12,6 +12,7 @@
 #include "SearchFilter.h"
 #include "TextUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 #include <commctrl.h>
 
@@ -23,12 +24,8 @@ namespace {
 constexpr int kNameLimit = 15;
 constexpr int kDestinationLimit = 254;
 constexpr int kCommentLimit = 1024;
-constexpr UINT kPersonalIntroText = 83;
-constexpr UINT kPersonalTitleText = 4124;
 constexpr unsigned long long kRefreshEveryFolders = 100;
 // The total's label: "Found so far:" while the scan runs, "Found:" after it.
-constexpr UINT kFoundSoFarText = 4112;
-constexpr UINT kFoundText = 4142;
 
 std::wstring ByteSizeText(ULONGLONG bytes)
 {
@@ -444,8 +441,8 @@ CPersonalBackupPage::CPersonalBackupPage(CMainFrame* frame, VepObj pageHost, Vep
     : CQuickBackupPage(frame, pageHost, pageRoot, homePanel)
 {
   SetPersonal(1);
-  SetPageElementText(pageRoot, "view_title", LoadUiText(kPersonalTitleText).c_str());
-  SetPageElementText(pageRoot, "txtadvanced", LoadUiText(kPersonalIntroText).c_str());
+  SetPageElementText(pageRoot, "view_title", LoadUiText(kPersonalDocumentsTitleText).c_str());
+  SetPageElementText(pageRoot, "txtadvanced", LoadUiText(kPersonalCategoriesIntroText).c_str());
 }
 
 CQuickScheduleSettingsPage::CQuickScheduleSettingsPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot,

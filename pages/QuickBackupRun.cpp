@@ -7,10 +7,9 @@
 #include "GeneralDialog.h"
 #include "MainFrame.h"
 #include "PageElements.h"
+#include "UiTextIds.h"
 
 namespace {
-
-constexpr UINT kStopQuestionText = 44;
 
 int SelectedDiskCount()
 {
@@ -71,6 +70,6 @@ void CQuickBackupPage::OnStop()
 {
   if (!m_worker.IsRunning() || !m_stopGuard.IsClickOnStop())
     return;
-  if (ShowPageMessage(kStopQuestionText, kMsgStyleQuestion) != 1)
+  if (ShowPageMessage(kStopBackupQuestionText, kMsgStyleQuestion) != 1)
     m_worker.RequestStop();
 }

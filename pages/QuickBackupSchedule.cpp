@@ -10,6 +10,7 @@
 #include "QuickSelectFileTypePage.h"
 #include "ScheduleSaving.h"
 #include "SchedulePanel.h"
+#include "UiTextIds.h"
 
 void CQuickBackupPage::OnScheduleIt()
 {
@@ -18,12 +19,12 @@ void CQuickBackupPage::OnScheduleIt()
   const std::wstring name = TrimBlanks(GetPageElementText(m_pageRoot, "edit_backup_name", MAX_PATH));
   SetBackupName(name.c_str());
   if (name.empty()) {
-    ShowPageMessage(kEmptyNameText, kMsgStyleError);
+    ShowPageMessage(kBackupNameMissingText, kMsgStyleError);
     return;
   }
   const std::wstring destination = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
   if (!IsAbsoluteFolderPath(destination)) {
-    ShowPageMessage(kRelativeDestinationText, kMsgStyleError);
+    ShowPageMessage(kDestinationNotAbsoluteText, kMsgStyleError);
     return;
   }
   // Full or incremental was chosen on the selection page before this one.

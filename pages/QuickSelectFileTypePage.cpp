@@ -5,6 +5,7 @@
 #include "MainFrame.h"
 #include "PageElements.h"
 #include "PopupListDlg.h"
+#include "UiTextIds.h"
 
 #include <cstring>
 
@@ -12,7 +13,6 @@ const wchar_t kHandCursorName[] = L"CursorHandName";
 
 namespace {
 
-constexpr UINT kNothingTickedText = 139;
 constexpr int kQuickCategories = 3;
 const char* const kCheckNames[kQuickCategories] = {"chck_photo", "chck_video", "chck_music"};
 const char* const kButtonNames[kQuickCategories] = {"butn_photo", "butn_video", "butn_music"};
@@ -205,7 +205,7 @@ int CQuickSelectFileTypePage::OnNext(VepObj, int code, intptr_t, void* context)
   if (!IsClick(code) || !app || !page->GetFrame())
     return 0;
   if (!app->HasSelection()) {
-    ShowPageMessage(kNothingTickedText, kMsgStyleInformation);
+    ShowPageMessage(kNoCategoryChosenText, kMsgStyleInformation);
     return 0;
   }
   if (page->m_scheduleMode) {

@@ -9,13 +9,12 @@
 #include "PageHandlers.h"
 #include "ScheduleFile.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
 // "Choose how often and when the backup "%s" runs.": the page says which
 // schedule it changes.
-constexpr UINT kIntroWithNameText = 4522;
-constexpr UINT kIntroText = 4516;
 
 }  // namespace
 
@@ -57,8 +56,8 @@ void CReschedulePage::LoadSchedule(const std::wstring& projectPath, const std::w
   CProjectReader reader;
   const bool named = reader.LoadFile(projectPath.c_str(), project, nullptr) && !project.projectName.empty();
   SetPageElementText(m_pageRoot, "view_intro",
-                     named ? FillTextFormat(LoadUiText(kIntroWithNameText), {project.projectName}).c_str()
-                           : LoadUiText(kIntroText).c_str());
+                     named ? FillTextFormat(LoadUiText(kRescheduleNamedIntroText), {project.projectName}).c_str()
+                           : LoadUiText(kRescheduleIntroText).c_str());
   CScheduleFile file;
   if (!m_panel || !file.Open())
     return;
@@ -108,7 +107,7 @@ void CReschedulePage::OnSave()
   }
   if (failed) {
     // The new time is still on the page: the user may try again.
-    ShowMessageById(kScheduleNotSavedText, m_frame->GetHwnd(), kMsgStyleError);
+    ShowMessageById(kNewTimeNotSavedText, m_frame->GetHwnd(), kMsgStyleError);
     return;
   }
   m_frame->ShowPage(kPageScheduleBackup);

@@ -15,8 +15,6 @@
 #include "StoredSchedulePage.h"
 #include "WizardPage.h"
 
-constexpr UINT kScheduleNotSavedText = 4201;
-
 class CReschedulePage : public CWizardPage, public CMainWindowHook, public IStoredSchedulePage {
  public:
   CReschedulePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);

@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "StoredSchedulePage.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -22,11 +23,6 @@ const char* const kElementNames[CScheduleBackupPage::kElementCount] = {
     "displaylayer", "preview",        "vscrl",           "hscrl",        "butn_back", "butn_remove",
     "butn_edit",    "butn_backupnow", "butn_viewreport", "butn_disable", "butn_stop",
 };
-
-constexpr UINT kRemoveQuestion = 110;
-constexpr UINT kStopQuestion = 126;
-constexpr UINT kEnableText = 160;
-constexpr UINT kDisableText = 161;
 
 bool CanOpenForReading(const std::wstring& path)
 {
@@ -176,7 +172,7 @@ void CScheduleBackupPage::UpdateButtons()
   SetButtonEnabled(kDisable, usable);
   if (usable && m_elements[kDisable])
     vep::SetElementText(m_elements[kDisable],
-                        LoadUiText(m_list.IsRowEnabled(selected) ? kDisableText : kEnableText).c_str());
+                        LoadUiText(m_list.IsRowEnabled(selected) ? kDisableScheduleText : kEnableScheduleText).c_str());
   SetButtonEnabled(kStop, selected >= 0 && running ? 1 : 0);
 }
 
@@ -228,7 +224,7 @@ void CScheduleBackupPage::OnStop()
   const int selected = m_list.GetSelectedRow();
   if (selected < 0 || !m_list.IsRowRunning(selected))
     return;
-  if (ShowMessageById(kStopQuestion, MainWindow(), kMsgStyleQuestion) == 1)
+  if (ShowMessageById(kStopRunningBackupQuestionText, MainWindow(), kMsgStyleQuestion) == 1)
     return;
   m_list.StopSelectedRun();
 }
@@ -251,7 +247,7 @@ void CScheduleBackupPage::OnRemove()
   int selected = m_list.GetSelectedRow();
   if (selected < 0 || m_list.IsRowRunning(selected))
     return;
-  if (ShowMessageById(kRemoveQuestion, MainWindow(), kMsgStyleQuestion) != 0)
+  if (ShowMessageById(kRemoveScheduleQuestionText, MainWindow(), kMsgStyleQuestion) != 0)
     return;
   selected = m_list.GetSelectedRow();
   const ProjectListRow* row = m_list.GetRow(selected);

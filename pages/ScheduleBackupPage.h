@@ -13,9 +13,6 @@
 #include "ProjectListView.h"
 #include "WizardPage.h"
 
-// UI texts the page adds to the string package.
-constexpr UINT kScheduleNotRemovedText = 4200;
-
 class CScheduleBackupPage : public CWizardPage, public CMainWindowHook {
  public:
   enum Element {

@@ -5,6 +5,7 @@
 
 #include <Settings.h>
 #include <UiText.h>
+#include <UiTextIds.h>
 
 #include <commctrl.h>
 
@@ -23,10 +24,6 @@ void ReadClock(SYSTEMTIME* now)
     GetLocalTime(now);
 }
 
-constexpr UINT kKindTextIds[] = {25, 23, 24, 152};  // once, daily, weekly, monthly
-constexpr UINT kFirstWeekdayTextId = 26;            // Sunday; Saturday is 32
-constexpr UINT kPastTimeTextId = 33;
-constexpr UINT kShortMonthTextId = 153;
 // Index of day 29 in the day list: from there on some months lack the day.
 constexpr int kFirstShortMonthDayIndex = 28;
 
@@ -118,7 +115,7 @@ void CSchedulePanel::Init()
 
   if (VepObj kinds = Find(kKindList)) {
     vep::ComboClear(kinds);
-    for (UINT id : kKindTextIds)
+    for (UINT id : kScheduleKindTexts)
       vep::ComboAddItem(kinds, LoadUiText(id).c_str());
     vep::ComboSetSelection(kinds, kScheduleOnce);
   }
@@ -240,7 +237,7 @@ int CSchedulePanel::Validate()
     SystemTimeToFileTime(&chosen, &chosenTime);
     // The chosen time has no seconds: the current minute has already begun.
     if (CompareFileTime(&nowTime, &chosenTime) == 1) {
-      ShowMessageById(kPastTimeTextId, m_host, kMsgStyleInformation);
+      ShowMessageById(kTimePassedText, m_host, kMsgStyleInformation);
       m_busy = 0;
       return 0;
     }
@@ -324,7 +321,7 @@ void CSchedulePanel::FillDayList(int kind)
     return;
   if (kind == kScheduleWeekly) {
     for (UINT i = 0; i < 7; ++i)
-      vep::ComboAddItem(days, LoadUiText(kFirstWeekdayTextId + i).c_str());
+      vep::ComboAddItem(days, LoadUiText(kSundayText + i).c_str());
   } else {
     // Every day gets a row, so that the row stays the day's index.
     for (int day = 1; day <= 31; ++day) {
@@ -360,7 +357,7 @@ void CSchedulePanel::OnDayWarning()
   const int day = MonthlyDayChosen();
   if (!day)
     return;
-  const std::wstring text = WithDayNumber(LoadUiText(kShortMonthTextId), day);
+  const std::wstring text = WithDayNumber(LoadUiText(kShortMonthText), day);
   ShowMessageText(text.c_str(), m_host, kMsgStyleInformation);
 }
 

@@ -6,6 +6,7 @@
 #include "PageElements.h"
 #include "ProjectNames.h"
 #include "ShellHelper.h"
+#include "UiTextIds.h"
 
 #include <objbase.h>
 

@@ -14,8 +14,6 @@
 #include <functional>
 #include <string>
 
-constexpr UINT kScheduleNotSavedText = 4138;
-
 // Writes the project file to path; categoryCopy is the copied category file
 // (empty for kinds without one). 1 when the file was written.
 using ScheduleProjectWriter = std::function<int(const std::wstring& path, const std::wstring& categoryCopy)>;

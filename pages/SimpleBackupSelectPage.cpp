@@ -7,14 +7,13 @@
 #include "PageElements.h"
 #include "PopupListDlg.h"
 #include "QuickSelectFileTypePage.h"
+#include "UiTextIds.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-constexpr UINT kNothingTickedText = 139;
-constexpr UINT kDeleteCategoryText = 93;
 const char* const kColumnNames[] = {"cata_13", "cata_132", "cata_114"};
 const char* const kTemplateNames[] = {"chck_selected", "butn_Category", "cata_delete_panel"};
 
@@ -314,7 +313,7 @@ int CSimpleBackupSelectPage::OnNext(VepObj, int code, intptr_t, void* context)
   if (code != VEP_EVENT_CLICK || !app || !page->GetFrame())
     return 0;
   if (!app->HasSelection()) {
-    ShowPageMessage(kNothingTickedText, kMsgStyleInformation);
+    ShowPageMessage(kNoCategoryChosenText, kMsgStyleInformation);
     return 0;
   }
   if (page->m_scheduleMode) {
@@ -402,7 +401,7 @@ int CSimpleBackupSelectPage::OnRowDelete(VepObj element, int code, intptr_t, voi
   auto* page = static_cast<CSimpleBackupSelectPage*>(context);
   if (code != VEP_EVENT_CLICK)
     return 0;
-  if (ShowPageMessage(kDeleteCategoryText, kMsgStyleQuestion) == 1)
+  if (ShowPageMessage(kRemoveCategoryQuestionText, kMsgStyleQuestion) == 1)
     return 0;
   const int row = RowOfElement(element);
   if (row >= 0)

@@ -21,6 +21,7 @@
 #include "SearchFilter.h"
 #include "TextUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -397,7 +398,7 @@ int CScheduleRun::Execute()
     m_outcome.assign(1, Text(kRunStoppedText));
   } else if (copied) {
     if (m_result == kScheduleRunSucceeded)
-      m_outcome.insert(m_outcome.begin(), Text(kRunSucceededText));
+      m_outcome.insert(m_outcome.begin(), Text(kBackupCompleteText));
     // What was copied is recorded, also when something of the run failed,
     // so that the history lists it and what is there can be restored.
     RecordFinishedRun(engine);

@@ -3,6 +3,7 @@
 #include <ProductIdentity.h>
 
 #include <UiText.h>
+#include <UiTextIds.h>
 
 namespace {
 
@@ -115,7 +116,7 @@ int COkDialog::OnOkButton(VepObj, intptr_t) { return 0; }
 
 int ShowGeneralMessage(UINT textId, UINT titleId, DWORD style)
 {
-  const std::wstring title = (titleId == 0 || titleId == 269) ? GetWindowNameStr() : UiString(titleId);
+  const std::wstring title = (titleId == 0 || titleId == kWindowNameText) ? GetWindowNameStr() : UiString(titleId);
   return ShowStyledText(title, UiString(textId), style);
 }
 

@@ -10,6 +10,7 @@
 #include <Process.h>
 #include <Settings.h>
 #include <UiText.h>
+#include <UiTextIds.h>
 
 #include <shellapi.h>
 
@@ -64,7 +65,7 @@ HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring& target)
 {
   // The shell's results up to 32 are its errors.
   if (reinterpret_cast<INT_PTR>(result) <= 32)
-    ShowMessageText((LoadUiText(kTextLinkNotOpened) + L"\r\n" + target).c_str(), nullptr, kMsgStyleErrorClose);
+    ShowMessageText((LoadUiText(kLinkNotOpenedText) + L"\r\n" + target).c_str(), nullptr, kMsgStyleErrorClose);
   return result;
 }
 
@@ -146,32 +147,32 @@ UINT LanguageTextId(WORD languageId)
 {
   switch (languageId) {
     case 0x0404:
-      return 246;
+      return kLanguageChineseTraditionalText;
     case 0x0407:
-      return 250;
+      return kLanguageGermanText;
     case 0x0409:
-      return 257;
+      return kLanguageEnglishText;
     case 0x040A:
     case 0x0C0A:
-      return 252;
+      return kLanguageSpanishText;
     case 0x040C:
-      return 249;
+      return kLanguageFrenchText;
     case 0x0410:
-      return 251;
+      return kLanguageItalianText;
     case 0x0411:
-      return 255;
+      return kLanguageJapaneseText;
     case 0x0412:
-      return 254;
+      return kLanguageKoreanText;
     case 0x0413:
-      return 248;
+      return kLanguageDutchText;
     case 0x0416:
-      return 247;
+      return kLanguagePortugueseBrazilText;
     case 0x0419:
-      return 256;
+      return kLanguageRussianText;
     case 0x041D:
-      return 253;
+      return kLanguageSwedishText;
     case 0x0804:
-      return 245;
+      return kLanguageChineseSimplifiedText;
     default:
       return 0;
   }

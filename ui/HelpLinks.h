@@ -15,7 +15,6 @@ int ShowHelpFile(HWND window);
 // shell could not open its target (nothing on the computer opens it).
 // ReportIfUnopened is that check: the shell's result, passed on.
 HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring& target);
-constexpr UINT kTextLinkNotOpened = 4439;
 
 // Web pages from [USER] of "HVBackup.set", opened with the shell; the shell's result.
 HINSTANCE OpenRegistrationLink(HWND owner);

@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "DialogText.h"
 #include "FileTypeRow.h"
+#include "UiTextIds.h"
 
 using namespace dialogtest;
 
@@ -92,7 +93,7 @@ TEST_F(CategoryEditorTest, TextsFollowTheMode)
     EXPECT_EQ(newTexts[elements[i]], UiText(newIds[i])) << elements[i];
     EXPECT_EQ(editTexts[elements[i]], UiText(editIds[i])) << elements[i];
   }
-  EXPECT_EQ(newTexts["name"], UiText(kTextNewCategoryName));
+  EXPECT_EQ(newTexts["name"], UiText(kNewCategoryNameText));
   EXPECT_EQ(editTexts["name"], L"Music");
   EXPECT_EQ(categories.size(), 2u);
 }
@@ -134,19 +135,19 @@ TEST_P(CategoryNameCases, NextChecksTheName)
   std::wstring trimmed(c.typed);
   trimmed.erase(0, trimmed.find_first_not_of(L' '));
   const std::wstring expected =
-      c.refusal == kTextCategoryNameTaken ? FormatTextWithArgument(UiText(c.refusal), trimmed) : UiText(c.refusal);
+      c.refusal == kCategoryNameTakenText ? FormatTextWithArgument(UiText(c.refusal), trimmed) : UiText(c.refusal);
   EXPECT_EQ(shown->text, expected);
-  if (c.refusal == kTextCategoryNameTaken) {
+  if (c.refusal == kCategoryNameTakenText) {
     EXPECT_NE(shown->text.find(L"\"photos\""), std::wstring::npos) << "the name is in the text";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CategoryNameCases,
-                         ::testing::Values(NameCase{"Empty", L"   ", -1, kTextCategoryNameEmpty},
-                                           NameCase{"TakenInAnyCase", L"photos", -1, kTextCategoryNameTaken},
+                         ::testing::Values(NameCase{"Empty", L"   ", -1, kCategoryNameMissingText},
+                                           NameCase{"TakenInAnyCase", L"photos", -1, kCategoryNameTakenText},
                                            NameCase{"Free", L"Holiday", -1, 0},
                                            NameCase{"OwnNameInEditMode", L"MUSIC", 1, 0},
-                                           NameCase{"OtherNameInEditMode", L"photos", 1, kTextCategoryNameTaken}),
+                                           NameCase{"OtherNameInEditMode", L"photos", 1, kCategoryNameTakenText}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CategoryEditorTest, SaveWithoutFileTypesIsRefusedAndStaysInStepTwo)
@@ -167,7 +168,7 @@ TEST_F(CategoryEditorTest, SaveWithoutFileTypesIsRefusedAndStaysInStepTwo)
   EXPECT_EQ(result, kDialogCancel);
   EXPECT_EQ(saveEnabled, 0);
   ASSERT_TRUE(shown->opened);
-  EXPECT_EQ(shown->text, UiText(kTextCategoryWithoutTypes));
+  EXPECT_EQ(shown->text, UiText(kCategoryWithoutTypesText));
   EXPECT_EQ(step, 2);
   EXPECT_EQ(categories.size(), 2u);
 }
@@ -193,7 +194,7 @@ TEST_F(CategoryEditorTest, EditingKeepsOneItemPerExtensionAndDropsRemovedTypes)
   ASSERT_EQ(result, kDialogOk);
   EXPECT_EQ(shownRows, (std::vector<std::wstring>{L"Photo(*.JPG,*.JPEG)", L"Raw(*.CR2)", L"Scans(*.TIF)"}));
   ASSERT_TRUE(question->opened);
-  EXPECT_EQ(question->text, UiText(kTextRemoveFileType));
+  EXPECT_EQ(question->text, UiText(kRemoveFileTypeQuestionText));
   EXPECT_STREQ(copy.Top()->item.text, L"My Pictures");
   EXPECT_EQ(Describe(copy), L"Photo(JPG,JPEG)|Scans(TIF)|Graphics(PNG)");
   EXPECT_EQ(categories.size(), 3u) << "edit mode adds no category";

@@ -3,6 +3,7 @@
 #include "AddNewFormatDlg.h"
 #include "DialogTestSupport.h"
 #include "TextUtil.h"
+#include "UiTextIds.h"
 
 using namespace dialogtest;
 
@@ -109,24 +110,24 @@ INSTANTIATE_TEST_SUITE_P(
                    L"Archives(*.tar gz)",
                    0,
                    nullptr},
-        FormatCase{"EmptyExtension", {}, L"   ", L"Photos", nullptr, kTextNoExtension, nullptr},
-        FormatCase{"Asterisk", {}, L"*", L"Photos", nullptr, kTextBadExtension, nullptr},
-        FormatCase{"Colon", {}, L"c:x", L"Photos", nullptr, kTextBadExtension, nullptr},
-        FormatCase{"ExtensionCheckedBeforeDescription", {}, L"", L"", nullptr, kTextNoExtension, nullptr},
+        FormatCase{"EmptyExtension", {}, L"   ", L"Photos", nullptr, kExtensionMissingText, nullptr},
+        FormatCase{"Asterisk", {}, L"*", L"Photos", nullptr, kExtensionBadCharacterText, nullptr},
+        FormatCase{"Colon", {}, L"c:x", L"Photos", nullptr, kExtensionBadCharacterText, nullptr},
+        FormatCase{"ExtensionCheckedBeforeDescription", {}, L"", L"", nullptr, kExtensionMissingText, nullptr},
         FormatCase{
-            "DuplicateAnyCase", {L"Photos(*.JPG)"}, L"jpg", L"Pictures", nullptr, kTextExtensionInList, L"*.jpg"},
+            "DuplicateAnyCase", {L"Photos(*.JPG)"}, L"jpg", L"Pictures", nullptr, kExtensionInListText, L"*.jpg"},
         FormatCase{"DuplicateInsideARowOfSeveral",
                    {L"Photo(*.JPG,*.JPEG)"},
                    L"jpeg",
                    L"Pictures",
                    nullptr,
-                   kTextExtensionInList,
+                   kExtensionInListText,
                    L"*.jpeg"},
-        FormatCase{"EmptyDescription", {}, L"png", L"  ", nullptr, kTextNoDescription, nullptr},
-        FormatCase{"BracketInExtension", {}, L"jp(g", L"Photos", nullptr, kTextExtensionRowSyntax, nullptr},
-        FormatCase{"CommaInExtension", {}, L"jpg,png", L"Photos", nullptr, kTextExtensionRowSyntax, nullptr},
-        FormatCase{"BracketsInDescription", {}, L"png", L"Pictures (new)", nullptr, kTextDescriptionRowSyntax, nullptr},
-        FormatCase{"CommaInDescription", {}, L"png", L"Pictures, scans", nullptr, kTextDescriptionRowSyntax, nullptr}),
+        FormatCase{"EmptyDescription", {}, L"png", L"  ", nullptr, kDescriptionMissingText, nullptr},
+        FormatCase{"BracketInExtension", {}, L"jp(g", L"Photos", nullptr, kExtensionRowSyntaxText, nullptr},
+        FormatCase{"CommaInExtension", {}, L"jpg,png", L"Photos", nullptr, kExtensionRowSyntaxText, nullptr},
+        FormatCase{"BracketsInDescription", {}, L"png", L"Pictures (new)", nullptr, kDescriptionRowSyntaxText, nullptr},
+        FormatCase{"CommaInDescription", {}, L"png", L"Pictures, scans", nullptr, kDescriptionRowSyntaxText, nullptr}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AddNewFormatDialogTest, EditsTakeAtMostTwentyAndOneHundredTwentyEightCharacters)

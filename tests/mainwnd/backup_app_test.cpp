@@ -8,6 +8,7 @@
 #include "CategorySet.h"
 #include "DriveSettings.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 

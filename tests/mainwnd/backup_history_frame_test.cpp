@@ -7,6 +7,7 @@
 #include "GeneralDialog.h"
 #include "HistoryTestSupport.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 

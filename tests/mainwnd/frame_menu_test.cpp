@@ -13,6 +13,7 @@
 #include "../common/TestFiles.h"
 #include "ProductIdentity.h"
 #include "Settings.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(MenuTest, ALinkThatNothingCanOpenSaysSo)
     std::wstring text = shown->text;  // the dialog lays it out in lines
     text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t ch) { return ch == L'\r' || ch == L'\n'; }),
                text.end());
-    EXPECT_EQ(text.rfind(LoadUiText(kTextLinkNotOpened), 0), 0u) << Narrow(text);
+    EXPECT_EQ(text.rfind(LoadUiText(kLinkNotOpenedText), 0), 0u) << Narrow(text);
     EXPECT_NE(text.find(c.target), std::wstring::npos) << Narrow(text);
   }
 }

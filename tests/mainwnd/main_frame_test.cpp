@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "SysUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 

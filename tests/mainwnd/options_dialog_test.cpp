@@ -10,6 +10,7 @@
 #include "DriveSettings.h"
 #include "FilterStore.h"
 #include "OptionsDlg.h"
+#include "UiTextIds.h"
 
 using namespace dialogtest;
 
@@ -361,7 +362,7 @@ TEST_P(OptionsRemoveCases, OnlyYesRemovesTheSelectedType)
     VepTestClick(window, "butn_cancel");
   });
   ASSERT_TRUE(shown && shown->opened);
-  EXPECT_EQ(shown->text, UiText(kTextRemoveFilterType));
+  EXPECT_EQ(shown->text, UiText(kRemoveFilterTypeQuestionText));
   EXPECT_EQ(shown->buttons, static_cast<DWORD>(kMsgYes | kMsgNo));
   EXPECT_EQ(rows, c.rowsAfter);
   if (c.answer == Answer::Yes) {

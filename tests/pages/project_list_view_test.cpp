@@ -9,6 +9,7 @@
 #include "ProjectNames.h"
 #include "ScheduleFiles.h"
 #include "../common/OffScreenWindow.h"
+#include "UiTextIds.h"
 #include "../common/TestTimes.h"
 
 #include <Settings.h>
@@ -165,13 +166,13 @@ TEST(RunNowResult, OnlyASuccessfulRunOfTheLibraryIsReportedAsDone)
     int libraryFound, result, cancelled;
     UINT message;
   } cases[] = {
-      {1, 0, 0, 65},                         // done
-      {1, 1, 0, 43},                         // failed
-      {1, 2, 0, 43},                         // stopped elsewhere: not done
-      {1, -7, 0, 43},                        // any other code
-      {0, 0, 0, kRunNowLibraryMissingText},  // the block still says 0
-      {1, 2, 1, 0},                          // stopped here: nothing
-      {1, 0, 1, 65},                         // ended before the stop reached it: done
+      {1, 0, 0, 65},                       // done
+      {1, 1, 0, 43},                       // failed
+      {1, 2, 0, 43},                       // stopped elsewhere: not done
+      {1, -7, 0, 43},                      // any other code
+      {0, 0, 0, kProgramPartMissingText},  // the block still says 0
+      {1, 2, 1, 0},                        // stopped here: nothing
+      {1, 0, 1, 65},                       // ended before the stop reached it: done
       {0, 0, 1, 0},
   };
   for (const Case& c : cases)

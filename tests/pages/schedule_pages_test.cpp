@@ -17,6 +17,7 @@
 #include "StoredSchedules.h"
 #include "SchedulePanel.h"
 #include "WizardPages.h"
+#include "UiTextIds.h"
 
 #include <VepTestHook.h>
 

@@ -2,6 +2,7 @@
 #include "Owners.h"
 #include "PackageTextSource.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 #include "../common/ScratchFolder.h"
 
@@ -10,6 +11,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+struct NamedText {
+  const char* name;
+  UINT number;
+};
+
+#define UV_NAMED_TEXT(name, number) {#name, number},
+const NamedText kNamedTexts[] = {UV_UI_TEXTS(UV_NAMED_TEXT)};
+#undef UV_NAMED_TEXT
 
 // A string package loaded through the framework from a scratch folder.
 class PackageTextSourceTest : public ::testing::Test {
@@ -89,6 +99,41 @@ TEST_F(PackageTextSourceTest, WithoutAPackageTheObjectHasNoTexts)
   wchar_t buffer[16] = L"unchanged";
   EXPECT_EQ(0, LoadUiString(269, buffer, 16));
   EXPECT_STREQ(L"unchanged", buffer);
+}
+
+// Every UI text the code names (UiTextIds.h) is in the English string package
+// that ships in the skin folder, read as the program reads it: a number typed
+// wrong or dropped from the package fails here, not as an empty message.
+TEST_F(PackageTextSourceTest, EveryNamedTextIsInTheShippedPackage)
+{
+  wchar_t folder[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, folder, MAX_PATH);
+  *wcsrchr(folder, L'\\') = L'\0';
+  ASSERT_EQ(1, vep::SetSkinFolder(m_engine, (std::wstring(folder) + L"\\UI").c_str()));
+  Vep0Release(m_package);
+  m_package = vep::LoadSkin(m_engine, L"AUIuVelmoraRes.aui");
+  ASSERT_NE(nullptr, m_package);
+  Register(m_package, nullptr);
+  for (const NamedText& text : kNamedTexts) {
+    if (vep::GetPackageString(m_package, static_cast<int>(text.number)) == nullptr) {
+      ADD_FAILURE() << text.name << " (" << text.number << ") is not in the package";
+      continue;
+    }
+    // The category file suffix is empty in English: no suffix on the file names.
+    if (text.number != kCategoryFileSuffixText) {
+      EXPECT_FALSE(LoadUiText(text.number).empty()) << text.name << " (" << text.number << ")";
+    }
+  }
+}
+
+TEST(UiTextIds, OneNamePerNumberInTheOrderOfTheNumbers)
+{
+  for (size_t i = 1; i < sizeof kNamedTexts / sizeof kNamedTexts[0]; ++i) {
+    const NamedText& before = kNamedTexts[i - 1];
+    const NamedText& text = kNamedTexts[i];
+    EXPECT_LT(before.number, text.number)
+        << text.name << " (" << text.number << ") after " << before.name << " (" << before.number << ")";
+  }
 }
 
 }  // namespace

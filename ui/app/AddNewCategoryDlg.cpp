@@ -8,6 +8,7 @@
 #include "FileTypeRow.h"
 #include "GeneralDialog.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -21,8 +22,12 @@ struct ModeText {
   UINT editMode;
 };
 constexpr ModeText kModeTexts[] = {
-    {"view_title", 95, 96},     {"view_22", 95, 96},         {"view_enter1", 99, 100},
-    {"view_enter11", 101, 102}, {"view_enter111", 103, 104}, {"view_enter12", 97, 98},
+    {"view_title", kNewCategoryTitleText, kEditCategoryTitleText},
+    {"view_22", kNewCategoryTitleText, kEditCategoryTitleText},
+    {"view_enter1", kNewCategoryIntroText, kEditCategoryIntroText},
+    {"view_enter11", kNewCategoryTypesText, kEditCategoryTypesText},
+    {"view_enter111", kNewCategoryTypesHintText, kEditCategoryTypesHintText},
+    {"view_enter12", kNewCategoryNameLabelText, kEditCategoryNameLabelText},
 };
 
 std::wstring TrimmedName(const wchar_t* text)
@@ -49,7 +54,7 @@ void CAddNewCategoryDlg::SetCategory(std::deque<CategoryTree>* categories, int i
   m_tree = tree;
   m_name.clear();
   if (!m_editMode) {
-    m_name = LoadUiText(kTextNewCategoryName);
+    m_name = LoadUiText(kNewCategoryNameText);
   } else if (m_tree != nullptr && m_tree->Top() != nullptr) {
     m_name = m_tree->Top()->item.text;
   }
@@ -190,10 +195,10 @@ int CAddNewCategoryDlg::OnNext(VepObj, int code, intptr_t)
     UpdateRemoveButton();
   }
   if (m_name.empty()) {
-    MessageBoxById(kTextCategoryNameEmpty);
+    MessageBoxById(kCategoryNameMissingText);
     FocusName();
   } else if (IsNameTaken(m_name)) {
-    MessageBoxText(FormatUiTextWithArgument(kTextCategoryNameTaken, m_name).c_str());
+    MessageBoxText(FormatUiTextWithArgument(kCategoryNameTakenText, m_name).c_str());
     FocusName();
   } else {
     ShowStep(2);
@@ -245,7 +250,7 @@ int CAddNewCategoryDlg::RemoveSelectedType()
   if (selection < 0)
     return 0;
   // Only Yes removes: a question closed in any other way keeps the type.
-  if (MessageBoxEx(LoadUiText(kTextRemoveFileType).c_str(), kMsgStyleQuestion) != kDialogOk)
+  if (MessageBoxEx(LoadUiText(kRemoveFileTypeQuestionText).c_str(), kMsgStyleQuestion) != kDialogOk)
     return 0;
   if (selection < RowCount())
     vep::RemoveListItem(m_typeList, selection);

@@ -13,11 +13,6 @@
 #include "SkinDialog.h"
 
 constexpr const wchar_t kAddNewCategorySkin[] = L"AddNewCategory.aui";
-constexpr UINT kTextNewCategoryName = 92;
-constexpr UINT kTextRemoveFileType = 94;
-constexpr UINT kTextCategoryNameTaken = 85;  // a format with the name as its argument
-constexpr UINT kTextCategoryWithoutTypes = 86;
-constexpr UINT kTextCategoryNameEmpty = 118;
 constexpr int kCategoryNameLimit = 31;
 
 class CAddNewCategoryDlg : public CSkinDialogBase {

@@ -11,6 +11,7 @@
 #include "DialogText.h"
 #include "FileTypeRow.h"
 #include "GeneralDialog.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -76,16 +77,16 @@ int CAddNewCategoryDlg::OnSave(VepObj, int code, intptr_t)
 bool CAddNewCategoryDlg::Save()
 {
   if (RowCount() == 0) {
-    MessageBoxById(kTextCategoryWithoutTypes);
+    MessageBoxById(kCategoryWithoutTypesText);
     return false;
   }
   if (m_name.empty()) {
-    MessageBoxById(kTextCategoryNameEmpty);
+    MessageBoxById(kCategoryNameMissingText);
     ShowStep(1);
     return false;
   }
   if (IsNameTaken(m_name)) {
-    MessageBoxText(FormatUiTextWithArgument(kTextCategoryNameTaken, m_name).c_str());
+    MessageBoxText(FormatUiTextWithArgument(kCategoryNameTakenText, m_name).c_str());
     ShowStep(1);
     return false;
   }

@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "TextUtil.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -70,30 +71,30 @@ int CAddNewFormatDlg::OnOK()
   const std::wstring extension = TakeTrimmedText(m_extensionEdit);
   const std::wstring description = TakeTrimmedText(m_descriptionEdit);
   if (extension.empty()) {
-    ShowError(LoadUiText(kTextNoExtension));
+    ShowError(LoadUiText(kExtensionMissingText));
     return 0;
   }
   if (extension.find_first_of(kFileNameForbiddenCharacters) != std::wstring::npos) {
-    ShowError(LoadUiText(kTextBadExtension));
+    ShowError(LoadUiText(kExtensionBadCharacterText));
     return 0;
   }
   // The row form itself uses these: a row holding them could not be read back.
   if (extension.find_first_of(L"(),") != std::wstring::npos) {
-    ShowError(LoadUiText(kTextExtensionRowSyntax));
+    ShowError(LoadUiText(kExtensionRowSyntaxText));
     return 0;
   }
   const bool dotted = extension.find(L'.') != std::wstring::npos;
   const std::wstring pattern = (dotted ? L"*" : L"*.") + extension;
   if (IsExtensionInList(pattern.c_str())) {
-    ShowError(FormatUiTextWithArgument(kTextExtensionInList, pattern));
+    ShowError(FormatUiTextWithArgument(kExtensionInListText, pattern));
     return 0;
   }
   if (description.empty()) {
-    ShowError(LoadUiText(kTextNoDescription));
+    ShowError(LoadUiText(kDescriptionMissingText));
     return 0;
   }
   if (description.find_first_of(L"(),") != std::wstring::npos) {
-    ShowError(LoadUiText(kTextDescriptionRowSyntax));
+    ShowError(LoadUiText(kDescriptionRowSyntaxText));
     return 0;
   }
   const std::wstring row = description + L"(" + pattern + L")";

@@ -9,13 +9,6 @@
 #include "SkinDialog.h"
 
 constexpr const wchar_t kAddNewFormatSkin[] = L"AddNewFormat.aui";
-// UI texts of the refusals.
-constexpr UINT kTextBadExtension = 87;     // a character of \ / : * ? " < > |
-constexpr UINT kTextNoExtension = 4438;    // nothing but blanks typed
-constexpr UINT kTextExtensionInList = 88;  // a format with the pattern as its argument
-constexpr UINT kTextNoDescription = 89;
-constexpr UINT kTextExtensionRowSyntax = 90;    // "(", ")" or "," in the extension
-constexpr UINT kTextDescriptionRowSyntax = 91;  // "(", ")" or "," in the description
 
 class CAddNewFormatDlg : public CSkinDialogBase {
  public:

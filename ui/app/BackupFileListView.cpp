@@ -8,6 +8,7 @@
 #include "ListViewCreate.h"
 #include "Files.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -26,9 +27,9 @@ struct ColumnSpec {
   int format;
 };
 constexpr ColumnSpec kColumns[CBackupFileListView::kColumnCount] = {
-    {105, 160, LVCFMT_LEFT},
-    {106, 100, LVCFMT_RIGHT},
-    {217, 130, LVCFMT_LEFT},
+    {kNameColumnText, 160, LVCFMT_LEFT},
+    {kSizeColumnText, 100, LVCFMT_RIGHT},
+    {kBackupTimeColumnText, 130, LVCFMT_LEFT},
 };
 
 int Sign(ULONGLONG a, ULONGLONG b) { return a < b ? -1 : (a > b ? 1 : 0); }

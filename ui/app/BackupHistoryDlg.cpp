@@ -5,6 +5,7 @@
 
 #include "TextWrap.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ void CBackupHistoryDlg::OnCreated()
   if (m_elements[kFolderSource] != nullptr)
     vep::RedrawElement(m_elements[kFolderSource]);
   if (m_elements[kTitle] != nullptr)
-    vep::SetElementText(m_elements[kTitle], LoadUiText(m_restoreMode ? 225 : 226).c_str());
+    vep::SetElementText(m_elements[kTitle],
+                        LoadUiText(m_restoreMode ? kRestoreBackupTitleText : kBackupDetailsTitleText).c_str());
   if (m_elements[kOkButton] != nullptr)
     vep::ShowElement(m_elements[kOkButton], m_restoreMode);
   if (m_elements[kCancelButton] != nullptr)

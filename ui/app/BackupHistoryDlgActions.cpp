@@ -15,6 +15,7 @@
 #include "Reports.h"
 #include "RestoreLauncher.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ void CBackupHistoryDlg::DeleteSelected()
   if (data == nullptr)
     return;
   // Only Yes deletes: No, and a confirmation closed in any other way, keep it.
-  if (ShowMessageById(231, m_hWindow, kMsgStyleQuestion) != kDialogOk)
+  if (ShowMessageById(kRemoveHistoryBackupQuestionText, m_hWindow, kMsgStyleQuestion) != kDialogOk)
     return;
   // The row may have changed while the question was open.
   data = m_list.GetRow(row);
@@ -185,7 +186,7 @@ void CBackupHistoryDlg::DeleteSelected()
 std::wstring CBackupHistoryDlg::AskForBackupSetFile(UINT titleId, bool withDefaultExtension)
 {
   // The filter's "|" separators become NULs; the text then ends with two.
-  std::wstring filter = LoadUiText(221);
+  std::wstring filter = LoadUiText(kBackupSetFileFilterText);
   for (wchar_t& c : filter) {
     if (c == L'|')
       c = L'\0';
@@ -216,7 +217,7 @@ int CBackupHistoryDlg::OnRelinkButton(VepObj, intptr_t)
   const CBackupFileListView::Row* data = m_list.GetRow(m_list.GetSelectedRow());
   if (data == nullptr || data->available)
     return 0;
-  const std::wstring chosen = AskForBackupSetFile(222, false);
+  const std::wstring chosen = AskForBackupSetFile(kFindBackupSetTitleText, false);
   if (!chosen.empty())
     RelinkTo(chosen.c_str());
   return 0;
@@ -231,11 +232,11 @@ void CBackupHistoryDlg::RelinkTo(const wchar_t* chosen)
   auto read = std::make_unique<BackupSetRecord>();
   CBackupSetFile file;
   if (!file.Read(chosen, *read)) {
-    ShowMessageByIdInfo(223, m_hWindow);
+    ShowMessageByIdInfo(kBackupSetUnreadableText, m_hWindow);
     return;
   }
   if (_wcsicmp(read->guidText, data->record.guidText) != 0) {
-    ShowMessageByIdInfo(224, m_hWindow);
+    ShowMessageByIdInfo(kBackupSetOfOtherBackupText, m_hWindow);
     return;
   }
   RelinkRow(row, *read, chosen);
@@ -278,7 +279,7 @@ void CBackupHistoryDlg::BrowseTo(const wchar_t* chosen)
   auto read = std::make_unique<BackupSetRecord>();
   CBackupSetFile file;
   if (!file.Read(chosen, *read)) {
-    ShowMessageByIdInfo(223, m_hWindow);
+    ShowMessageByIdInfo(kBackupSetUnreadableText, m_hWindow);
     return;
   }
   const int row = m_list.FindRow(read->guidText, false);

@@ -19,10 +19,6 @@
 struct SearchNotice;
 
 constexpr int kLastBackupTextChars = 260;
-// UI texts of the main window.
-constexpr UINT kNoBackupYetText = 227;
-constexpr UINT kMaximizeTip = 212;
-constexpr UINT kRestoreTip = 213;
 constexpr int kMainFrameIconId = 102;
 constexpr DWORD kMainFrameStyle =
     WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
@@ -61,7 +57,7 @@ class CMainFrame : public CSkinMainWnd {
   void OnSearchFinished();
 
   void UpdateLastBackupInfo();
-  // 1 and the latest backup's time when a backup exists; else 0 and UI text 227.
+  // 1 and the latest backup's time when a backup exists; else 0 and kNoBackupYetText.
   int FindLatestBackupText(wchar_t* buffer);
   void Relayout(int initial);
 

@@ -11,6 +11,7 @@
 #include "HelpLinks.h"
 #include "Settings.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -145,7 +146,7 @@ void CMainFrame::Relayout(int initial)
     vep::ShowElement(grip, maximized ? 0 : 1);
   if (VepObj maximize = FindElement("chck_maxwindows")) {
     vep::SetCheck(maximize, maximized ? 0 : 1);
-    vep::SetTooltip(maximize, LoadUiText(maximized ? kRestoreTip : kMaximizeTip).c_str());
+    vep::SetTooltip(maximize, LoadUiText(maximized ? kRestoreDownTipText : kMaximizeTipText).c_str());
   }
   if (m_currentPage != kPageHome)
     return;

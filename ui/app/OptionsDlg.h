@@ -13,7 +13,6 @@
 constexpr const wchar_t kOptionsSkin[] = L"options.aui";
 constexpr UINT kQuickDriveListId = 101;
 constexpr UINT kPersonalDriveListId = 106;
-constexpr UINT kTextRemoveFilterType = 114;
 // The notice to the main window that the options changed: WM_NOTIFY with
 // wParam -1 and a header of no window, id -1 and this code.
 constexpr UINT kOptionsChangedCode = static_cast<UINT>(-16);

@@ -4,6 +4,7 @@
 #include "AddNewFormatDlg.h"
 #include "GeneralDialog.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 VepObj COptionsDlg::ActiveList()
 {
@@ -59,7 +60,7 @@ void COptionsDlg::RemoveFileType()
   if (selection < 0 || selection >= vep::GetListCount(list))
     return;
   // Only Yes removes: a question closed in any other way keeps the type.
-  if (MessageBoxEx(LoadUiText(kTextRemoveFilterType).c_str(), kMsgStyleQuestion) != kDialogOk)
+  if (MessageBoxEx(LoadUiText(kRemoveFilterTypeQuestionText).c_str(), kMsgStyleQuestion) != kDialogOk)
     return;
   vep::RemoveListItem(list, selection);
   if (vep::GetListCount(list) > 0)

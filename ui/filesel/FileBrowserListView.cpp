@@ -11,6 +11,7 @@
 #include "ListViewCreate.h"
 #include "Owners.h"
 #include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ struct ColumnSpec {
   int format;
 };
 const ColumnSpec kColumns[4] = {
-    {3, 3, 140, LVCFMT_LEFT},
-    {4, 8, 90, LVCFMT_RIGHT},
-    {8, 15, 120, LVCFMT_LEFT},
-    {5, 16, 120, LVCFMT_LEFT},
+    {kBrowserNameColumnText, kBrowserNameColumnText, 140, LVCFMT_LEFT},
+    {kBrowserSizeColumnText, kBrowserTypeColumnText, 90, LVCFMT_RIGHT},
+    {kBrowserTypeColumnText, kBrowserTotalSizeColumnText, 120, LVCFMT_LEFT},
+    {kBrowserDateModifiedColumnText, kBrowserFreeSpaceColumnText, 120, LVCFMT_LEFT},
 };
 
 }  // namespace
