@@ -214,6 +214,7 @@ short CScheduleRun::OnEngineEvent(int event, LPARAM parameter, void* user)
 short CScheduleRun::EngineEvent(int event, LPARAM parameter)
 {
   bool told = false;
+  bool afterLastFile = false;
   if (event == kEventProgress) {
     const auto* info = reinterpret_cast<const BackupProgressInfo*>(parameter);
     const int index = info ? info->index : 0;
@@ -224,6 +225,7 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter)
       told = true;
       // The last events, after every file, are the target's finishing.
       const bool copying = index >= 0 && static_cast<size_t>(index) < m_order.size();
+      afterLastFile = !copying;
       const wchar_t* shown = copying ? m_order[index] : m_project.projectName.c_str();
       if (!Report(shown, percent) ||
           (copying && !Progress(kPhaseCopying, shown, index, static_cast<int>(m_order.size()), percent)))
@@ -240,7 +242,12 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter)
   if (!told && !m_stopEvent)
     return StopRequested(true) ? kStopAnswer : 0;
   // With an event, its watch answers: a flag read, so a stop ends the run at
-  // the first chunk or file after the watch has seen it.
+  // the first chunk or file after the watch has seen it. Before the target is
+  // complete (the events after the last file) the event itself is asked, once
+  // a run: a stop set while the last files were copied is answered even when
+  // the watch has not seen it yet.
+  if (afterLastFile && !m_stopped.load() && m_stopEvent && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0)
+    m_stopped.store(true);
   return StopRequested(false) ? kStopAnswer : 0;
 }
 
