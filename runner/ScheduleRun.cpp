@@ -242,10 +242,10 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter)
   if (!told && !m_stopEvent)
     return StopRequested(true) ? kStopAnswer : 0;
   // With an event, its watch answers: a flag read, so a stop ends the run at
-  // the first chunk or file after the watch has seen it. Before the target is
-  // complete (the events after the last file) the event itself is asked, once
-  // a run: a stop set while the last files were copied is answered even when
-  // the watch has not seen it yet.
+  // the first chunk or file after the watch has seen it. At the events after
+  // the last file (at most three a run; the first comes before the target is
+  // complete) the event itself is asked: a stop set while the last files were
+  // copied is answered even when the watch has not seen it yet.
   if (afterLastFile && !m_stopped.load() && m_stopEvent && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0)
     m_stopped.store(true);
   return StopRequested(false) ? kStopAnswer : 0;
