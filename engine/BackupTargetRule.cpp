@@ -1,6 +1,7 @@
 #include "BackupTargetRule.h"
 
 #include <cwctype>
+#include <mutex>
 
 #include "Owners.h"
 #include "Files.h"
@@ -11,9 +12,6 @@ namespace {
 
 // How many numbered names a target may pass over before it gives up.
 constexpr int kMaxNumberedNames = 10000;
-// Every run holds the target lock only to choose, make and mark its folder;
-// a run that waits longer than this has no folder.
-constexpr DWORD kTargetLockWaitMs = 60000;
 // Named beside the backup mutex, in the same session namespace. Runs that
 // also hold the backup mutex take it after that one, never before.
 constexpr wchar_t kTargetLockName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}.Target";
@@ -69,17 +67,25 @@ bool CanReach(const std::wstring& path)
   return false;
 }
 
+std::once_flag g_backupMutexOnce;
+HANDLE g_hBackupMutex = nullptr;
+
+// The one answer of both locks: an abandoned mutex is ours now like a
+// released one (its holder ended), and it is used and released, so that later
+// runs can take it.
+bool WaitForLock(HANDLE mutex)
+{
+  if (!mutex)
+    return false;
+  const DWORD wait = WaitForSingleObject(mutex, kBackupLockWaitMs);
+  return wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+}
+
 class CTargetLock {
  public:
-  CTargetLock() : m_mutex(CreateMutexW(nullptr, FALSE, kTargetLockName))
-  {
-    if (!m_mutex)
-      return;
-    const DWORD wait = WaitForSingleObject(m_mutex.Get(), kTargetLockWaitMs);
-    // An abandoned lock is ours now: its holder ended, and a folder it made
-    // but had not marked yet is empty, so the rule may take it again.
-    m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-  }
+  // An abandoned lock is held: a folder its holder made but had not marked
+  // yet is empty, so the rule may take it again.
+  CTargetLock() : m_mutex(CreateMutexW(nullptr, FALSE, kTargetLockName)) { m_held = WaitForLock(m_mutex.Get()); }
   CTargetLock(const CTargetLock&) = delete;
   CTargetLock& operator=(const CTargetLock&) = delete;
   ~CTargetLock()
@@ -121,6 +127,22 @@ bool MakeClaimFile(const std::wstring& path)
 }
 
 }  // namespace
+
+const wchar_t kBackupMutexName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}";
+
+HANDLE GetBackupMutex()
+{
+  std::call_once(g_backupMutexOnce, [] { g_hBackupMutex = CreateMutexW(nullptr, FALSE, kBackupMutexName); });
+  return g_hBackupMutex;
+}
+
+CBackupMutexLock::CBackupMutexLock() : m_held(WaitForLock(GetBackupMutex())) {}
+
+CBackupMutexLock::~CBackupMutexLock()
+{
+  if (m_held)
+    ReleaseMutex(GetBackupMutex());
+}
 
 int IsAbsoluteFolderPath(const std::wstring& folder)
 {
@@ -198,11 +220,23 @@ bool HoldsBackupEntries(const std::wstring& folder)
   return false;
 }
 
-int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions* questions, BackupTarget& target)
+std::wstring EnclosingBackupFolder(const std::wstring& folder)
+{
+  for (std::wstring level = WithoutTrailingSlashes(folder); !level.empty(); level = ParentOf(level)) {
+    if (IsExistingFile(JoinPath(level, kBackupMarkerName).c_str()))
+      return level;
+  }
+  return std::wstring();
+}
+
+int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions* questions, BackupTarget& target,
+                      BackupTargetRefusal* refusal)
 {
   target.Release(false);
   target.target.clear();
-  auto refuse = [questions](BackupTargetRefusal why) {
+  auto refuse = [questions, refusal](BackupTargetRefusal why) {
+    if (refusal)
+      *refusal = why;
     if (questions)
       questions->Refused(why);
     return 0;
@@ -213,6 +247,10 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
     return refuse(BackupTargetRefusal::kRelativeDestination);
   if (IsDirectory(request.destination.c_str()) && IsFolderReadOnly(request.destination.c_str()))
     return refuse(BackupTargetRefusal::kNotWritable);
+  // A new folder inside an earlier backup would change that backup: what it
+  // holds is what its backup-set file and its restore describe.
+  if (!EnclosingBackupFolder(request.destination).empty())
+    return refuse(BackupTargetRefusal::kInsideEarlierBackup);
 
   const std::wstring base = WithTrailingBackslash(request.destination);
   const std::wstring wanted = base + request.name;

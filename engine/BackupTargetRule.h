@@ -18,6 +18,37 @@
 #include <string>
 #include <vector>
 
+// The wait of both named locks below: another run holds either only to
+// choose, make and mark its folder, or to start its shadow copies.
+constexpr DWORD kBackupLockWaitMs = 60000;
+
+// The process-wide backup mutex, created on first use: held while shadow
+// copies start and while a run's folder is prepared or given back, by the
+// runs of the window, the run-now page and scheduled runs alike. Null when it
+// cannot be created.
+HANDLE GetBackupMutex();
+extern const wchar_t kBackupMutexName[];
+
+// The backup mutex held for one scope. An abandoned mutex counts as held, as
+// the target lock does: its holder ended, and what it was doing under the
+// mutex (starting snapshots, making a folder) left nothing another run could
+// trip over. Not held after a time-out or a failed wait.
+class CBackupMutexLock {
+ public:
+  CBackupMutexLock();
+  ~CBackupMutexLock();
+  CBackupMutexLock(const CBackupMutexLock&) = delete;
+  CBackupMutexLock& operator=(const CBackupMutexLock&) = delete;
+  bool Held() const { return m_held; }
+
+ private:
+  bool m_held = false;
+};
+
+// The marker file of a backup's folder: the search never enters such a
+// folder, and no new backup is made inside one.
+constexpr wchar_t kBackupMarkerName[] = L"TovBackupedFlag";
+
 // 1 for "X:\..." and "\\server\share..."; a relative or drive-relative text is not.
 int IsAbsoluteFolderPath(const std::wstring& folder);
 
@@ -55,7 +86,8 @@ enum class BackupTargetRefusal {
   kNoFreeSpace,         // not more free bytes than needed on a destination that can be reached
   kNotCreated,          // no folder name is left, or the folder could not be made or marked
   kLockNotHad,          // the target lock was not had in time
-  kNumberedNameRefused  // the user did not take the numbered name
+  kNumberedNameRefused,  // the user did not take the numbered name
+  kInsideEarlierBackup   // the destination is an earlier backup's folder or lies below one
 };
 
 // The questions a window asks while its target is chosen; a scheduled run
@@ -101,7 +133,13 @@ struct BackupTarget {
 // ("~TovTFR<number>.~$TovelinBackupTFR$") of the run that is about to take it.
 bool HoldsBackupEntries(const std::wstring& folder);
 
+// The folder at or above folder that holds a backup's marker (an earlier
+// backup's folder), empty when there is none.
+std::wstring EnclosingBackupFolder(const std::wstring& folder);
+
 // The rule above. Whatever target held is released first (not kept). 1
 // with target filled; 0 with nothing left behind, after
-// questions->Refused (questions may be null).
-int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions* questions, BackupTarget& target);
+// questions->Refused (questions may be null) and with the reason in
+// refusal when given.
+int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions* questions, BackupTarget& target,
+                      BackupTargetRefusal* refusal = nullptr);

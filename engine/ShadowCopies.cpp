@@ -1,20 +1,12 @@
 // Shadow copies of the fixed drives around one engine run.
 #include <cwchar>
-#include <mutex>
 
 #include "BackupEngine.h"
 #include "Settings.h"
 #include "SysUtil.h"
 #include "uSnavel.h"
 
-const wchar_t kBackupMutexName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}";
-
 namespace {
-
-constexpr DWORD kBackupMutexWaitMs = 60000;
-
-std::once_flag g_backupMutexOnce;
-HANDLE g_hBackupMutex = nullptr;
 
 template <typename F>
 F Export(HMODULE library, const char* name)
@@ -38,12 +30,6 @@ bool IsNtfsVolume(wchar_t letter)
 
 }  // namespace
 
-HANDLE GetBackupMutex()
-{
-  std::call_once(g_backupMutexOnce, [] { g_hBackupMutex = CreateMutexW(nullptr, FALSE, kBackupMutexName); });
-  return g_hBackupMutex;
-}
-
 const wchar_t* SelectShadowCopyLibrary(DWORD major, DWORD minor)
 {
   if (major > 5 || (major == 5 && minor >= 2))
@@ -55,13 +41,8 @@ const wchar_t* SelectShadowCopyLibrary(DWORD major, DWORD minor)
 
 int CBackupEngine::StartShadowCopiesLocked()
 {
-  HANDLE mutex = GetBackupMutex();
-  if (!mutex)
-    return 0;
-  DWORD wait = WaitForSingleObject(mutex, kBackupMutexWaitMs);
-  // An abandoned mutex is owned by this thread now like a released one; it is
-  // used and released, so that later runs and the run-now page can take it.
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED)
+  const CBackupMutexLock lock;
+  if (!lock.Held())
     return 0;
   int result = 0;
   try {
@@ -69,7 +50,6 @@ int CBackupEngine::StartShadowCopiesLocked()
   } catch (...) {
     m_shadowActive = false;
   }
-  ReleaseMutex(mutex);
   return result;
 }
 

@@ -50,6 +50,8 @@ UINT BackupTargetRefusalText(BackupTargetRefusal why)
     case BackupTargetRefusal::kNotCreated:
     case BackupTargetRefusal::kLockNotHad:
       return kDestinationNotCreatedText;
+    case BackupTargetRefusal::kInsideEarlierBackup:
+      return kDestinationInsideBackupText;
     case BackupTargetRefusal::kNumberedNameRefused:
       return 0;
   }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr DWORD kBackupMutexWaitMs = 60000;
 // The file that marks a folder taken by a running run; a folder that holds
 // it counts as holding a backup for every other run. Its name carries the
 // stamp of the process that took the folder ("~TovRun<stamp>" and the
@@ -119,17 +118,15 @@ std::wstring AbsoluteTarget(const std::wstring& spelled)
   return path;
 }
 
-int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim)
+int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim,
+                        BackupTargetRefusal* refusal)
 {
   claim.Release(false);
   claim.target.clear();
   if (target.empty())
     return 0;
-  HANDLE mutex = GetBackupMutex();
-  if (!mutex)
-    return 0;
-  const DWORD wait = WaitForSingleObject(mutex, kBackupMutexWaitMs);
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED)
+  const CBackupMutexLock lock;
+  if (!lock.Held())
     return 0;
 
   BackupTargetRequest request;
@@ -152,7 +149,5 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
   RemoveEndedRunLeftovers(request.destination, request.name);
   request.claimFileName = std::wstring(kClaimFilePrefix) + CurrentProcessStamp() + kClaimFileSuffix;
   // No questions: the numbered name is taken without asking.
-  const int taken = ClaimBackupTarget(request, nullptr, claim);
-  ReleaseMutex(mutex);
-  return taken;
+  return ClaimBackupTarget(request, nullptr, claim, refusal);
 }

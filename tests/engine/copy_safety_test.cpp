@@ -131,7 +131,10 @@ TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
 {
   ScopedSettings settings(kPlainSettings);
   static const ArchiveAttributeCalls recording = {
-      [](const wchar_t* path, DWORD attributes) { g_cleared[path] = attributes; },
+      [](const wchar_t* path, DWORD attributes) {
+        g_cleared[path] = attributes;
+        return true;
+      },
       [](const wchar_t*, DWORD) { return 0; }};
   struct Restore {
     ~Restore() { SetArchiveAttributeCalls(nullptr); }

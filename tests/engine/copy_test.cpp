@@ -321,7 +321,10 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
 {
   ScopedSettings settings(kPlainSettings);
   m_tree = MakeSourceTree();
-  static const ArchiveAttributeCalls recording = {[](const wchar_t* path, DWORD) { g_cleared.push_back(path); },
+  static const ArchiveAttributeCalls recording = {[](const wchar_t* path, DWORD) {
+                                                    g_cleared.push_back(path);
+                                                    return true;
+                                                  },
                                                   [](const wchar_t*, DWORD) { return 0; }};
   struct Restore {
     ~Restore() { SetArchiveAttributeCalls(nullptr); }
@@ -359,6 +362,7 @@ TEST_F(CopyEngineTest, AVolumeThatDoesNotKeepAClearedBitIsPassedOverAfterItsFirs
         ++g_clears[path];
         if (path[0] == L'S')
           g_keptAttributes[path] = attributes & ~FILE_ATTRIBUTE_ARCHIVE;
+        return true;
       },
       [](const wchar_t*, DWORD) { return 0; },
       [](const wchar_t* path) -> DWORD {

@@ -234,7 +234,7 @@ TEST_F(SearchTest, SmallFilesAreLeftOutBelowTheLimit)
 TEST_F(SearchTest, IncrementalSearchKeepsOnlyChangedFiles)
 {
   static const ArchiveAttributeCalls calls = {
-      [](const wchar_t*, DWORD) {}, [](const wchar_t* path, DWORD) { return wcsstr(path, L"\\old") ? 1 : 0; }};
+      [](const wchar_t*, DWORD) { return true; }, [](const wchar_t* path, DWORD) { return wcsstr(path, L"\\old") ? 1 : 0; }};
   SetArchiveAttributeCalls(&calls);
   WriteBytes(m_root + L"old.jpg", "1");
   WriteBytes(m_root + L"new.jpg", "1");
