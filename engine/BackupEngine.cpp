@@ -22,7 +22,6 @@ int Percent(int index, int total)
   return static_cast<int>(static_cast<double>(index) / static_cast<double>(total) * 100.0);
 }
 
-
 // Deletes a file the run made, whatever attributes the copy gave it.
 void DeleteMadeFile(const std::wstring& path)
 {

@@ -104,11 +104,11 @@ class CTargetLock {
 // a file and holds no backup entries.
 bool ChooseFolder(const std::wstring& base, const std::wstring& name, std::wstring& folder)
 {
-  std::wstring candidate = base + name;
+  std::wstring candidate = base + NumberedFolderName(name, -1);
   for (int counter = 0; IsExistingFile(candidate.c_str()) || HoldsBackupEntries(candidate); ++counter) {
     if (counter >= kMaxNumberedNames)
       return false;
-    candidate = base + name + std::to_wstring(counter);
+    candidate = base + NumberedFolderName(name, counter);
   }
   if (candidate.size() >= MAX_PATH)
     return false;
@@ -155,6 +155,78 @@ int IsAbsoluteFolderPath(const std::wstring& folder)
     return share != std::wstring::npos && share > 2 && share + 1 < folder.size() ? 1 : 0;
   }
   return 0;
+}
+
+BackupFolderNameCheck CheckBackupFolderName(const std::wstring& name)
+{
+  BackupFolderNameCheck check;
+  for (wchar_t c : name) {
+    if ((c < 0x20 || IsFileNameForbidden(c)) && check.detail.find(c) == std::wstring::npos) {
+      check.kind = BackupFolderNameCheck::kForbiddenCharacters;
+      // A control character has no face of its own.
+      check.detail += c < 0x20 ? L'?' : c;
+    }
+  }
+  if (check.kind != BackupFolderNameCheck::kFits)
+    return check;
+  std::wstring trimmed = name;
+  while (!trimmed.empty() && (trimmed.back() == L'.' || trimmed.back() == L' '))
+    trimmed.pop_back();
+  if (trimmed.find_first_not_of(L' ') == std::wstring::npos) {
+    check.kind = BackupFolderNameCheck::kNothing;
+    return check;
+  }
+  if (trimmed.size() != name.size()) {
+    check.kind = BackupFolderNameCheck::kTrailingDotOrBlank;
+    check.detail = trimmed;
+    return check;
+  }
+  size_t device = 0;
+  if (IsDeviceName(name.c_str(), &device)) {
+    check.kind = BackupFolderNameCheck::kDeviceName;
+    check.detail = name.substr(0, device);
+  }
+  return check;
+}
+
+std::wstring BackupFolderName(const std::wstring& name)
+{
+  std::wstring folder = name;
+  // Mapped as the default name is: what a file name cannot hold becomes "-".
+  for (wchar_t& c : folder) {
+    if (c < 0x20 || IsFileNameForbidden(c))
+      c = L'-';
+  }
+  // The system drops trailing dots and blanks; a name of nothing else (".",
+  // "..") names no folder of its own.
+  while (!folder.empty() && (folder.back() == L'.' || folder.back() == L' '))
+    folder.pop_back();
+  while (!folder.empty() && folder.front() == L' ')
+    folder.erase(0, 1);
+  // A device's name, with an extension or without, would open the device: a
+  // digit after the device's part makes it a folder's ("CON0", "NUL0.txt").
+  size_t device = 0;
+  if (IsDeviceName(folder.c_str(), &device))
+    folder.insert(device, 1, L'0');
+  return folder;
+}
+
+std::wstring NumberedFolderName(const std::wstring& name, int index)
+{
+  return index < 0 ? name : name + std::to_wstring(index);
+}
+
+void ForEachNumberedFolder(const std::wstring& parent, const std::wstring& name, int limit,
+                           const std::function<void(const std::wstring&)>& visit)
+{
+  const std::wstring base = WithTrailingBackslash(parent);
+  visit(base + name);
+  for (int n = 0; n < limit; ++n) {
+    const std::wstring folder = base + NumberedFolderName(name, n);
+    if (!IsDirectory(folder.c_str()))
+      return;
+    visit(folder);
+  }
 }
 
 bool CMadeFolders::MakePath(const std::wstring& folder)
@@ -241,8 +313,13 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
       questions->Refused(why);
     return 0;
   };
-  if (request.name.empty())
+  const std::wstring name = request.mapName ? BackupFolderName(request.name) : request.name;
+  if (name.empty())
     return refuse(BackupTargetRefusal::kEmptyName);
+  // Told before anything is made: a name the system would take otherwise
+  // than as typed, or not at all.
+  if (!request.mapName && CheckBackupFolderName(name).kind != BackupFolderNameCheck::kFits)
+    return refuse(BackupTargetRefusal::kUnfitName);
   if (!IsAbsoluteFolderPath(request.destination))
     return refuse(BackupTargetRefusal::kRelativeDestination);
   if (IsDirectory(request.destination.c_str()) && IsFolderReadOnly(request.destination.c_str()))
@@ -253,7 +330,7 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
     return refuse(BackupTargetRefusal::kInsideEarlierBackup);
 
   const std::wstring base = WithTrailingBackslash(request.destination);
-  const std::wstring wanted = base + request.name;
+  const std::wstring wanted = base + name;
   // The numbered folder the user has taken; asked again only when another
   // run took it while the question was open.
   std::wstring accepted;
@@ -265,7 +342,7 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
       CTargetLock lock;
       if (!lock.Held())
         return refuse(BackupTargetRefusal::kLockNotHad);
-      if (!ChooseFolder(base, request.name, folder)) {
+      if (!ChooseFolder(base, name, folder)) {
         why = BackupTargetRefusal::kNotCreated;
       } else if (questions && _wcsicmp(folder.c_str(), wanted.c_str()) != 0 &&
                  _wcsicmp(folder.c_str(), accepted.c_str()) != 0) {

@@ -298,11 +298,11 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries,
   const bool listed = listing.Read(path, pathAttributes, holdsMarker != nullptr);
   if (holdsMarker)
     *holdsMarker = !listed;
-  std::wstring path;
+  std::wstring entryPath;
   for (size_t i = 0; i < listing.Count(); ++i) {
     const FolderListing::Entry& entry = listing.At(i);
-    listing.WritePath(i, path);
-    CFoundFileRecord record(NewFoundFileRecord(path.c_str(), entry.IsFolder() ? kFoundFolder : kFoundFile));
+    listing.WritePath(i, entryPath);
+    CFoundFileRecord record(NewFoundFileRecord(entryPath.c_str(), entry.IsFolder() ? kFoundFolder : kFoundFile));
     entries.push_back({record.Get(), entry.attributes, entry.size});
     record.Detach();  // the caller's now
   }

@@ -231,7 +231,7 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter)
   // the last file (at most three a run; the first comes before the target is
   // complete) the event itself is asked: a stop set while the last files were
   // copied is answered even when the watch has not seen it yet.
-  if (afterLastFile && !m_stopped.load() && m_stopEvent && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0)
+  if (afterLastFile && !m_stopped.load() && m_stopEvent && WaitForSingleObject(m_stopEvent.Get(), 0) == WAIT_OBJECT_0)
     m_stopped.store(true);
   return StopRequested(false) ? kStopAnswer : 0;
 }

@@ -40,11 +40,6 @@ int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request
 // Empty when the backup name maps to no folder name.
 std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBackupProject& project);
 
-// A backup name as one folder name: what a file name cannot hold becomes "-"
-// (as in the default name), trailing dots and blanks go, and a device's name
-// gets a "0" after its device part ("CON0", "NUL0.txt"); empty for a name of
-// nothing else (".", "..").
-std::wstring BackupFolderName(const std::wstring& name);
 // The target as an absolute path with backslashes, "." and ".." resolved and
 // no trailing separator (a drive root keeps its "X:\"). Empty for a relative
 // spelling, which would depend on the current folder.
