@@ -170,7 +170,7 @@
   X(kHistoryRecordNotSavedText, 4204)                                                   \
   X(kSomeFilesNotCopiedText, 4206) /* a format: the count */                            \
   X(kDestinationInsideBackupText, 4207)                                                 \
-  X(kBackupNameUnfitText, 4208) /* a format: what a folder name cannot hold */          \
+  X(kBackupNameUnfitText, 4208)  /* a format: the characters */                         \
   X(kBackupNameDeviceText, 4209) /* a format: the device name */                        \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \

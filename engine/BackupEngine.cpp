@@ -58,8 +58,6 @@ CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder,
 CBackupEngine::~CBackupEngine()
 {
   RemoveCopyFolder();
-  if (m_shadowLibrary)
-    FreeLibrary(m_shadowLibrary);
 }
 
 void CBackupEngine::SetCallback(BackupEventCallback callback, void* user)

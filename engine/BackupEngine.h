@@ -15,6 +15,7 @@
 #include "ArchiveAttributes.h"
 #include "BackupTargetRule.h"
 #include "FoundFiles.h"
+#include "Owners.h"
 
 // Events of a run.
 enum BackupEvent : int {
@@ -225,7 +226,7 @@ class CBackupEngine {
   std::wstring m_categoryFile;
   bool m_categoryFileGiven = false;
 
-  HMODULE m_shadowLibrary = nullptr;
+  CModule m_shadowLibrary;
   void* m_snapshotSet = nullptr;
   bool m_shadowActive = false;
 };

@@ -69,14 +69,14 @@ int CBackupEngine::StartShadowCopies()
   QuerySystemVersion(version);
   const wchar_t* name = SelectShadowCopyLibrary(version.dwMajorVersion, version.dwMinorVersion);
   if (name)
-    m_shadowLibrary = LoadLibraryW(name);
-  bool active = m_shadowLibrary != nullptr;
+    m_shadowLibrary.Reset(LoadLibraryW(name));
+  bool active = m_shadowLibrary.IsOpen();
 
-  auto initialize = Export<PFN_VSS_Initialize>(m_shadowLibrary, "VSS_Initialize");
-  auto createSet = Export<PFN_VSS_CreateSnapshotSetClinet>(m_shadowLibrary, "VSS_CreateSnapshotSetClinet");
-  auto initSet = Export<PFN_VSS_SnapshotSetInit>(m_shadowLibrary, "VSS_SnapshotSetInit");
-  auto addVolume = Export<PFN_VSS_AddSnapshotSetVolume>(m_shadowLibrary, "VSS_AddSnapshotSetVolume");
-  auto createSnapshots = Export<PFN_VSS_CreateSnapshotSet>(m_shadowLibrary, "VSS_CreateSnapshotSet");
+  auto initialize = Export<PFN_VSS_Initialize>(m_shadowLibrary.Get(), "VSS_Initialize");
+  auto createSet = Export<PFN_VSS_CreateSnapshotSetClinet>(m_shadowLibrary.Get(), "VSS_CreateSnapshotSetClinet");
+  auto initSet = Export<PFN_VSS_SnapshotSetInit>(m_shadowLibrary.Get(), "VSS_SnapshotSetInit");
+  auto addVolume = Export<PFN_VSS_AddSnapshotSetVolume>(m_shadowLibrary.Get(), "VSS_AddSnapshotSetVolume");
+  auto createSnapshots = Export<PFN_VSS_CreateSnapshotSet>(m_shadowLibrary.Get(), "VSS_CreateSnapshotSet");
 
   active = active && initialize && initialize();
   if (active) {
@@ -100,7 +100,7 @@ int CBackupEngine::GetShadowPath(const wchar_t* source, wchar_t* out)
 {
   if (!m_shadowActive || !m_snapshotSet)
     return 0;
-  auto get = Export<PFN_VSS_GetFileInShadow>(m_shadowLibrary, "VSS_GetFileInShadow");
+  auto get = Export<PFN_VSS_GetFileInShadow>(m_shadowLibrary.Get(), "VSS_GetFileInShadow");
   wchar_t path[kShadowPathCapacity] = L"";
   if (!get || !get(m_snapshotSet, source, path))
     return 0;
@@ -112,17 +112,16 @@ int CBackupEngine::GetShadowPath(const wchar_t* source, wchar_t* out)
 int CBackupEngine::ReleaseShadowCopies()
 {
   if (m_shadowLibrary && m_snapshotSet) {
-    auto close = Export<PFN_VSS_CloseAllSnapshots>(m_shadowLibrary, "VSS_CloseAllSnapshots");
+    auto close = Export<PFN_VSS_CloseAllSnapshots>(m_shadowLibrary.Get(), "VSS_CloseAllSnapshots");
     if (close)
       close(m_snapshotSet);
     m_snapshotSet = nullptr;
   }
   if (m_shadowLibrary) {
-    auto uninitialize = Export<PFN_VSS_Uninitialize>(m_shadowLibrary, "VSS_Uninitialize");
+    auto uninitialize = Export<PFN_VSS_Uninitialize>(m_shadowLibrary.Get(), "VSS_Uninitialize");
     if (uninitialize)
       uninitialize();
-    FreeLibrary(m_shadowLibrary);
-    m_shadowLibrary = nullptr;
+    m_shadowLibrary.Close();
   }
   m_shadowActive = false;
   return 1;
