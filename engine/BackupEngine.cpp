@@ -55,10 +55,7 @@ CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder,
   m_tempFolder = JoinPath(m_target, kCopyFolderPrefix + CurrentProcessStamp() + kCopyFolderSuffix);
 }
 
-CBackupEngine::~CBackupEngine()
-{
-  RemoveCopyFolder();
-}
+CBackupEngine::~CBackupEngine() { RemoveCopyFolder(); }
 
 void CBackupEngine::SetCallback(BackupEventCallback callback, void* user)
 {
