@@ -119,7 +119,7 @@ bool ChooseFolder(const std::wstring& base, const std::wstring& name, std::wstri
 bool MakeClaimFile(const std::wstring& path)
 {
   const CFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr));
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr));
   return file.IsOpen();
 }
 
