@@ -8,8 +8,9 @@ namespace {
 
 const ArchiveAttributeCalls kFileSystemCalls = {
     [](const wchar_t* path, DWORD attributes) {
-      if (attributes & FILE_ATTRIBUTE_ARCHIVE)
-        SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_ARCHIVE);
+      if (!(attributes & FILE_ATTRIBUTE_ARCHIVE))
+        return true;
+      return SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_ARCHIVE) != FALSE;
     },
     [](const wchar_t*, DWORD attributes) { return (attributes & FILE_ATTRIBUTE_ARCHIVE) ? 0 : 1; },
     [](const wchar_t* path) { return GetFileAttributesW(path); },
@@ -23,20 +24,22 @@ bool Holds(const std::vector<std::wstring>& volumes, const std::wstring& volume)
   return false;
 }
 
-// Clears the bit when the file is still as copied; false when it was left
-// alone (changed since, or had no bit).
-bool ClearIfUnchanged(const ArchiveAttributeCalls& calls, const wchar_t* path, const CopiedSourceState& copied)
+enum class ClearOutcome { kLeft, kRefused, kCleared };
+
+// Clears the bit when the file is still as copied: kLeft when it was left
+// alone (changed since, or had no bit), kRefused when the file did not take
+// the change.
+ClearOutcome ClearIfUnchanged(const ArchiveAttributeCalls& calls, const wchar_t* path, const CopiedSourceState& copied)
 {
   if (!path || !(copied.attributes & FILE_ATTRIBUTE_ARCHIVE))
-    return false;
+    return ClearOutcome::kLeft;
   WIN32_FILE_ATTRIBUTE_DATA now;
   if (!GetFileAttributesExW(path, GetFileExInfoStandard, &now))
-    return false;
+    return ClearOutcome::kLeft;
   const ULONGLONG size = (static_cast<ULONGLONG>(now.nFileSizeHigh) << 32) | now.nFileSizeLow;
   if (size != copied.size || CompareFileTime(&now.ftLastWriteTime, &copied.lastWrite) != 0)
-    return false;
-  calls.clear(path, now.dwFileAttributes);
-  return true;
+    return ClearOutcome::kLeft;
+  return calls.clear(path, now.dwFileAttributes) ? ClearOutcome::kCleared : ClearOutcome::kRefused;
 }
 
 std::atomic<const ArchiveAttributeCalls*> g_calls{&kFileSystemCalls};
@@ -58,7 +61,8 @@ void CArchivePass::Clear(const wchar_t* path, const CopiedSourceState& copied)
   if (Holds(m_passedOver, volume))
     return;
   const ArchiveAttributeCalls& calls = *g_calls.load();
-  if (!ClearIfUnchanged(calls, path, copied) || volume.empty() || Holds(m_keeping, volume))
+  // Only a clear that succeeded tells what the volume does with it.
+  if (ClearIfUnchanged(calls, path, copied) != ClearOutcome::kCleared || volume.empty() || Holds(m_keeping, volume))
     return;
   // The volume's first file cleared: read back whether the change was kept.
   const DWORD after = calls.read ? calls.read(path) : INVALID_FILE_ATTRIBUTES;

@@ -13,14 +13,18 @@
 // then (a file the search saw clear needs no clearing).
 struct CopiedSourceState {
   DWORD attributes = 0;
-  ULONGLONG size = 0;
+  ULONGLONG size = 0;  // when the copy opened it
   FILETIME lastWrite = {};
+  // What the copy read and wrote: more than size for a file that grew while
+  // it was copied.
+  ULONGLONG copied = 0;
 };
 
 struct ArchiveAttributeCalls {
   // Clears the bit of a file whose attributes are `attributes` now (the
-  // other attributes are written back as they are).
-  void (*clear)(const wchar_t* path, DWORD attributes);
+  // other attributes are written back as they are); false when the file
+  // did not take the change (no right to write its attributes).
+  bool (*clear)(const wchar_t* path, DWORD attributes);
   // 1 when the file is unchanged since its last backup; `attributes` are
   // those its folder listing gave.
   int (*isClear)(const wchar_t* path, DWORD attributes);
@@ -41,9 +45,10 @@ int IsSourceArchiveBitClear(const wchar_t* path, DWORD attributes);
 // The archive pass after a complete run: every copied source's bit cleared
 // as ClearSourceArchiveBit does, except on a volume that does not keep the
 // change (Wine's drives: the bit reads set again at once). The first file
-// cleared on each volume is read back; where its bit is still set, the rest
-// of that volume's files are passed over, which spares a write and a read of
-// attributes per file that would change nothing.
+// whose clearing succeeded on each volume is read back; where its bit is
+// still set, the rest of that volume's files are passed over, which spares a
+// write and a read of attributes per file that would change nothing. A file
+// that refuses the change keeps its bit and says nothing of its volume.
 class CArchivePass {
  public:
   void Clear(const wchar_t* path, const CopiedSourceState& copied);

@@ -22,17 +22,6 @@ int Percent(int index, int total)
   return static_cast<int>(static_cast<double>(index) / static_cast<double>(total) * 100.0);
 }
 
-// The form of a local or network path that the file functions take beyond
-// MAX_PATH characters (a temporary name beside a destination of 259).
-std::wstring LongForm(const std::wstring& path)
-{
-  if (path.size() < MAX_PATH)
-    return path;
-  if (path.compare(0, 2, L"\\\\") == 0)
-    return L"\\\\?\\UNC\\" + path.substr(2);
-  return L"\\\\?\\" + path;
-}
-
 // Deletes a file the run made, whatever attributes the copy gave it.
 void DeleteMadeFile(const std::wstring& path)
 {
@@ -41,6 +30,16 @@ void DeleteMadeFile(const std::wstring& path)
 }
 
 }  // namespace
+
+std::wstring LongPathForm(const std::wstring& path)
+{
+  // Also for a temporary name beside a destination of 259 characters.
+  if (path.size() < MAX_PATH || path.compare(0, 4, L"\\\\?\\") == 0)
+    return path;
+  if (path.compare(0, 2, L"\\\\") == 0)
+    return L"\\\\?\\UNC\\" + path.substr(2);
+  return L"\\\\?\\" + path;
+}
 
 CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment,
                              DWORD totalSizeLow, DWORD totalSizeHigh, int)
@@ -56,12 +55,7 @@ CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder,
   m_tempFolder = JoinPath(m_target, kCopyFolderPrefix + CurrentProcessStamp() + kCopyFolderSuffix);
 }
 
-CBackupEngine::~CBackupEngine()
-{
-  RemoveCopyFolder();
-  if (m_shadowLibrary)
-    FreeLibrary(m_shadowLibrary);
-}
+CBackupEngine::~CBackupEngine() { RemoveCopyFolder(); }
 
 void CBackupEngine::SetCallback(BackupEventCallback callback, void* user)
 {
@@ -85,7 +79,12 @@ short CBackupEngine::SendProgress(int index)
 WORD CBackupEngine::Stop(WORD answer)
 {
   m_cancelled = true;
-  RemoveWhatTheRunMade();
+  const int removed = RemoveWhatTheRunMade();
+  // The record says what the stopped run kept: the files it replaced (whole
+  // copies), not those it took back.
+  if (m_runRecord) {
+    m_runRecord->copied = removed < m_runRecord->copied ? m_runRecord->copied - removed : 0;
+  }
   ReleaseShadowCopies();
   return answer;
 }
@@ -94,21 +93,26 @@ void CBackupEngine::RemoveCopyFolder()
 {
   if (!m_copyFolderMade)
     return;
-  DeleteMadeFile(LongForm(JoinPath(m_tempFolder, L"copy")));
-  RemoveDirectoryW(LongForm(m_tempFolder).c_str());
+  DeleteMadeFile(LongPathForm(JoinPath(m_tempFolder, L"copy")));
+  RemoveDirectoryW(LongPathForm(m_tempFolder).c_str());
   m_copyFolderMade = false;
 }
 
-void CBackupEngine::RemoveWhatTheRunMade()
+int CBackupEngine::RemoveWhatTheRunMade()
 {
   RemoveCopyFolder();
+  int removed = 0;
   if (GetProductSettingInt(L"USER", L"DeleteTempFile", 1) != 0) {
-    for (auto file = m_madeFiles.rbegin(); file != m_madeFiles.rend(); ++file)
+    for (auto file = m_madeFiles.rbegin(); file != m_madeFiles.rend(); ++file) {
       DeleteMadeFile(*file);
+      if (GetFileAttributesW(LongPathForm(*file).c_str()) == INVALID_FILE_ATTRIBUTES)
+        ++removed;
+    }
     m_madeFolders.Remove();
   }
   m_madeFiles.clear();
   m_madeFolders.Keep();
+  return removed;
 }
 
 void CBackupEngine::MakeMirrorFolder(const wchar_t* folder)
@@ -209,8 +213,8 @@ void RemoveEndedCopyFolders(const wchar_t* folder)
     // The folder holds the one copy that was under way; nothing else of the
     // process is in it.
     const std::wstring copyFolder = base + name;
-    DeleteMadeFile(LongForm(JoinPath(copyFolder, L"copy")));
-    RemoveDirectoryW(LongForm(copyFolder).c_str());
+    DeleteMadeFile(LongPathForm(JoinPath(copyFolder, L"copy")));
+    RemoveDirectoryW(LongPathForm(copyFolder).c_str());
   } while (FindNextFileW(find.Get(), &data));
 }
 
@@ -278,8 +282,8 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   // name in a folder of many files costs Wine a search of the folder, which
   // the temporary name would otherwise cost once more per file.
   if (!m_copyFolderMade)
-    m_copyFolderMade = CreateDirectoryW(LongForm(m_tempFolder).c_str(), nullptr) != FALSE;
-  const std::wstring temp = LongForm(JoinPath(m_tempFolder, L"copy"));
+    m_copyFolderMade = CreateDirectoryW(LongPathForm(m_tempFolder).c_str(), nullptr) != FALSE;
+  const std::wstring temp = LongPathForm(JoinPath(m_tempFolder, L"copy"));
   CopyPlacement placement;
   placement.destination = destination;
   if (!CopyFileChunkedWith(source, shadow, temp.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr, sourceState,
@@ -299,8 +303,10 @@ void CBackupEngine::FillResultBlock(const wchar_t* backupName, const FILETIME& c
   const std::wstring path = JoinPath(m_target, backupName ? backupName : L"");
   CopyTextCut(m_result.path, kResultPathChars, path.c_str());
   m_result.completionTime = completion;
-  m_result.totalSizeLow = m_totalSizeLow;
-  m_result.totalSizeHigh = m_totalSizeHigh;
+  // The bytes this run wrote into the target, which the history shows as the
+  // backup's size: what was found can differ from what was there to copy.
+  m_result.totalSizeLow = static_cast<DWORD>(m_copiedBytes & 0xFFFFFFFFu);
+  m_result.totalSizeHigh = static_cast<DWORD>(m_copiedBytes >> 32);
   CopyTextCut(m_result.comment, kEngineCommentChars, m_comment);
 }
 
@@ -325,6 +331,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
   m_copiedBytes = 0;
   m_archivePassedOver.clear();
 
+  m_runRecord = record;
   WORD answer = static_cast<WORD>(Send(kEventBegin, count));
   if (answer)
     return Stop(answer);
@@ -355,7 +362,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
         return Stop(m_chunkStopAnswer);
       ++handled;
       if (result == kEngineSucceeded) {
-        m_copiedBytes += state.size;
+        m_copiedBytes += state.copied;
         if (record)
           ++record->copied;
         copiedSources.push_back({found->path, state});

@@ -15,6 +15,7 @@
 #include "ArchiveAttributes.h"
 #include "BackupTargetRule.h"
 #include "FoundFiles.h"
+#include "Owners.h"
 
 // Events of a run.
 enum BackupEvent : int {
@@ -85,6 +86,10 @@ int CopyFileChunked(const wchar_t* source, const wchar_t* alternate, const wchar
 // no folder part or it does not fit `capacity`.
 int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity = MAX_PATH);
 
+// The form of a local or network path that the file functions take beyond
+// MAX_PATH characters ("\\?\C:\...", "\\?\UNC\server\..."); a shorter path as it is.
+std::wstring LongPathForm(const std::wstring& path);
+
 // Where a source goes in the mirror under targetFolder: the drive's ":"
 // removed (C:\Docs\a.txt under E:\B gives E:\B\C\Docs\a.txt), every other
 // character kept; the two backslashes of a network source are dropped so that
@@ -109,11 +114,6 @@ void RemoveEndedCopyFolders(const wchar_t* folder);
 // on, "uSnavel_xp.dll" on 5.1, none (null) before.
 const wchar_t* SelectShadowCopyLibrary(DWORD major, DWORD minor);
 
-// The process-wide backup mutex, created on first use; shared with the
-// run-now page. Null when it cannot be created.
-HANDLE GetBackupMutex();
-extern const wchar_t kBackupMutexName[];
-
 class CBackupEngine {
  public:
   CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment, DWORD totalSizeLow,
@@ -123,6 +123,14 @@ class CBackupEngine {
   CBackupEngine& operator=(const CBackupEngine&) = delete;
 
   void SetCallback(BackupEventCallback callback, void* user);
+  // The categories file that target finishing copies into the target; empty
+  // for none. Without a call the window's run takes the application's
+  // current set's file (GetCategoryFiles).
+  void SetCategoryFile(const std::wstring& path)
+  {
+    m_categoryFile = path;
+    m_categoryFileGiven = true;
+  }
 
   // Runs the backup; record may be null. kEngineSucceeded, kEngineFailed when
   // there are no lists or no target, else the callback's answer that stopped it.
@@ -133,7 +141,8 @@ class CBackupEngine {
   // After a complete run: false when the target could not be finished whole
   // (a restore kit file could not be written).
   bool TargetFinishedWhole() const { return m_finishedWhole; }
-  // The bytes of the files the last run copied, as read from their sources.
+  // The bytes of the files the last run copied, as read from their sources
+  // and written into the target (also the result block's total size).
   ULONGLONG CopiedBytes() const { return m_copiedBytes; }
   // After a complete run: the volumes whose files kept their archive
   // attribute because the volume does not keep its clearing (CArchivePass).
@@ -176,7 +185,8 @@ class CBackupEngine {
   // A stopped run takes back what it made: the files it created (not those it
   // replaced, which are whole copies) and then the folders it created, deepest
   // first. Nothing that was there before the run is touched.
-  void RemoveWhatTheRunMade();
+  // The number of files it took back.
+  int RemoveWhatTheRunMade();
   void RemoveCopyFolder();
   void FillResultBlock(const wchar_t* backupName, const FILETIME& completion);
 
@@ -189,6 +199,8 @@ class CBackupEngine {
   std::vector<std::wstring> m_archivePassedOver;
   // A stop answered during a file's chunks: ends the run with this answer.
   WORD m_chunkStopAnswer = 0;
+  // The record of the run under way (may be null).
+  BackupResultRecord* m_runRecord = nullptr;
   BackupEventCallback m_callback = nullptr;
   void* m_user = nullptr;
   FoundFileLists* m_lists;
@@ -211,7 +223,10 @@ class CBackupEngine {
   std::wstring m_tempFolder;
   bool m_copyFolderMade = false;
 
-  HMODULE m_shadowLibrary = nullptr;
+  std::wstring m_categoryFile;
+  bool m_categoryFileGiven = false;
+
+  CModule m_shadowLibrary;
   void* m_snapshotSet = nullptr;
   bool m_shadowActive = false;
 };
@@ -225,5 +240,4 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder)
 // copy is removed); 1 otherwise, also when there is no kit.
 int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder = nullptr);
 
-constexpr wchar_t kBackupMarkerName[] = L"TovBackupedFlag";
 constexpr wchar_t kCategoryCopyName[] = L"TovBackup.diz";

@@ -1,6 +1,7 @@
 #include "BackupTargetRule.h"
 
 #include <cwctype>
+#include <mutex>
 
 #include "Owners.h"
 #include "Files.h"
@@ -11,9 +12,6 @@ namespace {
 
 // How many numbered names a target may pass over before it gives up.
 constexpr int kMaxNumberedNames = 10000;
-// Every run holds the target lock only to choose, make and mark its folder;
-// a run that waits longer than this has no folder.
-constexpr DWORD kTargetLockWaitMs = 60000;
 // Named beside the backup mutex, in the same session namespace. Runs that
 // also hold the backup mutex take it after that one, never before.
 constexpr wchar_t kTargetLockName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}.Target";
@@ -69,17 +67,25 @@ bool CanReach(const std::wstring& path)
   return false;
 }
 
+std::once_flag g_backupMutexOnce;
+HANDLE g_hBackupMutex = nullptr;
+
+// The one answer of both locks: an abandoned mutex is ours now like a
+// released one (its holder ended), and it is used and released, so that later
+// runs can take it.
+bool WaitForLock(HANDLE mutex)
+{
+  if (!mutex)
+    return false;
+  const DWORD wait = WaitForSingleObject(mutex, kBackupLockWaitMs);
+  return wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+}
+
 class CTargetLock {
  public:
-  CTargetLock() : m_mutex(CreateMutexW(nullptr, FALSE, kTargetLockName))
-  {
-    if (!m_mutex)
-      return;
-    const DWORD wait = WaitForSingleObject(m_mutex.Get(), kTargetLockWaitMs);
-    // An abandoned lock is ours now: its holder ended, and a folder it made
-    // but had not marked yet is empty, so the rule may take it again.
-    m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-  }
+  // An abandoned lock is held: a folder its holder made but had not marked
+  // yet is empty, so the rule may take it again.
+  CTargetLock() : m_mutex(CreateMutexW(nullptr, FALSE, kTargetLockName)) { m_held = WaitForLock(m_mutex.Get()); }
   CTargetLock(const CTargetLock&) = delete;
   CTargetLock& operator=(const CTargetLock&) = delete;
   ~CTargetLock()
@@ -98,11 +104,11 @@ class CTargetLock {
 // a file and holds no backup entries.
 bool ChooseFolder(const std::wstring& base, const std::wstring& name, std::wstring& folder)
 {
-  std::wstring candidate = base + name;
+  std::wstring candidate = base + NumberedFolderName(name, -1);
   for (int counter = 0; IsExistingFile(candidate.c_str()) || HoldsBackupEntries(candidate); ++counter) {
     if (counter >= kMaxNumberedNames)
       return false;
-    candidate = base + name + std::to_wstring(counter);
+    candidate = base + NumberedFolderName(name, counter);
   }
   if (candidate.size() >= MAX_PATH)
     return false;
@@ -112,15 +118,28 @@ bool ChooseFolder(const std::wstring& base, const std::wstring& name, std::wstri
 
 bool MakeClaimFile(const std::wstring& path)
 {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
+  const CFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr));
+  return file.IsOpen();
 }
 
 }  // namespace
+
+const wchar_t kBackupMutexName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}";
+
+HANDLE GetBackupMutex()
+{
+  std::call_once(g_backupMutexOnce, [] { g_hBackupMutex = CreateMutexW(nullptr, FALSE, kBackupMutexName); });
+  return g_hBackupMutex;
+}
+
+CBackupMutexLock::CBackupMutexLock() : m_held(WaitForLock(GetBackupMutex())) {}
+
+CBackupMutexLock::~CBackupMutexLock()
+{
+  if (m_held)
+    ReleaseMutex(GetBackupMutex());
+}
 
 int IsAbsoluteFolderPath(const std::wstring& folder)
 {
@@ -133,6 +152,78 @@ int IsAbsoluteFolderPath(const std::wstring& folder)
     return share != std::wstring::npos && share > 2 && share + 1 < folder.size() ? 1 : 0;
   }
   return 0;
+}
+
+BackupFolderNameCheck CheckBackupFolderName(const std::wstring& name)
+{
+  BackupFolderNameCheck check;
+  for (wchar_t c : name) {
+    if ((c < 0x20 || IsFileNameForbidden(c)) && check.detail.find(c) == std::wstring::npos) {
+      check.kind = BackupFolderNameCheck::kForbiddenCharacters;
+      // A control character has no face of its own.
+      check.detail += c < 0x20 ? L'?' : c;
+    }
+  }
+  if (check.kind != BackupFolderNameCheck::kFits)
+    return check;
+  std::wstring trimmed = name;
+  while (!trimmed.empty() && (trimmed.back() == L'.' || trimmed.back() == L' '))
+    trimmed.pop_back();
+  if (trimmed.find_first_not_of(L' ') == std::wstring::npos) {
+    check.kind = BackupFolderNameCheck::kNothing;
+    return check;
+  }
+  if (trimmed.size() != name.size()) {
+    check.kind = BackupFolderNameCheck::kTrailingDotOrBlank;
+    check.detail = trimmed;
+    return check;
+  }
+  size_t device = 0;
+  if (IsDeviceName(name.c_str(), &device)) {
+    check.kind = BackupFolderNameCheck::kDeviceName;
+    check.detail = name.substr(0, device);
+  }
+  return check;
+}
+
+std::wstring BackupFolderName(const std::wstring& name)
+{
+  std::wstring folder = name;
+  // Mapped as the default name is: what a file name cannot hold becomes "-".
+  for (wchar_t& c : folder) {
+    if (c < 0x20 || IsFileNameForbidden(c))
+      c = L'-';
+  }
+  // The system drops trailing dots and blanks; a name of nothing else (".",
+  // "..") names no folder of its own.
+  while (!folder.empty() && (folder.back() == L'.' || folder.back() == L' '))
+    folder.pop_back();
+  while (!folder.empty() && folder.front() == L' ')
+    folder.erase(0, 1);
+  // A device's name, with an extension or without, would open the device: a
+  // digit after the device's part makes it a folder's ("CON0", "NUL0.txt").
+  size_t device = 0;
+  if (IsDeviceName(folder.c_str(), &device))
+    folder.insert(device, 1, L'0');
+  return folder;
+}
+
+std::wstring NumberedFolderName(const std::wstring& name, int index)
+{
+  return index < 0 ? name : name + std::to_wstring(index);
+}
+
+void ForEachNumberedFolder(const std::wstring& parent, const std::wstring& name, int limit,
+                           const std::function<void(const std::wstring&)>& visit)
+{
+  const std::wstring base = WithTrailingBackslash(parent);
+  visit(base + name);
+  for (int n = 0; n < limit; ++n) {
+    const std::wstring folder = base + NumberedFolderName(name, n);
+    if (!IsDirectory(folder.c_str()))
+      return;
+    visit(folder);
+  }
 }
 
 bool CMadeFolders::MakePath(const std::wstring& folder)
@@ -198,24 +289,45 @@ bool HoldsBackupEntries(const std::wstring& folder)
   return false;
 }
 
-int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions* questions, BackupTarget& target)
+std::wstring EnclosingBackupFolder(const std::wstring& folder)
+{
+  for (std::wstring level = WithoutTrailingSlashes(folder); !level.empty(); level = ParentOf(level)) {
+    if (IsExistingFile(JoinPath(level, kBackupMarkerName).c_str()))
+      return level;
+  }
+  return std::wstring();
+}
+
+int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions* questions, BackupTarget& target,
+                      BackupTargetRefusal* refusal)
 {
   target.Release(false);
   target.target.clear();
-  auto refuse = [questions](BackupTargetRefusal why) {
+  auto refuse = [questions, refusal](BackupTargetRefusal why) {
+    if (refusal)
+      *refusal = why;
     if (questions)
       questions->Refused(why);
     return 0;
   };
-  if (request.name.empty())
+  const std::wstring name = request.mapName ? BackupFolderName(request.name) : request.name;
+  if (name.empty())
     return refuse(BackupTargetRefusal::kEmptyName);
+  // Told before anything is made: a name the system would take otherwise
+  // than as typed, or not at all.
+  if (!request.mapName && CheckBackupFolderName(name).kind != BackupFolderNameCheck::kFits)
+    return refuse(BackupTargetRefusal::kUnfitName);
   if (!IsAbsoluteFolderPath(request.destination))
     return refuse(BackupTargetRefusal::kRelativeDestination);
   if (IsDirectory(request.destination.c_str()) && IsFolderReadOnly(request.destination.c_str()))
     return refuse(BackupTargetRefusal::kNotWritable);
+  // A new folder inside an earlier backup would change that backup: what it
+  // holds is what its backup-set file and its restore describe.
+  if (!EnclosingBackupFolder(request.destination).empty())
+    return refuse(BackupTargetRefusal::kInsideEarlierBackup);
 
   const std::wstring base = WithTrailingBackslash(request.destination);
-  const std::wstring wanted = base + request.name;
+  const std::wstring wanted = base + name;
   // The numbered folder the user has taken; asked again only when another
   // run took it while the question was open.
   std::wstring accepted;
@@ -227,7 +339,7 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
       CTargetLock lock;
       if (!lock.Held())
         return refuse(BackupTargetRefusal::kLockNotHad);
-      if (!ChooseFolder(base, request.name, folder)) {
+      if (!ChooseFolder(base, name, folder)) {
         why = BackupTargetRefusal::kNotCreated;
       } else if (questions && _wcsicmp(folder.c_str(), wanted.c_str()) != 0 &&
                  _wcsicmp(folder.c_str(), accepted.c_str()) != 0) {

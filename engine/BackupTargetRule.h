@@ -15,11 +15,72 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+// The wait of both named locks below: another run holds either only to
+// choose, make and mark its folder, or to start its shadow copies.
+constexpr DWORD kBackupLockWaitMs = 60000;
+
+// The process-wide backup mutex, created on first use: held while shadow
+// copies start and while a run's folder is prepared or given back, by the
+// runs of the window, the run-now page and scheduled runs alike. Null when it
+// cannot be created.
+HANDLE GetBackupMutex();
+extern const wchar_t kBackupMutexName[];
+
+// The backup mutex held for one scope. An abandoned mutex counts as held, as
+// the target lock does: its holder ended, and what it was doing under the
+// mutex (starting snapshots, making a folder) left nothing another run could
+// trip over. Not held after a time-out or a failed wait.
+class CBackupMutexLock {
+ public:
+  CBackupMutexLock();
+  ~CBackupMutexLock();
+  CBackupMutexLock(const CBackupMutexLock&) = delete;
+  CBackupMutexLock& operator=(const CBackupMutexLock&) = delete;
+  bool Held() const { return m_held; }
+
+ private:
+  bool m_held = false;
+};
+
+// The marker file of a backup's folder: the search never enters such a
+// folder, and no new backup is made inside one.
+constexpr wchar_t kBackupMarkerName[] = L"TovBackupedFlag";
+
 // 1 for "X:\..." and "\\server\share..."; a relative or drive-relative text is not.
 int IsAbsoluteFolderPath(const std::wstring& folder);
+
+// The folder-name rule of a backup name, for both roads. A schedule, which
+// cannot ask, maps the name (BackupFolderName); the window, which can, tells
+// the user what the name cannot hold (CheckBackupFolderName) before anything
+// is made.
+struct BackupFolderNameCheck {
+  enum Kind {
+    kFits,
+    kForbiddenCharacters,  // detail: the characters, each once, in order
+    kTrailingDotOrBlank,   // detail: the name as the system would take it
+    kDeviceName,           // detail: the device's part ("CON", "LPT1")
+    kNothing,              // only dots and blanks
+  } kind = kFits;
+  std::wstring detail;
+};
+BackupFolderNameCheck CheckBackupFolderName(const std::wstring& name);
+// A backup name as one folder name: what a file name cannot hold becomes "-"
+// (as in the default name), trailing dots and blanks go, and a device's name
+// gets a "0" after its device part ("CON0", "NUL0.txt"); empty for a name of
+// nothing else (".", "..").
+std::wstring BackupFolderName(const std::wstring& name);
+
+// The numbered names of the rule: index -1 is the name itself, 0 and up
+// "name0", "name1", ...
+std::wstring NumberedFolderName(const std::wstring& name, int index);
+// Visits parent\name and then the numbered folders after it, while they are
+// folders, at most `limit` numbered ones.
+void ForEachNumberedFolder(const std::wstring& parent, const std::wstring& name, int limit,
+                           const std::function<void(const std::wstring&)>& visit);
 
 // The folders a run made, outermost first. They go (each only when it is
 // empty, innermost first) when the owner is destroyed or Remove is called,
@@ -50,12 +111,14 @@ class CMadeFolders {
 enum class BackupTargetRefusal {
   kEmptyName,
   kRelativeDestination,
-  kNotWritable,         // the destination exists and cannot be written
-  kUnreachable,         // the destination's drive, share or a folder above it cannot be reached
-  kNoFreeSpace,         // not more free bytes than needed on a destination that can be reached
-  kNotCreated,          // no folder name is left, or the folder could not be made or marked
-  kLockNotHad,          // the target lock was not had in time
-  kNumberedNameRefused  // the user did not take the numbered name
+  kNotWritable,          // the destination exists and cannot be written
+  kUnreachable,          // the destination's drive, share or a folder above it cannot be reached
+  kNoFreeSpace,          // not more free bytes than needed on a destination that can be reached
+  kNotCreated,           // no folder name is left, or the folder could not be made or marked
+  kLockNotHad,           // the target lock was not had in time
+  kNumberedNameRefused,  // the user did not take the numbered name
+  kInsideEarlierBackup,  // the destination is an earlier backup's folder or lies below one
+  kUnfitName             // the name is no folder name (CheckBackupFolderName), for a request that does not map it
 };
 
 // The questions a window asks while its target is chosen; a scheduled run
@@ -79,6 +142,9 @@ struct BackupTargetRequest {
   // folder while the lock is held, so that the folder counts as used for
   // every other run until the claim is released.
   std::wstring claimFileName;
+  // Set: the name is mapped to a folder name (BackupFolderName). Clear: a
+  // name that is no folder name is refused (kUnfitName).
+  bool mapName = false;
 };
 
 // The folder a run has taken, what it made for it, and its claim file. The
@@ -101,7 +167,13 @@ struct BackupTarget {
 // ("~TovTFR<number>.~$TovelinBackupTFR$") of the run that is about to take it.
 bool HoldsBackupEntries(const std::wstring& folder);
 
+// The folder at or above folder that holds a backup's marker (an earlier
+// backup's folder), empty when there is none.
+std::wstring EnclosingBackupFolder(const std::wstring& folder);
+
 // The rule above. Whatever target held is released first (not kept). 1
 // with target filled; 0 with nothing left behind, after
-// questions->Refused (questions may be null).
-int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions* questions, BackupTarget& target);
+// questions->Refused (questions may be null) and with the reason in
+// refusal when given.
+int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions* questions, BackupTarget& target,
+                      BackupTargetRefusal* refusal = nullptr);

@@ -157,6 +157,8 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
       if (progress && !progress(static_cast<DWORD>(copied & 0xFFFFFFFF), static_cast<DWORD>(copied >> 32), context))
         throw CopyFailed();
     }
+    if (sourceState)
+      sourceState->copied = copied;
     const bool attributesSet = SetTimesAndAttributes(out.Get(), basic);
     if (!attributesSet && !SetFileTime(out.Get(), &created, &accessed, &written))
       throw CopyFailed();

@@ -1,26 +1,32 @@
 #include "FoundFiles.h"
 
+#include <cstddef>
 #include <cwchar>
+#include <new>
 
 namespace {
 
 // A record and its path buffer in one allocation: a search or a collection
-// makes one record per file it keeps.
+// makes one record per file it keeps. The buffer holds kFoundPathChars
+// characters, or the whole path when it is longer, so that a file whose path
+// the copy cannot take is still named where it is reported as not copied.
 struct RecordBlock {
   FoundFileRecord record;
-  wchar_t text[kFoundPathChars];
+  wchar_t text[1];
 };
 
 }  // namespace
 
 FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind)
 {
-  auto* block = new RecordBlock;
+  const size_t length = path ? wcslen(path) : 0;
+  const size_t capacity = length + 1 > static_cast<size_t>(kFoundPathChars) ? length + 1 : kFoundPathChars;
+  void* memory = ::operator new(offsetof(RecordBlock, text) + capacity * sizeof(wchar_t));
+  auto* block = static_cast<RecordBlock*>(memory);
   FoundFileRecord* record = &block->record;
   record->path = block->text;
   // Only the text is copied: filling the rest of every buffer would cost
   // more than the copy.
-  const size_t length = path ? wcsnlen(path, kFoundPathChars - 1) : 0;
   if (length)
     wmemcpy(record->path, path, length);
   record->path[length] = 0;
@@ -31,7 +37,7 @@ FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind)
 void FreeFoundFileRecord(FoundFileRecord* record)
 {
   // The record is the block's first member.
-  delete reinterpret_cast<RecordBlock*>(record);
+  ::operator delete(static_cast<void*>(reinterpret_cast<RecordBlock*>(record)));
 }
 
 void FreeFoundLists(FoundFileLists& lists)

@@ -33,7 +33,9 @@ constexpr uint32_t kFoundFile = 0x4E505641;    // 'NPVA': a file
 constexpr int kFoundPathChars = MAX_PATH;
 
 struct FoundFileRecord {
-  wchar_t* path;  // buffer of kFoundPathChars, allocated and freed with the record
+  // A buffer of kFoundPathChars, or of the whole path when that is longer,
+  // allocated and freed with the record.
+  wchar_t* path;
   uint32_t kind;
 };
 
@@ -42,7 +44,9 @@ struct FoundFileRecord {
 typedef std::list<FoundFileRecord*> FoundFileList;
 typedef std::list<FoundFileList> FoundFileLists;
 
-// A new record with a copy of the path (cut to kFoundPathChars - 1).
+// A new record with a copy of the whole path. A path of kFoundPathChars
+// characters or more names a file that cannot be copied by its path: the copy
+// fails it, and it is counted and listed as not copied.
 FoundFileRecord* NewFoundFileRecord(const wchar_t* path, uint32_t kind);
 void FreeFoundFileRecord(FoundFileRecord* record);
 

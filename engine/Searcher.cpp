@@ -221,17 +221,17 @@ class FolderListing {
   size_t Count() const { return m_entries.size(); }
   const Entry& At(size_t i) const { return m_entries[i]; }
   const wchar_t* Name(size_t i) const { return m_names.data() + m_entries[i].name; }
-  // The entry's full path (a folder's with a trailing backslash) into a
-  // buffer of kFoundPathChars; Read leaves out entries whose path would not fit.
-  void WritePath(size_t i, wchar_t* path) const
+  // The entry's full path (a folder's with a trailing backslash), however
+  // long: a file whose path the copy cannot take is still found, so that it
+  // is reported as not copied. The caller's string keeps its room from entry
+  // to entry.
+  void WritePath(size_t i, std::wstring& path) const
   {
     const Entry& entry = m_entries[i];
-    wmemcpy(path, m_base.data(), m_base.size());
-    wmemcpy(path + m_base.size(), Name(i), entry.nameLength);
-    size_t length = m_base.size() + entry.nameLength;
+    path.assign(m_base);
+    path.append(Name(i), entry.nameLength);
     if (entry.IsFolder())
-      path[length++] = L'\\';
-    path[length] = 0;
+      path += L'\\';
   }
 
  private:
@@ -244,14 +244,17 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
 {
   const bool skipProtected = g_bSkipHiddenSystemFiles.load() != 0;
   if (skipProtected && wcslen(path) > 3) {
-    DWORD attributes = pathAttributes != INVALID_FILE_ATTRIBUTES ? pathAttributes : GetFileAttributesW(path);
+    DWORD attributes =
+        pathAttributes != INVALID_FILE_ATTRIBUTES ? pathAttributes : GetFileAttributesW(LongPathForm(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem)
       return true;
   }
   m_base = WithTrailingBackslash(path);
   WIN32_FIND_DATAW data;
-  CFindHandle find(FindFirstFileExW((m_base + L"*.*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                    FIND_FIRST_EX_LARGE_FETCH));
+  // A folder whose path is too long for the plain form is listed through the
+  // long form: what is in it is part of the selection all the same.
+  CFindHandle find(FindFirstFileExW(LongPathForm(m_base + L"*.*").c_str(), FindExInfoBasic, &data,
+                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
   if (!find.IsOpen())
     return true;
   do {
@@ -273,8 +276,6 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
       continue;
     }
     const size_t nameLength = wcslen(name);
-    if (m_base.size() + nameLength + (folder ? 1 : 0) >= static_cast<size_t>(kFoundPathChars))
-      continue;
     const size_t offset = m_names.size();
     m_names.insert(m_names.end(), name, name + nameLength + 1);
     const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -297,10 +298,11 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries,
   const bool listed = listing.Read(path, pathAttributes, holdsMarker != nullptr);
   if (holdsMarker)
     *holdsMarker = !listed;
+  std::wstring entryPath;
   for (size_t i = 0; i < listing.Count(); ++i) {
     const FolderListing::Entry& entry = listing.At(i);
-    CFoundFileRecord record(NewFoundFileRecord(nullptr, entry.IsFolder() ? kFoundFolder : kFoundFile));
-    listing.WritePath(i, record.Get()->path);
+    listing.WritePath(i, entryPath);
+    CFoundFileRecord record(NewFoundFileRecord(entryPath.c_str(), entry.IsFolder() ? kFoundFolder : kFoundFile));
     entries.push_back({record.Get(), entry.attributes, entry.size});
     record.Detach();  // the caller's now
   }
@@ -352,10 +354,11 @@ int SearchFolderListed(CSearchFilter& filter, const wchar_t* folder, DWORD attri
     return 0;
   const std::wstring folderText = folder;
   FoundFileList found;
-  wchar_t path[kFoundPathChars];
+  std::wstring pathText;
   for (size_t i = 0; i < listing.Count() && !job.IsStopped(); ++i) {
     const FolderListing::Entry& entry = listing.At(i);
-    listing.WritePath(i, path);
+    listing.WritePath(i, pathText);
+    const wchar_t* path = pathText.c_str();
     if (entry.IsFolder()) {
       bool skip = false;
       if (filter.mode == 0 && filter.set && app->selection) {

@@ -1,20 +1,12 @@
 // Shadow copies of the fixed drives around one engine run.
 #include <cwchar>
-#include <mutex>
 
 #include "BackupEngine.h"
 #include "Settings.h"
 #include "SysUtil.h"
 #include "uSnavel.h"
 
-const wchar_t kBackupMutexName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}";
-
 namespace {
-
-constexpr DWORD kBackupMutexWaitMs = 60000;
-
-std::once_flag g_backupMutexOnce;
-HANDLE g_hBackupMutex = nullptr;
 
 template <typename F>
 F Export(HMODULE library, const char* name)
@@ -38,12 +30,6 @@ bool IsNtfsVolume(wchar_t letter)
 
 }  // namespace
 
-HANDLE GetBackupMutex()
-{
-  std::call_once(g_backupMutexOnce, [] { g_hBackupMutex = CreateMutexW(nullptr, FALSE, kBackupMutexName); });
-  return g_hBackupMutex;
-}
-
 const wchar_t* SelectShadowCopyLibrary(DWORD major, DWORD minor)
 {
   if (major > 5 || (major == 5 && minor >= 2))
@@ -55,13 +41,8 @@ const wchar_t* SelectShadowCopyLibrary(DWORD major, DWORD minor)
 
 int CBackupEngine::StartShadowCopiesLocked()
 {
-  HANDLE mutex = GetBackupMutex();
-  if (!mutex)
-    return 0;
-  DWORD wait = WaitForSingleObject(mutex, kBackupMutexWaitMs);
-  // An abandoned mutex is owned by this thread now like a released one; it is
-  // used and released, so that later runs and the run-now page can take it.
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED)
+  const CBackupMutexLock lock;
+  if (!lock.Held())
     return 0;
   int result = 0;
   try {
@@ -69,7 +50,6 @@ int CBackupEngine::StartShadowCopiesLocked()
   } catch (...) {
     m_shadowActive = false;
   }
-  ReleaseMutex(mutex);
   return result;
 }
 
@@ -89,14 +69,14 @@ int CBackupEngine::StartShadowCopies()
   QuerySystemVersion(version);
   const wchar_t* name = SelectShadowCopyLibrary(version.dwMajorVersion, version.dwMinorVersion);
   if (name)
-    m_shadowLibrary = LoadLibraryW(name);
-  bool active = m_shadowLibrary != nullptr;
+    m_shadowLibrary.Reset(LoadLibraryW(name));
+  bool active = m_shadowLibrary.IsOpen();
 
-  auto initialize = Export<PFN_VSS_Initialize>(m_shadowLibrary, "VSS_Initialize");
-  auto createSet = Export<PFN_VSS_CreateSnapshotSetClinet>(m_shadowLibrary, "VSS_CreateSnapshotSetClinet");
-  auto initSet = Export<PFN_VSS_SnapshotSetInit>(m_shadowLibrary, "VSS_SnapshotSetInit");
-  auto addVolume = Export<PFN_VSS_AddSnapshotSetVolume>(m_shadowLibrary, "VSS_AddSnapshotSetVolume");
-  auto createSnapshots = Export<PFN_VSS_CreateSnapshotSet>(m_shadowLibrary, "VSS_CreateSnapshotSet");
+  auto initialize = Export<PFN_VSS_Initialize>(m_shadowLibrary.Get(), "VSS_Initialize");
+  auto createSet = Export<PFN_VSS_CreateSnapshotSetClinet>(m_shadowLibrary.Get(), "VSS_CreateSnapshotSetClinet");
+  auto initSet = Export<PFN_VSS_SnapshotSetInit>(m_shadowLibrary.Get(), "VSS_SnapshotSetInit");
+  auto addVolume = Export<PFN_VSS_AddSnapshotSetVolume>(m_shadowLibrary.Get(), "VSS_AddSnapshotSetVolume");
+  auto createSnapshots = Export<PFN_VSS_CreateSnapshotSet>(m_shadowLibrary.Get(), "VSS_CreateSnapshotSet");
 
   active = active && initialize && initialize();
   if (active) {
@@ -120,7 +100,7 @@ int CBackupEngine::GetShadowPath(const wchar_t* source, wchar_t* out)
 {
   if (!m_shadowActive || !m_snapshotSet)
     return 0;
-  auto get = Export<PFN_VSS_GetFileInShadow>(m_shadowLibrary, "VSS_GetFileInShadow");
+  auto get = Export<PFN_VSS_GetFileInShadow>(m_shadowLibrary.Get(), "VSS_GetFileInShadow");
   wchar_t path[kShadowPathCapacity] = L"";
   if (!get || !get(m_snapshotSet, source, path))
     return 0;
@@ -132,17 +112,16 @@ int CBackupEngine::GetShadowPath(const wchar_t* source, wchar_t* out)
 int CBackupEngine::ReleaseShadowCopies()
 {
   if (m_shadowLibrary && m_snapshotSet) {
-    auto close = Export<PFN_VSS_CloseAllSnapshots>(m_shadowLibrary, "VSS_CloseAllSnapshots");
+    auto close = Export<PFN_VSS_CloseAllSnapshots>(m_shadowLibrary.Get(), "VSS_CloseAllSnapshots");
     if (close)
       close(m_snapshotSet);
     m_snapshotSet = nullptr;
   }
   if (m_shadowLibrary) {
-    auto uninitialize = Export<PFN_VSS_Uninitialize>(m_shadowLibrary, "VSS_Uninitialize");
+    auto uninitialize = Export<PFN_VSS_Uninitialize>(m_shadowLibrary.Get(), "VSS_Uninitialize");
     if (uninitialize)
       uninitialize();
-    FreeLibrary(m_shadowLibrary);
-    m_shadowLibrary = nullptr;
+    m_shadowLibrary.Close();
   }
   m_shadowActive = false;
   return 1;

@@ -10,7 +10,9 @@
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
+#include "Owners.h"
 #include "Paths.h"
+#include "ProjectEvents.h"
 #include "Settings.h"
 #include "SysUtil.h"
 #include "UiText.h"
@@ -25,7 +27,6 @@ const char* const kElementNames[CBackupRunPage::kElementCount] = {
     "view_sizeprogress", "view_searchtext",
 };
 
-constexpr DWORD kMutexWaitMs = 60000;
 constexpr int kPathChars = 260;
 constexpr DWORD kMarkerAttributes = FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -37,23 +38,6 @@ bool FileOpensForReading(const std::wstring& path)
   CloseHandle(file);
   return true;
 }
-
-// Takes the backup mutex; false after a time-out or a failed wait. An
-// abandoned wait made the mutex ours: it is given back at once.
-bool LockBackupMutex()
-{
-  HANDLE mutex = GetBackupMutex();
-  if (!mutex)
-    return false;
-  const DWORD waited = WaitForSingleObject(mutex, kMutexWaitMs);
-  if (waited == WAIT_OBJECT_0)
-    return true;
-  if (waited == WAIT_ABANDONED)
-    ReleaseMutex(mutex);
-  return false;
-}
-
-void UnlockBackupMutex() { ReleaseMutex(GetBackupMutex()); }
 
 bool IsZeroGuid(const GUID& guid)
 {
@@ -238,12 +222,12 @@ void CBackupRunPage::CloseMarker()
 
 int CBackupRunPage::PrepareDestinationLocked()
 {
-  if (!LockBackupMutex())
+  const CBackupMutexLock lock;
+  if (!lock.Held())
     return 0;
   const int prepared = PrepareDestination();
   if (prepared && m_project.destType)
     CreateMarkerFile(m_project.path, GENERIC_WRITE);
-  UnlockBackupMutex();
   return prepared;
 }
 
@@ -332,14 +316,9 @@ void CBackupRunPage::RunAndReport()
 
 void CBackupRunPage::ResetStopEvent() const
 {
-  // Only a GUID text names the event (a name from the file could be another
-  // program's). A stop left set by an earlier run would end this one at once.
-  if (!IsGuidText(m_project.stopId.c_str()))
-    return;
-  if (HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, m_project.stopId.c_str())) {
-    ResetEvent(stop);
-    CloseHandle(stop);
-  }
+  // A stop left set by an earlier run would end this one at once.
+  if (CHandle stop = OpenProjectEvent(m_project.stopId))
+    ResetEvent(stop.Get());
 }
 
 UINT CBackupRunPage::ResultMessage(int libraryFound, int result, int cancelled)
@@ -372,7 +351,6 @@ void CBackupRunPage::RunSchedule()
   AppendSwitch(m_commandLine, L"PrjGUID", m_projectGuid);
   AppendSwitch(m_commandLine, L"Folder", m_project.path);
   m_runnerFound = m_library && GetProcAddress(m_library, "SBE_RunSchedule") ? 1 : 0;
-  ResetStopEvent();
 
   m_runEnded.store(0);
   if (Start())
@@ -381,7 +359,7 @@ void CBackupRunPage::RunSchedule()
   const bool succeeded = m_runnerFound && result == 0;
   if (succeeded) {
     SetProgress(100);
-  } else if (LockBackupMutex()) {
+  } else if (const CBackupMutexLock lock; lock.Held()) {
     if (GetProductSettingBool(L"USER", L"DeleteTmp", 1)) {
       CloseMarker();
       // Only an empty run folder goes: nothing of an earlier backup is touched.
@@ -391,7 +369,6 @@ void CBackupRunPage::RunSchedule()
       if (m_project.destType)
         RemoveDirectoryW(folder.c_str());
     }
-    UnlockBackupMutex();
   }
   if (const UINT message = ResultMessage(m_runnerFound, result, m_cancelled))
     ShowMessageById(message, MainWindow(), kMsgStyleWarning);
@@ -399,6 +376,12 @@ void CBackupRunPage::RunSchedule()
 
 DWORD CBackupRunPage::Run()
 {
+  // Held on the thread the library runs on, which takes it again: only the
+  // project's one run clears its stop event, never a second start while a
+  // scheduled run of the project goes on.
+  const CProjectRunLock runLock(m_project.stopId);
+  if (runLock.Held())
+    ResetStopEvent();
   if (!m_library)
     return 0;
   auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(m_library, "SBE_RunSchedule"));
@@ -478,12 +461,8 @@ void CBackupRunPage::OnStopButton()
     return;
   vep::EnableElement(m_elements[kStop], 0);
   m_cancelled = 1;
-  if (IsGuidText(m_project.stopId.c_str())) {
-    if (HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, m_project.stopId.c_str())) {
-      SetEvent(stop);
-      CloseHandle(stop);
-    }
-  }
+  if (CHandle stop = OpenProjectEvent(m_project.stopId))
+    SetEvent(stop.Get());
   SetStatusLine(LoadUiText(kStoppingBackupText).c_str());
 }
 

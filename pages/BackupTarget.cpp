@@ -10,7 +10,7 @@ namespace {
 // The window's side of the target rule: questions and refusals as messages.
 class CWindowTargetQuestions : public IBackupTargetQuestions {
  public:
-  explicit CWindowTargetQuestions(HWND owner) : m_owner(owner) {}
+  CWindowTargetQuestions(HWND owner, const std::wstring& name) : m_owner(owner), m_name(name) {}
 
   bool TakeNumberedName(const std::wstring& usedFolder, const std::wstring& numberedName) override
   {
@@ -22,6 +22,10 @@ class CWindowTargetQuestions : public IBackupTargetQuestions {
 
   void Refused(BackupTargetRefusal why) override
   {
+    if (why == BackupTargetRefusal::kUnfitName) {
+      ShowMessageText(BackupNameUnfitMessage(m_name).c_str(), m_owner, kMsgStyleWarning);
+      return;
+    }
     const UINT text = BackupTargetRefusalText(why);
     if (text == 0)
       return;
@@ -31,9 +35,28 @@ class CWindowTargetQuestions : public IBackupTargetQuestions {
 
  private:
   HWND m_owner;
+  std::wstring m_name;
 };
 
 }  // namespace
+
+std::wstring BackupNameUnfitMessage(const std::wstring& name)
+{
+  const BackupFolderNameCheck check = CheckBackupFolderName(name);
+  switch (check.kind) {
+    case BackupFolderNameCheck::kFits:
+      return std::wstring();
+    case BackupFolderNameCheck::kDeviceName:
+      return FillTextFormat(LoadUiText(kBackupNameDeviceText), {check.detail});
+    case BackupFolderNameCheck::kForbiddenCharacters:
+      return FillTextFormat(LoadUiText(kBackupNameUnfitText), {check.detail});
+    case BackupFolderNameCheck::kTrailingDotOrBlank:
+    case BackupFolderNameCheck::kNothing:
+      break;
+  }
+  // A dot or blank at the end, which the system drops.
+  return FillTextFormat(LoadUiText(kBackupNameUnfitText), {L"\". \""});
+}
 
 UINT BackupTargetRefusalText(BackupTargetRefusal why)
 {
@@ -50,6 +73,10 @@ UINT BackupTargetRefusalText(BackupTargetRefusal why)
     case BackupTargetRefusal::kNotCreated:
     case BackupTargetRefusal::kLockNotHad:
       return kDestinationNotCreatedText;
+    case BackupTargetRefusal::kInsideEarlierBackup:
+      return kDestinationInsideBackupText;
+    case BackupTargetRefusal::kUnfitName:
+      return kBackupNameUnfitText;
     case BackupTargetRefusal::kNumberedNameRefused:
       return 0;
   }
@@ -64,7 +91,7 @@ int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::
   request.name = name;
   request.checkFreeSpace = true;
   request.neededBytes = neededBytes;
-  CWindowTargetQuestions questions(owner);
+  CWindowTargetQuestions questions(owner, name);
   return ClaimBackupTarget(request, &questions, plan);
 }
 

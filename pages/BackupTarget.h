@@ -21,6 +21,9 @@ using BackupTargetPlan = BackupTarget;
 // (kDestinationNotCreatedText); kNotEnoughSpaceText is for a destination that
 // is there but too full.
 UINT BackupTargetRefusalText(BackupTargetRefusal why);
+// What the window tells of a backup name that is no folder name: the
+// characters it cannot hold, or the device name it is; empty for a name that fits.
+std::wstring BackupNameUnfitMessage(const std::wstring& name);
 
 // The engine's target rule with free space checked (more free bytes than
 // neededBytes), a used name asked about with kBackupFolderExistsQuestionText

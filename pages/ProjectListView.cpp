@@ -5,6 +5,7 @@
 
 #include "DayOfMonthText.h"
 #include "PageHandlers.h"
+#include "ProjectEvents.h"
 #include "ScheduleManager.h"
 #include "Settings.h"
 #include "TextUtil.h"
@@ -169,12 +170,6 @@ CProjectListView::~CProjectListView()
   if (m_hWnd && IsWindow(m_hWnd)) {
     KillTimer(m_hWnd, kProjectListTimerId);
     DestroyWindow(m_hWnd);
-  }
-  for (auto& row : m_rows) {
-    if (row->runningEvent)
-      CloseHandle(row->runningEvent);
-    if (row->stopEvent)
-      CloseHandle(row->stopEvent);
   }
   m_rows.clear();
 }
@@ -570,17 +565,8 @@ void CProjectListView::OpenRunEvents()
     ProjectListRow* row = RowAt(i);
     if (!row)
       continue;
-    // Only a GUID text names an event: a name from the file could be another program's.
-    const std::wstring& runName = row->project.prjId;
-    const std::wstring& stopName = row->project.stopId;
-    HANDLE running = IsGuidText(runName.c_str()) ? CreateEventW(nullptr, TRUE, FALSE, runName.c_str()) : nullptr;
-    HANDLE stop = IsGuidText(stopName.c_str()) ? CreateEventW(nullptr, TRUE, FALSE, stopName.c_str()) : nullptr;
-    if (row->runningEvent)
-      CloseHandle(row->runningEvent);
-    if (row->stopEvent)
-      CloseHandle(row->stopEvent);
-    row->runningEvent = running;
-    row->stopEvent = stop;
+    row->runningEvent = OpenProjectEvent(row->project.prjId);
+    row->stopEvent = OpenProjectEvent(row->project.stopId);
   }
 }
 
@@ -610,7 +596,7 @@ int CProjectListView::IsRowRunning(int index)
   ProjectListRow* row = RowAt(index);
   if (!row || !row->runningEvent)
     return 0;
-  const int running = WaitForSingleObject(row->runningEvent, 0) == WAIT_OBJECT_0 ? 1 : 0;
+  const int running = WaitForSingleObject(row->runningEvent.Get(), 0) == WAIT_OBJECT_0 ? 1 : 0;
   if (running != row->wasRunning) {
     row->wasRunning = running;
     PostToParent(WM_SCHEDULE_LIST_CHANGED);
@@ -633,7 +619,7 @@ void CProjectListView::StopSelectedRun()
     return;
   if (ProjectListRow* row = RowAt(index))
     if (row->stopEvent)
-      SetEvent(row->stopEvent);
+      SetEvent(row->stopEvent.Get());
 }
 
 int CProjectListView::ToggleSelectedEnabled()
@@ -696,10 +682,6 @@ void CProjectListView::FreeRow(LPARAM data)
   for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
     if (reinterpret_cast<LPARAM>(it->get()) != data)
       continue;
-    if ((*it)->runningEvent)
-      CloseHandle((*it)->runningEvent);
-    if ((*it)->stopEvent)
-      CloseHandle((*it)->stopEvent);
     m_rows.erase(it);
     return;
   }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BackupProject.h"
+#include "Owners.h"
 #include "DriveSettings.h"
 #include "ScheduleFile.h"
 #include "SkinListView.h"
@@ -43,8 +44,8 @@ struct ProjectListRow {
   std::wstring projectPath;
   CBackupProject project;
   ScheduleRecord schedule;
-  HANDLE runningEvent = nullptr;
-  HANDLE stopEvent = nullptr;
+  CHandle runningEvent;
+  CHandle stopEvent;
   int wasRunning = 0;
   SYSTEMTIME nextRun{};
 };

@@ -107,14 +107,14 @@ class ContentWalk {
       if (!isFolder) {
         if (state != kStateChecked)
           continue;
-        const DWORD attributes = GetFileAttributesW(path.c_str());
+        const DWORD attributes = GetFileAttributesW(LongPathForm(path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
           m_findings.missing.push_back(path);
         else
           AddFile(path, attributes);
       } else if (state == kStateChecked) {
         // A drive ("C:") is a folder by its root.
-        if (!IsDirectory(folder.empty() ? WithTrailingBackslash(path).c_str() : path.c_str()))
+        if (!IsDirectory(folder.empty() ? WithTrailingBackslash(path).c_str() : LongPathForm(path).c_str()))
           m_findings.missing.push_back(path);
         else if (!WholeFolder(path))
           return false;
@@ -128,11 +128,11 @@ class ContentWalk {
 
  private:
   // Whether a file of these attributes goes into the backup.
-  bool Keeps(const wchar_t* path, size_t length, DWORD attributes) const
+  // A path too long for the copy is kept all the same: the copy fails it,
+  // and the run counts and lists it as not copied.
+  bool Keeps(const wchar_t* path, DWORD attributes) const
   {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-      return false;
-    if (length >= static_cast<size_t>(kFoundPathChars))
       return false;
     if (m_skipProtected && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ==
                                (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
@@ -143,7 +143,7 @@ class ContentWalk {
   }
   void AddFile(const std::wstring& path, DWORD attributes)
   {
-    if (Keeps(path.c_str(), path.size(), attributes))
+    if (Keeps(path.c_str(), attributes))
       m_files.push_back(NewFoundFileRecord(path.c_str(), kFoundFile));
   }
 
@@ -173,7 +173,7 @@ class ContentWalk {
         while (!path.empty() && path.back() == L'\\')
           path.pop_back();
         goOn = WholeFolder(path);
-      } else if (goOn && Keeps(record->path, wcslen(record->path), entry.attributes)) {
+      } else if (goOn && Keeps(record->path, entry.attributes)) {
         // The listing's record becomes the found file's: no second copy of its path.
         m_files.push_back(record);
         continue;

@@ -16,6 +16,7 @@
 #include "Files.h"
 #include "Folders.h"
 #include "Paths.h"
+#include "ProjectEvents.h"
 #include "Reports.h"
 #include "ScheduleFile.h"
 #include "SearchFilter.h"
@@ -27,18 +28,6 @@ namespace {
 
 // The application object's links are process-wide: one run at a time.
 std::mutex g_runLock;
-// The categories file of the running category project (read by target finishing).
-std::wstring g_categoryFile;
-
-std::wstring CategoryFileOfRun(bool) { return g_categoryFile; }
-
-// A named manual-reset event of the project. Only a GUID text names one: a
-// name from the file could otherwise signal or reset any event of the
-// session ("Global\...", another program's).
-HANDLE OpenProjectEvent(const std::wstring& name)
-{
-  return IsGuidText(name.c_str()) ? CreateEventW(nullptr, TRUE, FALSE, name.c_str()) : nullptr;
-}
 
 // The search thread's host: passes every entry on as a stop check and every
 // new folder as progress, and like the main frame ends the search's flag when
@@ -164,12 +153,8 @@ CScheduleRun::~CScheduleRun()
   m_stopWatch.Stop();
   FreeFoundLists(m_contentLists);
   m_claim.Release(m_result == kScheduleRunSucceeded);
-  if (m_runningEvent) {
-    ResetEvent(m_runningEvent);
-    CloseHandle(m_runningEvent);
-  }
-  if (m_stopEvent)
-    CloseHandle(m_stopEvent);
+  if (m_runningEvent)
+    ResetEvent(m_runningEvent.Get());
 }
 
 bool CScheduleRun::Report(const wchar_t* text, int value)
@@ -246,7 +231,7 @@ short CScheduleRun::EngineEvent(int event, LPARAM parameter)
   // the last file (at most three a run; the first comes before the target is
   // complete) the event itself is asked: a stop set while the last files were
   // copied is answered even when the watch has not seen it yet.
-  if (afterLastFile && !m_stopped.load() && m_stopEvent && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0)
+  if (afterLastFile && !m_stopped.load() && m_stopEvent && WaitForSingleObject(m_stopEvent.Get(), 0) == WAIT_OBJECT_0)
     m_stopped.store(true);
   return StopRequested(false) ? kStopAnswer : 0;
 }
@@ -292,7 +277,7 @@ bool CScheduleRun::GatherSources(FoundFileLists*& lists, CBackupJob& job, CBacku
       Fail(kRunCategoriesUnreadText);
       return false;
     }
-    g_categoryFile = m_project.categoryName;
+    m_categoryFile = m_project.categoryName;
     m_diskCount = 0;
     for (const CategoryDiskEntry& disk : set.disks)
       m_diskCount += disk.selected ? 1 : 0;
@@ -322,14 +307,19 @@ int CScheduleRun::Execute()
   // run: the caller clears one left set by an earlier run before this run
   // begins (the schedule-only mode when it makes the event, the run-now page
   // before its call), and nothing here resets it before the run has ended.
+  // A second start of the project while its run goes on backs up nothing and
+  // leaves the running run's events alone: that run relies on them.
+  const CProjectRunLock runLock(m_project.stopId);
+  if (!runLock.Held())
+    return RefuseSecondStart();
   m_stopEvent = OpenProjectEvent(m_project.stopId);
-  m_stopWatch.Watch(m_stopEvent);
-  if (m_stopEvent && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0)
+  m_stopWatch.Watch(m_stopEvent.Get());
+  if (m_stopEvent && WaitForSingleObject(m_stopEvent.Get(), 0) == WAIT_OBJECT_0)
     m_stopped.store(true);
   m_shownIndex = m_shownPercent = -1;
   m_runningEvent = OpenProjectEvent(m_project.prjId);
   if (m_runningEvent)
-    SetEvent(m_runningEvent);
+    SetEvent(m_runningEvent.Get());
 
   CBackupJob job;
   CRunTexts texts;
@@ -342,9 +332,8 @@ int CScheduleRun::Execute()
   links.selection = &selection;
   links.categories = &categories;
   links.host = &host;
-  links.categoriesFilePath = &CategoryFileOfRun;
   CApplicationLinksScope published(&links);
-  g_categoryFile.clear();
+  m_categoryFile.clear();
   job.Reset();
   job.SetBackupType(TaskTypeOf(m_project.backupProject));
   job.SetFullBackup(m_project.backupType != kBackupIncremental);
@@ -362,8 +351,9 @@ int CScheduleRun::Execute()
   } else if (StopRequested(true)) {
     // Asked to stop before anything was touched.
     m_result = kScheduleRunStopped;
-  } else if (!ClaimScheduleTarget(target, m_project.projectName, m_claim)) {
-    Fail(kRunTargetUnusableText);
+  } else if (BackupTargetRefusal why = BackupTargetRefusal::kNotCreated;
+             !ClaimScheduleTarget(target, m_project.projectName, m_claim, &why)) {
+    Fail(why == BackupTargetRefusal::kInsideEarlierBackup ? kRunInsideBackupText : kRunTargetUnusableText);
   } else {
     m_target = m_claim.target;
     CopyTextCut(m_record.targetFolder, kResultPathChars, m_target.c_str());
@@ -376,6 +366,8 @@ int CScheduleRun::Execute()
   if (m_result == kScheduleRunSucceeded && StopRequested(true))
     m_result = kScheduleRunStopped;
   CBackupEngine engine(lists, m_target.c_str(), m_project.comment.c_str(), 0, 0);
+  // Only a category project's run copies its categories file to the target.
+  engine.SetCategoryFile(m_categoryFile);
   bool copied = false;
   if (m_result != kScheduleRunStopped && lists) {
     for (const FoundFileList& inner : *lists)
@@ -402,7 +394,8 @@ int CScheduleRun::Execute()
     m_outcome.insert(m_outcome.end(), m_missingSources.begin(), m_missingSources.end());
   }
   if (m_result == kScheduleRunStopped) {
-    m_outcome.assign(1, Text(kRunStoppedText));
+    // A stop takes back what the run made, unless the settings keep it.
+    m_outcome.assign(1, Text(m_record.copied > 0 ? kRunStoppedKeptText : kRunStoppedText));
   } else if (copied) {
     if (m_result == kScheduleRunSucceeded)
       m_outcome.insert(m_outcome.begin(), Text(kBackupCompleteText));
@@ -419,8 +412,10 @@ int CScheduleRun::Execute()
     m_record.endTime = LocalFileTimeNow();
   // A run that kept nothing gives its folder back.
   m_claim.Release(copied);
+  // The log of a stopped run names no folder that is gone.
+  if (m_result == kScheduleRunStopped && m_record.targetFolder[0] && !IsDirectory(m_record.targetFolder))
+    m_record.targetFolder[0] = 0;
 
-  g_categoryFile.clear();
   m_order.clear();
   if (!m_key.empty() && RecordScheduleRun(m_key.c_str(), m_result) < 0)
     m_outcome.push_back(Text(kRunListBusyText));
@@ -430,9 +425,26 @@ int CScheduleRun::Execute()
   // The stop, if any, has been answered: the next run starts clear.
   m_stopWatch.Stop();
   if (m_stopEvent)
-    ResetEvent(m_stopEvent);
+    ResetEvent(m_stopEvent.Get());
   if (m_runningEvent)
-    ResetEvent(m_runningEvent);
+    ResetEvent(m_runningEvent.Get());
+  return m_result;
+}
+
+int CScheduleRun::RefuseSecondStart()
+{
+  m_result = kScheduleRunFailed;
+  m_outcome.assign(1, Text(kRunAlreadyRunningText));
+  m_record.endTime = LocalFileTimeNow();
+  CBackupJob job;
+  CRunTexts texts;
+  ApplicationLinks links;
+  links.texts = texts.Source();
+  links.job = &job;
+  CApplicationLinksScope published(&links);
+  if (!m_key.empty() && RecordScheduleRun(m_key.c_str(), m_result) < 0)
+    m_outcome.push_back(Text(kRunListBusyText));
+  WriteRunLog();
   return m_result;
 }
 
@@ -441,10 +453,7 @@ void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine)
   // As a window run: the backup-set file in the target and in the history,
   // with the bytes and the number of the files this run copied.
   const bool full = m_project.backupType != kBackupIncremental;
-  EngineResultBlock block = engine.GetResultBlock();
-  const ULONGLONG bytes = engine.CopiedBytes();
-  block.totalSizeLow = static_cast<DWORD>(bytes & 0xFFFFFFFFu);
-  block.totalSizeHigh = static_cast<DWORD>(bytes >> 32);
+  const EngineResultBlock& block = engine.GetResultBlock();
   BackupSetRecord set = MakeFinishedBackupSetRecord(m_record, block, full, m_project.backupProject);
   std::wstring inTarget;
   if (RecordFinishedBackup(set, m_target.c_str(), &inTarget))

@@ -40,11 +40,6 @@ int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request
 // Empty when the backup name maps to no folder name.
 std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBackupProject& project);
 
-// A backup name as one folder name: what a file name cannot hold becomes "-"
-// (as in the default name), trailing dots and blanks go, and a device's name
-// gets a "0" after its device part ("CON0", "NUL0.txt"); empty for a name of
-// nothing else (".", "..").
-std::wstring BackupFolderName(const std::wstring& name);
 // The target as an absolute path with backslashes, "." and ".." resolved and
 // no trailing separator (a drive root keeps its "X:\"). Empty for a relative
 // spelling, which would depend on the current folder.
@@ -58,7 +53,8 @@ std::wstring AbsoluteTarget(const std::wstring& spelled);
 // file before the locks are released, so that a second run never takes it.
 // 0, with nothing touched, when no folder could be had. The claim goes with
 // Release: the claim file always, the made folders unless kept.
-int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim);
+int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim,
+                        BackupTargetRefusal* refusal = nullptr);
 
 // Progress phases handed to the progress callback.
 enum ScheduleProgressPhase : int {
@@ -98,6 +94,9 @@ class CScheduleRun {
                      CCategorySelection& categories);
   void RecordFinishedRun(const CBackupEngine& engine);
   void Fail(UINT text);
+  // The project runs already: the second start is recorded and logged as
+  // failed, and nothing else of it happens. The run's result.
+  int RefuseSecondStart();
   void WriteRunLog() const;
 
   ScheduleRunRequest m_request;
@@ -112,8 +111,11 @@ class CScheduleRun {
   // What the log says of the run's end, in the user's words.
   std::vector<std::wstring> m_outcome;
   std::vector<std::wstring> m_missingSources;
-  HANDLE m_runningEvent = nullptr;
-  HANDLE m_stopEvent = nullptr;
+  CHandle m_runningEvent;
+  CHandle m_stopEvent;
+  // The categories file of a category project, for the target (empty for
+  // an advanced project).
+  std::wstring m_categoryFile;
   CStopWatcher m_stopWatch;
   std::atomic<bool> m_stopped{false};
   // What the callbacks were last told of the copy: the chunks of one file

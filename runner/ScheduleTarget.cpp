@@ -7,13 +7,13 @@
 
 #include "BackupEngine.h"
 #include "Folders.h"
+#include "Owners.h"
 #include "Paths.h"
 #include "Process.h"
 #include "ScheduleRun.h"
 
 namespace {
 
-constexpr DWORD kBackupMutexWaitMs = 60000;
 // The file that marks a folder taken by a running run; a folder that holds
 // it counts as holding a backup for every other run. Its name carries the
 // stamp of the process that took the folder ("~TovRun<stamp>" and the
@@ -46,9 +46,9 @@ void RemoveEndedRunLeftovers(const std::wstring& folder)
   RemoveEndedCopyFolders(folder.c_str());
   const size_t prefix = wcslen(kClaimFilePrefix);
   WIN32_FIND_DATAW data;
-  HANDLE find =
-      FindFirstFileW(JoinPath(folder, kClaimFilePrefix + std::wstring(L"*") + kClaimFileSuffix).c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE)
+  const CFindHandle find(
+      FindFirstFileW(JoinPath(folder, kClaimFilePrefix + std::wstring(L"*") + kClaimFileSuffix).c_str(), &data));
+  if (!find)
     return;
   do {
     const std::wstring name = data.cFileName;
@@ -60,42 +60,17 @@ void RemoveEndedRunLeftovers(const std::wstring& folder)
       SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
       DeleteFileW(path.c_str());
     }
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &data));
 }
 
 // The folders a run into parent with this name may take or pass over.
 void RemoveEndedRunLeftovers(const std::wstring& parent, const std::wstring& name)
 {
-  const std::wstring base = WithTrailingBackslash(parent);
-  RemoveEndedRunLeftovers(base + name);
-  for (int n = 0; n < kLeftoverFolderTries && IsDirectory((base + name + std::to_wstring(n)).c_str()); ++n)
-    RemoveEndedRunLeftovers(base + name + std::to_wstring(n));
+  ForEachNumberedFolder(parent, name, kLeftoverFolderTries,
+                        [](const std::wstring& folder) { RemoveEndedRunLeftovers(folder); });
 }
 
 }  // namespace
-
-std::wstring BackupFolderName(const std::wstring& name)
-{
-  std::wstring folder = name;
-  // Mapped as the default name is: what a file name cannot hold becomes "-".
-  for (wchar_t& c : folder) {
-    if (c < 0x20 || IsFileNameForbidden(c))
-      c = L'-';
-  }
-  // The system drops trailing dots and blanks; a name of nothing else (".",
-  // "..") names no folder of its own.
-  while (!folder.empty() && (folder.back() == L'.' || folder.back() == L' '))
-    folder.pop_back();
-  while (!folder.empty() && folder.front() == L' ')
-    folder.erase(0, 1);
-  // A device's name, with an extension or without, would open the device: a
-  // digit after the device's part makes it a folder's ("CON0", "NUL0.txt").
-  size_t device = 0;
-  if (IsDeviceName(folder.c_str(), &device))
-    folder.insert(device, 1, L'0');
-  return folder;
-}
 
 std::wstring AbsoluteTarget(const std::wstring& spelled)
 {
@@ -119,17 +94,15 @@ std::wstring AbsoluteTarget(const std::wstring& spelled)
   return path;
 }
 
-int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim)
+int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim,
+                        BackupTargetRefusal* refusal)
 {
   claim.Release(false);
   claim.target.clear();
   if (target.empty())
     return 0;
-  HANDLE mutex = GetBackupMutex();
-  if (!mutex)
-    return 0;
-  const DWORD wait = WaitForSingleObject(mutex, kBackupMutexWaitMs);
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED)
+  const CBackupMutexLock lock;
+  if (!lock.Held())
     return 0;
 
   BackupTargetRequest request;
@@ -152,7 +125,5 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
   RemoveEndedRunLeftovers(request.destination, request.name);
   request.claimFileName = std::wstring(kClaimFilePrefix) + CurrentProcessStamp() + kClaimFileSuffix;
   // No questions: the numbered name is taken without asking.
-  const int taken = ClaimBackupTarget(request, nullptr, claim);
-  ReleaseMutex(mutex);
-  return taken;
+  return ClaimBackupTarget(request, nullptr, claim, refusal);
 }

@@ -154,6 +154,9 @@
   X(kRunCategoriesUnreadText, 411)                                                      \
   X(kRunSetFileFailedText, 412)                                                         \
   X(kRunArchiveKeptText, 413) /* the drives follow */                                   \
+  X(kRunAlreadyRunningText, 414)                                                        \
+  X(kRunStoppedKeptText, 415)                                                           \
+  X(kRunInsideBackupText, 416)                                                          \
   /* The backup pages and the schedule pages. */                                        \
   X(kFoundSoFarText, 4112)                                                              \
   X(kDestinationNotAbsoluteText, 4120)                                                  \
@@ -166,6 +169,9 @@
   X(kProgramPartMissingText, 4203)                                                      \
   X(kHistoryRecordNotSavedText, 4204)                                                   \
   X(kSomeFilesNotCopiedText, 4206) /* a format: the count */                            \
+  X(kDestinationInsideBackupText, 4207)                                                 \
+  X(kBackupNameUnfitText, 4208)  /* a format: the characters */                         \
+  X(kBackupNameDeviceText, 4209) /* a format: the device name */                        \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kRescheduleIntroText, 4516)                                                         \

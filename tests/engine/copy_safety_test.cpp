@@ -62,7 +62,8 @@ TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
   EXPECT_EQ(engine.Run(&record), 0xFF80);
   CloseHandle(hold);
   EXPECT_EQ(record.failed, 1);
-  EXPECT_EQ(record.copied, 1);
+  // c was copied and taken back: the stopped run kept nothing.
+  EXPECT_EQ(record.copied, 0);
   // The earlier backup is as it was: a's good copy stays, c and its folders go.
   EXPECT_EQ(Snapshot(target), earlier);
   EXPECT_FALSE(Exists(target + L"\\S\\" + m_source.substr(3) + L"new"));
@@ -130,9 +131,11 @@ std::map<std::wstring, DWORD> g_cleared;
 TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
 {
   ScopedSettings settings(kPlainSettings);
-  static const ArchiveAttributeCalls recording = {
-      [](const wchar_t* path, DWORD attributes) { g_cleared[path] = attributes; },
-      [](const wchar_t*, DWORD) { return 0; }};
+  static const ArchiveAttributeCalls recording = {[](const wchar_t* path, DWORD attributes) {
+                                                    g_cleared[path] = attributes;
+                                                    return true;
+                                                  },
+                                                  [](const wchar_t*, DWORD) { return 0; }};
   struct Restore {
     ~Restore() { SetArchiveAttributeCalls(nullptr); }
   } restore;
@@ -181,6 +184,141 @@ TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
   ASSERT_EQ(g_cleared.count(marked), 1u);
   EXPECT_TRUE(g_cleared[marked] & FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(g_cleared[kept] & FILE_ATTRIBUTE_READONLY);
+}
+
+// The archive pass through the seam: files named "refuses" do not take the
+// change (no right to write their attributes); on the volume of "gone*"
+// files a cleared bit reads set again, as on Wine's drives.
+std::map<std::wstring, int> g_clearCalls;
+std::map<std::wstring, DWORD> g_clearedNow;
+TEST_F(CopySafetyTest, AFileThatRefusesTheClearLeavesItsBitAndTheVolumeIsStillCleared)
+{
+  ScopedSettings settings(kPlainSettings);
+  static const ArchiveAttributeCalls calls = {
+      [](const wchar_t* path, DWORD attributes) {
+        ++g_clearCalls[path];
+        if (wcsstr(path, L"refuses"))
+          return false;
+        if (!wcsstr(path, L"gone"))
+          g_clearedNow[path] = attributes & ~FILE_ATTRIBUTE_ARCHIVE;
+        return true;
+      },
+      [](const wchar_t*, DWORD) { return 0; },
+      [](const wchar_t* path) -> DWORD {
+        const auto cleared = g_clearedNow.find(path);
+        return cleared != g_clearedNow.end() ? cleared->second : (GetFileAttributesW(path) | FILE_ATTRIBUTE_ARCHIVE);
+      }};
+  struct Restore {
+    ~Restore() { SetArchiveAttributeCalls(nullptr); }
+  } restore;
+  SetArchiveAttributeCalls(&calls);
+  const struct {
+    const char* what;
+    std::vector<std::wstring> names;  // in copy order
+    std::vector<std::wstring> cleared;
+    std::vector<std::wstring> passedOver;
+  } cases[] = {
+      {"the volume's first file refuses", {L"refuses.txt", L"b.txt", L"c.txt"}, {L"b.txt", L"c.txt"}, {}},
+      {"two files refuse, one in the middle",
+       {L"refuses1.txt", L"b.txt", L"refuses2.txt", L"c.txt"},
+       {L"b.txt", L"c.txt"},
+       {}},
+      {"the first clear that succeeds does not stay", {L"refuses-gone.txt", L"gone1.txt", L"gone2.txt"}, {}, {L"S:"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring source = FreshFolder(L'S', L".src");
+    TestLists lists;
+    std::vector<std::wstring> paths;
+    for (const std::wstring& name : c.names) {
+      WriteBytes(source + name, "bytes");
+      paths.push_back(source + name);
+    }
+    lists.Add(paths);
+    g_clearCalls.clear();
+    g_clearedNow.clear();
+    CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0, 0, 0);
+    ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
+    std::vector<std::wstring> cleared;
+    for (const auto& now : g_clearedNow)
+      cleared.push_back(now.first.substr(source.size()));
+    EXPECT_EQ(cleared, c.cleared);
+    EXPECT_EQ(engine.ArchivePassedOver(), c.passedOver);
+    // Every file was tried until the volume was known not to keep a clear.
+    if (c.passedOver.empty()) {
+      for (const std::wstring& path : paths)
+        EXPECT_EQ(g_clearCalls[path], 1) << std::string(path.begin(), path.end());
+    }
+  }
+}
+
+TEST_F(CopySafetyTest, AStoppedRunsRecordCountsOnlyWhatItKept)
+{
+  const struct {
+    const char* what;
+    const char* deleteSetting;
+    int kept;
+  } cases[] = {
+      {"what the run made is taken back", "DeleteTempFile=1", 0},
+      {"the settings keep what was copied", "DeleteTempFile=0", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedSettings settings({"[ShadowCopy]", "SupportShadowCopy=0", "[USER]", "CopyRestore=0", c.deleteSetting});
+    const std::wstring source = FreshFolder(L'S', L".src");
+    TestLists lists;
+    lists.Add({source + L"a.txt", source + L"b.txt", source + L"c.txt"});
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
+      WriteBytes(source + name, "bytes");
+    const std::wstring target = FreshFolder(L'D') + L"A";
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    RecordingCallback callback;
+    callback.StopAt(kEventProgress, 5);  // after a (2) and b (2), at c's chunk
+    engine.SetCallback(&RecordingCallback::Call, &callback);
+    BackupResultRecord record;
+    EXPECT_EQ(engine.Run(&record), static_cast<WORD>(kStopAnswer));
+    EXPECT_EQ(record.copied, c.kept);
+    EXPECT_EQ(static_cast<int>(FilesBelow(target).size()), c.kept);
+  }
+}
+
+TEST_F(CopySafetyTest, TheRecordedSizeIsWhatWasWritten)
+{
+  ScopedSettings settings(kPlainSettings);
+  WriteBytes(m_source + L"a.txt", "seven b");
+  WriteBytes(m_source + L"b.bin", Pattern(25000));
+  TestLists lists;
+  lists.Add({m_source + L"a.txt", m_source + L"gone.txt", m_source + L"b.bin"});
+  // The size the caller found is not what the run wrote (a file went).
+  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 99999, 1, 0);
+  ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
+  const EngineResultBlock& block = engine.GetResultBlock();
+  EXPECT_EQ((static_cast<ULONGLONG>(block.totalSizeHigh) << 32) | block.totalSizeLow, 25007u);
+  EXPECT_EQ(engine.CopiedBytes(), 25007u);
+}
+
+// A path the copy cannot take (too long for the target's mirror) is never
+// left out in silence: it is counted and listed as not copied.
+TEST_F(CopySafetyTest, ASourceWhosePathIsTooLongIsCountedAndListedAsNotCopied)
+{
+  ScopedSettings settings(kPlainSettings);
+  std::wstring deep = m_source + L"longpath";
+  while (deep.size() < 240)
+    deep += L"\\" + std::wstring(30, L'd');
+  const std::wstring tooLong = deep + L"\\" + std::wstring(40, L'x') + L".txt";
+  WriteBytes(tooLong, "far down");
+  ASSERT_GE(tooLong.size(), static_cast<size_t>(MAX_PATH));
+  WriteBytes(m_source + L"short.txt", "near");
+  TestLists lists;
+  lists.Add({tooLong, m_source + L"short.txt"});
+  const std::wstring target = FreshFolder(L'D') + L"A";
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  BackupResultRecord record;
+  ASSERT_EQ(engine.Run(&record), kEngineSucceeded);
+  EXPECT_EQ(record.copied, 1);
+  EXPECT_EQ(record.failed, 1);
+  ASSERT_EQ(record.failedFiles.size(), 1u);
+  EXPECT_EQ(std::wstring(record.failedFiles[0]), tooLong);
 }
 
 }  // namespace

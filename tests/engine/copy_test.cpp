@@ -99,8 +99,12 @@ TEST_F(CopyEngineTest, MirrorsTheTreeWithContentsTimesAndAttributes)
   const EngineResultBlock& block = engine.GetResultBlock();
   EXPECT_EQ(std::wstring(block.path), target + L"\\Backup 15.01.2009");
   EXPECT_STREQ(block.comment, L"a comment");
-  EXPECT_EQ(block.totalSizeLow, 1234u);
-  EXPECT_EQ(block.totalSizeHigh, 5u);
+  // The size is what the run wrote, not the total it was given.
+  ULONGLONG written = 0;
+  for (const std::string& content : m_tree.contents)
+    written += content.size();
+  EXPECT_EQ(block.totalSizeLow, written);
+  EXPECT_EQ(block.totalSizeHigh, 0u);
   EXPECT_FALSE(engine.WasCancelled());
 }
 
@@ -321,7 +325,10 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
 {
   ScopedSettings settings(kPlainSettings);
   m_tree = MakeSourceTree();
-  static const ArchiveAttributeCalls recording = {[](const wchar_t* path, DWORD) { g_cleared.push_back(path); },
+  static const ArchiveAttributeCalls recording = {[](const wchar_t* path, DWORD) {
+                                                    g_cleared.push_back(path);
+                                                    return true;
+                                                  },
                                                   [](const wchar_t*, DWORD) { return 0; }};
   struct Restore {
     ~Restore() { SetArchiveAttributeCalls(nullptr); }
@@ -359,6 +366,7 @@ TEST_F(CopyEngineTest, AVolumeThatDoesNotKeepAClearedBitIsPassedOverAfterItsFirs
         ++g_clears[path];
         if (path[0] == L'S')
           g_keptAttributes[path] = attributes & ~FILE_ATTRIBUTE_ARCHIVE;
+        return true;
       },
       [](const wchar_t*, DWORD) { return 0; },
       [](const wchar_t* path) -> DWORD {

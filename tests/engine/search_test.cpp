@@ -149,10 +149,11 @@ TEST_F(SearchTest, CategorySearchKeepsSelectedExtensionsFolderByFolder)
   EXPECT_TRUE(m_job.IsStopped());
 }
 
-TEST_F(SearchTest, PathsThatFitARecordAreKeptWholeLongerOnesLeftOut)
+TEST_F(SearchTest, PathsOfAnyLengthAreFoundWholeSoThatNoneIsLeftOutInSilence)
 {
-  // <root><folders>\<name>.jpg of exactly kFoundPathChars - 1 characters, and
-  // one character more.
+  // <root><folders>\<name>.jpg of exactly kFoundPathChars - 1 characters, one
+  // character more, and a file in a folder whose own path is longer than
+  // that: the copy cannot take the last two, and reports them as not copied.
   std::wstring folder = m_root + L"deep";
   while (folder.size() < 200)
     folder += L"\\" + std::wstring(30, L'd');
@@ -160,14 +161,20 @@ TEST_F(SearchTest, PathsThatFitARecordAreKeptWholeLongerOnesLeftOut)
   const size_t room = kFoundPathChars - 1 - folder.size() - 4;
   const std::wstring fits = folder + std::wstring(room, L'f') + L".jpg";
   const std::wstring tooLong = folder + std::wstring(room + 1, L'g') + L".jpg";
+  const std::wstring deeper = folder + std::wstring(room + 10, L'h') + L"\\in.jpg";
   WriteBytes(fits, "1");
   WriteBytes(tooLong, "12");
+  WriteBytes(deeper, "123");
   ASSERT_EQ(fits.size(), static_cast<size_t>(kFoundPathChars - 1));
   ASSERT_EQ(GetFileSize64(tooLong.c_str()), 2u) << "the test drive takes long paths";
 
   ASSERT_EQ(m_job.SearchSources(), 1);
-  EXPECT_EQ(Found(), (std::vector<std::vector<std::wstring>>{{fits}}));
-  EXPECT_EQ(m_job.CategoryByteTotal(), 1u);
+  std::vector<std::wstring> found;
+  for (const auto& inner : Found())
+    found.insert(found.end(), inner.begin(), inner.end());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::wstring>{fits, tooLong, deeper}));
+  EXPECT_EQ(m_job.CategoryByteTotal(), 6u);
 }
 
 TEST_F(SearchTest, MarkerIsIgnoredWhenTheSettingIsOff)
@@ -234,7 +241,8 @@ TEST_F(SearchTest, SmallFilesAreLeftOutBelowTheLimit)
 TEST_F(SearchTest, IncrementalSearchKeepsOnlyChangedFiles)
 {
   static const ArchiveAttributeCalls calls = {
-      [](const wchar_t*, DWORD) {}, [](const wchar_t* path, DWORD) { return wcsstr(path, L"\\old") ? 1 : 0; }};
+      [](const wchar_t*, DWORD) { return true; },
+      [](const wchar_t* path, DWORD) { return wcsstr(path, L"\\old") ? 1 : 0; }};
   SetArchiveAttributeCalls(&calls);
   WriteBytes(m_root + L"old.jpg", "1");
   WriteBytes(m_root + L"new.jpg", "1");

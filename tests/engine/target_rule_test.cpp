@@ -211,4 +211,135 @@ TEST(BackupTargetRule, RefusalsMakeNothingAndSayWhy)
   EXPECT_FALSE(Exists(L"C:\\backups"));
 }
 
+// An earlier backup as a backup leaves it, prepared by hand: its marker (in
+// some cases hidden and system, as finishing may write it), its backup-set
+// file and a mirror tree below it.
+void WriteEarlierBackup(const std::wstring& folder, bool hiddenMarker)
+{
+  WriteBytes(folder + L"\\TovBackupedFlag", "");
+  WriteBytes(folder + L"\\2026-12-01 10-00-00.DUD", "<BACKUP/>");
+  WriteBytes(folder + L"\\C\\src\\docs\\a.txt", "a");
+  if (hiddenMarker)
+    SetFileAttributesW((folder + L"\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+}
+
+TEST(BackupTargetRule, NoFolderIsMadeInsideAnEarlierBackupByEitherRoad)
+{
+  const std::wstring destination = FreshFolder(L'C');
+  const std::wstring old = destination + L"Old";
+  const struct {
+    const char* what;
+    std::wstring destination, name;
+  } cases[] = {
+      {"the backup's own folder", old, L"New"},
+      {"a folder of its mirror", old + L"\\C", L"New"},
+      {"a deep folder of its mirror", old + L"\\C\\src\\docs", L"New"},
+      {"a folder of its mirror that is not there yet", old + L"\\C\\src\\more", L"New"},
+      {"the name of its marker", old, L"TovBackupedFlag"},
+      {"the name of its backup-set file", old, L"2026-12-01 10-00-00.DUD"},
+      {"a trailing backslash", old + L"\\C\\", L"New"},
+  };
+  for (const bool hidden : {false, true}) {
+    for (const auto& c : cases) {
+      for (const bool window : {true, false}) {
+        SCOPED_TRACE(std::string(c.what) + (hidden ? " / hidden marker" : "") +
+                     (window ? " / window" : " / scheduled"));
+        RemoveTree(destination);
+        WriteEarlierBackup(old, hidden);
+        const std::vector<std::wstring> before = FilesBelow(destination);
+        RecordedQuestions questions;
+        BackupTarget target;
+        BackupTargetRefusal why = BackupTargetRefusal::kEmptyName;
+        EXPECT_EQ(ClaimBackupTarget(Request(c.destination, c.name), window ? &questions : nullptr, target, &why), 0);
+        EXPECT_EQ(why, BackupTargetRefusal::kInsideEarlierBackup);
+        if (window)
+          EXPECT_EQ(questions.refused, std::vector<BackupTargetRefusal>{BackupTargetRefusal::kInsideEarlierBackup});
+        EXPECT_TRUE(questions.asked.empty());
+        EXPECT_TRUE(target.target.empty());
+        EXPECT_EQ(FilesBelow(destination), before);
+        EXPECT_FALSE(Exists(old + L"\\C\\src\\more"));
+      }
+    }
+  }
+  // Backups side by side in one destination, and a name of an earlier one
+  // beside it, work as ever.
+  RemoveTree(destination);
+  WriteEarlierBackup(old, false);
+  for (const std::wstring& name : {std::wstring(L"New"), std::wstring(L"Old")}) {
+    SCOPED_TRACE(name);
+    BackupTarget target;
+    ASSERT_EQ(ClaimBackupTarget(Request(destination, name), nullptr, target), 1);
+    EXPECT_EQ(target.target, destination + (name == L"Old" ? L"Old0" : L"New"));
+  }
+}
+
+TEST(BackupTargetRule, ANameThatIsNoFolderNameIsToldOrMapped)
+{
+  const struct {
+    std::wstring name;
+    BackupFolderNameCheck::Kind kind;
+    std::wstring detail;
+    std::wstring mapped;  // a schedule's folder
+  } cases[] = {
+      {L"Nightly", BackupFolderNameCheck::kFits, L"", L"Nightly"},
+      {L"15.01.2009", BackupFolderNameCheck::kFits, L"", L"15.01.2009"},
+      {L"CON", BackupFolderNameCheck::kDeviceName, L"CON", L"CON0"},
+      {L"lpt1.txt", BackupFolderNameCheck::kDeviceName, L"lpt1", L"lpt10.txt"},
+      {L"a:b", BackupFolderNameCheck::kForbiddenCharacters, L":", L"a-b"},
+      {L"a?b*c?d", BackupFolderNameCheck::kForbiddenCharacters, L"?*", L"a-b-c-d"},
+      {std::wstring(L"tab\there"), BackupFolderNameCheck::kForbiddenCharacters, L"?", L"tab-here"},
+      {L"Backup.", BackupFolderNameCheck::kTrailingDotOrBlank, L"Backup", L"Backup"},
+      {L"Backup . ", BackupFolderNameCheck::kTrailingDotOrBlank, L"Backup", L"Backup"},
+      {L"..", BackupFolderNameCheck::kNothing, L"", L""},
+  };
+  const std::wstring destination = FreshFolder(L'C');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+    const BackupFolderNameCheck check = CheckBackupFolderName(c.name);
+    EXPECT_EQ(check.kind, c.kind);
+    EXPECT_EQ(check.detail, c.detail);
+    EXPECT_EQ(BackupFolderName(c.name), c.mapped);
+
+    // The window is told before anything is made; a schedule takes the mapped name.
+    RemoveTree(destination);
+    MakeFolders(destination);
+    RecordedQuestions questions;
+    BackupTarget told;
+    const int taken = ClaimBackupTarget(Request(destination + L"sub", c.name), &questions, told);
+    EXPECT_EQ(taken, c.kind == BackupFolderNameCheck::kFits ? 1 : 0);
+    if (c.kind != BackupFolderNameCheck::kFits) {
+      EXPECT_EQ(questions.refused, std::vector<BackupTargetRefusal>{BackupTargetRefusal::kUnfitName});
+      EXPECT_FALSE(Exists(destination + L"sub"));
+    }
+    told.Release(false);
+    BackupTargetRequest mapped = Request(destination + L"sub", c.name);
+    mapped.mapName = true;
+    BackupTarget scheduled;
+    BackupTargetRefusal why = BackupTargetRefusal::kUnfitName;
+    EXPECT_EQ(ClaimBackupTarget(mapped, nullptr, scheduled, &why), c.mapped.empty() ? 0 : 1);
+    if (!c.mapped.empty())
+      EXPECT_EQ(scheduled.target, destination + L"sub\\" + c.mapped);
+    else
+      EXPECT_EQ(why, BackupTargetRefusal::kEmptyName);
+  }
+}
+
+TEST(BackupTargetRule, TheNumberedFoldersAreWalkedUntilTheFirstGap)
+{
+  const std::wstring destination = FreshFolder(L'C');
+  MakeFolders(destination + L"B");
+  MakeFolders(destination + L"B0");
+  MakeFolders(destination + L"B1");
+  MakeFolders(destination + L"B3");
+  WriteBytes(destination + L"B2", "a file, no folder");
+  std::vector<std::wstring> visited;
+  ForEachNumberedFolder(destination, L"B", 100, [&](const std::wstring& folder) { visited.push_back(folder); });
+  EXPECT_EQ(visited, (std::vector<std::wstring>{destination + L"B", destination + L"B0", destination + L"B1"}));
+  visited.clear();
+  ForEachNumberedFolder(destination, L"B", 1, [&](const std::wstring& folder) { visited.push_back(folder); });
+  EXPECT_EQ(visited, (std::vector<std::wstring>{destination + L"B", destination + L"B0"}));
+  EXPECT_EQ(NumberedFolderName(L"B", -1), L"B");
+  EXPECT_EQ(NumberedFolderName(L"B", 12), L"B12");
+}
+
 }  // namespace

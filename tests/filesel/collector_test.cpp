@@ -134,9 +134,10 @@ TEST_F(CollectorTest, SizeLimitsAndArchiveModeFilterTheDiskWalk)
   }
 }
 
-TEST_F(CollectorTest, PathsTooLongForARecordAreLeftOutNotCut)
+TEST_F(CollectorTest, PathsTooLongForTheCopyAreCollectedWholeNotCut)
 {
-  // L\<folders>\{fits.txt, a name that takes the path past the record's size}
+  // L\<folders>\{fits.txt, a name that takes the path past MAX_PATH}: the
+  // copy fails the long one and reports it, so it must not be left out.
   std::wstring relative = L"L";
   fixture->Folder(relative.c_str());
   while (fixture->Path().size() + relative.size() < 200) {
@@ -153,5 +154,5 @@ TEST_F(CollectorTest, PathsTooLongForARecordAreLeftOutNotCut)
   HTREEITEM l = ItemForPath(*tree, *fixture / L"L");
   ASSERT_NE(l, nullptr);
   tree->ApplyCheckChange(l);
-  EXPECT_EQ(Collect(), (Paths{fits}));
+  EXPECT_EQ(Collect(), (Paths{fits, tooLong}));
 }

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iostream>
+#include <thread>
 
 #include "EngineTestKit.h"
 #include "FilterStore.h"
+#include "ProjectEvents.h"
 #include "ScheduleFile.h"
 #include "ScheduleTestKit.h"
 #include "StopWatcher.h"
@@ -541,6 +544,138 @@ TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing)
   ASSERT_TRUE(ReadSchedule(project.key, record));
   EXPECT_NE(record.lastRun.wYear, 0);
   EXPECT_EQ(record.lastResult, kScheduleRunFailed);
+}
+
+// Holds a project's run lock on a thread of its own, as a run of another
+// start holds it, until the holder goes.
+class RunLockHolder {
+ public:
+  explicit RunLockHolder(const std::wstring& stopId)
+      : m_held(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_release(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+  {
+    m_thread = std::thread([this, stopId] {
+      const CProjectRunLock lock(stopId);
+      m_had = lock.Held();
+      SetEvent(m_held);
+      WaitForSingleObject(m_release, INFINITE);
+    });
+    WaitForSingleObject(m_held, INFINITE);
+  }
+  ~RunLockHolder()
+  {
+    SetEvent(m_release);
+    m_thread.join();
+    CloseHandle(m_held);
+    CloseHandle(m_release);
+  }
+  bool Had() const { return m_had; }
+
+ private:
+  HANDLE m_held, m_release;
+  bool m_had = false;
+  std::thread m_thread;
+};
+
+TEST_F(ScheduleLibrary, ASecondStartWhileTheProjectRunsBacksUpNothingAndLeavesItsEventsAlone)
+{
+  WriteBytes(m_source + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  NamedEvent running(project.prjId);
+  NamedEvent stop(project.stopId);
+  {
+    RunLockHolder first(project.stopId);
+    ASSERT_TRUE(first.Had());
+    // The first run is running and was asked to stop: neither may change.
+    SetEvent(running.Get());
+    SetEvent(stop.Get());
+    Caller caller;
+    ScheduleRunCallbacks block = caller.Block();
+    ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
+    EXPECT_EQ(block.result, kScheduleRunFailed);
+    EXPECT_TRUE(running.IsSet());
+    EXPECT_TRUE(stop.IsSet());
+    EXPECT_FALSE(Exists(m_target));
+    EXPECT_EQ(caller.statusCalls.load(), 0);
+    ScheduleRecord record;
+    ASSERT_TRUE(ReadSchedule(project.key, record));
+    EXPECT_EQ(record.lastResult, kScheduleRunFailed);
+    EXPECT_NE(LogText(project.key).find(L"still running"), std::wstring::npos)
+        << std::string(LogText(project.key).begin(), LogText(project.key).end());
+  }
+  // Once the first run has ended, a start runs again.
+  ResetEvent(running.Get());
+  ResetEvent(stop.Get());
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  EXPECT_TRUE(Exists(m_mirror + L"a.jpg"));
+}
+
+TEST_F(ScheduleLibrary, FilesWithPathsTooLongToCopyFailTheRunAndAreListed)
+{
+  // A tree like C:\nasty\longpath\len261, len300: every file's path is
+  // longer than 259 characters.
+  std::wstring deep = m_source + L"longpath";
+  while (deep.size() < 230)
+    deep += L"\\" + std::wstring(20, L'd');
+  const std::wstring len261 = deep + L"\\" + std::wstring(261 - deep.size() - 5, L'a') + L".txt";
+  const std::wstring len300 = deep + L"\\" + std::wstring(300 - deep.size() - 5, L'b') + L".txt";
+  WriteBytes(len261, "261");
+  WriteBytes(len300, "300");
+  ASSERT_EQ(len261.size(), 261u);
+  ASSERT_EQ(len300.size(), 300u);
+  const std::string test(m_source.begin() + 3, m_source.end() - 1);
+  const std::string content = "<Folder Name=\"W:\" State=\"3\"><Folder Name=\"" + test +
+                              "\" State=\"3\"><Folder Name=\"longpath\" State=\"2\"/></Folder></Folder>";
+  MakeFolders(m_stores + L"a");
+  MakeFolders(m_stores + L"q");
+  const struct {
+    const char* what;
+    StoredProject project;
+  } cases[] = {
+      {"advanced", WriteContentProject(m_stores + L"a\\", L"Deep", content)},
+      {"quick", WriteCategoryProject(m_stores + L"q\\", L"Deep", kDrive, {L"TXT"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveTree(m_target);
+    AddSchedule(c.project);
+    Caller caller;
+    ScheduleRunCallbacks block = caller.Block();
+    ASSERT_EQ(Run(CommandLineFor(c.project, m_target), &block), 1);
+    EXPECT_EQ(block.result, kScheduleRunFailed);
+    const std::wstring log = LogText(c.project.key);
+    EXPECT_NE(log.find(len261), std::wstring::npos);
+    EXPECT_NE(log.find(len300), std::wstring::npos);
+    EXPECT_EQ(log.find(L"The backup is complete"), std::wstring::npos);
+    std::wcout << L"--- log of the " << c.what << L" run ---\n" << log << L"\n";
+  }
+}
+
+TEST_F(ScheduleLibrary, ATargetInsideAnEarlierBackupIsRefused)
+{
+  WriteBytes(m_source + L"a.jpg", "photo a");
+  StoredProject project = Scheduled();
+  const std::wstring old = m_destination + L"Old";
+  WriteBytes(old + L"\\TovBackupedFlag", "");
+  WriteBytes(old + L"\\2026-12-01 10-00-00.DUD", "<BACKUP/>");
+  WriteBytes(old + L"\\C\\src\\docs\\a.txt", "earlier");
+  const std::vector<std::wstring> before = FilesBelow(old);
+  for (const std::wstring& target : {old, old + L"\\C", old + L"\\C\\src\\docs", old + L"\\TovBackupedFlag"}) {
+    SCOPED_TRACE(std::string(target.begin(), target.end()));
+    Caller caller;
+    ScheduleRunCallbacks block = caller.Block();
+    ASSERT_EQ(Run(CommandLineFor(project, target), &block), 1);
+    EXPECT_EQ(block.result, kScheduleRunFailed);
+    EXPECT_EQ(FilesBelow(old), before);
+    EXPECT_NE(LogText(project.key).find(L"inside an earlier backup"), std::wstring::npos);
+  }
+  // Beside it, in the same destination, a backup is made as ever.
+  Caller caller;
+  ScheduleRunCallbacks block = caller.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, m_destination + L"New"), &block), 1);
+  EXPECT_EQ(block.result, kScheduleRunSucceeded);
 }
 
 }  // namespace

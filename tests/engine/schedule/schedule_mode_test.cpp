@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "EngineTestKit.h"
+#include "ProjectEvents.h"
 #include "ScheduleApp.h"
 #include "ScheduleRunWnd.h"
 #include "ScheduleTestKit.h"
@@ -153,7 +155,7 @@ TEST(SchedulePlugins, LoadsTheFolderModulesWithoutTouchingTheCurrentFolderOrPath
 class ProbeRunWnd : public CScheduleRunWnd {
  public:
   using CScheduleRunWnd::CScheduleRunWnd;
-  enum Mode { kInspect, kCloseFromOutside, kEndSession, kStopFromOutside };
+  enum Mode { kInspect, kCloseFromOutside, kEndSession, kStopFromOutside, kSessionEnding, kSessionGoesOn };
   Mode mode = kInspect;
   ScheduleRunCallbacks seen = {};
   HWND window = nullptr;
@@ -202,6 +204,11 @@ class ProbeRunWnd : public CScheduleRunWnd {
     } else if (mode == kEndSession) {
       statusBefore = block.status(L"copying", 10, block.context);
       SendMessageW(m_hWnd, WM_QUERYENDSESSION, 0, 0);
+      statusAfter = block.status(L"copying", 20, block.context);
+    } else if (mode == kSessionEnding || mode == kSessionGoesOn) {
+      // Only the end itself, as a forced end of the session sends it.
+      statusBefore = block.status(L"copying", 10, block.context);
+      SendMessageW(m_hWnd, WM_ENDSESSION, mode == kSessionEnding ? TRUE : FALSE, 0);
       statusAfter = block.status(L"copying", 20, block.context);
     } else if (mode == kStopFromOutside) {
       statusBefore = block.status(L"copying", 10, block.context);
@@ -341,6 +348,63 @@ TEST(ScheduleRunWindow, AStopLeftSetByAnEarlierRunIsClearedWhenTheEventIsMade)
   EXPECT_EQ(probe.statusBefore, 1);
   // A stop set from then on is this run's.
   EXPECT_EQ(probe.statusSet, 0);
+}
+
+TEST(ScheduleRunWindow, TheEndOfTheSessionToldWithoutAskingStopsTheRun)
+{
+  ScopedCom com;
+  const std::wstring folder = FreshFolder(L'S');
+  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
+  NamedEvent stop(project.stopId);
+  const struct {
+    const char* what;
+    ProbeRunWnd::Mode mode;
+    int statusAfter;
+    bool stopSet;
+  } cases[] = {
+      {"the session ends", ProbeRunWnd::kSessionEnding, 0, true},
+      {"the end was called off", ProbeRunWnd::kSessionGoesOn, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetEvent(stop.Get());
+    ProbeRunWnd probe(CommandLineFor(project, L"D:\\x").c_str());
+    probe.mode = c.mode;
+    EXPECT_EQ(probe.RunWindow(), 0);
+    EXPECT_EQ(probe.statusBefore, 1);
+    EXPECT_EQ(probe.statusAfter, c.statusAfter);
+    EXPECT_EQ(stop.IsSet(), c.stopSet);
+  }
+}
+
+TEST(ScheduleRunWindow, ASecondStartLeavesTheStopOfTheRunningRunAsItIs)
+{
+  ScopedCom com;
+  const std::wstring folder = FreshFolder(L'S');
+  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
+  NamedEvent stop(project.stopId);
+  // The first start's run holds the project's run lock, and was asked to stop.
+  HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  bool had = false;
+  std::thread first([&] {
+    const CProjectRunLock lock(project.stopId);
+    had = lock.Held();
+    SetEvent(held);
+    WaitForSingleObject(release, INFINITE);
+  });
+  WaitForSingleObject(held, INFINITE);
+  SetEvent(stop.Get());
+  ProbeRunWnd second(CommandLineFor(project, L"D:\\x").c_str());
+  EXPECT_EQ(second.RunWindow(), 0);
+  SetEvent(release);
+  first.join();
+  CloseHandle(held);
+  CloseHandle(release);
+  EXPECT_TRUE(had);
+  EXPECT_TRUE(second.eventAtCreate);
+  EXPECT_TRUE(second.eventSetAtCall);
+  EXPECT_TRUE(stop.IsSet());
 }
 
 }  // namespace

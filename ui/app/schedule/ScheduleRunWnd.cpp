@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DriveGuidText.h"
 #include "Owners.h"
+#include "ProjectEvents.h"
 #include "atl/Module.h"
 
 CScheduleRunWnd::CScheduleRunWnd(const wchar_t* commandLine) : m_commandLine(commandLine ? commandLine : L"") {}
@@ -16,9 +17,8 @@ CScheduleRunWnd::~CScheduleRunWnd()
   if (m_hWnd && IsWindow(m_hWnd))
     DestroyWindow(m_hWnd);
   m_stopWatcher.Stop();
-  HANDLE stop = m_stopEvent.exchange(nullptr);
-  if (stop)
-    CloseHandle(stop);
+  m_stopEvent.store(nullptr);
+  m_stopEventOwner.Close();
 }
 
 bool CScheduleRunWnd::RegisterWindowClass(HINSTANCE instance)
@@ -120,6 +120,15 @@ LRESULT CScheduleRunWnd::OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&)
   return 1;
 }
 
+LRESULT CScheduleRunWnd::OnEndSession(UINT, WPARAM ending, LPARAM, BOOL&)
+{
+  // A forced end of the session sends this without asking first: the run
+  // stops as when it was asked. An end that was called off changes nothing.
+  if (ending)
+    AskRunToStop();
+  return 0;
+}
+
 void CScheduleRunWnd::AskRunToStop()
 {
   // Kept first, so that whoever sees the event set also gets the stop
@@ -149,33 +158,49 @@ void CScheduleRunWnd::MakeStopEvent()
   std::wstring projectFile;
   CBackupProject project;
   CProjectReader reader;
-  // Only a GUID text names the event: a name from the file could otherwise
-  // reach any event of the session ("Global\...", another program's).
-  const bool named = parsed.GetSwitchValue(L"ScheduleOnly", projectFile) &&
-                     reader.LoadFile(projectFile.c_str(), project, nullptr) && IsGuidText(project.stopId.c_str());
+  m_stopName.clear();
+  if (parsed.GetSwitchValue(L"ScheduleOnly", projectFile) && reader.LoadFile(projectFile.c_str(), project, nullptr))
+    m_stopName = project.stopId;
+  bool existed = false;
+  CHandle stop = OpenProjectEvent(m_stopName, &existed);
+  // An event that already existed is held by another process: the schedule
+  // list, a run that was killed, or a run of the project that still goes on.
+  // A stop it shows now was set before this run had its event; whether it is
+  // left over from an earlier run is known only once the run holds the
+  // project's run lock (ClearStaleStop). A stop set from now on is this run's.
+  m_staleStop = stop && existed && WaitForSingleObject(stop.Get(), 0) == WAIT_OBJECT_0;
   // Without the project's own event the run still has one of this process,
   // so that the end of the session and a close still stop it.
-  SetLastError(ERROR_SUCCESS);
-  HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, named ? project.stopId.c_str() : nullptr);
-  // An event that already existed is held by another process (the schedule
-  // list, or a run that was killed): a stop it shows was set before this run
-  // had its event, for a run before this one, and is cleared here, once.
-  // Whatever sets it from now on is a stop of this run; nothing of this run
-  // resets it before the run has ended.
-  if (stop && named && GetLastError() == ERROR_ALREADY_EXISTS)
-    ResetEvent(stop);
-  m_stopWatcher.Watch(stop);
-  HANDLE previous = m_stopEvent.exchange(stop);
-  if (previous)
-    CloseHandle(previous);
+  if (!stop)
+    stop.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  m_stopWatcher.Watch(stop.Get());
+  m_stopEvent.store(stop.Get());
+  m_stopEventOwner = std::move(stop);
+}
+
+void CScheduleRunWnd::ClearStaleStop(bool runLockHeld)
+{
+  // Only the run that holds the project's run lock may clear it: a second
+  // start of a running project must leave the event of the running run as
+  // it is, whatever it shows.
+  if (runLockHeld && m_staleStop && !m_stopRequested.load())
+    ResetEvent(m_stopEvent.load());
+  m_staleStop = false;
 }
 
 DWORD CScheduleRunWnd::Run()
 {
   OutputDebugStringW(L"Enter ThreadProc");
-  ScheduleRunCallbacks block;
-  FillCallbacks(block);
-  CallScheduleLibrary(block);
+  {
+    // Held on this thread, which the run's library runs on: the run takes
+    // the same lock again, and a second start of the project in another
+    // process cannot take it.
+    const CProjectRunLock runLock(m_stopName);
+    ClearStaleStop(runLock.Held());
+    ScheduleRunCallbacks block;
+    FillCallbacks(block);
+    CallScheduleLibrary(block);
+  }
   m_libraryReturned.store(true);
   PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   OutputDebugStringW(L"Leave ThreadProc");

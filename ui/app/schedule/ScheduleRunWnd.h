@@ -14,6 +14,7 @@
 #include <atomic>
 #include <string>
 
+#include "Owners.h"
 #include "StopWatcher.h"
 #include "WorkerThread.h"
 #include "atl/MessageMap.h"
@@ -80,6 +81,7 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   MESSAGE_HANDLER(WM_CLOSE, OnClose)
   MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
   MESSAGE_HANDLER(WM_QUERYENDSESSION, OnQueryEndSession)
+  MESSAGE_HANDLER(WM_ENDSESSION, OnEndSession)
   END_MSG_MAP()
 
  protected:
@@ -93,17 +95,28 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL& handled);
+  LRESULT OnEndSession(UINT, WPARAM ending, LPARAM, BOOL& handled);
 
  private:
   // Asks the run to stop for good and sets its stop event (UI thread).
   void AskRunToStop();
   static bool RegisterWindowClass(HINSTANCE instance);
-  // Reads the project named by ScheduleOnly and makes its stop event, with a
-  // stop left set by an earlier run cleared (UI thread, before the window).
+  // Reads the project named by ScheduleOnly and makes its stop event (UI
+  // thread, before the window).
   void MakeStopEvent();
+  // Clears a stop that was set before this run made its event, when this run
+  // holds the project's run lock: it was left by an earlier run (worker,
+  // before the library is called).
+  void ClearStaleStop(bool runLockHeld);
 
   std::wstring m_commandLine;
+  // The project's StopID, empty when its project cannot be read.
+  std::wstring m_stopName;
+  CHandle m_stopEventOwner;
+  // The event m_stopEventOwner holds, for both threads.
   std::atomic<HANDLE> m_stopEvent{nullptr};
+  // The event was set already when this run made it (UI thread, then the worker).
+  bool m_staleStop = false;
   // Set once a close or the end of the session asked the run to stop.
   std::atomic<bool> m_stopRequested{false};
   // Set by the worker once the library has returned.

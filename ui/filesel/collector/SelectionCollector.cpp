@@ -153,11 +153,8 @@ int CSelectionCollector::AppendFoundFile(const wchar_t* path)
 {
   if (!m_filling)
     return 0;
-  // A record holds a path of kFoundPathChars - 1 characters: a longer one
-  // would be cut into the name of another file, or of none. Such a file
-  // cannot be copied by its path anyway; it is left out.
-  if (wcslen(path) >= static_cast<size_t>(kFoundPathChars))
-    return 1;
+  // A path too long for the copy is collected whole all the same: the copy
+  // fails it, and the run counts and lists it as not copied.
   CFoundFileRecord record(NewFoundFileRecord(path, kFoundFile));
   if (!record)
     return 0;

@@ -1,0 +1,42 @@
+#include "ProjectEvents.h"
+
+#include "DriveGuidText.h"
+
+CHandle OpenProjectEvent(const std::wstring& name, bool* existed)
+{
+  if (existed)
+    *existed = false;
+  if (!IsGuidText(name.c_str()))
+    return CHandle();
+  SetLastError(ERROR_SUCCESS);
+  CHandle event(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+  if (existed)
+    *existed = event && GetLastError() == ERROR_ALREADY_EXISTS;
+  return event;
+}
+
+std::wstring ProjectRunLockName(const std::wstring& stopId)
+{
+  // Beside the stop event it guards, in the same session namespace.
+  return IsGuidText(stopId.c_str()) ? stopId + L".Run" : std::wstring();
+}
+
+CProjectRunLock::CProjectRunLock(const std::wstring& stopId)
+{
+  const std::wstring name = ProjectRunLockName(stopId);
+  if (name.empty()) {
+    m_held = true;
+    return;
+  }
+  m_mutex.Reset(CreateMutexW(nullptr, FALSE, name.c_str()));
+  if (!m_mutex)
+    return;
+  const DWORD wait = WaitForSingleObject(m_mutex.Get(), 0);
+  m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+}
+
+CProjectRunLock::~CProjectRunLock()
+{
+  if (m_held && m_mutex)
+    ReleaseMutex(m_mutex.Get());
+}
