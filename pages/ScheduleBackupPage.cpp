@@ -193,13 +193,11 @@ void CScheduleBackupPage::OpenSelectedScheduleOn(int pageId)
   std::wstring path, key;
   if (!m_list.GetSelectedSchedule(path, key) || m_list.IsRowRunning(m_list.GetSelectedRow()))
     return;
-  m_frame->ShowPage(pageId);
-  CWizardPage* page = m_frame->GetPage(pageId);
-  if (!page)
-    return;
-  if (auto* stored = dynamic_cast<IStoredSchedulePage*>(page))
+  // The page is handed the schedule before it is shown, so that its one
+  // display loads that schedule instead of the one it held before.
+  if (auto* stored = dynamic_cast<IStoredSchedulePage*>(m_frame->MakePage(pageId)))
     stored->SetSchedule(path, key);
-  page->OnShow();
+  m_frame->ShowPage(pageId);
 }
 
 void CScheduleBackupPage::OnViewReport()

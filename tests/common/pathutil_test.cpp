@@ -5,6 +5,7 @@
 #include "ProbeProcess.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -480,8 +481,7 @@ TEST(RunProgram, StartsInTheProgramsOwnFolderAndWaitsWhenAsked)
   ASSERT_TRUE(CopyFileW(ProbeProgram().c_str(), copy.c_str(), FALSE));
   DeleteFileW(report.c_str());
   ASSERT_NE(0, LaunchProgram(copy.c_str(), (L"probe where \"" + report + L"\"").c_str(), 0));
-  for (int i = 0; i < 300 && ReadUtf16(report).empty(); ++i)
-    Sleep(100);
+  WaitUntil([&] { return !ReadUtf16(report).empty(); }, 30000);
   EXPECT_EQ(scratch / L"bin", ReadUtf16(report));
 }
 
@@ -500,16 +500,9 @@ bool MakeHostLink(const std::wstring& folder, const std::wstring& target, const 
   if (!Exists(L"P:\\host-ln"))
     return false;
   RunAndWait(L"P:\\host-ln", L"ln -s " + target + L" " + link, folder.c_str());
-  for (int i = 0; i < 100; ++i) {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"\\" + link).c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-      FindClose(search);
-      return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    }
-    Sleep(50);
-  }
-  return false;
+  std::vector<FolderEntry> found;
+  WaitUntil([&] { return !(found = ListFolder(folder, link)).empty(); }, 5000);
+  return !found.empty() && found.front().IsLink();
 }
 
 // This Wine cannot remove a link to a folder (Windows removes the junction

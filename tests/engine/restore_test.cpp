@@ -9,6 +9,7 @@
 #include "Process.h"
 #include "RestoreDriver.h"
 #include "RestoreLauncher.h"
+#include "../common/TestWaits.h"
 
 using namespace testkit;
 
@@ -17,13 +18,9 @@ namespace {
 // Waits for the program's record (it runs on its own, without being waited for).
 std::string WaitForRecord(const std::wstring& path)
 {
-  for (int i = 0; i < 200; ++i) {
-    std::string text = ReadBytes(path);
-    if (text.find("res=") != std::string::npos)
-      return text;
-    Sleep(50);
-  }
-  return std::string();
+  std::string text;
+  WaitUntil([&] { return (text = ReadBytes(path)).find("res=") != std::string::npos; });
+  return text.find("res=") != std::string::npos ? text : std::string();
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }

@@ -11,6 +11,7 @@
 #include "HostEntries.h"
 #include "RestoreDriver.h"
 #include "RestoreIds.h"
+#include "../common/TestWaits.h"
 
 #include <map>
 #include <set>
@@ -306,25 +307,13 @@ std::wstring WriteSetFile(const std::wstring& folder, const std::wstring& name)
 using DriveListing = std::map<std::wstring, std::pair<LONGLONG, ULONGLONG>>;
 void ListBelow(const std::wstring& folder, DriveListing& listing)
 {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((L"\\\\?\\" + folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE)
-    return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..")
-      continue;
-    const std::wstring path = folder + name;
-    const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    const ULONGLONG time =
-        (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-    listing[path] = {
-        isFolder ? -1 : static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow),
-        isFolder ? 0 : time};
-    if (isFolder && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+  for (const FolderEntry& entry : ListFolder(folder, L"*", true)) {
+    const std::wstring path = folder + entry.name;
+    const bool isFolder = entry.IsFolder();
+    listing[path] = {isFolder ? -1 : static_cast<LONGLONG>(entry.size), isFolder ? 0 : entry.lastWrite};
+    if (isFolder && !entry.IsLink())
       ListBelow(path + L"\\", listing);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  }
 }
 DriveListing ListDrives()
 {

@@ -47,6 +47,10 @@ class CMainFrame : public CSkinMainWnd {
   void ShowPage(int id);
   // The page of number 1 to 15 once it has been made; null before or otherwise.
   CWizardPage* GetPage(int id) const;
+  // The page of number 1 to 15, made (hidden) when it has not been made yet,
+  // so that it can be handed what it shows before ShowPage shows it; null
+  // when the program has no such page.
+  CWizardPage* MakePage(int id);
   int GetCurrentPageId() const { return m_currentPage; }
   // Pages lock navigation (0) while a backup runs and give it back (1).
   void EnableNavigation(int enable);

@@ -8,6 +8,7 @@
 
 #include "SkinWindow.h"
 #include "VepTestHelpers.h"
+#include "../../common/TestWaits.h"
 
 namespace {
 
@@ -471,7 +472,7 @@ TEST_F(SampleWindowTest, ACopiedRowKeepsTheTimerOfItsTemplate)
   Vep0Release(copy);  // the container keeps it
   vep::SetEventCallback(copy, &EventLog::Callback, &m_log);
   // Only the copy has a callback: a tick in the log is the copy's own timer.
-  ASSERT_TRUE(PumpUntil([&] { return !m_log.Peek().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !m_log.Peek().empty(); }));
   const LoggedEvent tick = m_log.Take().front();
   EXPECT_EQ(tick.code, VEP_EVENT_TIMER);
   EXPECT_EQ(tick.value, 20);
@@ -497,8 +498,8 @@ TEST_F(SampleWindowTest, ACopiedListShowsTheRowsItsOriginalWasScrolledTo)
   // The copy in the original's place, reached by its place below the root; a click
   // at its centre is on the fourth row it shows: row 5.
   const std::string path = std::string(vep::GetElementName(root)) + "/" + std::to_string(vep::GetItemCount(root) - 1);
-  ASSERT_TRUE(PumpUntil([&] { return VepTestClick(m_hwnd, path.c_str()) == 1; }));
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] { return VepTestClick(m_hwnd, path.c_str()) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] {
     for (const LoggedEvent& e : m_log.Peek()) {
       if (e.code == VEP_EVENT_LIST_CHANGED)
         return true;
