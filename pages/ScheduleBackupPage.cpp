@@ -126,30 +126,9 @@ void CScheduleBackupPage::Reload()
   m_list.StopPolling();
   {
     CScheduleFile file;
-    if (file.Open()) {
-      const int count = file.LoadRecords(nullptr, 0);
-      if (count <= 0) {
-        // Every schedule is gone: so are their rows.
-        m_list.DeleteAllRows();
-      } else {
-        std::vector<ScheduleRecord> records(count);
-        const int loaded = file.LoadRecords(records.data(), count);
-        m_list.RemoveMissingRows(records.data(), loaded);
-        for (int i = 0; i < loaded; ++i) {
-          CBackupProject project;
-          CProjectReader reader;
-          if (!reader.LoadFile(records[i].projectPath, project, nullptr))
-            continue;
-          const int index = m_list.FindRowByKey(records[i].key);
-          if (index < 0)
-            m_list.AddRow(records[i].projectPath, project, records[i]);
-          else
-            m_list.UpdateRow(index, project, records[i]);
-        }
-        m_list.SortRows();
-        m_list.OpenRunEvents();
-      }
-    }
+    // A list that cannot be read now keeps the rows shown.
+    if (file.Open())
+      m_list.LoadSchedules(file);
   }
   m_list.StartPolling();
 }
