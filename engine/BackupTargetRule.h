@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-// 1 for "X:\..." and "\\server\share..."; a relative or drive-relative text is not.
-int IsAbsoluteFolderPath(const std::wstring& folder);
+// A destination must name its drive or share: IsAbsolutePath.
+#include "Paths.h"
 
 // The folders a run made, outermost first. They go (each only when it is
 // empty, innermost first) when the owner is destroyed or Remove is called,

@@ -14,7 +14,8 @@ bool CRestoreTexts::Load()
   // By its full path: a library of that name elsewhere on the search path
   // must not speak for this program. Only its resources are used, and none of
   // its code runs: the kit's copy lies on a medium anyone may have written.
-  m_module = LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  // As a data file, which every system the program runs on knows.
+  m_module = LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   return m_module != nullptr;
 }
 

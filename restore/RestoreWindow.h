@@ -62,6 +62,7 @@ class CRestoreWindow {
   void OnRestoreEnded();
   ReplaceAnswer AskReplace(const ReplaceQuestion& question);
   void ShowSummary(const RestoreOutcome& outcome);
+  std::wstring ReasonText(const RestoreFailure& failure) const;
   void UpdateButtons();
   void SetStatus(const std::wstring& text, bool error);
 
