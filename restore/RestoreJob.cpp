@@ -37,32 +37,34 @@ bool SameText(const std::wstring& a, const std::wstring& b)
 // The path as the system answers for the opened file or folder: links and
 // junctions on the way resolved, long names, in the "\\?\" form. Empty when
 // it cannot tell.
-using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-
-// Not known before Windows Vista, where no file or folder link exists but
-// junctions, which the attributes of each folder on the way show.
-FinalPathFunction FinalPathAsker()
+// The name the system gives the opened file or folder: where it really lies,
+// with links and junctions on the way resolved, in the system's own form
+// ("\??\D:\..." under Wine, "\Device\...\..." on Windows), of any length.
+// Empty when it cannot tell. Names of two handles compare only with each
+// other, never with a path as spelled.
+std::wstring ObjectNameOf(HANDLE handle)
 {
-  static const auto finalPath = reinterpret_cast<FinalPathFunction>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW"));
-  return finalPath;
-}
-
-std::wstring FinalPathOf(HANDLE handle)
-{
-  const FinalPathFunction finalPath = FinalPathAsker();
-  if (finalPath == nullptr)
+  using QueryObjectFunction = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  static const auto queryObject =
+      reinterpret_cast<QueryObjectFunction>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject"));
+  // ObjectNameInformation: a counted text, then its characters. The kernel32
+  // form of the question answers nothing for a path longer than MAX_PATH under Wine.
+  constexpr int kObjectNameInformation = 1;
+  struct CountedText {
+    USHORT length, capacity;
+    wchar_t* buffer;
+  };
+  if (queryObject == nullptr)
     return std::wstring();
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = finalPath(handle, &path[0], static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
-  if (length >= path.size()) {
-    path.resize(length + 1);
-    length = finalPath(handle, &path[0], static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
-  }
-  if (length == 0 || length >= path.size())
+  std::vector<ULONGLONG> space((sizeof(CountedText) + 65536 * sizeof(wchar_t)) / sizeof(ULONGLONG) + 1);
+  ULONG needed = 0;
+  if (queryObject(handle, kObjectNameInformation, space.data(), static_cast<ULONG>(space.size() * sizeof(ULONGLONG)),
+                  &needed) < 0)
     return std::wstring();
-  path.resize(length);
-  return path;
+  const auto* name = reinterpret_cast<const CountedText*>(space.data());
+  if (name->buffer == nullptr || name->length == 0)
+    return std::wstring();
+  return std::wstring(name->buffer, name->length / sizeof(wchar_t));
 }
 
 CFileHandle OpenForReading(const std::wstring& path, DWORD flags)
@@ -71,56 +73,37 @@ CFileHandle OpenForReading(const std::wstring& path, DWORD flags)
                                  flags, nullptr));
 }
 
-// The mirror roots' final paths, asked once per restore.
+// The names of the mirror roots, asked once per restore.
 class CMirrorRoots {
  public:
   // Whether the opened source is the file its item names in the mirror and
-  // not something a link on its way leads to.
+  // not something a link on its way leads to. Without a mirror, the source's
+  // own folder is where the check starts.
   bool IsInPlace(HANDLE source, const RestoreItem& item)
   {
-    if (FinalPathAsker() == nullptr)
-      return !HasReparsePoint(item);
-    const std::wstring final = FinalPathOf(source);
-    if (final.empty())
+    const std::wstring name = ObjectNameOf(source);
+    const size_t folderEnd = item.source.find_last_of(L'\\') + 1;
+    const std::wstring root = item.mirror.empty() ? item.source.substr(0, folderEnd) : item.mirror;
+    if (name.empty() || item.source.size() <= root.size())
       return false;
-    if (item.mirror.empty())
-      return SameText(final, SystemPath(item.source));
-    if (item.source.size() <= item.mirror.size())
-      return false;
-    return SameText(final, RootFinalPath(item.mirror) + item.source.substr(item.mirror.size()));
+    const std::wstring& rootName = RootName(root);
+    return !rootName.empty() && SameText(name, rootName + item.source.substr(root.size()));
   }
 
  private:
-  const std::wstring& RootFinalPath(const std::wstring& root)
+  const std::wstring& RootName(const std::wstring& root)
   {
     for (const auto& known : m_roots) {
       if (known.first == root)
         return known.second;
     }
     CFileHandle folder = OpenForReading(root, FILE_FLAG_BACKUP_SEMANTICS);
-    std::wstring final = folder.IsOpen() ? FinalPathOf(folder.Get()) : std::wstring();
+    std::wstring name = folder.IsOpen() ? ObjectNameOf(folder.Get()) : std::wstring();
     // A root that cannot be asked matches no file: every file then fails as a link.
-    if (!final.empty())
-      final = WithTrailingBackslash(final);
-    m_roots.emplace_back(root, final.empty() ? std::wstring(L"?") : final);
+    if (!name.empty() && name.back() != L'\\')
+      name += L'\\';
+    m_roots.emplace_back(root, name);
     return m_roots.back().second;
-  }
-
-  // Where the system cannot give a final path: a junction or link on any
-  // folder of the path below the mirror, or the file itself.
-  static bool HasReparsePoint(const RestoreItem& item)
-  {
-    std::wstring path = item.source;
-    while (path.size() > item.mirror.size()) {
-      const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
-      if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return true;
-      const size_t slash = path.find_last_of(L'\\');
-      if (slash == std::wstring::npos)
-        break;
-      path.resize(slash);
-    }
-    return false;
   }
 
   std::vector<std::pair<std::wstring, std::wstring>> m_roots;
@@ -174,6 +157,15 @@ void RemoveEndedRestoresCopies(const std::wstring& folder)
   CFindHandle find(FindFirstFileW(SystemPath(JoinPath(folder, std::wstring(kTemporaryPrefix) + L"*")).c_str(), &data));
   if (!find.IsOpen())
     return;
+  std::wstring folderName;
+  {
+    CFileHandle opened = OpenForReading(folder, FILE_FLAG_BACKUP_SEMANTICS);
+    folderName = opened.IsOpen() ? ObjectNameOf(opened.Get()) : std::wstring();
+  }
+  if (folderName.empty())
+    return;
+  if (folderName.back() != L'\\')
+    folderName += L'\\';
   do {
     if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
         !IsEndedRestoresCopy(data.cFileName))
@@ -181,7 +173,7 @@ void RemoveEndedRestoresCopies(const std::wstring& folder)
     const std::wstring path = JoinPath(folder, data.cFileName);
     {
       CFileHandle file = OpenForReading(path, FILE_FLAG_OPEN_REPARSE_POINT);
-      if (!file.IsOpen() || !SameText(FinalPathOf(file.Get()), SystemPath(path)))
+      if (!file.IsOpen() || !SameText(ObjectNameOf(file.Get()), folderName + data.cFileName))
         continue;
     }
     DeleteFileW(SystemPath(path).c_str());

@@ -718,8 +718,10 @@ TEST_F(RestoreJobTest, NamesThatDifferOnlyInCaseOrByShortNameClash)
   WriteBytes(longFolder + L"\\x.txt", "the user's");
   wchar_t shortPath[MAX_PATH] = L"";
   ASSERT_NE(GetShortPathNameW(longFolder.c_str(), shortPath, MAX_PATH), 0u);
-  const std::wstring shortFolder = shortPath;
-  ASSERT_NE(shortFolder.find(L'~'), std::wstring::npos) << Narrow(shortFolder);
+  // The folder by its short name, in the same folder as every other target.
+  const std::wstring shortName = std::wstring(shortPath).substr(std::wstring(shortPath).find_last_of(L'\\') + 1);
+  const std::wstring shortFolder = m_out + shortName;
+  ASSERT_NE(shortName.find(L'~'), std::wstring::npos) << Narrow(shortPath);
   const std::vector<RestoreItem> items = {
       {m_mirror + L"first.txt", m_out + L"a.txt"},          {m_mirror + L"second.txt", m_out + L"A.txt"},
       {m_mirror + L"first.txt", m_out + L"Dir\\b.txt"},     {m_mirror + L"second.txt", m_out + L"dir\\B.TXT"},
