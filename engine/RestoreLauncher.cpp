@@ -24,6 +24,22 @@ bool IsOwnCopy(const std::wstring& kitFolder, const std::wstring& ownFolder, con
   return IsExistingFile(kit.c_str()) && SameFileBytes(kit.c_str(), own.c_str());
 }
 
+// Every library in the kit's folder is the program folder's own: a library
+// planted beside the program (under a system library's name) would be loaded
+// from there on a system that looks in the program's folder first.
+bool KitLibrariesAreOwn(const std::wstring& kitFolder, const std::wstring& ownFolder)
+{
+  WIN32_FIND_DATAW data;
+  CFindHandle find(FindFirstFileW(JoinPath(kitFolder, L"*.dll").c_str(), &data));
+  if (!find.IsOpen())
+    return true;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsOwnCopy(kitFolder, ownFolder, data.cFileName))
+      return false;
+  } while (FindNextFileW(find.Get(), &data));
+  return true;
+}
+
 }  // namespace
 
 bool SameFileBytes(const wchar_t* first, const wchar_t* second)
@@ -75,7 +91,8 @@ int LaunchRestoreProgram(const wchar_t* saveTo, const wchar_t* backupSetFile)
   if (own.empty() || !IsExistingFile(own.c_str()))
     return 0;
   std::wstring program = own;
-  if (saveTo && saveTo[0] && IsOwnCopy(saveTo, folder, kRestoreProgram) && IsOwnCopy(saveTo, folder, kRestoreResources))
+  if (saveTo && saveTo[0] && IsOwnCopy(saveTo, folder, kRestoreProgram) &&
+      IsOwnCopy(saveTo, folder, kRestoreResources) && KitLibrariesAreOwn(saveTo, folder))
     program = JoinPath(saveTo, kRestoreProgram);
   std::wstring commandLine = MakeRestoreCommandLine(backupSetFile);
   if (commandLine.empty())

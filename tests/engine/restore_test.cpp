@@ -141,6 +141,8 @@ TEST_F(RestoreLauncherTest, RunsTheKitOnlyWhenItIsTheProgramsOwnFile)
     std::string bytes;
     std::string resources;  // empty: none in the kit
     bool runsKit;
+    const wchar_t* planted = nullptr;  // a library put beside them
+
   } cases[] = {
       {"copy", own, ownResources, true},
       {"planted", "MZ planted program", ownResources, false},
@@ -149,12 +151,15 @@ TEST_F(RestoreLauncherTest, RunsTheKitOnlyWhenItIsTheProgramsOwnFile)
       {"changed text in the resource library", own, changedText, false},
       {"planted resource library", own, "MZ planted library", false},
       {"no resource library", own, "", false},
+      {"a system library's name planted beside them", own, ownResources, false, L"VERSION.dll"},
   };
   for (const auto& c : cases) {
     const std::wstring target = m_folder + L"Kit " + std::to_wstring(&c - cases) + L"\\";
     WriteBytes(target + L"uFaldor.exe", c.bytes);
     if (!c.resources.empty())
       WriteBytes(target + L"FaldorRes.dll", c.resources);
+    if (c.planted)
+      WriteBytes(target + c.planted, "MZ planted library");
     const std::wstring set = target + L"a b.DUD";
     g_started.clear();
     SetProgramStarter(&RecordStart);

@@ -714,6 +714,33 @@ TEST_F(RestoreProgramTest, ATypedFolderIsCheckedPartByPartBeforeAnythingIsMade)
   EXPECT_EQ(program.Close(), 0);
 }
 
+// Started from a kit that holds a library planted under a system library's
+// name, the program loads no library from its folder but its own resource
+// library, even where the system would look there first.
+TEST_F(RestoreProgramTest, AKitLoadsNoLibraryPlantedBesideIt)
+{
+  ASSERT_NO_FATAL_FAILURE(MakeBackup());
+  const std::wstring planted = m_target + L"\\VERSION.dll";
+  ASSERT_TRUE(CopyFileW(L"P:\\planted-library.dll", planted.c_str(), FALSE));
+  {
+    ScopedEnv order(L"WINEDLLOVERRIDES", L"version=n,b;mscoree,mshtml=");
+    StartedProgram kit(m_target + L"\\uFaldor.exe", L"", m_target);
+    CRestoreProgram program;
+    ASSERT_TRUE(program.Attach(kit.Id()));
+    ASSERT_TRUE(program.WaitStatusContains(L"4 files in the backup")) << Narrow(program.Status());
+    EXPECT_EQ(program.Close(), 0);
+  }
+  EXPECT_FALSE(Exists(planted + L".loaded")) << "the planted library was loaded";
+  // The planted library tells when it is loaded (by a name of its own here:
+  // this process has the system's library of that name already).
+  const std::wstring probe = m_target + L"\\planted-probe.dll";
+  ASSERT_TRUE(CopyFileW(planted.c_str(), probe.c_str(), FALSE));
+  HMODULE loaded = LoadLibraryW(probe.c_str());
+  ASSERT_NE(loaded, nullptr);
+  FreeLibrary(loaded);
+  EXPECT_TRUE(Exists(probe + L".loaded"));
+}
+
 // Started from a target's kit without an argument, the one backup of its folder opens.
 TEST_F(RestoreProgramTest, FromTheKitWithoutAnArgumentTheBackupOfItsFolderOpens)
 {
