@@ -310,8 +310,8 @@ void CRestoreWindow::OnProgress()
     return;
   const RestoreProgress progress = m_run->Progress();
   SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(progress.done), 0);
-  SetStatus(m_texts.Format(IDS_RESTORING,
-                           {std::to_wstring(progress.done + 1), std::to_wstring(progress.total), VisibleName(progress.file)}),
+  SetStatus(m_texts.Format(IDS_RESTORING, {std::to_wstring(progress.done + 1), std::to_wstring(progress.total),
+                                           VisibleName(progress.file)}),
             false);
 }
 

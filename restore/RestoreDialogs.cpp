@@ -18,7 +18,7 @@ struct DialogText {
   std::wstring path;  // shown in pathControl, when that is not 0
   int pathControl;
   int cancelAnswer;
-  int focusControl;  // 0: the dialog's own choice
+  int focusControl;   // 0: the dialog's own choice
   int defaultButton;  // the button Enter presses and that looks it, 0: the template's
 };
 
@@ -90,7 +90,7 @@ ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion& question)
       m_texts.Format(IDS_ASK_SIZES, {GroupedNumber(question.backupSize), LocalTimeText(question.backupTime),
                                      GroupedNumber(question.destinationSize), LocalTimeText(question.destinationTime)});
   DialogText text{m_texts.Format(textId, {name}) + L"\n\n" + sizes,
-                  m_bodyBrush,
+                  static_cast<HBRUSH>(m_bodyBrush.Get()),
                   IDC_ASK_TEXT,
                   VisibleName(question.target),
                   IDC_ASK_PATH,
@@ -142,9 +142,9 @@ void CRestoreWindow::ShowSummary(const RestoreOutcome& outcome)
 {
   const RestoreCounts counts = CountOutcome(outcome);
   std::wstring text =
-      (counts.files == 1 ? m_texts.Format(IDS_SUMMARY_RESTORED_ONE, {std::to_wstring(outcome.restored)})
-                         : m_texts.Format(IDS_SUMMARY_RESTORED,
-                                          {std::to_wstring(outcome.restored), std::to_wstring(counts.files)})) +
+      (counts.files == 1
+           ? m_texts.Format(IDS_SUMMARY_RESTORED_ONE, {std::to_wstring(outcome.restored)})
+           : m_texts.Format(IDS_SUMMARY_RESTORED, {std::to_wstring(outcome.restored), std::to_wstring(counts.files)})) +
       L"\r\n";
   text += m_texts.Format(IDS_SUMMARY_KEPT, {std::to_wstring(outcome.kept)}) + L"\r\n";
   text += m_texts.Format(IDS_SUMMARY_FAILED, {std::to_wstring(counts.failed)}) + L"\r\n";
@@ -171,7 +171,7 @@ void CRestoreWindow::ShowSummary(const RestoreOutcome& outcome)
   for (const std::wstring& restored : outcome.restoredFiles)
     text += L"    " + VisibleName(restored) + L"\r\n";
   // The focus on OK, not in the text, which would show all of it selected.
-  DialogText dialog{text, m_bodyBrush, IDC_SUMMARY_TEXT, std::wstring(), 0, IDOK, IDOK, 0};
+  DialogText dialog{text, static_cast<HBRUSH>(m_bodyBrush.Get()), IDC_SUMMARY_TEXT, std::wstring(), 0, IDOK, IDOK, 0};
   DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_SUMMARY), m_window, &DialogProc,
                   reinterpret_cast<LPARAM>(&dialog));
 }

@@ -69,8 +69,8 @@ std::wstring ObjectNameOf(HANDLE handle)
 
 CFileHandle OpenForReading(const std::wstring& path, DWORD flags)
 {
-  return CFileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 flags, nullptr));
+  return CFileHandle(
+      CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
 // The names of the mirror roots, asked once per restore.
@@ -186,8 +186,8 @@ CFileHandle MakeTemporaryCopy(const std::wstring& target, std::wstring& name)
 {
   for (unsigned number = 0; number < kTemporaryTries; ++number) {
     name = TemporaryCopyName(target, number);
-    CFileHandle file(CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    CFileHandle file(
+        CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.IsOpen() || GetLastError() != ERROR_FILE_EXISTS)
       return file;
   }
@@ -228,9 +228,8 @@ DWORD CopyIntoPlace(HANDLE source, const RestoreItem& item, bool replace, const 
     if (error == ERROR_SUCCESS && GetFileTime(source, &created, &accessed, &written))
       SetFileTime(copy.Get(), &created, &accessed, &written);
   }
-  if (error == ERROR_SUCCESS &&
-      !MoveFileExW(SystemPath(temporary).c_str(), SystemPath(item.target).c_str(),
-                   replace ? MOVEFILE_REPLACE_EXISTING : 0))
+  if (error == ERROR_SUCCESS && !MoveFileExW(SystemPath(temporary).c_str(), SystemPath(item.target).c_str(),
+                                             replace ? MOVEFILE_REPLACE_EXISTING : 0))
     error = GetLastError();
   if (error != ERROR_SUCCESS) {
     DeleteFileW(SystemPath(temporary).c_str());

@@ -8,11 +8,11 @@
 // then. What a killed restore left under such a name is removed by the next
 // restore into that folder.
 //
-// Each file is read through the handle that was checked: its final path (what
-// the system answers for the opened file, links and swapped folders resolved)
-// must be the mirror's final path followed by the file's place in the mirror,
-// so that a link anywhere on its path, put there before or during the restore,
-// is never followed.
+// Each file is read through the handle that was checked: the system's own
+// name of the opened file (where it really lies, links and swapped folders
+// resolved) must be the name of the opened mirror root followed by the file's
+// place in the mirror, so that a link anywhere on its path, put there before
+// or during the restore, is never followed.
 //
 // Threads: RunRestore runs on the restore worker; it calls the sink on that
 // thread. The stop flag is set from any thread.
@@ -30,7 +30,7 @@ struct RestoreItem {
   std::wstring source;  // the file in the mirror
   std::wstring target;  // where it goes
   // The mirror's root the source lies below, with its trailing backslash;
-  // empty: the source's whole path is checked as spelled.
+  // empty: the check starts at the source's own folder.
   std::wstring mirror;
 };
 

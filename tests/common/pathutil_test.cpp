@@ -171,8 +171,8 @@ TEST(PathQuestions, DeviceNamesTheSystemKeepsForItself)
     const wchar_t* name;
     size_t stem;  // 0: no device
   } cases[] = {
-      {L"CONIN$", 6},    {L"conout$", 7}, {L"CLOCK$", 6},      {L"Clock$.txt", 6}, {L"CONIN$ .log", 6},
-      {L"CONIN", 0},     {L"CONIN$0", 0}, {L"CONOUT", 0},      {L"CLOCK", 0},      {L"nul", 3},
+      {L"CONIN$", 6},    {L"conout$", 7}, {L"CLOCK$", 6}, {L"Clock$.txt", 6}, {L"CONIN$ .log", 6},
+      {L"CONIN", 0},     {L"CONIN$0", 0}, {L"CONOUT", 0}, {L"CLOCK", 0},      {L"nul", 3},
       {L"lpt\u00B3", 4}, {L"COM", 0},     {L"$CONIN", 0},
   };
   for (const auto& c : cases) {

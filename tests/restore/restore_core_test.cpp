@@ -677,9 +677,11 @@ TEST(RestorePathsTest, TemporaryNamesBelongToTheRestore)
     const wchar_t* name;
     bool ended;
   } cases[] = {
-      {L"~uFr4000000-1-0.tmp", true},  {L"~UFR4000000-1-12.TMP", true}, {L"~uFr4000000-1-0.tmpx", false},
-      {L"~uFr4000000-1-.tmp", false},  {L"~uFr4000000-1.tmp", false},   {L"~uFrx-1-0.tmp", false},
-      {L"report.doc.restoring", false}, {L"~uFr", false},               {L"a~uFr4000000-1-0.tmp", false},
+      {L"~uFr4000000-1-0.tmp", true},   {L"~UFR4000000-1-12.TMP", true},
+      {L"~uFr4000000-1-0.tmpx", false}, {L"~uFr4000000-1-.tmp", false},
+      {L"~uFr4000000-1.tmp", false},    {L"~uFrx-1-0.tmp", false},
+      {L"report.doc.restoring", false}, {L"~uFr", false},
+      {L"a~uFr4000000-1-0.tmp", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsEndedRestoresCopy(c.name), c.ended) << Narrow(c.name);
@@ -737,9 +739,9 @@ TEST_F(RestoreJobTest, NamesThatDifferOnlyInCaseOrByShortNameClash)
     const std::string clash = std::to_string(static_cast<int>(RestoreFailureKind::Clash));
     const std::string shortName = std::to_string(static_cast<int>(RestoreFailureKind::ShortName));
     const std::string shortPart = Narrow(shortFolder.substr(m_out.size()));
-    EXPECT_EQ(failed, (std::vector<std::string>{"A.txt " + clash, "dir\\B.TXT " + clash,
-                                                shortPart + "\\x.txt " + shortName,
-                                                shortPart + "\\new.txt " + shortName}));
+    EXPECT_EQ(failed,
+              (std::vector<std::string>{"A.txt " + clash, "dir\\B.TXT " + clash, shortPart + "\\x.txt " + shortName,
+                                        shortPart + "\\new.txt " + shortName}));
     EXPECT_EQ(ReadBytes(m_out + L"a.txt"), "first");
     EXPECT_EQ(ReadBytes(m_out + L"Dir\\b.txt"), "first");
     EXPECT_EQ(ReadBytes(longFolder + L"\\x.txt"), "the user's");
@@ -770,9 +772,9 @@ TEST(RestoreCountsTest, LeftOutItemsAreCountedApartFromFailures)
   EXPECT_EQ(counts.files, 25);
   EXPECT_EQ(counts.failed, 2);
   EXPECT_EQ(counts.leftOut, 25);
-  for (RestoreFailureKind kind : {RestoreFailureKind::Folder, RestoreFailureKind::IsFolder, RestoreFailureKind::Copy,
-                                  RestoreFailureKind::Unreadable, RestoreFailureKind::Clash,
-                                  RestoreFailureKind::ShortName})
+  for (RestoreFailureKind kind :
+       {RestoreFailureKind::Folder, RestoreFailureKind::IsFolder, RestoreFailureKind::Copy,
+        RestoreFailureKind::Unreadable, RestoreFailureKind::Clash, RestoreFailureKind::ShortName})
     EXPECT_FALSE(IsLeftOutByRule(kind)) << static_cast<int>(kind);
 }
 

@@ -25,7 +25,6 @@ constexpr wchar_t kArtefacts[] = L"P:\\artefacts\\";
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-
 // A started program; ended at the end of the case when still running.
 class StartedProgram {
  public:
@@ -714,6 +713,31 @@ TEST_F(RestoreProgramTest, ATypedFolderIsCheckedPartByPartBeforeAnythingIsMade)
   EXPECT_EQ(program.Close(), 0);
 }
 
+// For the programs of one name started meanwhile, Wine takes a library of
+// the program's folder before its own, as Windows does for a library that is
+// not one of its known ones.
+class CNativeFirst {
+ public:
+  CNativeFirst(const std::wstring& program, const wchar_t* library)
+      : m_key(L"Software\\Wine\\AppDefaults\\" + program + L"\\DllOverrides"), m_library(library)
+  {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+      return;
+    const wchar_t order[] = L"native,builtin";
+    RegSetValueExW(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
+    RegCloseKey(key);
+  }
+  ~CNativeFirst() { RegDeleteKeyValueW(HKEY_CURRENT_USER, m_key.c_str(), m_library); }
+  CNativeFirst(const CNativeFirst&) = delete;
+  CNativeFirst& operator=(const CNativeFirst&) = delete;
+
+ private:
+  std::wstring m_key;
+  const wchar_t* m_library;
+};
+
 // Started from a kit that holds a library planted under a system library's
 // name, the program loads no library from its folder but its own resource
 // library, even where the system would look there first.
@@ -723,7 +747,7 @@ TEST_F(RestoreProgramTest, AKitLoadsNoLibraryPlantedBesideIt)
   const std::wstring planted = m_target + L"\\VERSION.dll";
   ASSERT_TRUE(CopyFileW(L"P:\\planted-library.dll", planted.c_str(), FALSE));
   {
-    ScopedEnv order(L"WINEDLLOVERRIDES", L"version=n,b;mscoree,mshtml=");
+    CNativeFirst order(L"uFaldor.exe", L"version");
     StartedProgram kit(m_target + L"\\uFaldor.exe", L"", m_target);
     CRestoreProgram program;
     ASSERT_TRUE(program.Attach(kit.Id()));
