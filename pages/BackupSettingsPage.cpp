@@ -358,7 +358,7 @@ void CBackupSettingsPage::OnScheduleIt()
   const std::wstring destination = EditText(m_elements[kFolder]);
   // The schedule runs without this window: a relative folder would be
   // taken from wherever the runner starts.
-  if (!IsAbsoluteFolderPath(destination)) {
+  if (!IsAbsolutePath(destination)) {
     ShowMessageById(kDestinationNotAbsoluteText, MainWindow(), kMsgStyleError);
     return;
   }

@@ -23,7 +23,7 @@ void CQuickBackupPage::OnScheduleIt()
     return;
   }
   const std::wstring destination = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
-  if (!IsAbsoluteFolderPath(destination)) {
+  if (!IsAbsolutePath(destination)) {
     ShowPageMessage(kDestinationNotAbsoluteText, kMsgStyleError);
     return;
   }

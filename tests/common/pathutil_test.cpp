@@ -128,6 +128,61 @@ TEST(ModuleFolder, KeepsTrailingBackslashAndRefusesTooSmallBuffer)
   EXPECT_EQ(L"P:\\UI", GetUiFolder());
 }
 
+// One answer for each path question, whoever asks it: the backup target rule,
+// the scheduled run, the file selection and the restore program.
+TEST(PathQuestions, RootsAndAbsolutePathsInEverySpelling)
+{
+  const struct {
+    const wchar_t* path;
+    bool driveRoot, shareRoot, absolute;
+  } cases[] = {
+      {L"C:\\", true, false, true},
+      {L"c:/", true, false, true},
+      {L"C:", false, false, false},  // the drive's current folder
+      {L"C:x", false, false, false},
+      {L"C:\\x", false, false, true},
+      {L"D:/Out", false, false, true},
+      {L"1:\\", false, false, false},
+      {L"\\\\server\\share", false, true, true},
+      {L"\\\\server\\share\\", false, true, true},
+      {L"//server/share", false, true, true},
+      {L"\\\\server/share", false, true, true},
+      {L"\\\\server\\share\\x", false, false, true},
+      {L"\\\\server", false, false, false},
+      {L"\\\\server\\", false, false, false},
+      {L"\\\\server\\\\share", false, false, false},
+      {L"\\\\\\share", false, false, false},
+      {L"\\\\?\\C:\\x", false, false, false},
+      {L"\\\\.\\PIPE\\x", false, false, false},
+      {L"\\x", false, false, false},
+      {L"x", false, false, false},
+      {L"", false, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::string shown(c.path, c.path + wcslen(c.path));
+    EXPECT_EQ(IsDriveRoot(c.path), c.driveRoot) << shown;
+    EXPECT_EQ(IsShareRoot(c.path), c.shareRoot) << shown;
+    EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << shown;
+  }
+}
+
+TEST(PathQuestions, DeviceNamesTheSystemKeepsForItself)
+{
+  const struct {
+    const wchar_t* name;
+    size_t stem;  // 0: no device
+  } cases[] = {
+      {L"CONIN$", 6},    {L"conout$", 7}, {L"CLOCK$", 6}, {L"Clock$.txt", 6}, {L"CONIN$ .log", 6},
+      {L"CONIN", 0},     {L"CONIN$0", 0}, {L"CONOUT", 0}, {L"CLOCK", 0},      {L"nul", 3},
+      {L"lpt\u00B3", 4}, {L"COM", 0},     {L"$CONIN", 0},
+  };
+  for (const auto& c : cases) {
+    size_t stem = 0;
+    EXPECT_EQ(IsDeviceName(c.name, &stem), c.stem != 0) << std::string(c.name, c.name + wcslen(c.name));
+    EXPECT_EQ(stem, c.stem) << std::string(c.name, c.name + wcslen(c.name));
+  }
+}
+
 TEST(PathJoin, FolderFilePathsAndNames)
 {
   EXPECT_EQ(L"C:\\x\\y.txt", MakeFolderFilePathStr(L"C:\\x", L"y.txt"));
