@@ -251,7 +251,6 @@ void CProjectListView::FitColumns()
   // Room for the cell margins, and in a header for the sort indicator.
   constexpr int kCellPadding = 16;
   constexpr int kHeaderPadding = 28;
-  constexpr int kNarrowestColumn = 24;
   RECT client = {};
   GetClientRect(m_hWnd, &client);
   int room = client.right - client.left;
@@ -296,25 +295,9 @@ void CProjectListView::FitColumns()
     while (!fitted[taker])
       --taker;
     widths[fitted[kName] ? static_cast<int>(kName) : taker] += room - total;
-  } else {
-    // Every fitted column gets at most the same width, the largest with
-    // which they fill the room: the narrow ones stay whole.
-    std::sort(needs.begin(), needs.end());
-    int left = room, count = static_cast<int>(needs.size()), cap = needs.back();
-    for (int need : needs) {
-      if (need * count > left) {
-        cap = left / count;
-        break;
-      }
-      left -= need;
-      --count;
-    }
-    if (cap < kNarrowestColumn)
-      cap = kNarrowestColumn;
-    for (int column = 0; column < kColumnCount; ++column)
-      if (fitted[column] && widths[column] > cap)
-        widths[column] = cap;
   }
+  // Columns that need more than the list's width keep their values whole:
+  // the list then scrolls sideways (its skin bar follows the native range).
   for (int column = 0; column < kColumnCount; ++column)
     if (fitted[column] && static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)) != widths[column])
       SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(widths[column], 0));

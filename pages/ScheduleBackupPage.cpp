@@ -7,8 +7,10 @@
 #include "BackupJob.h"
 #include "BackupProject.h"
 #include "BackupSelectPage.h"
+#include "BackupSettingsPage.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
+#include "QuickBackupPage.h"
 #include "ScheduleFile.h"
 #include "ScheduleFiles.h"
 #include "Settings.h"
@@ -93,11 +95,17 @@ void CScheduleBackupPage::StartNewSchedule(int type, int page)
       job->Reset();
     }
   }
-  // A new advanced schedule starts with nothing checked. Page 12 keeps its
-  // checks over every other way back to it (Back from page 13).
+  // A new advanced schedule starts with nothing checked. The schedule's
+  // selection page keeps its checks over every other way back to it (Back
+  // from its settings page).
   if (page == kPageScheduleBackupSelect)
     if (auto* selection = dynamic_cast<CBackupSelectPage*>(m_frame->GetPage(page)))
       selection->DropSelection();
+  // Nor does it take the comment of the schedule made before it.
+  if (auto* quick = dynamic_cast<CQuickBackupPage*>(m_frame->GetPage(page + 1)))
+    quick->ClearComment();
+  if (auto* advanced = dynamic_cast<CBackupSettingsPage*>(m_frame->GetPage(page + 1)))
+    advanced->ClearComment();
   m_frame->ShowPage(page);
 }
 
@@ -201,7 +209,7 @@ void CScheduleBackupPage::OnStop()
   const int selected = m_list.GetSelectedRow();
   if (selected < 0 || !m_list.IsRowRunning(selected))
     return;
-  if (ShowMessageById(kStopRunningBackupQuestionText, MainWindow(), kMsgStyleQuestion) == 1)
+  if (ShowMessageById(kStopRunningBackupQuestionText, MainWindow(), kMsgStyleQuestion) == kDialogNo)
     return;
   m_list.StopSelectedRun();
 }
@@ -224,7 +232,7 @@ void CScheduleBackupPage::OnRemove()
   int selected = m_list.GetSelectedRow();
   if (selected < 0 || m_list.IsRowRunning(selected))
     return;
-  if (ShowMessageById(kRemoveScheduleQuestionText, MainWindow(), kMsgStyleQuestion) != 0)
+  if (ShowMessageById(kRemoveScheduleQuestionText, MainWindow(), kMsgStyleQuestion) != kDialogYes)
     return;
   selected = m_list.GetSelectedRow();
   const ProjectListRow* row = m_list.GetRow(selected);

@@ -211,6 +211,36 @@ TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel)
   EXPECT_EQ(vep::ComboGetSelection(combo), 20);
 }
 
+// Seven rows in a list that shows six: its own bar at the right edge
+// reaches the seventh, and a press on the bar chooses no row.
+TEST_F(SampleWindowTest, AListWithMoreRowsThanItShowsScrollsByItsOwnBar)
+{
+  VepObj list = Bind("listbox_files");
+  ASSERT_EQ(vep::GetListCount(list), 7);
+  const RECT box = RectOf("listbox_files");
+  const auto click = [&](POINT p) {
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    PostMessageW(m_hwnd, WM_MOUSEMOVE, 0, at);
+    PostMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(m_hwnd, WM_LBUTTONUP, 0, at);
+    Drive();
+  };
+  const POINT downArrow{box.right - 8, box.bottom - 4};
+  const POINT trackAbove{box.right - 8, box.top + 20};
+  const POINT topRow{box.left + 20, box.top + 9};
+  const POINT lastRowUnderBar{box.right - 4, box.top + 5 * 18 + 9};
+
+  click(downArrow);
+  EXPECT_EQ(vep::GetListSelection(list), -1) << "the bar chooses no row";
+  click(topRow);
+  EXPECT_EQ(vep::GetListSelection(list), 1) << "one row down";
+  click(lastRowUnderBar);
+  EXPECT_EQ(vep::GetListSelection(list), 1) << "a press on the bar beside a row is no choice of it";
+  click(trackAbove);
+  click(topRow);
+  EXPECT_EQ(vep::GetListSelection(list), 0) << "the track above the thumb goes back a page";
+}
+
 TEST_F(SampleWindowTest, ListOperations)
 {
   VepObj list = m_window->Find("listbox_files");
