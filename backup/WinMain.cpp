@@ -11,7 +11,7 @@
 namespace {
 
 // Fail critical errors without a box, and no box for a file that cannot be opened.
-constexpr UINT kProgramErrorMode = 0x8001;
+constexpr UINT kProgramErrorMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
 
 }  // namespace
 

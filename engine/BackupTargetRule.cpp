@@ -19,21 +19,6 @@ constexpr wchar_t kTargetLockName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}.T
 // took while it was asking.
 constexpr int kMaxQuestions = 8;
 
-bool IsDriveRoot(const std::wstring& path)
-{
-  return path.size() == 3 && std::iswalpha(path[0]) && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
-}
-
-// "\\server\share" with nothing after it.
-bool IsShareRoot(const std::wstring& path)
-{
-  if (path.size() < 5 || path[0] != L'\\' || path[1] != L'\\')
-    return false;
-  const size_t server = path.find_first_of(L"\\/", 2);
-  return server != std::wstring::npos && server > 2 && server + 1 < path.size() &&
-         path.find_first_of(L"\\/", server + 1) == std::wstring::npos;
-}
-
 // The folder above path ("X:\" above "X:\a"), empty above a root.
 std::wstring ParentOf(const std::wstring& path)
 {
@@ -139,19 +124,6 @@ CBackupMutexLock::~CBackupMutexLock()
 {
   if (m_held)
     ReleaseMutex(GetBackupMutex());
-}
-
-int IsAbsoluteFolderPath(const std::wstring& folder)
-{
-  if (folder.size() >= 3 && std::iswalpha(folder[0]) && folder[1] == L':' && (folder[2] == L'\\' || folder[2] == L'/'))
-    return 1;
-  // "\\server\share" with both parts named; "\\?\" and "\\.\" name devices
-  // and raw paths, no folder.
-  if (folder.size() > 4 && folder[0] == L'\\' && folder[1] == L'\\' && folder[2] != L'?' && folder[2] != L'.') {
-    const size_t share = folder.find(L'\\', 2);
-    return share != std::wstring::npos && share > 2 && share + 1 < folder.size() ? 1 : 0;
-  }
-  return 0;
 }
 
 BackupFolderNameCheck CheckBackupFolderName(const std::wstring& name)
@@ -317,7 +289,7 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
   // than as typed, or not at all.
   if (!request.mapName && CheckBackupFolderName(name).kind != BackupFolderNameCheck::kFits)
     return refuse(BackupTargetRefusal::kUnfitName);
-  if (!IsAbsoluteFolderPath(request.destination))
+  if (!IsAbsolutePath(request.destination))
     return refuse(BackupTargetRefusal::kRelativeDestination);
   if (IsDirectory(request.destination.c_str()) && IsFolderReadOnly(request.destination.c_str()))
     return refuse(BackupTargetRefusal::kNotWritable);

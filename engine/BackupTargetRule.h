@@ -50,9 +50,6 @@ class CBackupMutexLock {
 // folder, and no new backup is made inside one.
 constexpr wchar_t kBackupMarkerName[] = L"TovBackupedFlag";
 
-// 1 for "X:\..." and "\\server\share..."; a relative or drive-relative text is not.
-int IsAbsoluteFolderPath(const std::wstring& folder);
-
 // The folder-name rule of a backup name, for both roads. A schedule, which
 // cannot ask, maps the name (BackupFolderName); the window, which can, tells
 // the user what the name cannot hold (CheckBackupFolderName) before anything

@@ -11,6 +11,34 @@
 namespace {
 
 constexpr wchar_t kRestoreProgram[] = L"uFaldor.exe";
+// What the restore program loads from its own folder: it speaks only through
+// this library's texts and dialogs, so the kit's copy must be the program's
+// own as much as the program is.
+constexpr wchar_t kRestoreResources[] = L"FaldorRes.dll";
+
+// The kit's copy of a file of the program folder is that same file, byte for byte.
+bool IsOwnCopy(const std::wstring& kitFolder, const std::wstring& ownFolder, const wchar_t* name)
+{
+  const std::wstring kit = JoinPath(kitFolder, name);
+  const std::wstring own = JoinPath(ownFolder, name);
+  return IsExistingFile(kit.c_str()) && SameFileBytes(kit.c_str(), own.c_str());
+}
+
+// Every library in the kit's folder is the program folder's own: a library
+// planted beside the program (under a system library's name) would be loaded
+// from there on a system that looks in the program's folder first.
+bool KitLibrariesAreOwn(const std::wstring& kitFolder, const std::wstring& ownFolder)
+{
+  WIN32_FIND_DATAW data;
+  CFindHandle find(FindFirstFileW(JoinPath(kitFolder, L"*.dll").c_str(), &data));
+  if (!find.IsOpen())
+    return true;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsOwnCopy(kitFolder, ownFolder, data.cFileName))
+      return false;
+  } while (FindNextFileW(find.Get(), &data));
+  return true;
+}
 
 }  // namespace
 
@@ -54,18 +82,18 @@ std::wstring MakeRestoreCommandLine(const wchar_t* backupSetFile)
 int LaunchRestoreProgram(const wchar_t* saveTo, const wchar_t* backupSetFile)
 {
   // The program's own copy is the one trusted; the kit on the backup medium
-  // runs only when it is that same program, byte for byte, since anyone who
-  // can write to the medium can put a program of that name there.
+  // runs only when what it loads from there (the program and its resource
+  // library) is that same program, byte for byte, since anyone who can write
+  // to the medium can put files of those names there. Otherwise the own copy
+  // opens the kit's backup, named on its command line.
   std::wstring folder;
   const std::wstring own = GetAppFolderStr(folder) ? JoinPath(folder, kRestoreProgram) : std::wstring();
   if (own.empty() || !IsExistingFile(own.c_str()))
     return 0;
   std::wstring program = own;
-  if (saveTo && saveTo[0]) {
-    const std::wstring kit = JoinPath(saveTo, kRestoreProgram);
-    if (IsExistingFile(kit.c_str()) && SameFileBytes(kit.c_str(), own.c_str()))
-      program = kit;
-  }
+  if (saveTo && saveTo[0] && IsOwnCopy(saveTo, folder, kRestoreProgram) &&
+      IsOwnCopy(saveTo, folder, kRestoreResources) && KitLibrariesAreOwn(saveTo, folder))
+    program = JoinPath(saveTo, kRestoreProgram);
   std::wstring commandLine = MakeRestoreCommandLine(backupSetFile);
   if (commandLine.empty())
     return 0;

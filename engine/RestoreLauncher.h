@@ -13,8 +13,9 @@ struct BackupSetRecord;
 std::wstring MakeRestoreCommandLine(const wchar_t* backupSetFile);
 
 // Starts "uFaldor.exe" in its own folder, without waiting: the copy in the
-// backup's target folder when it is the same file as the program folder's
-// (same size and bytes), else the program folder's. 1 when it started; 0 when
+// backup's target folder when it, its "FaldorRes.dll" and every other library
+// there are the same files as the program folder's (same size and bytes),
+// else the program folder's, with the same command line. 1 when it started; 0 when
 // the program folder has none, the command line was refused or the start
 // failed.
 int LaunchRestoreProgram(const wchar_t* saveTo, const wchar_t* backupSetFile);

@@ -195,7 +195,7 @@ void CBackupRunPage::LoadProject()
 void CBackupRunPage::OnBrowseDestination()
 {
   std::wstring chosen;
-  if (!backup_steps::ChooseWritableFolder(MainWindow(), FolderText(), chosen))
+  if (!backup_steps::ChooseWritableFolder(MainWindow(), FolderText(), kChooseDestinationTitleText, chosen))
     return;
   if (HWND edit = m_elements[kFolderEdit] ? vep::GetNativeWindow(m_elements[kFolderEdit]) : nullptr)
     SetWindowTextW(edit, chosen.c_str());
@@ -455,7 +455,7 @@ void CBackupRunPage::OnStopButton()
 {
   if (!m_stopGuard.IsClickOnStop())
     return;
-  if (ShowMessageById(kStopRunningBackupQuestionText, MainWindow(), kMsgStyleQuestion) == 1)
+  if (ShowMessageById(kStopRunningBackupQuestionText, MainWindow(), kMsgStyleQuestion) == kDialogNo)
     return;
   // The run may have ended while the question was open: there is nothing to
   // stop then, and the page reports the run's end as it is.

@@ -1,4 +1,4 @@
-// Page 15, back up a stored schedule now: the page reads the schedule's
+// The run-now page, back up a stored schedule now: the page reads the schedule's
 // project, shows its name and destination (which the user may change), and
 // on Back up prepares the destination under the backup mutex, marks it with a
 // temporary marker file and hands the project to the schedule-runner library

@@ -1,5 +1,7 @@
 #include "BackupRunSteps.h"
 
+#include <shlobj.h>
+
 #include "BackupSetRecording.h"
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
@@ -13,24 +15,52 @@ namespace backup_steps {
 
 namespace {
 
-constexpr UINT kBrowseFlags = 0x51;
+// Only file-system folders, with an edit box, in the new dialog style.
+constexpr UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
 
-class CWritableFolderPicker : public CFolderBrowseDialog {
+// A folder in which no probe file can be made cannot take a backup.
+class CWritableFolderBrowseDialog : public CFolderBrowseDialog {
  public:
   using CFolderBrowseDialog::CFolderBrowseDialog;
   int IsFolderAcceptable(const wchar_t* path) override { return IsFolderReadOnly(path) ? 0 : 1; }
 };
 
+// The one place where the road makes the target of a run: every check of the
+// destination and the name belongs to the target rule behind it.
+int PrepareRunTarget(const PageBackupRun& run, BackupTargetPlan& plan)
+{
+  return PrepareBackupTarget(run.owner, run.destination, run.name, run.neededBytes, plan);
+}
+
 }  // namespace
 
-int ChooseWritableFolder(HWND owner, const std::wstring& current, std::wstring& chosen)
+int ChooseWritableFolder(HWND owner, const std::wstring& current, UINT titleText, std::wstring& chosen)
 {
-  const std::wstring title = LoadUiText(kChooseDestinationTitleText);
-  CWritableFolderPicker picker(title.c_str(), current.c_str(), owner, TRUE);
+  const std::wstring title = titleText ? LoadUiText(titleText) : std::wstring();
+  CWritableFolderBrowseDialog picker(titleText ? title.c_str() : nullptr, current.c_str(), owner, TRUE);
   if (picker.DoModal(kBrowseFlags) != CFolderBrowseDialog::kChosen || picker.GetFolder().empty())
     return 0;
   chosen = picker.GetFolder();
   return 1;
+}
+
+int RunPageBackup(CBackupRunWorker& worker, const PageBackupRun& run)
+{
+  if (worker.IsRunning())
+    return 0;
+  BackupTargetPlan plan;
+  if (!PrepareRunTarget(run, plan))
+    return 0;
+  BackupRunInputs inputs = run.inputs;
+  inputs.target = plan.target;
+  BackupResultRecord record;
+  worker.SetProgressWindow(run.owner);
+  const WORD answer = worker.RunAndWait(inputs, &record, run.shown);
+  if (run.ended)
+    run.ended(answer);
+  record.diskCount = run.diskCount;
+  return EndRun(run.owner, plan, answer, worker.WasStopped(), record, worker.GetResultBlock(), run.fullBackup,
+                run.projectKind);
 }
 
 int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResultRecord& result,

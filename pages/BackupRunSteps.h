@@ -1,24 +1,54 @@
-// The steps a backup page takes around a run from the main window besides
-// the target folder (BackupTarget.h): the folder picker and the end of the
-// run (the report, the done message, the backup-set record in the target and
-// in the user's history; or the folders the run made taken back). Each step
-// tells the user when it cannot be taken.
+// The road of a backup that a page of the main window runs at once (the
+// quick, personal-documents and advanced pages): the target folder
+// (BackupTarget.h), the copy on the page's worker, and the end of the run
+// (the report, the done message, the backup-set record in the target and in
+// the user's history; or the folders the run made taken back); and the one
+// folder picker of the pages. Each step tells the user when it cannot be taken.
 //
 // Threads: UI thread.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "BackupEngine.h"
+#include "BackupProject.h"
+#include "BackupRunWorker.h"
 #include "BackupTarget.h"
 
 namespace backup_steps {
 
-// The folder picker with kChooseDestinationTitleText as its title, from the current folder,
-// accepting only folders in which a new file can be made. 1 with the folder.
-int ChooseWritableFolder(HWND owner, const std::wstring& current, std::wstring& chosen);
+// The folder picker from the current folder, accepting only folders in which
+// a new file can be made; titleText is the UI text of its title, 0 for none.
+// 1 with the folder.
+int ChooseWritableFolder(HWND owner, const std::wstring& current, UINT titleText, std::wstring& chosen);
+
+// What a page hands the road for one run.
+struct PageBackupRun {
+  HWND owner = nullptr;       // owns the questions and messages of the run
+  std::wstring destination;   // the folder the user chose; the target is made under it
+  std::wstring name;          // the backup name, trimmed
+  ULONGLONG neededBytes = 0;  // the free space must exceed it
+  // The engine's inputs; the road fills in the target.
+  BackupRunInputs inputs;
+  bool fullBackup = true;
+  int projectKind = kProjectQuick;  // BACKUPPROJECT of the record
+  int diskCount = 0;                // the result record's disk count
+  // On the UI thread once the run counts as running, before the engine
+  // starts: the page shows its running state (and its Stop).
+  std::function<void()> shown;
+  // On the UI thread once the worker was joined, before the end of the run
+  // is shown: the page shows its idle state; the engine's answer.
+  std::function<void(WORD answer)> ended;
+};
+
+// The run: the target is prepared (PrepareRunTarget), the engine runs on
+// worker while the UI thread dispatches messages, and EndRun closes it.
+// 1 for a successful run; 0 when nothing started, or the run failed or was
+// stopped (the page is idle again then too).
+int RunPageBackup(CBackupRunWorker& worker, const PageBackupRun& run);
 
 // After a successful run: the report is written and opened, the done message
 // shown (or, when files could not be copied, how many: kSomeFilesNotCopiedText), and the

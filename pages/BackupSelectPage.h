@@ -1,5 +1,6 @@
-// Page 5, the first page of the advanced backup, and page 12, the same page
-// for a new advanced schedule: the checkable tree of the shell namespace
+// The advanced selection page (kPageBackupSelect), the first page of the
+// advanced backup, and the same page for a new advanced schedule
+// (kPageScheduleBackupSelect): the checkable tree of the shell namespace
 // beside the list of the selected folder's files, the running count of the
 // checked files and their size, and the choice full or incremental. Both
 // native controls are children of the main window placed over the skin's

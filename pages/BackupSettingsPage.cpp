@@ -151,6 +151,12 @@ void CBackupSettingsPage::SetUpEdits()
   }
 }
 
+void CBackupSettingsPage::ClearComment()
+{
+  SetEditText(m_elements[kComment], L"");
+  SyncCommentBar();
+}
+
 void CBackupSettingsPage::SyncCommentBar()
 {
   if (m_comment.m_hWnd)
@@ -186,10 +192,10 @@ void CBackupSettingsPage::OnShow()
   }
   if (GetBackupAppJob())
     ShowTotals(0);
-  if (JobSearchRuns())
-    DisableBackupButton(1);
-  // The counters and Backup follow the selection at once.
-  PostMessageW(MainWindow(), WM_FILESEL_SIZEDONE, 0, 0);
+  // Backup shows as it will stay: a count still ending keeps it off until
+  // its end, and a click on it is never taken back by the count's last
+  // messages.
+  ShowCounts();
   SyncCommentBar();
 }
 
@@ -236,7 +242,8 @@ void CBackupSettingsPage::OnHide()
 void CBackupSettingsPage::OnBrowse()
 {
   std::wstring chosen;
-  if (backup_steps::ChooseWritableFolder(MainWindow(), EditText(m_elements[kFolder]), chosen))
+  // The same picker as the quick page's, without a title.
+  if (backup_steps::ChooseWritableFolder(MainWindow(), EditText(m_elements[kFolder]), 0, chosen))
     SetEditText(m_elements[kFolder], chosen);
 }
 
@@ -312,28 +319,27 @@ void CBackupSettingsPage::OnBackup()
   std::wstring name;
   if (!TakeBackupName(name))
     return;
-  const std::wstring destination = EditText(m_elements[kFolder]);
   job->BackupName() = name;
   job->Comment() = EditText(m_elements[kComment]);
-  BackupTargetPlan plan;
-  if (!PrepareBackupTarget(MainWindow(), destination, name, tree.selectedBytes.load(), plan))
-    return;
-  BackupRunInputs inputs;
-  inputs.lists = &job->FoundLists();
-  inputs.target = plan.target;
-  inputs.comment = job->Comment();
-  inputs.totalBytes = tree.selectedBytes.load();
-  inputs.collect = [selection](FoundFileLists& lists) { selection->CollectFiles(lists); };
-  BackupResultRecord record;
-  m_worker.SetProgressWindow(MainWindow());
-  const WORD answer = m_worker.RunAndWait(inputs, &record, [this] {
+  const int archiveMode = static_cast<int>(tree.archiveMode.load());
+  backup_steps::PageBackupRun run;
+  run.owner = MainWindow();
+  run.destination = EditText(m_elements[kFolder]);
+  run.name = name;
+  run.neededBytes = tree.selectedBytes.load();
+  run.inputs.lists = &job->FoundLists();
+  run.inputs.comment = job->Comment();
+  run.inputs.totalBytes = tree.selectedBytes.load();
+  run.inputs.collect = [selection](FoundFileLists& lists) { selection->CollectFiles(lists); };
+  run.fullBackup = archiveMode == 0;
+  run.projectKind = kProjectAdvanced;
+  run.shown = [this] {
     SetRunning(1);
     ShowProgress(0);
-  });
-  SetRunning(0);
-  const int archiveMode = static_cast<int>(tree.archiveMode.load());
-  backup_steps::EndRun(MainWindow(), plan, answer, m_worker.WasStopped(), record, m_worker.GetResultBlock(),
-                       archiveMode == 0, 2);
+  };
+  run.ended = [this](WORD) { SetRunning(0); };
+  backup_steps::RunPageBackup(m_worker, run);
+  // Copied files lose their archive mark: an incremental count changes.
   if (!m_worker.WasStopped() && archiveMode != 0)
     tree.NotifySelectionChanged(1);
 }
@@ -342,7 +348,7 @@ void CBackupSettingsPage::OnStop()
 {
   if (!IsRunning() || !m_stopGuard.IsClickOnStop())
     return;
-  if (ShowGeneralMessage(kStopBackupQuestionText, kWindowNameText, kMsgStyleQuestion) == 1)
+  if (ShowGeneralMessage(kStopBackupQuestionText, kWindowNameText, kMsgStyleQuestion) == kDialogNo)
     return;
   m_worker.RequestStop();
 }
@@ -358,7 +364,7 @@ void CBackupSettingsPage::OnScheduleIt()
   const std::wstring destination = EditText(m_elements[kFolder]);
   // The schedule runs without this window: a relative folder would be
   // taken from wherever the runner starts.
-  if (!IsAbsoluteFolderPath(destination)) {
+  if (!IsAbsolutePath(destination)) {
     ShowMessageById(kDestinationNotAbsoluteText, MainWindow(), kMsgStyleError);
     return;
   }
@@ -393,9 +399,8 @@ bool CBackupSettingsPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_FILESEL_SIZEDONE:
       if (!IsShown())
         return false;
-      if (message == WM_FILESEL_SIZEPROGRESS && m_elements[kBackupButton] &&
-          vep::IsElementEnabled(m_elements[kBackupButton]))
-        vep::EnableElement(m_elements[kBackupButton], 0);
+      // A progress message can come after its count ended: the tree, not
+      // the message, says whether the sums are final.
       ShowCounts();
       return true;
     case WM_JOB_TOTALS:

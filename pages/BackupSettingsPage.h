@@ -1,9 +1,11 @@
-// Page 6, the second page of the advanced backup: the destination folder,
-// the backup name, a comment and full or incremental for what is checked on
-// page 5, and the run: the checked files are collected and copied on the
-// page's worker with progress and Stop. Page 13 is the same page for a new
-// advanced schedule: its schedule panel says when, and Schedule it stores the
-// checked tree of page 12 as the project file and adds the schedule.
+// The advanced backup's settings page (kPageBackupSettings): the destination
+// folder, the backup name, a comment and full or incremental for what is
+// checked on the advanced selection page, and the run: the checked files are
+// collected and copied on the page's worker with progress and Stop. The
+// advanced schedule's settings page (kPageAdvancedScheduleSettings) is the
+// same page for a new advanced schedule: its schedule panel says when, and
+// Schedule it stores the checked tree of the schedule's selection page as the
+// project file and adds the schedule.
 //
 // Threads: the UI thread prepares the run, starts the worker and waits for it
 // while dispatching messages (the tree answers the collector's sent
@@ -57,6 +59,8 @@ class CBackupSettingsPage : public CWizardPage, public CMainWindowHook {
   void OnBrowse();
   CBackupSelectPage* GetSelectionPage() const;
   int IsRunning() const { return m_worker.IsRunning() ? 1 : 0; }
+  // A new schedule's inputs start without a comment.
+  void ClearComment();
 
  protected:
   bool OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

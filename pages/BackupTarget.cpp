@@ -17,7 +17,7 @@ class CWindowTargetQuestions : public IBackupTargetQuestions {
     // Only Yes takes the numbered name; No or a closed message ends.
     const std::wstring question =
         FillTextFormat(LoadUiText(kBackupFolderExistsQuestionText), {usedFolder, numberedName});
-    return ShowMessageText(question.c_str(), m_owner, kMsgStyleQuestion) == 0;
+    return ShowMessageText(question.c_str(), m_owner, kMsgStyleQuestion) == kDialogYes;
   }
 
   void Refused(BackupTargetRefusal why) override

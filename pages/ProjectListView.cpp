@@ -172,6 +172,7 @@ CProjectListView::~CProjectListView()
     DestroyWindow(m_hWnd);
   }
   m_rows.clear();
+  m_rowData.clear();
 }
 
 HWND CProjectListView::Create(HWND parent, VepObj area, UINT controlId, VepObj horizontalBar, VepObj verticalBar)
@@ -250,7 +251,6 @@ void CProjectListView::FitColumns()
   // Room for the cell margins, and in a header for the sort indicator.
   constexpr int kCellPadding = 16;
   constexpr int kHeaderPadding = 28;
-  constexpr int kNarrowestColumn = 24;
   RECT client = {};
   GetClientRect(m_hWnd, &client);
   int room = client.right - client.left;
@@ -295,25 +295,9 @@ void CProjectListView::FitColumns()
     while (!fitted[taker])
       --taker;
     widths[fitted[kName] ? static_cast<int>(kName) : taker] += room - total;
-  } else {
-    // Every fitted column gets at most the same width, the largest with
-    // which they fill the room: the narrow ones stay whole.
-    std::sort(needs.begin(), needs.end());
-    int left = room, count = static_cast<int>(needs.size()), cap = needs.back();
-    for (int need : needs) {
-      if (need * count > left) {
-        cap = left / count;
-        break;
-      }
-      left -= need;
-      --count;
-    }
-    if (cap < kNarrowestColumn)
-      cap = kNarrowestColumn;
-    for (int column = 0; column < kColumnCount; ++column)
-      if (fitted[column] && widths[column] > cap)
-        widths[column] = cap;
   }
+  // Columns that need more than the list's width keep their values whole:
+  // the list then scrolls sideways (its skin bar follows the native range).
   for (int column = 0; column < kColumnCount; ++column)
     if (fitted[column] && static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)) != widths[column])
       SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(widths[column], 0));
@@ -333,10 +317,7 @@ ProjectListRow* CProjectListView::RowAt(int index) const
   item.iItem = index;
   if (!SendMessageW(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
     return nullptr;
-  for (const auto& row : m_rows)
-    if (reinterpret_cast<LPARAM>(row.get()) == item.lParam)
-      return row.get();
-  return nullptr;
+  return m_rowData.count(item.lParam) != 0 ? reinterpret_cast<ProjectListRow*>(item.lParam) : nullptr;
 }
 
 const ProjectListRow* CProjectListView::GetRow(int index) const { return RowAt(index); }
@@ -381,6 +362,49 @@ void CProjectListView::ExecutionText(const ScheduleRecord& record, wchar_t* out)
   lstrcpynW(out + used, suffix.c_str(), static_cast<int>(kCellChars - used));
 }
 
+void CProjectListView::LoadSchedules(CScheduleFile& file)
+{
+  const int count = file.LoadRecords(nullptr, 0);
+  if (count <= 0) {
+    // Every schedule is gone: so are their rows.
+    DeleteAllRows();
+    return;
+  }
+  std::vector<ScheduleRecord> records(count);
+  const int loaded = file.LoadRecords(records.data(), count);
+  RemoveMissingRows(records.data(), loaded);
+  std::unordered_map<std::wstring, int> rows = RowIndexByKey();
+  struct ReadProject {
+    bool read = false;
+    CBackupProject project;
+  };
+  std::unordered_map<std::wstring, std::unique_ptr<ReadProject>> projects;
+  for (int i = 0; i < loaded; ++i) {
+    std::unique_ptr<ReadProject>& entry = projects[RowKey(records[i].projectPath)];
+    if (!entry) {
+      entry = std::make_unique<ReadProject>();
+      CProjectReader reader;
+      entry->read = reader.LoadFile(records[i].projectPath, entry->project, nullptr) != 0;
+    }
+    // A project that could not be read gives no row.
+    if (!entry->read)
+      continue;
+    const std::wstring key = RowKey(records[i].key);
+    const auto found = key.empty() ? rows.end() : rows.find(key);
+    if (found != rows.end()) {
+      UpdateRow(found->second, entry->project, records[i]);
+      continue;
+    }
+    // A row is added at the end: the list sorts only when asked.
+    const int before = GetCount();
+    AddRow(records[i].projectPath, entry->project, records[i]);
+    if (!key.empty() && GetCount() > before)
+      rows.emplace(key, before);
+  }
+  SortRows();
+  OpenRunEvents();
+}
+
 void CProjectListView::AddRow(const std::wstring& projectPath, const CBackupProject& project,
                               const ScheduleRecord& record)
 {
@@ -392,6 +416,7 @@ void CProjectListView::AddRow(const std::wstring& projectPath, const CBackupProj
   row->schedule = record;
   ProjectListRow* raw = row.get();
   m_rows.push_back(std::move(row));
+  m_rowData.insert(reinterpret_cast<LPARAM>(raw));
 
   LVITEMW item = {};
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
@@ -404,9 +429,9 @@ void CProjectListView::AddRow(const std::wstring& projectPath, const CBackupProj
     FreeRow(reinterpret_cast<LPARAM>(raw));
     return;
   }
-  CScheduleManager manager;
-  if (manager.Open())
-    manager.GetNextRunTime(record, raw->nextRun);
+  // The next run depends on the record and the clock only: the list itself
+  // is not read again for each row.
+  NextRunFromNow(record, raw->nextRun);
   wchar_t text[kCellChars];
   FormatDateTime(raw->nextRun, text);
   SetCell(index, kNextRun, text);
@@ -427,13 +452,10 @@ void CProjectListView::UpdateRow(int index, const CBackupProject& project, const
   wchar_t text[kCellChars];
   if (row->project.projectName != project.projectName)
     SetCell(index, kName, project.projectName.c_str());
-  CScheduleManager manager;
-  if (manager.Open()) {
-    manager.GetNextRunTime(record, row->nextRun);
-    FormatDateTime(row->nextRun, text);
-    if (CellText(index, kNextRun) != text)
-      SetCell(index, kNextRun, text);
-  }
+  NextRunFromNow(record, row->nextRun);
+  FormatDateTime(row->nextRun, text);
+  if (CellText(index, kNextRun) != text)
+    SetCell(index, kNextRun, text);
   FormatScheduledTime(record, text);
   if (CellText(index, kScheduledTime) != text)
     SetCell(index, kScheduledTime, text);
@@ -455,19 +477,18 @@ void CProjectListView::RemoveMissingRows(const ScheduleRecord* records, int coun
 {
   if (count < 1 || !records)
     return;
-  std::vector<std::wstring> gone;
+  std::unordered_set<std::wstring> kept;
+  for (int r = 0; r < count; ++r)
+    kept.insert(RowKey(records[r].key));
+  std::vector<int> gone;
   for (int i = 0, rows = GetCount(); i < rows; ++i) {
     const ProjectListRow* row = RowAt(i);
-    if (!row)
-      continue;
-    bool kept = false;
-    for (int r = 0; r < count && !kept; ++r)
-      kept = _wcsicmp(row->schedule.key, records[r].key) == 0;
-    if (!kept)
-      gone.push_back(row->schedule.key);
+    if (row && kept.count(RowKey(row->schedule.key)) == 0)
+      gone.push_back(i);
   }
-  for (const std::wstring& key : gone)
-    DeleteRow(FindRowByKey(key.c_str()));
+  // From the last: a deletion moves only the rows after it.
+  for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+    DeleteRow(*it);
 }
 
 void CProjectListView::DeleteAllRows()
@@ -491,6 +512,24 @@ int CProjectListView::FindRowByKey(const wchar_t* key) const
       if (_wcsicmp(row->schedule.key, key) == 0)
         return i;
   return -1;
+}
+
+std::wstring CProjectListView::RowKey(const wchar_t* key)
+{
+  std::wstring upper = key ? key : L"";
+  if (!upper.empty())
+    CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+  return upper;
+}
+
+std::unordered_map<std::wstring, int> CProjectListView::RowIndexByKey() const
+{
+  std::unordered_map<std::wstring, int> index;
+  for (int i = 0, rows = GetCount(); i < rows; ++i)
+    if (const ProjectListRow* row = RowAt(i))
+      if (row->schedule.key[0])
+        index.emplace(RowKey(row->schedule.key), i);
+  return index;
 }
 
 int CProjectListView::CompareRows(const ProjectListRow& a, const ProjectListRow& b, int column, int ascending)
@@ -682,6 +721,7 @@ void CProjectListView::FreeRow(LPARAM data)
   for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
     if (reinterpret_cast<LPARAM>(it->get()) != data)
       continue;
+    m_rowData.erase(data);
     m_rows.erase(it);
     return;
   }

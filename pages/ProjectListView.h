@@ -22,6 +22,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "BackupProject.h"
@@ -76,11 +78,21 @@ class CProjectListView : public CSkinListView {
   int SetupColumns();
   void RefreshDrives() { BackupDriveSetting::Init(m_drives); }
 
+  // Shows the schedules of the open list: rows of schedules gone go, the
+  // others are added or brought up to date from their project files, then
+  // sorted. Each project file is read once however many schedules name it,
+  // and each row is found by its key, so the cost grows with the list.
+  void LoadSchedules(CScheduleFile& file);
   void AddRow(const std::wstring& projectPath, const CBackupProject& project, const ScheduleRecord& record);
   void UpdateRow(int index, const CBackupProject& project, const ScheduleRecord& record);
   void RemoveMissingRows(const ScheduleRecord* records, int count);
   void DeleteAllRows();
   int FindRowByKey(const wchar_t* key) const;
+  // The index of every row by its schedule's key (RowKey); one pass, for a
+  // caller that finds many rows while none is added elsewhere or removed.
+  std::unordered_map<std::wstring, int> RowIndexByKey() const;
+  // A key as RowIndexByKey holds it: keys compare in any letter case.
+  static std::wstring RowKey(const wchar_t* key);
   void SortRows();
   // Sets the widths of the columns that no settings file sizes: each gets
   // what its title and its longest cell need, and the list's width that is
@@ -133,4 +145,6 @@ class CProjectListView : public CSkinListView {
   VepObj m_horizontalBar = nullptr;
   BackupDriveSetting m_drives{};
   std::vector<std::unique_ptr<ProjectListRow>> m_rows;
+  // The item data of the rows above, for RowAt to know its own at once.
+  std::unordered_set<LPARAM> m_rowData;
 };

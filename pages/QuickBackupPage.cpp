@@ -2,7 +2,7 @@
 
 #include "BackupApp.h"
 #include "DestinationPicker.h"
-#include "FolderBrowseDialog.h"
+#include "BackupRunSteps.h"
 #include "MainFrame.h"
 #include "PageElements.h"
 #include "Folders.h"
@@ -37,13 +37,6 @@ std::wstring ByteSizeText(ULONGLONG bytes)
   }
   return text;
 }
-
-// A folder picker that accepts only folders in which a file can be made.
-class CWritableFolderBrowseDialog : public CFolderBrowseDialog {
- public:
-  using CFolderBrowseDialog::CFolderBrowseDialog;
-  int IsFolderAcceptable(const wchar_t* path) override { return IsFolderReadOnly(path) ? 0 : 1; }
-};
 
 // The page's element table: the same on all four pages; a skin that lacks an
 // element never delivers its events.
@@ -118,6 +111,15 @@ void CQuickBackupPage::SetUpCommentEdit()
   m_comment.AttachScrollBars(nullptr, FindPageElement(m_pageRoot, "vscrl_Comments"), native, MainWindow());
   SendMessageW(native, EM_LIMITTEXT, kCommentLimit, 0);
   vep::SetElementText(edit, L"");
+}
+
+void CQuickBackupPage::ClearComment()
+{
+  if (m_comment.m_hWnd)
+    SetWindowTextW(m_comment.m_hWnd, L"");
+  else
+    SetPageElementText(m_pageRoot, "edit_comment", L"");
+  SyncCommentBar();
 }
 
 void CQuickBackupPage::SetUpNameEdit()
@@ -323,11 +325,9 @@ void CQuickBackupPage::OnCancel()
 void CQuickBackupPage::OnBrowse()
 {
   const std::wstring folder = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
-  CWritableFolderBrowseDialog picker(nullptr, folder.c_str(), MainWindow(), TRUE);
-  if (picker.DoModal(0x51) != CFolderBrowseDialog::kChosen)
-    return;
-  const std::wstring chosen = picker.GetFolder();
-  if (chosen.empty())
+  std::wstring chosen;
+  // The quick and personal pages' picker has no title.
+  if (!backup_steps::ChooseWritableFolder(MainWindow(), folder, 0, chosen))
     return;
   SetPageElementText(m_pageRoot, "edit_harddisc_folder", chosen.c_str());
   CDestinationPicker destinations;

@@ -1,6 +1,7 @@
-// Pages 2 and 4 (scan the chosen categories, then back up at once) and 9
-// and 11 (the same inputs saved as a new schedule), for the quick set and the
-// personal-documents set. Showing page 2 or 4 starts the job's search; the
+// The quick and personal-documents backup pages (scan the chosen categories,
+// then back up at once) and their schedule settings pages (the same inputs
+// saved as a new schedule), for the quick set and the personal-documents
+// set. Showing a backup page starts the job's search; the
 // list shows per selected category how many files and bytes were found. The
 // user sets the destination, the backup name and a comment, then backs up
 // (with progress, stop and the success tail) or schedules.
@@ -51,6 +52,8 @@ class CQuickBackupPage : public CWizardPage {
   int SetBackupName(const wchar_t* text);
   void ShowProgress(int percent);
   int IsRunning() const { return m_worker.IsRunning() ? 1 : 0; }
+  // A new schedule's inputs start without a comment.
+  void ClearComment();
 
   // Element handlers; context is the page.
   static int OnElementEvent(VepObj element, int code, intptr_t argument, void* context);

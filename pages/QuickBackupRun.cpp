@@ -1,4 +1,4 @@
-// The run of pages 2 and 4: the checks and the target folder, the copy on the
+// The run of the quick and personal-documents backup pages: the checks and the target folder, the copy on the
 // page's worker with progress and stop, and the end of the run.
 #include "QuickBackupPage.h"
 
@@ -40,29 +40,27 @@ void CQuickBackupPage::OnBackup()
   if (!job || m_worker.IsRunning())
     return;
   StoreInputsInJob();
-  const std::wstring destination = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
-  BackupTargetPlan plan;
-  if (!PrepareBackupTarget(nullptr, destination, job->BackupName(), job->CategoryByteTotal(), plan))
-    return;
-
-  BackupRunInputs inputs;
-  inputs.lists = &job->FoundLists();
-  inputs.target = plan.target;
-  inputs.comment = job->Comment();
-  inputs.totalBytes = job->CategoryByteTotal();
-  BackupResultRecord record;
-  m_worker.SetProgressWindow(MainWindow());
-  const WORD result = m_worker.RunAndWait(inputs, &record, [this] {
+  backup_steps::PageBackupRun run;
+  run.owner = MainWindow();
+  run.destination = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
+  run.name = job->BackupName();
+  run.neededBytes = job->CategoryByteTotal();
+  run.inputs.lists = &job->FoundLists();
+  run.inputs.comment = job->Comment();
+  run.inputs.totalBytes = job->CategoryByteTotal();
+  run.fullBackup = job->IsFullBackup();
+  run.projectKind = m_frame && m_frame->GetCurrentPageId() == kPagePersonalBackup ? kProjectPersonal : kProjectQuick;
+  run.diskCount = SelectedDiskCount();
+  run.shown = [this] {
     ShowProgress(0);
     SetRunning(1);
-  });
-  SetRunning(0);
-  record.diskCount = SelectedDiskCount();
-  const bool personal = m_frame && m_frame->GetCurrentPageId() == kPagePersonalBackup;
-  if (result == kEngineSucceeded)
-    ShowProgress(100);
-  if (!backup_steps::EndRun(nullptr, plan, result, m_worker.WasStopped(), record, m_worker.GetResultBlock(),
-                            job->IsFullBackup(), personal ? 1 : 0))
+  };
+  run.ended = [this](WORD answer) {
+    SetRunning(0);
+    if (answer == kEngineSucceeded)
+      ShowProgress(100);
+  };
+  if (!backup_steps::RunPageBackup(m_worker, run))
     ShowProgress(0);
 }
 
@@ -70,6 +68,6 @@ void CQuickBackupPage::OnStop()
 {
   if (!m_worker.IsRunning() || !m_stopGuard.IsClickOnStop())
     return;
-  if (ShowPageMessage(kStopBackupQuestionText, kMsgStyleQuestion) != 1)
+  if (ShowPageMessage(kStopBackupQuestionText, kMsgStyleQuestion) != kDialogNo)
     m_worker.RequestStop();
 }

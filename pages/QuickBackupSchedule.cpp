@@ -1,4 +1,4 @@
-// Schedule it on pages 9 and 11: the inputs and the panel's time saved as a
+// Schedule it on the quick and personal schedule settings pages: the inputs and the panel's time saved as a
 // project file with its category copy and a record in the schedule list.
 #include "QuickBackupPage.h"
 
@@ -23,7 +23,7 @@ void CQuickBackupPage::OnScheduleIt()
     return;
   }
   const std::wstring destination = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
-  if (!IsAbsoluteFolderPath(destination)) {
+  if (!IsAbsolutePath(destination)) {
     ShowPageMessage(kDestinationNotAbsoluteText, kMsgStyleError);
     return;
   }

@@ -178,13 +178,13 @@ void CQuickSelectFileTypePage::OpenFileTypeList(int index)
   CategorySet* set = app ? app->GetCurrentCategorySet() : nullptr;
   if (!set || static_cast<size_t>(index) >= set->categories.size())
     return;
-  int answer = -1;
+  int answer = kDialogClosed;
   {
     CPopupListDlg dialog(&set->categories[index], index);
     if (dialog.CreateFromSkin(kPopupListSkin, RECT{}, nullptr))
       answer = dialog.DoModal();
   }
-  if (answer == 0) {
+  if (answer == kDialogOk) {
     app->RebuildSelection();
     UpdateTypeTooltip(index);
   }

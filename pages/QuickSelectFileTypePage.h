@@ -1,5 +1,5 @@
-// Pages 1 and 8: the first page of a quick backup and of a new quick
-// schedule. The user ticks the photo, video and music categories of the quick
+// The quick file-type pages: the first page of a quick backup and of a new
+// quick schedule. The user ticks the photo, video and music categories of the quick
 // set, may open each category's file-type list, and chooses full or
 // incremental. Every toggle is stored at once; the page rebuilds what it shows
 // from the category set and the job each time it is shown.
@@ -22,8 +22,8 @@ class CQuickSelectFileTypePage : public CWizardPage {
 
   // Both radio buttons and the job's full-backup flag.
   void SetFullBackup(int full);
-  // The incremental radio button of any selection page's root (pages 1, 3,
-  // 8, 10 and 12 share its name).
+  // The incremental radio button of any selection page's root (the quick,
+  // personal-documents and advanced schedule selection pages share its name).
   static int IsIncremental(VepObj pageRoot);
   void EnableTypeButton(int index, int enable);
   // " *.JPG,*.PNG" of the category's selected extensions; empty without any.

@@ -1,4 +1,4 @@
-// Page 14: changes when a stored schedule runs. The schedule list opens it for
+// The reschedule page: changes when a stored schedule runs. The schedule list opens it for
 // the selected schedule; the page loads the schedule's kind, day and start
 // time into its schedule panel and stores the new ones under the same key.
 // Nothing else of the schedule changes; Back and Cancel store nothing.

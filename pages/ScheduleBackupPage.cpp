@@ -7,8 +7,10 @@
 #include "BackupJob.h"
 #include "BackupProject.h"
 #include "BackupSelectPage.h"
+#include "BackupSettingsPage.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
+#include "QuickBackupPage.h"
 #include "ScheduleFile.h"
 #include "ScheduleFiles.h"
 #include "Settings.h"
@@ -93,11 +95,17 @@ void CScheduleBackupPage::StartNewSchedule(int type, int page)
       job->Reset();
     }
   }
-  // A new advanced schedule starts with nothing checked. Page 12 keeps its
-  // checks over every other way back to it (Back from page 13).
+  // A new advanced schedule starts with nothing checked. The schedule's
+  // selection page keeps its checks over every other way back to it (Back
+  // from its settings page).
   if (page == kPageScheduleBackupSelect)
     if (auto* selection = dynamic_cast<CBackupSelectPage*>(m_frame->GetPage(page)))
       selection->DropSelection();
+  // Nor does it take the comment of the schedule made before it.
+  if (auto* quick = dynamic_cast<CQuickBackupPage*>(m_frame->GetPage(page + 1)))
+    quick->ClearComment();
+  if (auto* advanced = dynamic_cast<CBackupSettingsPage*>(m_frame->GetPage(page + 1)))
+    advanced->ClearComment();
   m_frame->ShowPage(page);
 }
 
@@ -126,30 +134,9 @@ void CScheduleBackupPage::Reload()
   m_list.StopPolling();
   {
     CScheduleFile file;
-    if (file.Open()) {
-      const int count = file.LoadRecords(nullptr, 0);
-      if (count <= 0) {
-        // Every schedule is gone: so are their rows.
-        m_list.DeleteAllRows();
-      } else {
-        std::vector<ScheduleRecord> records(count);
-        const int loaded = file.LoadRecords(records.data(), count);
-        m_list.RemoveMissingRows(records.data(), loaded);
-        for (int i = 0; i < loaded; ++i) {
-          CBackupProject project;
-          CProjectReader reader;
-          if (!reader.LoadFile(records[i].projectPath, project, nullptr))
-            continue;
-          const int index = m_list.FindRowByKey(records[i].key);
-          if (index < 0)
-            m_list.AddRow(records[i].projectPath, project, records[i]);
-          else
-            m_list.UpdateRow(index, project, records[i]);
-        }
-        m_list.SortRows();
-        m_list.OpenRunEvents();
-      }
-    }
+    // A list that cannot be read now keeps the rows shown.
+    if (file.Open())
+      m_list.LoadSchedules(file);
   }
   m_list.StartPolling();
 }
@@ -193,13 +180,11 @@ void CScheduleBackupPage::OpenSelectedScheduleOn(int pageId)
   std::wstring path, key;
   if (!m_list.GetSelectedSchedule(path, key) || m_list.IsRowRunning(m_list.GetSelectedRow()))
     return;
-  m_frame->ShowPage(pageId);
-  CWizardPage* page = m_frame->GetPage(pageId);
-  if (!page)
-    return;
-  if (auto* stored = dynamic_cast<IStoredSchedulePage*>(page))
+  // The page is handed the schedule before it is shown, so that its one
+  // display loads that schedule instead of the one it held before.
+  if (auto* stored = dynamic_cast<IStoredSchedulePage*>(m_frame->MakePage(pageId)))
     stored->SetSchedule(path, key);
-  page->OnShow();
+  m_frame->ShowPage(pageId);
 }
 
 void CScheduleBackupPage::OnViewReport()
@@ -224,7 +209,7 @@ void CScheduleBackupPage::OnStop()
   const int selected = m_list.GetSelectedRow();
   if (selected < 0 || !m_list.IsRowRunning(selected))
     return;
-  if (ShowMessageById(kStopRunningBackupQuestionText, MainWindow(), kMsgStyleQuestion) == 1)
+  if (ShowMessageById(kStopRunningBackupQuestionText, MainWindow(), kMsgStyleQuestion) == kDialogNo)
     return;
   m_list.StopSelectedRun();
 }
@@ -247,7 +232,7 @@ void CScheduleBackupPage::OnRemove()
   int selected = m_list.GetSelectedRow();
   if (selected < 0 || m_list.IsRowRunning(selected))
     return;
-  if (ShowMessageById(kRemoveScheduleQuestionText, MainWindow(), kMsgStyleQuestion) != 0)
+  if (ShowMessageById(kRemoveScheduleQuestionText, MainWindow(), kMsgStyleQuestion) != kDialogYes)
     return;
   selected = m_list.GetSelectedRow();
   const ProjectListRow* row = m_list.GetRow(selected);

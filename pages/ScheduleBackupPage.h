@@ -1,6 +1,7 @@
-// Page 7, the schedule list: the stored schedules in the project list view,
+// The schedule list page: the stored schedules in the project list view,
 // new quick, personal and advanced schedules, and for the selected schedule
-// Edit (page 14), Back up now (page 15), View report, Disable or Enable, Stop
+// Edit (the reschedule page), Back up now (the run-now page), View report,
+// Disable or Enable, Stop
 // and Remove. The page reloads its rows whenever the schedule list changes
 // (its own saves, the monitor program's, a run's start or end), the clock
 // changes, and, when so configured, a drive arrives.

@@ -169,8 +169,12 @@ void CSchedulePanel::EnableAmPmField()
   // The framework gives an edit window its element's state whenever it lays
   // the page out: the element is disabled as well, or the window would take
   // input again at the next layout.
-  if (Find(kAmPmEdit))
-    vep::EnableElement(Find(kAmPmEdit), m_24Hour ? 0 : 1);
+  // On a 24-hour clock the field stays empty and disabled, and is not shown
+  // either: an empty box after the seconds reads as a part of the time.
+  if (VepObj amPm = Find(kAmPmEdit)) {
+    vep::EnableElement(amPm, m_24Hour ? 0 : 1);
+    vep::ShowElement(amPm, m_24Hour ? 0 : 1);
+  }
   if (m_amPm.m_hWnd)
     EnableWindow(m_amPm.m_hWnd, m_24Hour ? FALSE : TRUE);
 }

@@ -401,7 +401,7 @@ int CSimpleBackupSelectPage::OnRowDelete(VepObj element, int code, intptr_t, voi
   auto* page = static_cast<CSimpleBackupSelectPage*>(context);
   if (code != VEP_EVENT_CLICK)
     return 0;
-  if (ShowPageMessage(kRemoveCategoryQuestionText, kMsgStyleQuestion) == 1)
+  if (ShowPageMessage(kRemoveCategoryQuestionText, kMsgStyleQuestion) == kDialogNo)
     return 0;
   const int row = RowOfElement(element);
   if (row >= 0)

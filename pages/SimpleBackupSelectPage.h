@@ -1,5 +1,5 @@
-// Pages 3 and 10: the first page of a personal-documents backup and of a new
-// personal-documents schedule. A scrolling list of the personal set's
+// The personal-documents category pages: the first page of a
+// personal-documents backup and of a new personal-documents schedule. A scrolling list of the personal set's
 // categories, built from copies of three skin templates (check box, name
 // button, delete button) in three column containers: a copy's tag is its row
 // number, and row k shows the category first row + k. The name opens the

@@ -1,6 +1,6 @@
 // The pages the schedule list opens for one stored schedule (reschedule, back
-// up now): the list hands them the schedule's project file and key after it
-// has shown them, then shows them again.
+// up now): the list hands them the schedule's project file and key before it
+// shows them.
 #pragma once
 
 #include <string>

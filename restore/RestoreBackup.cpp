@@ -113,7 +113,7 @@ void CRestoreWindow::FillTree()
   std::vector<HTREEITEM> items(entries.size(), nullptr);
   for (size_t i = 0; i < entries.size(); ++i) {
     const BackupEntry& entry = entries[i];
-    const std::wstring title = entry.parent < 0 ? TopFolderTitle(entry.name) : entry.name;
+    const std::wstring title = VisibleName(entry.parent < 0 ? TopFolderTitle(entry.name) : entry.name);
     TVINSERTSTRUCTW insert{};
     insert.hParent = entry.parent < 0 ? TVI_ROOT : items[static_cast<size_t>(entry.parent)];
     insert.hInsertAfter = TVI_LAST;
@@ -256,13 +256,18 @@ void CRestoreWindow::StartRestore(bool checkedOnly)
     }
     // A relative folder would depend on the working folder, which is the
     // backup's own when the program was started from the history or the kit.
-    if (!IsAbsolutePath(folder)) {
+    // Nothing is made before every part of the folder is a name the backup's
+    // own names could be.
+    const TypedFolder typed = CheckTypedFolder(folder);
+    if (typed.problem == TypedFolderProblem::NotAbsolute) {
       SetStatus(m_texts.Format(IDS_FOLDER_NOT_ABSOLUTE, {folder}), true);
       return;
     }
-    folder = FullPathOf(folder);
-    while (folder.size() > 3 && folder.back() == L'\\')
-      folder.pop_back();
+    if (typed.problem == TypedFolderProblem::BadPart) {
+      SetStatus(m_texts.Format(IDS_FOLDER_BAD_PART, {folder, VisibleName(typed.part)}), true);
+      return;
+    }
+    folder = typed.folder;
     SetDlgItemTextW(m_window, IDC_RESTORE_FOLDER, folder.c_str());
     if (const DWORD error = MakeFolderPath(folder)) {
       SetStatus(m_texts.Format(IDS_FOLDER_FAILED, {folder, ErrorText(error)}), true);
@@ -305,8 +310,8 @@ void CRestoreWindow::OnProgress()
     return;
   const RestoreProgress progress = m_run->Progress();
   SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(progress.done), 0);
-  SetStatus(m_texts.Format(IDS_RESTORING,
-                           {std::to_wstring(progress.done + 1), std::to_wstring(progress.total), progress.file}),
+  SetStatus(m_texts.Format(IDS_RESTORING, {std::to_wstring(progress.done + 1), std::to_wstring(progress.total),
+                                           VisibleName(progress.file)}),
             false);
 }
 
@@ -323,9 +328,11 @@ void CRestoreWindow::OnRestoreEnded()
   }
   SendDlgItemMessageW(m_window, IDC_RESTORE_PROGRESS, PBM_SETPOS,
                       static_cast<WPARAM>(outcome.restored + outcome.kept + outcome.failures.size()), 0);
-  SetStatus(m_texts.Format(outcome.total == 1 ? IDS_DONE_ONE : IDS_DONE,
-                           {std::to_wstring(outcome.restored), std::to_wstring(outcome.total),
-                            std::to_wstring(outcome.failures.size())}),
-            !outcome.failures.empty());
+  // Red for a failure only: what was left out by rule is no failure.
+  const RestoreCounts counts = CountOutcome(outcome);
+  const UINT done = counts.leftOut > 0 ? IDS_DONE_LEFT_OUT : counts.files == 1 ? IDS_DONE_ONE : IDS_DONE;
+  SetStatus(m_texts.Format(done, {std::to_wstring(outcome.restored), std::to_wstring(counts.files),
+                                  std::to_wstring(counts.failed), std::to_wstring(counts.leftOut)}),
+            counts.failed > 0);
   ShowSummary(outcome);
 }

@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "RestoreIds.h"
 #include "RestorePalette.h"
+#include "RestorePaths.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ struct DialogText {
   std::wstring path;  // shown in pathControl, when that is not 0
   int pathControl;
   int cancelAnswer;
-  int focusControl;  // 0: the dialog's own choice
+  int focusControl;   // 0: the dialog's own choice
+  int defaultButton;  // the button Enter presses and that looks it, 0: the template's
 };
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -30,9 +32,13 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       SetDlgItemTextW(dialog, text->textControl, text->text.c_str());
       if (text->pathControl)
         SetDlgItemTextW(dialog, text->pathControl, text->path.c_str());
+      // The button that looks like the default is the one Enter presses
+      // and the one that has the focus.
+      if (text->defaultButton)
+        SendMessageW(dialog, DM_SETDEFID, static_cast<WPARAM>(text->defaultButton), 0);
       if (!text->focusControl)
         return TRUE;
-      SetFocus(GetDlgItem(dialog, text->focusControl));
+      SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, text->focusControl)), TRUE);
       return FALSE;
     }
     case WM_CTLCOLORSTATIC:
@@ -76,19 +82,21 @@ ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion& question)
   const UINT textId = question.newer == NewerFile::Destination ? IDS_ASK_DEST_NEWER
                       : question.newer == NewerFile::Backup    ? IDS_ASK_BACKUP_NEWER
                                                                : IDS_ASK_SAME_TIME;
-  const std::wstring name = question.target.substr(question.target.find_last_of(L'\\') + 1);
-  // Closing the question keeps the file.
+  const std::wstring name = VisibleName(question.target.substr(question.target.find_last_of(L'\\') + 1));
+  // Closing the question keeps the file, and so does Enter: the default is
+  // the answer that loses nothing.
   // Both copies by size and time: a copy cut short shows as the smaller one.
   const std::wstring sizes =
       m_texts.Format(IDS_ASK_SIZES, {GroupedNumber(question.backupSize), LocalTimeText(question.backupTime),
                                      GroupedNumber(question.destinationSize), LocalTimeText(question.destinationTime)});
   DialogText text{m_texts.Format(textId, {name}) + L"\n\n" + sizes,
-                  m_bodyBrush,
+                  static_cast<HBRUSH>(m_bodyBrush.Get()),
                   IDC_ASK_TEXT,
-                  question.target,
+                  VisibleName(question.target),
                   IDC_ASK_PATH,
                   IDNO,
-                  0};
+                  IDNO,
+                  IDNO};
   const INT_PTR choice = DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_ASK), m_window, &DialogProc,
                                          reinterpret_cast<LPARAM>(&text));
   switch (choice) {
@@ -103,47 +111,67 @@ ReplaceAnswer CRestoreWindow::AskReplace(const ReplaceQuestion& question)
   }
 }
 
+std::wstring CRestoreWindow::ReasonText(const RestoreFailure& failure) const
+{
+  switch (failure.kind) {
+    case RestoreFailureKind::Folder:
+      return m_texts.Get(IDS_REASON_FOLDER) + ErrorText(failure.error);
+    case RestoreFailureKind::IsFolder:
+      return m_texts.Get(IDS_REASON_IS_FOLDER);
+    case RestoreFailureKind::InvalidName:
+      return m_texts.Get(IDS_REASON_INVALID_NAME);
+    case RestoreFailureKind::DeviceName:
+      return m_texts.Get(IDS_REASON_DEVICE_NAME);
+    case RestoreFailureKind::Link:
+      return m_texts.Get(IDS_REASON_LINK);
+    case RestoreFailureKind::Unreadable:
+      return m_texts.Get(IDS_REASON_UNREADABLE) + ErrorText(failure.error);
+    case RestoreFailureKind::Outside:
+      return m_texts.Get(IDS_REASON_OUTSIDE);
+    case RestoreFailureKind::Clash:
+      return m_texts.Get(IDS_REASON_CLASH);
+    case RestoreFailureKind::ShortName:
+      return m_texts.Get(IDS_REASON_SHORT_NAME);
+    case RestoreFailureKind::Copy:
+      break;
+  }
+  return ErrorText(failure.error);
+}
+
 void CRestoreWindow::ShowSummary(const RestoreOutcome& outcome)
 {
+  const RestoreCounts counts = CountOutcome(outcome);
   std::wstring text =
-      (outcome.total == 1 ? m_texts.Format(IDS_SUMMARY_RESTORED_ONE, {std::to_wstring(outcome.restored)})
-                          : m_texts.Format(IDS_SUMMARY_RESTORED,
-                                           {std::to_wstring(outcome.restored), std::to_wstring(outcome.total)})) +
+      (counts.files == 1
+           ? m_texts.Format(IDS_SUMMARY_RESTORED_ONE, {std::to_wstring(outcome.restored)})
+           : m_texts.Format(IDS_SUMMARY_RESTORED, {std::to_wstring(outcome.restored), std::to_wstring(counts.files)})) +
       L"\r\n";
   text += m_texts.Format(IDS_SUMMARY_KEPT, {std::to_wstring(outcome.kept)}) + L"\r\n";
-  text += m_texts.Format(IDS_SUMMARY_FAILED, {std::to_wstring(outcome.failures.size())}) + L"\r\n";
+  text += m_texts.Format(IDS_SUMMARY_FAILED, {std::to_wstring(counts.failed)}) + L"\r\n";
+  if (counts.leftOut > 0)
+    text += m_texts.Format(IDS_SUMMARY_LEFT_OUT, {std::to_wstring(counts.leftOut)}) + L"\r\n";
   if (outcome.stopped)
     text += L"\r\n" + m_texts.Get(IDS_SUMMARY_STOPPED) + L"\r\n";
   if (outcome.failures.empty() && !outcome.stopped && outcome.kept == 0)
     text += L"\r\n" + m_texts.Get(IDS_SUMMARY_ALL_OK) + L"\r\n";
-  if (!outcome.failures.empty())
-    text += L"\r\n" + m_texts.Get(IDS_SUMMARY_FAILED_LIST) + L"\r\n";
-  for (const RestoreFailure& failure : outcome.failures) {
-    std::wstring reason;
-    if (failure.kind == RestoreFailureKind::Folder)
-      reason = m_texts.Get(IDS_REASON_FOLDER) + ErrorText(failure.error);
-    else if (failure.kind == RestoreFailureKind::IsFolder)
-      reason = m_texts.Get(IDS_REASON_IS_FOLDER);
-    else if (failure.kind == RestoreFailureKind::InvalidName)
-      reason = m_texts.Get(IDS_REASON_INVALID_NAME);
-    else if (failure.kind == RestoreFailureKind::DeviceName)
-      reason = m_texts.Get(IDS_REASON_DEVICE_NAME);
-    else if (failure.kind == RestoreFailureKind::Link)
-      reason = m_texts.Get(IDS_REASON_LINK);
-    else if (failure.kind == RestoreFailureKind::Unreadable)
-      reason = m_texts.Get(IDS_REASON_UNREADABLE) + ErrorText(failure.error);
-    else if (failure.kind == RestoreFailureKind::Outside)
-      reason = m_texts.Get(IDS_REASON_OUTSIDE);
-    else
-      reason = ErrorText(failure.error);
-    text += L"    " + failure.target + L": " + reason + L"\r\n";
+  // Every list names where a file goes, and every name as it is spelled.
+  for (const bool byRule : {false, true}) {
+    if ((byRule ? counts.leftOut : counts.failed) == 0)
+      continue;
+    text += L"\r\n" + m_texts.Get(byRule ? IDS_SUMMARY_LEFT_OUT_LIST : IDS_SUMMARY_FAILED_LIST) + L"\r\n";
+    for (const RestoreFailure& failure : outcome.failures) {
+      if (IsLeftOutByRule(failure.kind) != byRule)
+        continue;
+      text += L"    " + VisibleName(failure.target) + L": " + ReasonText(failure) +
+              (failure.folder ? L" " + m_texts.Get(IDS_LEFT_OUT_FOLDER) : L"") + L"\r\n";
+    }
   }
   if (!outcome.restoredFiles.empty())
     text += L"\r\n" + m_texts.Get(IDS_SUMMARY_RESTORED_LIST) + L"\r\n";
   for (const std::wstring& restored : outcome.restoredFiles)
-    text += L"    " + restored + L"\r\n";
+    text += L"    " + VisibleName(restored) + L"\r\n";
   // The focus on OK, not in the text, which would show all of it selected.
-  DialogText dialog{text, m_bodyBrush, IDC_SUMMARY_TEXT, std::wstring(), 0, IDOK, IDOK};
+  DialogText dialog{text, static_cast<HBRUSH>(m_bodyBrush.Get()), IDC_SUMMARY_TEXT, std::wstring(), 0, IDOK, IDOK, 0};
   DialogBoxParamW(m_texts.Module(), MAKEINTRESOURCEW(IDD_RESTORE_SUMMARY), m_window, &DialogProc,
                   reinterpret_cast<LPARAM>(&dialog));
 }

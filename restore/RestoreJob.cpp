@@ -1,6 +1,10 @@
 #include "RestoreJob.h"
 
+#include "Owners.h"
+#include "Process.h"
 #include "RestorePaths.h"
+
+#include <set>
 
 namespace {
 
@@ -14,45 +18,234 @@ LONGLONG SizeOf(const WIN32_FILE_ATTRIBUTE_DATA& data)
   return static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
-struct CopyContext {
-  const std::atomic<bool>* stop;
-};
+// The restore's temporary copies: "~uFr<stamp>-<number>.tmp".
+constexpr wchar_t kTemporaryPrefix[] = L"~uFr";
+constexpr wchar_t kTemporarySuffix[] = L".tmp";
+// How many numbers a restore tries for a temporary copy before it gives up.
+constexpr unsigned kTemporaryTries = 1000;
+constexpr DWORD kCopyChunkBytes = 1u << 20;
+// The attributes a restored file keeps from the backup's copy.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
-DWORD CALLBACK OnCopyProgress(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE,
-                              LPVOID data)
+bool SameText(const std::wstring& a, const std::wstring& b)
 {
-  const auto* context = static_cast<const CopyContext*>(data);
-  return context->stop->load() ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
+  return a.size() == b.size() && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                                      static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-// The new copy goes to a name of its own first; only a complete copy takes
-// the destination's name.
-DWORD CopyIntoPlace(const RestoreItem& item, bool replace, const std::atomic<bool>& stop)
+// The path as the system answers for the opened file or folder: links and
+// junctions on the way resolved, long names, in the "\\?\" form. Empty when
+// it cannot tell.
+// The name the system gives the opened file or folder: where it really lies,
+// with links and junctions on the way resolved, in the system's own form
+// ("\??\D:\..." under Wine, "\Device\...\..." on Windows), of any length.
+// Empty when it cannot tell. Names of two handles compare only with each
+// other, never with a path as spelled.
+std::wstring ObjectNameOf(HANDLE handle)
 {
-  CopyContext context{&stop};
-  const std::wstring source = SystemPath(item.source);
-  const std::wstring target = SystemPath(item.target);
-  const std::wstring partial = SystemPath(PartialCopyName(item.target));
-  // A copy left by a restore that ended before its rename is replaced.
-  const DWORD leftover = GetFileAttributesW(partial.c_str());
-  if (leftover != INVALID_FILE_ATTRIBUTES && !(leftover & FILE_ATTRIBUTE_DIRECTORY)) {
-    SetFileAttributesW(partial.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(partial.c_str());
+  using QueryObjectFunction = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  static const auto queryObject =
+      reinterpret_cast<QueryObjectFunction>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject"));
+  // ObjectNameInformation: a counted text, then its characters. The kernel32
+  // form of the question answers nothing for a path longer than MAX_PATH under Wine.
+  constexpr int kObjectNameInformation = 1;
+  struct CountedText {
+    USHORT length, capacity;
+    wchar_t* buffer;
+  };
+  if (queryObject == nullptr)
+    return std::wstring();
+  std::vector<ULONGLONG> space((sizeof(CountedText) + 65536 * sizeof(wchar_t)) / sizeof(ULONGLONG) + 1);
+  ULONG needed = 0;
+  if (queryObject(handle, kObjectNameInformation, space.data(), static_cast<ULONG>(space.size() * sizeof(ULONGLONG)),
+                  &needed) < 0)
+    return std::wstring();
+  const auto* name = reinterpret_cast<const CountedText*>(space.data());
+  if (name->buffer == nullptr || name->length == 0)
+    return std::wstring();
+  return std::wstring(name->buffer, name->length / sizeof(wchar_t));
+}
+
+CFileHandle OpenForReading(const std::wstring& path, DWORD flags)
+{
+  return CFileHandle(
+      CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr));
+}
+
+// The names of the mirror roots, asked once per restore.
+class CMirrorRoots {
+ public:
+  // Whether the opened source is the file its item names in the mirror and
+  // not something a link on its way leads to. Without a mirror, the source's
+  // own folder is where the check starts.
+  bool IsInPlace(HANDLE source, const RestoreItem& item)
+  {
+    const std::wstring name = ObjectNameOf(source);
+    const size_t folderEnd = item.source.find_last_of(L'\\') + 1;
+    const std::wstring root = item.mirror.empty() ? item.source.substr(0, folderEnd) : item.mirror;
+    if (name.empty() || item.source.size() <= root.size())
+      return false;
+    const std::wstring& rootName = RootName(root);
+    return !rootName.empty() && SameText(name, rootName + item.source.substr(root.size()));
   }
-  if (!CopyFileExW(source.c_str(), partial.c_str(), &OnCopyProgress, &context, nullptr, COPY_FILE_FAIL_IF_EXISTS)) {
-    const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-      DeleteFileW(partial.c_str());  // our own partial copy, never a file that was there
+
+ private:
+  const std::wstring& RootName(const std::wstring& root)
+  {
+    for (const auto& known : m_roots) {
+      if (known.first == root)
+        return known.second;
+    }
+    CFileHandle folder = OpenForReading(root, FILE_FLAG_BACKUP_SEMANTICS);
+    std::wstring name = folder.IsOpen() ? ObjectNameOf(folder.Get()) : std::wstring();
+    // A root that cannot be asked matches no file: every file then fails as a link.
+    if (!name.empty() && name.back() != L'\\')
+      name += L'\\';
+    m_roots.emplace_back(root, name);
+    return m_roots.back().second;
+  }
+
+  std::vector<std::pair<std::wstring, std::wstring>> m_roots;
+};
+
+// The parts of the target that come from the backup: as many as the source
+// has below its mirror (all of them without a mirror).
+std::vector<std::wstring> PlacesFromTheBackup(const RestoreItem& item)
+{
+  size_t parts = 1;
+  if (item.mirror.empty() || item.source.size() <= item.mirror.size())
+    parts = static_cast<size_t>(-1);
+  else
+    for (size_t i = item.mirror.size(); i < item.source.size(); ++i)
+      parts += item.source[i] == L'\\' ? 1 : 0;
+  std::vector<std::wstring> places;
+  std::wstring path = item.target;
+  for (; parts > 0 && path.size() > 3; --parts) {
+    places.push_back(path);
+    const size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos || slash < 2)
+      break;
+    path.resize(slash);
+  }
+  return places;
+}
+
+// Whether a part of the target that exists at the destination was found by
+// its short name, another file's or folder's ("LONG~NYX" for "Long name"):
+// the system answers with the long name it stands for.
+bool LandsOnAnotherLongName(const RestoreItem& item)
+{
+  for (const std::wstring& place : PlacesFromTheBackup(item)) {
+    const std::wstring name = place.substr(place.find_last_of(L'\\') + 1);
+    // Short names the system makes always hold a tilde.
+    if (name.find(L'~') == std::wstring::npos)
+      continue;
+    WIN32_FIND_DATAW data;
+    CFindHandle find(FindFirstFileW(SystemPath(place).c_str(), &data));
+    if (find.IsOpen() && !SameText(data.cFileName, name))
+      return true;
+  }
+  return false;
+}
+
+// Removes what restores that ended left in the folder under their
+// temporary names; a name that is a link leads elsewhere and stays.
+void RemoveEndedRestoresCopies(const std::wstring& folder)
+{
+  WIN32_FIND_DATAW data;
+  CFindHandle find(FindFirstFileW(SystemPath(JoinPath(folder, std::wstring(kTemporaryPrefix) + L"*")).c_str(), &data));
+  if (!find.IsOpen())
+    return;
+  std::wstring folderName;
+  {
+    CFileHandle opened = OpenForReading(folder, FILE_FLAG_BACKUP_SEMANTICS);
+    folderName = opened.IsOpen() ? ObjectNameOf(opened.Get()) : std::wstring();
+  }
+  if (folderName.empty())
+    return;
+  if (folderName.back() != L'\\')
+    folderName += L'\\';
+  do {
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        !IsEndedRestoresCopy(data.cFileName))
+      continue;
+    const std::wstring path = JoinPath(folder, data.cFileName);
+    {
+      CFileHandle file = OpenForReading(path, FILE_FLAG_OPEN_REPARSE_POINT);
+      if (!file.IsOpen() || !SameText(ObjectNameOf(file.Get()), folderName + data.cFileName))
+        continue;
+    }
+    DeleteFileW(SystemPath(path).c_str());
+  } while (FindNextFileW(find.Get(), &data));
+}
+
+// A temporary file of this restore in the target's folder, made new so that
+// it can be no file of anyone else's.
+CFileHandle MakeTemporaryCopy(const std::wstring& target, std::wstring& name)
+{
+  for (unsigned number = 0; number < kTemporaryTries; ++number) {
+    name = TemporaryCopyName(target, number);
+    CFileHandle file(
+        CreateFileW(SystemPath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsOpen() || GetLastError() != ERROR_FILE_EXISTS)
+      return file;
+  }
+  return CFileHandle();
+}
+
+DWORD CopyBytes(HANDLE source, HANDLE copy, const std::atomic<bool>& stop)
+{
+  std::vector<char> buffer(kCopyChunkBytes);
+  for (;;) {
+    if (stop.load())
+      return ERROR_REQUEST_ABORTED;
+    DWORD read = 0, written = 0;
+    if (!ReadFile(source, buffer.data(), kCopyChunkBytes, &read, nullptr))
+      return GetLastError();
+    if (read == 0)
+      return ERROR_SUCCESS;
+    if (!WriteFile(copy, buffer.data(), read, &written, nullptr))
+      return GetLastError();
+    if (written != read)
+      return ERROR_WRITE_FAULT;
+  }
+}
+
+// The checked source goes to a temporary file of the restore's own first;
+// only a complete copy takes the destination's name, and it replaces a file
+// there only when replace says so.
+DWORD CopyIntoPlace(HANDLE source, const RestoreItem& item, bool replace, const std::atomic<bool>& stop)
+{
+  std::wstring temporary;
+  DWORD error = ERROR_SUCCESS;
+  {
+    CFileHandle copy = MakeTemporaryCopy(item.target, temporary);
+    if (!copy.IsOpen())
+      return GetLastError();
+    error = CopyBytes(source, copy.Get(), stop);
+    FILETIME created{}, accessed{}, written{};
+    if (error == ERROR_SUCCESS && GetFileTime(source, &created, &accessed, &written))
+      SetFileTime(copy.Get(), &created, &accessed, &written);
+  }
+  if (error == ERROR_SUCCESS && !MoveFileExW(SystemPath(temporary).c_str(), SystemPath(item.target).c_str(),
+                                             replace ? MOVEFILE_REPLACE_EXISTING : 0))
+    error = GetLastError();
+  if (error != ERROR_SUCCESS) {
+    DeleteFileW(SystemPath(temporary).c_str());
     return error;
   }
-  // A new file never replaces one that appeared meanwhile.
-  if (!MoveFileExW(partial.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
-    const DWORD error = GetLastError();
-    SetFileAttributesW(partial.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(partial.c_str());
-    return error;
-  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(source, &information) && (information.dwFileAttributes & kKeptAttributes))
+    SetFileAttributesW(SystemPath(item.target).c_str(), information.dwFileAttributes & kKeptAttributes);
   return ERROR_SUCCESS;
+}
+
+std::wstring UpperCase(std::wstring text)
+{
+  if (!text.empty())
+    CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+  return text;
 }
 
 RestoreFailureKind KindOf(LeftOutReason reason)
@@ -72,7 +265,46 @@ RestoreFailureKind KindOf(LeftOutReason reason)
 
 }  // namespace
 
-std::wstring PartialCopyName(const std::wstring& target) { return target + L".restoring"; }
+std::wstring TemporaryCopyName(const std::wstring& target, unsigned number)
+{
+  return target.substr(0, target.find_last_of(L'\\') + 1) + kTemporaryPrefix + CurrentProcessStamp() + L"-" +
+         std::to_wstring(number) + kTemporarySuffix;
+}
+
+bool IsEndedRestoresCopy(const std::wstring& name)
+{
+  const size_t prefix = wcslen(kTemporaryPrefix);
+  if (name.size() <= prefix || _wcsnicmp(name.c_str(), kTemporaryPrefix, prefix) != 0)
+    return false;
+  const wchar_t* end = nullptr;
+  if (!HasStampedProcessEnded(name.c_str() + prefix, &end) || end == nullptr || *end != L'-')
+    return false;
+  const wchar_t* number = end + 1;
+  while (*number >= L'0' && *number <= L'9')
+    ++number;
+  return number > end + 1 && _wcsicmp(number, kTemporarySuffix) == 0;
+}
+
+RestoreCounts CountOutcome(const RestoreOutcome& outcome)
+{
+  RestoreCounts counts;
+  counts.files = outcome.total;
+  for (const RestoreFailure& failure : outcome.failures) {
+    if (failure.folder)
+      --counts.files;
+    if (IsLeftOutByRule(failure.kind))
+      ++counts.leftOut;
+    else
+      ++counts.failed;
+  }
+  return counts;
+}
+
+bool IsLeftOutByRule(RestoreFailureKind kind)
+{
+  return kind == RestoreFailureKind::InvalidName || kind == RestoreFailureKind::DeviceName ||
+         kind == RestoreFailureKind::Link || kind == RestoreFailureKind::Outside;
+}
 
 NewerFile CompareWriteTimes(const wchar_t* backupFile, const wchar_t* destinationFile)
 {
@@ -90,38 +322,54 @@ DWORD MakeFolderPath(const std::wstring& folder)
     path.pop_back();
   if (path.empty())
     return ERROR_PATH_NOT_FOUND;
-  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES)
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
-  const size_t slash = path.find_last_of(L'\\');
-  // "C:" and "\\server\share" are where the walk up ends.
-  if (slash != std::wstring::npos && slash > 2 && !OriginalRootOf(path).empty() &&
-      OriginalRootOf(path).size() < path.size()) {
-    const DWORD parent = MakeFolderPath(path.substr(0, slash));
-    if (parent != ERROR_SUCCESS)
-      return parent;
+  // The missing levels, innermost first; "C:" and "\\server\share" are where
+  // the walk up ends.
+  std::vector<std::wstring> missing;
+  for (;;) {
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_ALREADY_EXISTS;
+      break;
+    }
+    const std::wstring root = OriginalRootOf(path);
+    if (root.empty() || root.size() >= path.size())
+      return ERROR_PATH_NOT_FOUND;
+    missing.push_back(path);
+    path.resize(path.find_last_of(L'\\'));
   }
-  if (CreateDirectoryW(SystemPath(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
-    return ERROR_SUCCESS;
-  return GetLastError();
+  for (size_t made = 0; made < missing.size(); ++made) {
+    const std::wstring& level = missing[missing.size() - 1 - made];
+    if (CreateDirectoryW(SystemPath(level).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+      continue;
+    const DWORD error = GetLastError();
+    // Only what this call made goes again, innermost first, and only while empty.
+    for (size_t undo = made; undo > 0; --undo)
+      RemoveDirectoryW(SystemPath(missing[missing.size() - undo]).c_str());
+    return error;
+  }
+  return ERROR_SUCCESS;
 }
 
 RestorePlan MakeRestorePlan(const CBackupContents& contents, const std::vector<int>& entries,
                             const std::vector<int>& leftOut, bool toFolder, const std::wstring& folder)
 {
   RestorePlan plan;
+  // What is not restored is named where it would have gone, as what is.
+  const auto destinationOf = [&](const std::wstring& relative) {
+    return toFolder ? ChosenFolderPathOf(relative, folder) : OriginalPathOf(relative);
+  };
   for (int index : leftOut) {
     const LeftOutEntry& entry = contents.LeftOut()[static_cast<size_t>(index)];
-    plan.leftOut.push_back({OriginalPathOf(entry.relative), KindOf(entry.reason), entry.error});
+    plan.leftOut.push_back({destinationOf(entry.relative), KindOf(entry.reason), entry.error, entry.folder});
   }
   for (int index : entries) {
     const BackupEntry& entry = contents.Entries()[static_cast<size_t>(index)];
-    RestoreItem item{contents.MirrorPathOf(entry),
-                     toFolder ? ChosenFolderPathOf(entry.relative, folder) : OriginalPathOf(entry.relative)};
+    RestoreItem item{contents.MirrorPathOf(entry), destinationOf(entry.relative), contents.MirrorRoot()};
     const std::wstring destination = toFolder ? folder : OriginalRootOf(item.target);
     if (!LiesBelow(item.source, contents.MirrorRoot()) || !IsAbsolutePath(item.target) ||
         !LiesBelow(item.target, destination))
-      plan.leftOut.push_back({OriginalPathOf(entry.relative), RestoreFailureKind::Outside, 0});
+      plan.leftOut.push_back({item.target, RestoreFailureKind::Outside, 0});
     else
       plan.items.push_back(std::move(item));
   }
@@ -136,6 +384,10 @@ RestoreOutcome RunRestore(const std::vector<RestoreItem>& items, RestoreSink& si
   outcome.failures = leftOut;
   const int all = static_cast<int>(items.size());
   bool replaceAll = false, keepAll = false;
+  CMirrorRoots mirrors;
+  // Every target of this restore as a system blind to letter case sees it.
+  std::set<std::wstring> targets;
+  std::set<std::wstring> cleanedFolders;
   for (size_t i = 0; i < items.size(); ++i) {
     if (stop.load()) {
       outcome.stopped = true;
@@ -143,17 +395,34 @@ RestoreOutcome RunRestore(const std::vector<RestoreItem>& items, RestoreSink& si
     }
     const RestoreItem& item = items[i];
     sink.OnProgress(static_cast<int>(i), all, item);
-    // A link put in place of a listed file since the listing is not followed either.
-    WIN32_FILE_ATTRIBUTE_DATA backup{};
-    if (GetFileData(item.source, backup) && (backup.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (!targets.insert(UpperCase(item.target)).second) {
+      outcome.failures.push_back({item.target, RestoreFailureKind::Clash, 0});
+      continue;
+    }
+    // What is read is what the check saw: the file stays open from the check
+    // to the end of its copy.
+    CFileHandle source = OpenForReading(item.source, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!source.IsOpen()) {
+      outcome.failures.push_back({item.target, RestoreFailureKind::Copy, GetLastError()});
+      continue;
+    }
+    BY_HANDLE_FILE_INFORMATION backup{};
+    if (!mirrors.IsInPlace(source.Get(), item) || !GetFileInformationByHandle(source.Get(), &backup) ||
+        (backup.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
       outcome.failures.push_back({item.target, RestoreFailureKind::Link, 0});
       continue;
     }
     const std::wstring folder = item.target.substr(0, item.target.find_last_of(L'\\') + 1);
+    if (LandsOnAnotherLongName(item)) {
+      outcome.failures.push_back({item.target, RestoreFailureKind::ShortName, 0});
+      continue;
+    }
     if (const DWORD error = MakeFolderPath(folder)) {
       outcome.failures.push_back({item.target, RestoreFailureKind::Folder, error});
       continue;
     }
+    if (cleanedFolders.insert(UpperCase(folder)).second)
+      RemoveEndedRestoresCopies(folder);
     WIN32_FILE_ATTRIBUTE_DATA destination{};
     const bool exists = GetFileData(item.target, destination);
     if (exists && (destination.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -164,12 +433,13 @@ RestoreOutcome RunRestore(const std::vector<RestoreItem>& items, RestoreSink& si
       ReplaceAnswer answer = ReplaceAnswer::No;
       if (!keepAll) {
         const LONG order = CompareFileTime(&backup.ftLastWriteTime, &destination.ftLastWriteTime);
-        answer =
-            sink.AskReplace({item.source, item.target,
-                             order > 0   ? NewerFile::Backup
-                             : order < 0 ? NewerFile::Destination
-                                         : NewerFile::Same,
-                             SizeOf(backup), SizeOf(destination), backup.ftLastWriteTime, destination.ftLastWriteTime});
+        const LONGLONG size =
+            static_cast<LONGLONG>((static_cast<ULONGLONG>(backup.nFileSizeHigh) << 32) | backup.nFileSizeLow);
+        answer = sink.AskReplace({item.source, item.target,
+                                  order > 0   ? NewerFile::Backup
+                                  : order < 0 ? NewerFile::Destination
+                                              : NewerFile::Same,
+                                  size, SizeOf(destination), backup.ftLastWriteTime, destination.ftLastWriteTime});
       }
       if (answer == ReplaceAnswer::YesToAll)
         replaceAll = true;
@@ -180,7 +450,7 @@ RestoreOutcome RunRestore(const std::vector<RestoreItem>& items, RestoreSink& si
         continue;
       }
     }
-    const DWORD error = CopyIntoPlace(item, exists, stop);
+    const DWORD error = CopyIntoPlace(source.Get(), item, exists, stop);
     if (error == ERROR_SUCCESS) {
       ++outcome.restored;
       outcome.restoredFiles.push_back(item.target);

@@ -1,9 +1,18 @@
 // Copying the files of a backup back: to their original places or below a
 // chosen folder. A file at the destination is replaced only when the sink says
-// so; nothing is ever deleted. Every copy is made under a name of its own
-// ("<name>.restoring") and takes the file's name only once it is complete, so
-// a stop, a failure or a process that ends mid-copy never leaves a partial
-// file under the real name, and a replaced file stays whole until then.
+// so; nothing of the user's is ever deleted. Every copy is made under a
+// temporary name that the restore makes and owns (TemporaryCopyName, made
+// new in the file's folder) and takes the file's name only once it is
+// complete, so a stop, a failure or a process that ends mid-copy never leaves
+// a partial file under the real name, and a replaced file stays whole until
+// then. What a killed restore left under such a name is removed by the next
+// restore into that folder.
+//
+// Each file is read through the handle that was checked: the system's own
+// name of the opened file (where it really lies, links and swapped folders
+// resolved) must be the name of the opened mirror root followed by the file's
+// place in the mirror, so that a link anywhere on its path, put there before
+// or during the restore, is never followed.
 //
 // Threads: RunRestore runs on the restore worker; it calls the sink on that
 // thread. The stop flag is set from any thread.
@@ -20,6 +29,9 @@
 struct RestoreItem {
   std::wstring source;  // the file in the mirror
   std::wstring target;  // where it goes
+  // The mirror's root the source lies below, with its trailing backslash;
+  // empty: the check starts at the source's own folder.
+  std::wstring mirror;
 };
 
 enum class ReplaceAnswer { Yes, No, YesToAll, NoToAll };
@@ -44,12 +56,20 @@ enum class RestoreFailureKind {
   Link,         // a link or junction
   Unreadable,   // a folder that could not be listed (error)
   Outside,      // its path would leave the backup's mirror or the destination
+  // Found at the copy:
+  Clash,      // another file of this restore has the same name when letter case does not count
+  ShortName,  // a part of its name is the short name of another file or folder at the destination
 };
 
+// Whether the kind is left out by a rule about what the backup folder holds,
+// not a failure of the restore.
+bool IsLeftOutByRule(RestoreFailureKind kind);
+
 struct RestoreFailure {
-  std::wstring target;  // where it goes; for what was left out, its place in the backup's tree
+  std::wstring target;  // where it goes; for what was left out, where it would have gone
   RestoreFailureKind kind;
   DWORD error;
+  bool folder = false;  // a folder of the backup that was left out with all it holds
 };
 
 struct RestoreOutcome {
@@ -60,6 +80,15 @@ struct RestoreOutcome {
   bool stopped = false;
   std::vector<RestoreFailure> failures;
 };
+
+// How a summary counts an outcome: files (what was left out as a folder
+// with all it holds is no file), failures, and what was left out by rule.
+struct RestoreCounts {
+  int files = 0;
+  int failed = 0;
+  int leftOut = 0;
+};
+RestoreCounts CountOutcome(const RestoreOutcome& outcome);
 
 class RestoreSink {
  public:
@@ -91,7 +120,13 @@ RestoreOutcome RunRestore(const std::vector<RestoreItem>& items, RestoreSink& si
                           const std::vector<RestoreFailure>& leftOut = {});
 
 NewerFile CompareWriteTimes(const wchar_t* backupFile, const wchar_t* destinationFile);
-// The name a file's new copy has until it is complete.
-std::wstring PartialCopyName(const std::wstring& target);
-// Creates the folder and every missing parent; ERROR_SUCCESS when it exists afterwards.
+// The temporary name in the folder of the target: the restore's own prefix,
+// this process's stamp (CurrentProcessStamp) and the number, then the suffix.
+// Short, so that every valid name restores, whatever its length.
+std::wstring TemporaryCopyName(const std::wstring& target, unsigned number);
+// Whether a name in a destination folder is a temporary copy of a restore
+// whose process has ended.
+bool IsEndedRestoresCopy(const std::wstring& name);
+// Creates the folder and every missing parent; ERROR_SUCCESS when it exists
+// afterwards. On a failure the folders it made are removed again.
 DWORD MakeFolderPath(const std::wstring& folder);

@@ -10,6 +10,7 @@ constexpr COLORREF kBody = RGB(0xEE, 0xF3, 0xF9);        // window background
 constexpr COLORREF kField = RGB(0xFF, 0xFF, 0xFF);       // values and edits
 constexpr COLORREF kList = RGB(0xD6, 0xE1, 0xFF);        // trees and lists
 constexpr COLORREF kText = RGB(0x1E, 0x2A, 0x38);
+constexpr COLORREF kOnDark = RGB(0xFF, 0xFF, 0xFF);  // text on the band and on the main action's button
 constexpr COLORREF kLabel = RGB(0x5D, 0x6D, 0x7E);
 constexpr COLORREF kError = RGB(0xC0, 0x39, 0x2B);
 constexpr COLORREF kPrimary = RGB(0x2F, 0x4F, 0x7A);  // the main action's button

@@ -6,28 +6,10 @@
 
 namespace {
 
-bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
 bool SameText(const std::wstring& a, const std::wstring& b)
 {
   return a.size() == b.size() && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
                                                       static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-bool IsDeviceName(std::wstring base)
-{
-  // The system takes "NUL.txt" and "nul .txt" for the device as well.
-  base = base.substr(0, base.find(L'.'));
-  while (!base.empty() && base.back() == L' ')
-    base.pop_back();
-  for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"}) {
-    if (SameText(base, device))
-      return true;
-  }
-  if (base.size() == 4 && (SameText(base.substr(0, 3), L"COM") || SameText(base.substr(0, 3), L"LPT")) &&
-      ((base[3] >= L'0' && base[3] <= L'9') || base[3] == 0xB9 || base[3] == 0xB2 || base[3] == 0xB3))
-    return true;
-  return false;
 }
 
 }  // namespace
@@ -44,27 +26,22 @@ NameProblem CheckName(const std::wstring& name)
   // and " .." a way up.
   if (name.back() == L' ' || name.back() == L'.')
     return NameProblem::Invalid;
-  return IsDeviceName(name) ? NameProblem::Device : NameProblem::None;
-}
-
-bool IsAbsolutePath(const std::wstring& path)
-{
-  if (path.size() >= 3 && IsLetter(path[0]) && path[1] == L':' && path[2] == L'\\')
-    return true;
-  // "\\server\share": both named.
-  if (path.size() < 5 || path.compare(0, 2, L"\\\\") != 0 || path[2] == L'?' || path[2] == L'.')
-    return false;
-  const size_t share = path.find(L'\\', 2);
-  return share != std::wstring::npos && share > 2 && share + 1 < path.size() && path[share + 1] != L'\\';
+  return IsDeviceName(name.c_str()) ? NameProblem::Device : NameProblem::None;
 }
 
 std::wstring SystemPath(const std::wstring& path)
 {
   if (path.compare(0, 4, L"\\\\?\\") == 0 || !IsAbsolutePath(path))
     return path;
-  if (path[0] == L'\\')
-    return L"\\\\?\\UNC\\" + path.substr(2);
-  return L"\\\\?\\" + path;
+  // The system takes a "\\?\" path as it stands: "/" would be part of a name.
+  std::wstring spelled = path;
+  for (wchar_t& c : spelled) {
+    if (c == L'/')
+      c = L'\\';
+  }
+  if (spelled[0] == L'\\')
+    return L"\\\\?\\UNC\\" + spelled.substr(2);
+  return L"\\\\?\\" + spelled;
 }
 
 bool LiesBelow(const std::wstring& path, const std::wstring& folder)
@@ -84,4 +61,66 @@ bool LiesBelow(const std::wstring& path, const std::wstring& folder)
       return true;
     start = end + 1;
   }
+}
+
+TypedFolder CheckTypedFolder(const std::wstring& typed)
+{
+  TypedFolder result;
+  std::wstring text = typed;
+  while (!text.empty() && text.back() == L' ')
+    text.pop_back();
+  for (wchar_t& c : text) {
+    if (c == L'/')
+      c = L'\\';
+  }
+  if (!IsAbsolutePath(text))
+    return result;
+  // A drive's root is "X:"; a share's, its server and share, which are names
+  // by the same rule as the parts below them.
+  size_t start = 0;
+  std::wstring folder;
+  if (text[0] != L'\\') {
+    folder = text.substr(0, 2);
+    start = 3;
+  } else {
+    folder = L"\\";
+    start = 2;
+  }
+  while (start <= text.size()) {
+    size_t end = text.find(L'\\', start);
+    if (end == std::wstring::npos)
+      end = text.size();
+    const std::wstring part = text.substr(start, end - start);
+    start = end + 1;
+    if (part.empty())
+      continue;
+    if (CheckName(part) != NameProblem::None) {
+      result.problem = TypedFolderProblem::BadPart;
+      result.part = part;
+      return result;
+    }
+    folder += L'\\' + part;
+  }
+  if (folder.size() == 2)
+    folder += L'\\';
+  result.problem = TypedFolderProblem::None;
+  result.folder = folder;
+  return result;
+}
+
+std::wstring VisibleName(const std::wstring& text)
+{
+  std::wstring shown;
+  for (wchar_t c : text) {
+    const bool hidden = c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+                        (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+    if (!hidden) {
+      shown += c;
+      continue;
+    }
+    wchar_t code[16];
+    swprintf(code, 16, L"[U+%04X]", static_cast<unsigned>(c));
+    shown += code;
+  }
+  return shown;
 }

@@ -15,11 +15,35 @@ enum class NameProblem {
 };
 NameProblem CheckName(const std::wstring& name);
 
-// "X:\..." or "\\server\share...": a path that names its drive or share.
-bool IsAbsolutePath(const std::wstring& path);
+// Whether a path names its drive or share: IsAbsolutePath of the foundation.
+#include "Paths.h"
+
 // The "\\?\" form of an absolute path ("\\?\X:\..." or "\\?\UNC\server\share\..."),
 // the path unchanged when it is not absolute or already in that form.
 std::wstring SystemPath(const std::wstring& path);
 // The path lies below the folder: it starts with it and every part after it
 // is a name CheckName takes. Letter case does not count.
 bool LiesBelow(const std::wstring& path, const std::wstring& folder);
+
+// What a folder typed as the destination is, once checked part by part with
+// CheckName: "/" counts as "\", empty parts are dropped, and a part that is
+// no valid name ("..", "NUL", "a*b", "con.txt") refuses the whole folder.
+enum class TypedFolderProblem {
+  None,
+  NotAbsolute,  // no drive or share: it would depend on the working folder
+  BadPart,      // a part is no valid name or a device's name
+};
+struct TypedFolder {
+  TypedFolderProblem problem = TypedFolderProblem::NotAbsolute;
+  std::wstring folder;  // None: the folder in the system's spelling ("D:\Out", "D:\", "\\server\share")
+  std::wstring part;    // BadPart: the first part refused
+};
+// Blanks at the end of the text do not count; nothing is made or asked of the
+// file system.
+TypedFolder CheckTypedFolder(const std::wstring& typed);
+
+// The text with every character that changes the direction of what follows
+// or shows nothing (U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069,
+// U+061C, U+200B to U+200D, U+FEFF) written as "[U+XXXX]", so that a name
+// cannot pass for another ("invoice-[U+202E]fdp.exe", not "invoice-exe.pdf").
+std::wstring VisibleName(const std::wstring& text);

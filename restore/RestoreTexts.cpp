@@ -14,14 +14,15 @@ bool CRestoreTexts::Load()
   // By its full path: a library of that name elsewhere on the search path
   // must not speak for this program. Only its resources are used, and none of
   // its code runs: the kit's copy lies on a medium anyone may have written.
-  m_module = LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  return m_module != nullptr;
+  // As a data file, which every system the program runs on knows.
+  m_module.Reset(LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  return m_module.IsOpen();
 }
 
 std::wstring CRestoreTexts::Get(UINT id) const
 {
   const wchar_t* text = nullptr;
-  const int length = m_module ? LoadStringW(m_module, id, reinterpret_cast<LPWSTR>(&text), 0) : 0;
+  const int length = m_module ? LoadStringW(m_module.Get(), id, reinterpret_cast<LPWSTR>(&text), 0) : 0;
   return length > 0 && text ? std::wstring(text, length) : std::wstring();
 }
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "Owners.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -12,13 +14,13 @@ class CRestoreTexts {
  public:
   // Loads the library from the program's own folder; false when it is missing.
   bool Load();
-  HMODULE Module() const { return m_module; }
+  HMODULE Module() const { return m_module.Get(); }
   std::wstring Get(UINT id) const;
   // The text with "%1" ... "%9" replaced by the arguments in order.
   std::wstring Format(UINT id, std::initializer_list<std::wstring> arguments) const;
 
  private:
-  HMODULE m_module = nullptr;
+  CModule m_module;
 };
 
 std::wstring FillPlaceholders(const std::wstring& text, std::initializer_list<std::wstring> arguments);

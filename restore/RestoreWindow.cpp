@@ -32,22 +32,16 @@ void Place(HWND window, int id, int x, int y, int width, int height)
     MoveWindow(control, x, y, width > 0 ? width : 0, height > 0 ? height : 0, TRUE);
 }
 
+// How much taller the title's font is than the text's.
+constexpr int kTitleFontGrowth = 6;
+
 bool IsPrimaryButton(int id) { return id == IDC_RESTORE_ALL || id == IDC_RESTORE_CHECKED; }
 
 }  // namespace
 
 CRestoreWindow::CRestoreWindow(const CRestoreTexts& texts) : m_texts(texts) {}
 
-CRestoreWindow::~CRestoreWindow()
-{
-  m_run.reset();
-  for (HGDIOBJ object :
-       {static_cast<HGDIOBJ>(m_font), static_cast<HGDIOBJ>(m_boldFont), static_cast<HGDIOBJ>(m_titleFont),
-        static_cast<HGDIOBJ>(m_bodyBrush), static_cast<HGDIOBJ>(m_fieldBrush)}) {
-    if (object)
-      DeleteObject(object);
-  }
-}
+CRestoreWindow::~CRestoreWindow() { m_run.reset(); }
 
 bool CRestoreWindow::Create(int show)
 {
@@ -60,11 +54,11 @@ bool CRestoreWindow::Create(int show)
   wc.lpszClassName = RESTORE_WINDOW_CLASS;
   RegisterClassExW(&wc);
 
-  m_font = MakeFont(0, FW_NORMAL);
-  m_boldFont = MakeFont(0, FW_BOLD);
-  m_titleFont = MakeFont(6, FW_BOLD);
-  m_bodyBrush = CreateSolidBrush(palette::kBody);
-  m_fieldBrush = CreateSolidBrush(palette::kField);
+  m_font.Reset(MakeFont(0, FW_NORMAL));
+  m_boldFont.Reset(MakeFont(0, FW_BOLD));
+  m_titleFont.Reset(MakeFont(kTitleFontGrowth, FW_BOLD));
+  m_bodyBrush.Reset(CreateSolidBrush(palette::kBody));
+  m_fieldBrush.Reset(CreateSolidBrush(palette::kField));
 
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -101,7 +95,7 @@ HWND CRestoreWindow::AddControl(const wchar_t* className, UINT textId, DWORD sty
   HWND control =
       CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, m_window,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.Get()), FALSE);
   return control;
 }
 
@@ -111,7 +105,7 @@ void CRestoreWindow::CreateControls()
   AddControl(L"STATIC", IDS_LABEL_TIME, SS_LEFT, IDC_RESTORE_LABEL_TIME);
   AddControl(L"STATIC", IDS_LABEL_COMMENT, SS_LEFT, IDC_RESTORE_LABEL_COMMENT);
   HWND name = AddControl(L"STATIC", 0, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, IDC_RESTORE_NAME);
-  SendMessageW(name, WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont), FALSE);
+  SendMessageW(name, WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont.Get()), FALSE);
   AddControl(L"STATIC", 0, SS_LEFT | SS_NOPREFIX, IDC_RESTORE_TIME);
   AddControl(L"EDIT", 0, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, IDC_RESTORE_COMMENT,
              WS_EX_CLIENTEDGE);
@@ -197,16 +191,15 @@ void CRestoreWindow::Paint()
   GetClientRect(m_window, &client);
   RECT band = client;
   band.bottom = kHeaderHeight;
-  HBRUSH header = CreateSolidBrush(palette::kHeader);
-  FillRect(dc, &band, header);
-  DeleteObject(header);
+  const CGdiObject header(CreateSolidBrush(palette::kHeader));
+  FillRect(dc, &band, static_cast<HBRUSH>(header.Get()));
   SetBkMode(dc, TRANSPARENT);
-  HGDIOBJ old = SelectObject(dc, m_titleFont);
-  SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
+  HGDIOBJ old = SelectObject(dc, m_titleFont.Get());
+  SetTextColor(dc, palette::kOnDark);
   RECT title{kMargin, 10, client.right - kMargin, 38};
   const std::wstring titleText = m_texts.Get(IDS_TITLE);
   DrawTextW(dc, titleText.c_str(), -1, &title, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  SelectObject(dc, m_font);
+  SelectObject(dc, m_font.Get());
   SetTextColor(dc, palette::kHeaderHint);
   RECT hint{kMargin, 38, client.right - kMargin, kHeaderHeight - 6};
   const std::wstring hintText = m_loaded ? m_setFile : m_texts.Get(IDS_OPEN_HINT);
@@ -222,7 +215,7 @@ LRESULT CRestoreWindow::OnControlColour(HDC dc, HWND control)
   if (id == IDC_RESTORE_COMMENT || id == IDC_RESTORE_FOLDER) {
     SetTextColor(dc, palette::kText);
     SetBkColor(dc, palette::kField);
-    return reinterpret_cast<LRESULT>(m_fieldBrush);
+    return reinterpret_cast<LRESULT>(m_fieldBrush.Get());
   }
   COLORREF text = palette::kText;
   if (id == IDC_RESTORE_LABEL_NAME || id == IDC_RESTORE_LABEL_TIME || id == IDC_RESTORE_LABEL_COMMENT)
@@ -231,7 +224,7 @@ LRESULT CRestoreWindow::OnControlColour(HDC dc, HWND control)
     text = palette::kError;
   SetTextColor(dc, text);
   SetBkColor(dc, palette::kBody);
-  return reinterpret_cast<LRESULT>(m_bodyBrush);
+  return reinterpret_cast<LRESULT>(m_bodyBrush.Get());
 }
 
 void CRestoreWindow::DrawButton(const DRAWITEMSTRUCT& item)
@@ -242,28 +235,27 @@ void CRestoreWindow::DrawButton(const DRAWITEMSTRUCT& item)
   COLORREF fill = primary ? (pressed ? palette::kPrimaryPressed : palette::kPrimary)
                           : (pressed ? palette::kPressed : palette::kField);
   COLORREF edge = primary ? palette::kPrimaryPressed : palette::kBorder;
-  COLORREF text = primary ? RGB(0xFF, 0xFF, 0xFF) : palette::kText;
+  COLORREF text = primary ? palette::kOnDark : palette::kText;
   if (disabled) {
     fill = palette::kDisabledFill;
     edge = palette::kDisabledText;
     text = palette::kDisabledText;
   }
   RECT r = item.rcItem;
-  HBRUSH brush = CreateSolidBrush(fill);
-  FillRect(item.hDC, &r, brush);
-  DeleteObject(brush);
-  HPEN pen = CreatePen(disabled ? PS_DOT : PS_SOLID, 1, edge);
-  HGDIOBJ oldPen = SelectObject(item.hDC, pen);
+  const CGdiObject brush(CreateSolidBrush(fill));
+  FillRect(item.hDC, &r, static_cast<HBRUSH>(brush.Get()));
+  const CGdiObject pen(CreatePen(disabled ? PS_DOT : PS_SOLID, 1, edge));
+  HGDIOBJ oldPen = SelectObject(item.hDC, pen.Get());
   HGDIOBJ oldBrush = SelectObject(item.hDC, GetStockObject(NULL_BRUSH));
   Rectangle(item.hDC, r.left, r.top, r.right, r.bottom);
   SelectObject(item.hDC, oldBrush);
+  // Selected out again before its owner deletes it.
   SelectObject(item.hDC, oldPen);
-  DeleteObject(pen);
   wchar_t label[128] = L"";
   GetWindowTextW(item.hwndItem, label, 128);
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, text);
-  HGDIOBJ oldFont = SelectObject(item.hDC, primary && !disabled ? m_boldFont : m_font);
+  HGDIOBJ oldFont = SelectObject(item.hDC, (primary && !disabled ? m_boldFont : m_font).Get());
   DrawTextW(item.hDC, label, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SelectObject(item.hDC, oldFont);
   if ((item.itemState & ODS_FOCUS) && !disabled) {
@@ -289,7 +281,7 @@ LRESULT CRestoreWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: {
       RECT client{};
       GetClientRect(m_window, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, m_bodyBrush);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(m_bodyBrush.Get()));
       return 1;
     }
     case WM_PAINT:

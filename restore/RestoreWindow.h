@@ -17,6 +17,15 @@
 
 #include <memory>
 
+// A font, brush or pen the window makes; deleted with its owner, which must
+// outlive every device context it is selected into.
+struct GdiObjectTraits {
+  using Value = HGDIOBJ;
+  static Value Empty() { return nullptr; }
+  static void Free(Value object) { DeleteObject(object); }
+};
+using CGdiObject = COwner<GdiObjectTraits>;
+
 class CRestoreWindow {
  public:
   explicit CRestoreWindow(const CRestoreTexts& texts);
@@ -62,13 +71,14 @@ class CRestoreWindow {
   void OnRestoreEnded();
   ReplaceAnswer AskReplace(const ReplaceQuestion& question);
   void ShowSummary(const RestoreOutcome& outcome);
+  std::wstring ReasonText(const RestoreFailure& failure) const;
   void UpdateButtons();
   void SetStatus(const std::wstring& text, bool error);
 
   const CRestoreTexts& m_texts;
   HWND m_window = nullptr;
-  HFONT m_font = nullptr, m_boldFont = nullptr, m_titleFont = nullptr;
-  HBRUSH m_bodyBrush = nullptr, m_fieldBrush = nullptr;
+  CGdiObject m_font, m_boldFont, m_titleFont;
+  CGdiObject m_bodyBrush, m_fieldBrush;
   CBackupContents m_contents;
   bool m_loaded = false;
   std::unique_ptr<CRestoreRun> m_run;

@@ -24,18 +24,6 @@ constexpr wchar_t kClaimFileSuffix[] = L".~$TovelinBackupRun$";
 // what killed runs left there.
 constexpr int kLeftoverFolderTries = 100;
 
-bool IsDriveRoot(const std::wstring& path) { return path.size() == 3 && path[1] == L':' && path[2] == L'\\'; }
-
-// "\\server\share" with nothing after it.
-bool IsShareRoot(const std::wstring& path)
-{
-  if (path.compare(0, 2, L"\\\\") != 0)
-    return false;
-  const size_t server = path.find(L'\\', 2);
-  return server != std::wstring::npos && server > 2 && server + 1 < path.size() &&
-         path.find(L'\\', server + 1) == std::wstring::npos;
-}
-
 // What runs of ended processes left in the folder: the claim and the copy
 // under way when they were killed. Their whole copies under real names stay:
 // nothing tells them from what was put there since.
@@ -82,7 +70,7 @@ std::wstring AbsoluteTarget(const std::wstring& spelled)
   // "E:" alone is that drive's root.
   if (path.size() == 2 && iswalpha(path[0]) && path[1] == L':')
     path += L'\\';
-  else if (!IsAbsoluteFolderPath(path))
+  else if (!IsAbsolutePath(path))
     return std::wstring();
   wchar_t full[MAX_PATH];
   const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);

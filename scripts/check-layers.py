@@ -6,7 +6,8 @@
 Reads every #include of the sources (quoted or bracketed, when it names a file
 of this tree) and every target_link_libraries of the CMake files, maps both
 ends to their layers and fails on one that points from a lower layer to a
-higher one, and on a cycle among the libraries. --list prints every
+higher one, on a cycle among the libraries, and on a source lying on the
+floor of a folder kept by topic. --list prints every
 dependency across folders, with its count, and the layer of each end.
 """
 import os
@@ -36,6 +37,9 @@ LAYERS = [
     ("tests", ["tests/", "bench/"]),
 ]
 LAYER_RANK = {name: rank for rank, (name, _) in enumerate(LAYERS)}
+# Folders kept by topic: their sources lie in the topic folders below them,
+# none on their own floor.
+BY_TOPIC = ["common"]
 SOURCE_EXTENSIONS = (".c", ".cpp", ".h", ".hpp", ".rc", ".rci", ".inl")
 SKIPPED = {"build", ".git"}
 
@@ -187,6 +191,10 @@ def main():
     unmapped = sorted({folder_of(p) for p in files if p.endswith(SOURCE_EXTENSIONS) and entry_of(p) is None})
     for folder in unmapped:
         failures.append(f"{folder}: a folder of sources outside every layer")
+
+    for path in sorted(files):
+        if path.endswith(SOURCE_EXTENSIONS) and os.path.dirname(path) in BY_TOPIC:
+            failures.append(f"{path}: a source on the floor of a folder kept by topic")
 
     includes = include_edges(sorted(files))
     for path, line, target in includes:

@@ -35,13 +35,13 @@ enum GeneralDialogStyle : DWORD {
 };
 
 // The styles the program uses.
-constexpr DWORD kMsgStyleError = 0x3011;        // OK, error icon, title, drag area (the default)
-constexpr DWORD kMsgStyleWarning = 0x3041;      // OK, warning
-constexpr DWORD kMsgStyleQuestion = 0x3026;     // Yes, No, question
-constexpr DWORD kMsgStyleErrorClose = 0x7011;   // OK, error, close button
-constexpr DWORD kMsgStyleInformation = 0x7081;  // OK, information, close button
-constexpr DWORD kMsgStyleBackupDone = 0xB081;   // OK, information, view-report button
-constexpr DWORD kMsgStylePlainInfo = 0x81;      // OK, information, no title or drag area
+constexpr DWORD kMsgStyleError = kMsgOk | kMsgErrorIcon | kMsgTitle | kMsgDrag;  // the default
+constexpr DWORD kMsgStyleWarning = kMsgOk | kMsgWarningIcon | kMsgTitle | kMsgDrag;
+constexpr DWORD kMsgStyleQuestion = kMsgYes | kMsgNo | kMsgQuestionIcon | kMsgTitle | kMsgDrag;
+constexpr DWORD kMsgStyleErrorClose = kMsgStyleError | kMsgCloseButton;
+constexpr DWORD kMsgStyleInformation = kMsgOk | kMsgInformationIcon | kMsgTitle | kMsgDrag | kMsgCloseButton;
+constexpr DWORD kMsgStyleBackupDone = kMsgOk | kMsgInformationIcon | kMsgTitle | kMsgDrag | kMsgViewReport;
+constexpr DWORD kMsgStylePlainInfo = kMsgOk | kMsgInformationIcon;  // no title or drag area
 
 class CGeneralDialog : public CSkinDialog {
  public:
@@ -58,7 +58,7 @@ class CGeneralDialog : public CSkinDialog {
   DWORD m_style = 0;
 };
 
-// The dialog shown at the end of a backup (style 0xB081).
+// The dialog shown at the end of a backup (kMsgStyleBackupDone).
 class COkDialog : public CGeneralDialog {
  public:
   explicit COkDialog(void* callingPage) : m_callingPage(callingPage) {}
@@ -70,12 +70,12 @@ class COkDialog : public CGeneralDialog {
 };
 
 // The dialog results: 0 OK or Yes, 1 Cancel, No or Close, -1 closed otherwise.
-// Style 0 stands for 0x3011. A title id of 0 or 269 gives the product window name.
+// Style 0 stands for kMsgStyleError. A title id of 0 or 269 gives the product window name.
 int ShowGeneralMessage(UINT textId, UINT titleId, DWORD style);
 int ShowMessageText(const wchar_t* text, HWND callingWindow, DWORD style);
 int MessageBoxEx(const wchar_t* text, DWORD style);
 int ShowMessageById(UINT textId, HWND callingWindow, DWORD style);
-// Style 0x7081, no result.
+// kMsgStyleInformation, no result.
 void ShowMessageTextInfo(const wchar_t* text, HWND callingWindow);
 void MessageBoxText(const wchar_t* text);
 void ShowMessageByIdInfo(UINT textId, HWND callingWindow);

@@ -14,6 +14,9 @@ enum SkinDialogResult {
   kDialogOk = 0,       // OK or Yes
   kDialogCancel = 1,   // Cancel, No or the close button
   kDialogClosed = -1,  // closed in any other way
+  // The same results as a question's answers.
+  kDialogYes = kDialogOk,
+  kDialogNo = kDialogCancel,
 };
 
 // The help command of the accelerator table (F1).

@@ -311,4 +311,105 @@ inline std::string AttackBytes(const Store& store, const Attack& attack)
                 store.utf16);
 }
 
+// Attacks on the check itself, each built as bytes for a store: a document
+// whose declaration tells its parser another encoding than its first bytes
+// show, an element with a great many attributes, a text split into pieces
+// each within the bound. scale 1 is the size the tests use; the benchmark
+// also runs them at the sizes that stalled the stores.
+struct CraftedAttack {
+  const char* name;
+  std::string (*bytes)(const Store& store, size_t scale);
+};
+
+inline std::string Utf16BigEndian(const std::wstring& text)
+{
+  std::string bytes;
+  bytes.reserve(2 * text.size());
+  for (wchar_t c : text) {
+    bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+    bytes.push_back(static_cast<char>(c & 0xFF));
+  }
+  return bytes;
+}
+
+// An 8-bit declaration that names a UTF-16 encoding, then the rest of the
+// store's document (from the end of its own declaration) in that encoding.
+inline std::string DeclaredUtf16(const Store& store, const std::wstring& doctype, const std::wstring& field,
+                                 bool bigEndian)
+{
+  const std::wstring whole = store.document(doctype, field, L"");
+  const std::wstring rest = whole.substr(whole.find(L"?>"));
+  const std::string declaration =
+      std::string("<?xml version=\"1.0\" encoding=\"") + (bigEndian ? "UTF-16BE" : "UTF-16LE") + "\"";
+  return declaration + (bigEndian ? Utf16BigEndian(rest) : Utf16Bytes(rest, false));
+}
+
+inline std::wstring EntityDoctype(const Store& store, size_t entityChars)
+{
+  return L"<!DOCTYPE " + std::wstring(store.root) + L" [<!ENTITY n \"" + std::wstring(entityChars, L'x') + L"\">]>";
+}
+
+inline std::wstring ManyAttributes(size_t count)
+{
+  std::wstring element = L"<Z";
+  wchar_t name[24];
+  for (size_t i = 1; i <= count; ++i) {
+    swprintf(name, 24, L" a%zu=\"\"", i);
+    element += name;
+  }
+  return element + L"/>";
+}
+
+// A text of pieces of pieceChars characters, each pair of pieces joined by
+// the given markup, inside an element of its own.
+inline std::wstring SplitText(size_t pieces, size_t pieceChars, const wchar_t* open, const wchar_t* close)
+{
+  std::wstring text = L"<Z>";
+  for (size_t i = 0; i < pieces; ++i) {
+    if (i > 0)
+      text += close;
+    text += std::wstring(pieceChars, L'n');
+    if (i + 1 < pieces)
+      text += open;
+  }
+  return text + L"</Z>";
+}
+
+inline const std::vector<CraftedAttack>& CraftedAttacks()
+{
+  static const std::vector<CraftedAttack> attacks = {
+      {"DTD behind an 8-bit declaration of UTF-16LE",
+       [](const Store& store, size_t scale) {
+         return DeclaredUtf16(store, EntityDoctype(store, 50000), Repeat(L"&n;", 20 * scale), false);
+       }},
+      {"DTD behind an 8-bit declaration of UTF-16BE",
+       [](const Store& store, size_t scale) {
+         return DeclaredUtf16(store, EntityDoctype(store, 50000), Repeat(L"&n;", 20 * scale), true);
+       }},
+      {"declared UTF-16, a '<' byte every 500,000 characters",
+       [](const Store& store, size_t scale) {
+         return DeclaredUtf16(store, L"", Repeat(std::wstring(500000, L'n') + L"\u3C6E", 3 * scale), false);
+       }},
+      {"one element with 20,000 attributes (149,000 at scale 7)",
+       [](const Store& store, size_t scale) {
+         return Encode(store.document(L"", L"Plain", ManyAttributes(scale == 1 ? 20000 : 149000)), store.utf16);
+       }},
+      {"a text split by comments",
+       [](const Store& store, size_t scale) {
+         const size_t pieces = scale == 1 ? 2 : (store.utf16 ? 15 : 30);
+         return Encode(
+             store.document(L"", L"Plain", SplitText(pieces, scale == 1 ? 600000 : 1u << 20, L"<!--", L"-->")),
+             store.utf16);
+       }},
+      {"a text split by CDATA sections",
+       [](const Store& store, size_t scale) {
+         const size_t pieces = scale == 1 ? 2 : (store.utf16 ? 15 : 30);
+         return Encode(
+             store.document(L"", L"Plain", SplitText(pieces, scale == 1 ? 600000 : 1u << 20, L"<![CDATA[", L"]]>")),
+             store.utf16);
+       }},
+  };
+  return attacks;
+}
+
 }  // namespace store_attacks

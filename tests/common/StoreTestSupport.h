@@ -32,20 +32,7 @@ class TestFolder {
   std::wstring File(const wchar_t* name) const { return m_path + L"\\" + name; }
 
   // Names of the entries of the folder (neither "." nor "..").
-  std::vector<std::wstring> Entries() const
-  {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((m_path + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-      return names;
-    do {
-      if (wcscmp(data.cFileName, L".") != 0 && wcscmp(data.cFileName, L"..") != 0)
-        names.push_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-  }
+  std::vector<std::wstring> Entries() const { return FolderEntryNames(m_path); }
 
   static void RemoveTree(const std::wstring& path) { RemoveFolderTree(path); }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "FolderEntries.h"
+
 // The folder of the running test program, without a closing backslash: the
 // build puts every program, library and skin folder there.
 inline std::wstring BinFolder()
@@ -30,25 +32,17 @@ inline void RemoveFolderTree(std::wstring folder)
 {
   if (folder.size() > 3 && folder.back() == L'\\')
     folder.pop_back();
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..")
-        continue;
-      const std::wstring path = folder + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        if (!DeleteFileW(path.c_str()))
-          RemoveDirectoryW(path.c_str());
-      } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveFolderTree(path);
-      } else {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+  for (const FolderEntry& entry : ListFolder(folder)) {
+    const std::wstring path = folder + L"\\" + entry.name;
+    if (entry.IsLink()) {
+      if (!DeleteFileW(path.c_str()))
+        RemoveDirectoryW(path.c_str());
+    } else if (entry.IsFolder()) {
+      RemoveFolderTree(path);
+    } else {
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(path.c_str());
+    }
   }
   SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
   RemoveDirectoryW(folder.c_str());

@@ -5,6 +5,7 @@
 #include "ProbeProcess.h"
 #include "ScratchFolder.h"
 #include "Settings.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,61 @@ TEST(ModuleFolder, KeepsTrailingBackslashAndRefusesTooSmallBuffer)
   EXPECT_EQ(L"P:\\HVBackup.set", MakeProgramFilePath(L"HVBackup.set"));
   EXPECT_EQ(L"P:\\", MakeProgramFilePath(nullptr));
   EXPECT_EQ(L"P:\\UI", GetUiFolder());
+}
+
+// One answer for each path question, whoever asks it: the backup target rule,
+// the scheduled run, the file selection and the restore program.
+TEST(PathQuestions, RootsAndAbsolutePathsInEverySpelling)
+{
+  const struct {
+    const wchar_t* path;
+    bool driveRoot, shareRoot, absolute;
+  } cases[] = {
+      {L"C:\\", true, false, true},
+      {L"c:/", true, false, true},
+      {L"C:", false, false, false},  // the drive's current folder
+      {L"C:x", false, false, false},
+      {L"C:\\x", false, false, true},
+      {L"D:/Out", false, false, true},
+      {L"1:\\", false, false, false},
+      {L"\\\\server\\share", false, true, true},
+      {L"\\\\server\\share\\", false, true, true},
+      {L"//server/share", false, true, true},
+      {L"\\\\server/share", false, true, true},
+      {L"\\\\server\\share\\x", false, false, true},
+      {L"\\\\server", false, false, false},
+      {L"\\\\server\\", false, false, false},
+      {L"\\\\server\\\\share", false, false, false},
+      {L"\\\\\\share", false, false, false},
+      {L"\\\\?\\C:\\x", false, false, false},
+      {L"\\\\.\\PIPE\\x", false, false, false},
+      {L"\\x", false, false, false},
+      {L"x", false, false, false},
+      {L"", false, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::string shown(c.path, c.path + wcslen(c.path));
+    EXPECT_EQ(IsDriveRoot(c.path), c.driveRoot) << shown;
+    EXPECT_EQ(IsShareRoot(c.path), c.shareRoot) << shown;
+    EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << shown;
+  }
+}
+
+TEST(PathQuestions, DeviceNamesTheSystemKeepsForItself)
+{
+  const struct {
+    const wchar_t* name;
+    size_t stem;  // 0: no device
+  } cases[] = {
+      {L"CONIN$", 6},    {L"conout$", 7}, {L"CLOCK$", 6}, {L"Clock$.txt", 6}, {L"CONIN$ .log", 6},
+      {L"CONIN", 0},     {L"CONIN$0", 0}, {L"CONOUT", 0}, {L"CLOCK", 0},      {L"nul", 3},
+      {L"lpt\u00B3", 4}, {L"COM", 0},     {L"$CONIN", 0},
+  };
+  for (const auto& c : cases) {
+    size_t stem = 0;
+    EXPECT_EQ(IsDeviceName(c.name, &stem), c.stem != 0) << std::string(c.name, c.name + wcslen(c.name));
+    EXPECT_EQ(stem, c.stem) << std::string(c.name, c.name + wcslen(c.name));
+  }
 }
 
 TEST(PathJoin, FolderFilePathsAndNames)
@@ -480,8 +536,7 @@ TEST(RunProgram, StartsInTheProgramsOwnFolderAndWaitsWhenAsked)
   ASSERT_TRUE(CopyFileW(ProbeProgram().c_str(), copy.c_str(), FALSE));
   DeleteFileW(report.c_str());
   ASSERT_NE(0, LaunchProgram(copy.c_str(), (L"probe where \"" + report + L"\"").c_str(), 0));
-  for (int i = 0; i < 300 && ReadUtf16(report).empty(); ++i)
-    Sleep(100);
+  WaitUntil([&] { return !ReadUtf16(report).empty(); }, 30000);
   EXPECT_EQ(scratch / L"bin", ReadUtf16(report));
 }
 
@@ -500,16 +555,9 @@ bool MakeHostLink(const std::wstring& folder, const std::wstring& target, const 
   if (!Exists(L"P:\\host-ln"))
     return false;
   RunAndWait(L"P:\\host-ln", L"ln -s " + target + L" " + link, folder.c_str());
-  for (int i = 0; i < 100; ++i) {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"\\" + link).c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-      FindClose(search);
-      return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    }
-    Sleep(50);
-  }
-  return false;
+  std::vector<FolderEntry> found;
+  WaitUntil([&] { return !(found = ListFolder(folder, link)).empty(); }, 5000);
+  return !found.empty() && found.front().IsLink();
 }
 
 // This Wine cannot remove a link to a folder (Windows removes the junction

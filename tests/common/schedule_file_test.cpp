@@ -252,6 +252,75 @@ TEST_F(ScheduleList, DamagedListIsReadAsFarAsItGoesAndKeptAside)
   EXPECT_TRUE(reread.FindNode(L"{NEW}", node));
 }
 
+// A list another program holds (opened without sharing its reading) while
+// this one opens it: it is not damaged. Nothing is opened, no
+// save goes through even after the other program let it go, nothing is kept
+// aside, and the list is whole when it can be read again.
+TEST_F(ScheduleList, AListThatCannotBeReadNowIsNeitherEmptiedNorReplaced)
+{
+  {
+    CScheduleFile list;
+    ASSERT_EQ(list.Open(), 1);
+    for (const wchar_t* key : {L"{A}", L"{B}", L"{C}", L"{D}"}) {
+      ScheduleRecord r = Record(key, project);
+      ASSERT_EQ(list.AddSchedule(r), 1);
+    }
+    ASSERT_EQ(list.Save(), 1);
+  }
+  const std::string four = ReadBytes(path);
+  const struct {
+    const char* how;
+    DWORD share;
+  } holders[] = {
+      {"held without sharing", 0},
+      {"held sharing all but reading", FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+  };
+  for (const auto& holder : holders) {
+    HANDLE held = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, holder.share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.how;
+    {
+      CScheduleFile list;
+      EXPECT_EQ(list.Open(), 0) << holder.how;
+      EXPECT_FALSE(list.WasDamaged()) << holder.how;
+      EXPECT_EQ(list.LoadRecords(nullptr, 0), 0) << holder.how;
+      // The other program lets go before this one saves.
+      CloseHandle(held);
+      ScheduleRecord added = Record(L"{ADDED}", project);
+      list.AddSchedule(added);
+      EXPECT_EQ(list.Save(), 0) << holder.how;
+    }
+    EXPECT_EQ(ReadBytes(path), four) << holder.how;
+    EXPECT_FALSE(FileExistsAt(std::wstring(path) + L".bad")) << holder.how;
+    CScheduleFile again;
+    ASSERT_EQ(again.Open(), 1) << holder.how;
+    EXPECT_FALSE(again.WasDamaged()) << holder.how;
+    EXPECT_EQ(again.LoadRecords(nullptr, 0), 4) << holder.how;
+  }
+}
+
+// Each damaged list is kept under a name of its own: a later one never
+// replaces the copy of an earlier one.
+TEST_F(ScheduleList, EveryDamagedListIsKeptUnderANameOfItsOwn)
+{
+  const std::wstring kept[] = {std::wstring(path) + L".bad", std::wstring(path) + L".2.bad",
+                               std::wstring(path) + L".3.bad"};
+  std::string damaged[3];
+  for (int i = 0; i < 3; ++i) {
+    damaged[i] = "<?xml version=\"1.0\"?><BackupSchedule><Schedule ScheduleNodeInfor=\"&lt;" + std::to_string(i) +
+                 "&gt;\"/><Sched";
+    ASSERT_TRUE(WriteBytes(path, damaged[i]));
+    CScheduleFile list;
+    ASSERT_EQ(list.Open(), 1);
+    EXPECT_TRUE(list.WasDamaged()) << i;
+    ScheduleRecord added = Record(L"{NEW}", project);
+    list.AddSchedule(added);
+    ASSERT_EQ(list.Save(), 1) << i;
+  }
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(ReadBytesOrMissing(kept[i]), damaged[i]) << i;
+}
+
 TEST_F(ScheduleList, SaveThatCannotWriteReportsFailureAndPostsNothing)
 {
   ASSERT_TRUE(WriteBytes(path, "\xFF\xFE"));

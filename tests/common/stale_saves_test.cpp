@@ -6,6 +6,7 @@
 #include "CategorySet.h"
 #include "FilterStore.h"
 #include "ScheduleFile.h"
+#include "XmlIo.h"
 
 #include "StoreTestSupport.h"
 
@@ -209,6 +210,28 @@ TEST_F(StaleSaves, OpeningAStoreRemovesOnlyTheSavesOfEndedProcesses)
   TerminateProcess(living.hProcess, 0);
   for (HANDLE handle : {living.hProcess, living.hThread, ended.hProcess, ended.hThread})
     CloseHandle(handle);
+}
+
+// Drive L: is prepared from the host side before this case runs (see
+// CMakeLists.txt): in "saves", a symbolic link and a hard link named like
+// stale saves of an ended process, leading to files of the drive's root, and
+// one plain stale save. Wine deletes the file a symbolic link leads to when
+// the link is deleted by name: the clean-up must leave that link alone.
+TEST_F(StaleSaves, TheCleanUpNeverDeletesTheFileALinkLeadsTo)
+{
+  ASSERT_EQ(ReadBytes(L"L:\\linked.txt"), "the user's file") << "drive L: is not prepared";
+  ASSERT_TRUE(FileExistsAt(L"L:\\saves\\y.DUD.2147483640-1.tmp")) << "the link is not in place";
+  for (int round = 0; round < 2; ++round) {
+    RemoveStaleSaveFiles(L"L:\\saves", L"*.DUD");
+    EXPECT_EQ(ReadBytes(L"L:\\linked.txt"), "the user's file") << round;
+    EXPECT_EQ(ReadBytes(L"L:\\hard.txt"), "another file") << round;
+    EXPECT_FALSE(FileExistsAt(L"L:\\saves\\s.DUD.2147483640-3.tmp")) << "a plain stale save still goes";
+    EXPECT_FALSE(FileExistsAt(L"L:\\saves\\h.DUD.2147483640-2.tmp")) << "a hard link is only a name: it goes";
+  }
+  // A save beside the link clears the folder the same way.
+  std::deque<BackupSetRecord> history;
+  CBackupSetFile().LoadAllFrom(L"L:\\saves", history);
+  EXPECT_EQ(ReadBytes(L"L:\\linked.txt"), "the user's file");
 }
 
 TEST_F(StaleSaves, TenKillsDuringSavesThenOneOpenLeaveNoTemporaryFile)

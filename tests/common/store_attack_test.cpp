@@ -47,6 +47,49 @@ TEST(StoreAttacks, EveryStoreRefusesEveryAttackAndTakesItsOwnPath)
   }
 }
 
+// The attacks on the check itself: every store refuses each in well under a
+// second (the time is printed; bench/storelimits times them at the sizes
+// that stalled the stores), and takes its own path for a refused file.
+TEST(StoreAttacks, EveryStoreRefusesWhatTheCheckCouldBeMadeToReadOtherwise)
+{
+  for (const Store& store : Stores()) {
+    for (const CraftedAttack& attack : CraftedAttacks()) {
+      TestFolder folder;
+      const std::string bytes = attack.bytes(store, 1);
+      const StoreReading reading = store.read(folder, bytes);
+      std::printf("%-20s %-58s %9.1f ms  %s\n", store.name, attack.name, reading.ms,
+                  reading.taken ? "read" : store.whatItDoes);
+      const std::string where = std::string(store.name) + " / " + attack.name;
+      EXPECT_FALSE(reading.taken) << where << " read " << Shown(reading.field);
+      EXPECT_TRUE(reading.field.empty()) << where << ": " << Shown(reading.field);
+      EXPECT_TRUE(reading.unchanged) << where << ": the file itself is left as it is";
+      EXPECT_TRUE(reading.otherTaken) << where << ": the good backup set beside it is still in the history";
+      if (store.read == ReadSchedule) {
+        EXPECT_TRUE(reading.keptAside) << where << ": the next save keeps the refused list as .bad";
+      }
+    }
+  }
+}
+
+// The same documents within the bounds are read: the figures are bounds,
+// not refusals of such documents.
+TEST(StoreAttacks, DocumentsJustWithinTheNewBoundsAreRead)
+{
+  const std::wstring within[] = {
+      ManyAttributes(kStoredXmlMaxAttributes - 1),
+      SplitText(2, 500000, L"<!--", L"-->"),
+      SplitText(3, kStoredXmlMaxRun - 10, L"</Z><Z>", L""),
+  };
+  for (const Store& store : Stores()) {
+    for (const std::wstring& records : within) {
+      TestFolder folder;
+      const StoreReading reading = store.read(folder, Encode(store.document(L"", L"Plain", records), store.utf16));
+      EXPECT_TRUE(reading.taken) << store.name << " with " << records.size() << " characters of records";
+      EXPECT_EQ(Shown(reading.field), "Plain") << store.name;
+    }
+  }
+}
+
 // A recovering parse (the schedule list's second try) stops at the document
 // type as well, whatever it could otherwise have kept of the document.
 TEST(StoreAttacks, RecoveringParseKeepsNothingOfADocumentWithADocumentType)

@@ -9,6 +9,7 @@
 #include "Process.h"
 #include "RestoreDriver.h"
 #include "RestoreLauncher.h"
+#include "../common/TestWaits.h"
 
 using namespace testkit;
 
@@ -17,16 +18,18 @@ namespace {
 // Waits for the program's record (it runs on its own, without being waited for).
 std::string WaitForRecord(const std::wstring& path)
 {
-  for (int i = 0; i < 200; ++i) {
-    std::string text = ReadBytes(path);
-    if (text.find("res=") != std::string::npos)
-      return text;
-    Sleep(50);
-  }
-  return std::string();
+  std::string text;
+  WaitUntil([&] { return (text = ReadBytes(path)).find("res=") != std::string::npos; });
+  return text.find("res=") != std::string::npos ? text : std::string();
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// A text as a string table of a library holds it.
+std::string Utf16Bytes(const std::wstring& text)
+{
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
 
 class RestoreLauncherTest : public ::testing::Test {
  protected:
@@ -112,26 +115,48 @@ TEST_F(RestoreLauncherTest, RefusedNameStartsNothing)
 
 // A program of the kit's name that is not the program's own copy (planted on
 // the medium, or another build) never runs: the own copy runs in its place
-// with the same arguments. Only a byte-for-byte copy runs from the kit.
+// with the same arguments. So it is with the resource library the program
+// takes every text and dialog from: a changed text there (a button that
+// says what it does not do) is as much another program. Only byte-for-byte
+// copies of both run from the kit.
 TEST_F(RestoreLauncherTest, RunsTheKitOnlyWhenItIsTheProgramsOwnFile)
 {
   std::string own = ReadBytes(L"P:\\uFaldor.exe");
   ASSERT_GT(own.size(), 1000u);
   std::string sameSize = own;
   sameSize[sameSize.size() / 2] ^= 0x5A;
+  const std::string ownResources = ReadBytes(L"P:\\FaldorRes.dll");
+  ASSERT_GT(ownResources.size(), 1000u);
+  // The library with one of its texts changed, its size kept.
+  std::string changedText = ownResources;
+  const std::string button = Utf16Bytes(L"Their original places");
+  const size_t at = changedText.find(button);
+  ASSERT_NE(at, std::string::npos);
+  changedText.replace(at, button.size(), Utf16Bytes(L"Their  secret  places"));
   const struct {
     const char* name;
     std::string bytes;
+    std::string resources;  // empty: none in the kit
     bool runsKit;
+    const wchar_t* planted = nullptr;  // a library put beside them
+
   } cases[] = {
-      {"copy", own, true},
-      {"planted", "MZ planted program", false},
-      {"same size, other bytes", sameSize, false},
-      {"longer", own + "x", false},
+      {"copy", own, ownResources, true},
+      {"planted", "MZ planted program", ownResources, false},
+      {"same size, other bytes", sameSize, ownResources, false},
+      {"longer", own + "x", ownResources, false},
+      {"changed text in the resource library", own, changedText, false},
+      {"planted resource library", own, "MZ planted library", false},
+      {"no resource library", own, "", false},
+      {"a system library's name planted beside them", own, ownResources, false, L"VERSION.dll"},
   };
   for (const auto& c : cases) {
     const std::wstring target = m_folder + L"Kit " + std::to_wstring(&c - cases) + L"\\";
     WriteBytes(target + L"uFaldor.exe", c.bytes);
+    if (!c.resources.empty())
+      WriteBytes(target + L"FaldorRes.dll", c.resources);
+    if (c.planted)
+      WriteBytes(target + c.planted, "MZ planted library");
     const std::wstring set = target + L"a b.DUD";
     g_started.clear();
     SetProgramStarter(&RecordStart);

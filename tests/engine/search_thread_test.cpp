@@ -14,6 +14,7 @@
 #include "CategorySelection.h"
 #include "EngineApp.h"
 #include "EngineTestKit.h"
+#include "../common/TestWaits.h"
 #include "SearchFilter.h"
 #include "ShellHelper.h"
 
@@ -130,8 +131,7 @@ class FrameHost : public ISearchHost {
     if (n == waitForStopAt) {
       // Holds the search here until the UI thread has asked it to stop, so
       // the case shows where it ends, not how fast the two threads are.
-      for (int i = 0; i < 1000 && !m_job->IsStopped(); ++i)
-        Sleep(10);
+      WaitUntil([&] { return m_job->IsStopped() != 0; });
       stopSeen = m_job->IsStopped();
     }
   }

@@ -97,18 +97,6 @@ void PumpPending()
   }
 }
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs)
-      return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    PumpPending();
-  }
-  return true;
-}
-
 CFixtureFolder::CFixtureFolder(const wchar_t* name)
 {
   // One folder per test process: programs, and the cases of one program, run

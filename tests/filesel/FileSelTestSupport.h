@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../common/TestFiles.h"
+#include "../common/TestWaits.h"
 #include "FileBrowserListView.h"
 #include "FileSelectionPaths.h"
 #include "FileSelectionTree.h"
@@ -55,8 +56,6 @@ class CHostWindow {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
-// Dispatches messages until the predicate holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 void PumpPending();
 
 // A folder of known content on drive D: of the test prefix, removed at the end.

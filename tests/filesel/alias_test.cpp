@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "FileSelTestSupport.h"
+#include "../common/TestWaits.h"
 
 using namespace filesel_test;
 
@@ -106,7 +107,7 @@ TEST_F(AliasTest, TheDesktopAppearanceIsNeverCountedTwice)
   host->sizeMessages.clear();
   tree->NotifySelectionChanged(1);
   ASSERT_TRUE(
-      PumpUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+      WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
   EXPECT_EQ(tree->selectedBytes.load(), 15u);
   EXPECT_EQ(tree->selectedFiles.load(), 2u);
 }

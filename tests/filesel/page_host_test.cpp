@@ -14,6 +14,7 @@
 #include "UiText.h"
 #include "../common/TestStartup.h"
 #include "../common/TestStrings.h"
+#include "../common/TestWaits.h"
 
 using namespace filesel_test;
 
@@ -212,8 +213,8 @@ TEST_F(SelectionPageTest, PictureOfAMixedSelection)
       list.ToggleRow(row);
   }
   ASSERT_EQ(StateOf(tree, b), FCS_MIXED_CHECKED);
-  ASSERT_TRUE(PumpUntil([&] { return countsDone > 0; }));
-  PumpUntil([] { return false; }, 300);
+  ASSERT_TRUE(WaitUntil([&] { return countsDone > 0; }));
+  WaitUntil([] { return false; }, 300);
   CreateDirectoryW(L"P:\\artefacts", nullptr);
   EXPECT_EQ(VepTestRenderWindow(page.GetHwnd(), L"P:\\artefacts\\filesel-mixed-selection.bmp"), 1);
 }

@@ -6,6 +6,7 @@
 
 #include "FileSelTestSupport.h"
 #include "ShellHelper.h"
+#include "../common/TestWaits.h"
 
 using namespace filesel_test;
 
@@ -47,7 +48,7 @@ class SizeWorkerTest : public TreeTest {
     host->sizeMessages.clear();
     tree->NotifySelectionChanged(1);
     ASSERT_TRUE(
-        PumpUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+        WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
   }
 
   HTREEITEM Item(const wchar_t* relative) { return ItemForPath(*tree, *fixture / relative); }
@@ -208,7 +209,7 @@ TEST_F(SizeWorkerTest, AStoppedCountReportsItsEndBeforeTheNextCountStarts)
   EXPECT_LE(tree->selectedFiles.load(), 1u);
   tree->NotifySelectionChanged(1);
   ASSERT_TRUE(
-      PumpUntil([&] { return host->sizeMessages.size() >= 4 && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+      WaitUntil([&] { return host->sizeMessages.size() >= 4 && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
   const std::vector<UINT> expected = {WM_FILESEL_SIZEPROGRESS, WM_FILESEL_SIZEDONE, WM_FILESEL_SIZEPROGRESS,
                                       WM_FILESEL_SIZEDONE};
   EXPECT_EQ(host->sizeMessages, expected);

@@ -1,4 +1,5 @@
 #include "MediumFixture.h"
+#include "../common/TestWaits.h"
 
 #include <algorithm>
 #include <sstream>
@@ -30,16 +31,8 @@ void RemoveTree(const std::wstring& path)
     ::DeleteFileW(path.c_str());
     return;
   }
-  WIN32_FIND_DATAW found;
-  HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name != L"." && name != L"..")
-        RemoveTree(path + L"\\" + name);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-  }
+  for (const FolderEntry& entry : ListFolder(path))
+    RemoveTree(path + L"\\" + entry.name);
   ::RemoveDirectoryW(path.c_str());
 }
 
@@ -150,14 +143,7 @@ std::vector<RecorderRun> FakeMedium::Runs(const std::wstring& relativeProgram) c
 
 bool FakeMedium::WaitForRuns(const std::wstring& relativeProgram, size_t count, DWORD timeoutMs) const
 {
-  const ULONGLONG until = ::GetTickCount64() + timeoutMs;
-  for (;;) {
-    if (Runs(relativeProgram).size() >= count)
-      return true;
-    if (::GetTickCount64() >= until)
-      return false;
-    ::Sleep(50);
-  }
+  return WaitUntil([&] { return Runs(relativeProgram).size() >= count; }, timeoutMs);
 }
 
 namespace {
@@ -271,30 +257,33 @@ std::vector<HWND> LauncherProcess::Windows() const
 
 HWND LauncherProcess::WaitForDialog(DWORD timeoutMs)
 {
-  const ULONGLONG until = ::GetTickCount64() + timeoutMs;
-  do {
-    for (HWND window : Windows()) {
-      if (::GetDlgItem(window, 1001))
-        return window;
-    }
-    ::Sleep(50);
-  } while (::GetTickCount64() < until && IsRunning());
-  return nullptr;
+  HWND dialog = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND window : Windows())
+          if (::GetDlgItem(window, 1001))
+            return (dialog = window) != nullptr;
+        return !IsRunning();
+      },
+      timeoutMs);
+  return dialog;
 }
 
 HWND LauncherProcess::WaitForMessageBox(DWORD timeoutMs) const
 {
-  const ULONGLONG until = ::GetTickCount64() + timeoutMs;
-  do {
-    for (HWND window : Windows()) {
-      wchar_t className[64] = {};
-      ::GetClassNameW(window, className, 64);
-      if (std::wstring(className) == L"#32770" && !::GetDlgItem(window, 1001))
-        return window;
-    }
-    ::Sleep(50);
-  } while (::GetTickCount64() < until);
-  return nullptr;
+  HWND box = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND window : Windows()) {
+          wchar_t className[64] = {};
+          ::GetClassNameW(window, className, 64);
+          if (std::wstring(className) == L"#32770" && !::GetDlgItem(window, 1001))
+            return (box = window) != nullptr;
+        }
+        return false;
+      },
+      timeoutMs);
+  return box;
 }
 
 bool LauncherProcess::WaitForExit(DWORD timeoutMs, DWORD* exitCode)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../common/TestFiles.h"
+#include "../common/TestWaits.h"
 
 // One run of a recorder program.
 struct RecorderRun {

@@ -6,6 +6,7 @@
 #include "LauncherRules.h"
 #include "MediumLayout.h"
 #include "MediumFixture.h"
+#include "../common/TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -278,9 +279,7 @@ TEST_P(LauncherOnMedium, FailedLaunchesAreShownAndTheDialogStays)
     EXPECT_STREQ(title, L"HV Software Installer");
     EXPECT_EQ(MessageBoxText(box), failure.message);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    const ULONGLONG until = ::GetTickCount64() + kTimeout;
-    while (::IsWindow(box) && ::GetTickCount64() < until)
-      ::Sleep(50);
+    WaitUntil([&] { return !::IsWindow(box); }, kTimeout);
     EXPECT_FALSE(::IsWindow(box));
     EXPECT_TRUE(launcher.IsRunning());
   }

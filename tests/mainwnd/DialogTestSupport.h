@@ -29,6 +29,7 @@
 #include "VepTestHelpers.h"
 #include "../common/TestFiles.h"
 #include "../common/TestStartup.h"
+#include "../common/TestWaits.h"
 
 namespace dialogtest {
 
@@ -61,7 +62,7 @@ class CDialogTestApp : public CBackupApp {
 };
 
 using ::ElementText;
-using ::PumpUntil;
+using ::WaitUntil;
 using ::WhenWindowOpens;
 
 inline std::wstring UiText(UINT number)
@@ -122,7 +123,7 @@ inline std::shared_ptr<Shown> ClickExpectingMessage(HWND window, const char* ele
 {
   auto shown = AnswerNextMessage(answer);
   VepTestClick(window, element);
-  PumpUntil([&] { return shown->opened && !VepTestFindWindow(kGeneralDialogSkin); }, 2000);
+  WaitUntil([&] { return shown->opened && !VepTestFindWindow(kGeneralDialogSkin); }, 2000);
   VepTestPump(50);
   return shown;
 }
@@ -139,7 +140,7 @@ inline void AddFileType(HWND window, const wchar_t* extension, const wchar_t* de
     added = true;
   });
   VepTestClick(window, "butn_newformat");
-  PumpUntil([&] { return added && !VepTestFindWindow(kAddNewFormatSkin); });
+  WaitUntil([&] { return added && !VepTestFindWindow(kAddNewFormatSkin); });
 }
 
 // The files of the per-user product folder that the dialogs write.

@@ -20,6 +20,7 @@
 #include "../common/TestFiles.h"
 #include "../common/TestStartup.h"
 #include "../common/TestStrings.h"
+#include "../common/TestWaits.h"
 
 namespace history_test {
 
@@ -58,7 +59,7 @@ class CHistoryTestApp : public CSkinApp {
 };
 
 using ::ElementText;
-using ::PumpUntil;
+using ::WaitUntil;
 using ::WhenWindowOpens;
 
 // The per-user history folder with a trailing backslash, made when missing.
@@ -73,21 +74,15 @@ inline std::wstring HistoryFolder()
 // Removes every file of the folder (not its subfolders' contents).
 inline void EmptyFolder(const std::wstring& folder)
 {
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE)
-    return;
-  do {
-    const std::wstring path = folder + entry.cFileName;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (wcscmp(entry.cFileName, L".") != 0 && wcscmp(entry.cFileName, L"..") != 0)
-        RemoveDirectoryW(path.c_str());
+  for (const FolderEntry& entry : ListFolder(folder)) {
+    const std::wstring path = folder + entry.name;
+    if (entry.IsFolder()) {
+      RemoveDirectoryW(path.c_str());
       continue;
     }
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(path.c_str());
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
+  }
 }
 
 inline bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

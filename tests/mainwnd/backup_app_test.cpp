@@ -9,6 +9,7 @@
 #include "DriveSettings.h"
 #include "UiText.h"
 #include "UiTextIds.h"
+#include "../common/TestWaits.h"
 
 namespace {
 
@@ -76,8 +77,7 @@ TEST(ApplicationStart, AMainWindowThatCannotBeMadeEndsTheRun)
   std::atomic<bool> rescued{false};
   const DWORD uiThread = GetCurrentThreadId();
   std::thread watchdog([&] {
-    for (int i = 0; i < 300 && !done; ++i)
-      Sleep(50);
+    WaitUntil([&] { return done.load(); }, 15000);
     if (!done) {
       rescued = true;
       PostThreadMessageW(uiThread, WM_QUIT, 0, 0);

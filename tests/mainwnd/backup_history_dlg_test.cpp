@@ -16,6 +16,7 @@
 #include "Reports.h"
 #include "RestoreDriver.h"
 #include "../common/ListViewTexts.h"
+#include "../common/TestWaits.h"
 
 using namespace history_test;
 
@@ -379,13 +380,9 @@ struct StartRecorder {
 // Waits for the restore program stand-in's record (it is not waited for).
 std::string WaitForRestoreRecord(const std::wstring& path)
 {
-  for (int i = 0; i < 200; ++i) {
-    const std::string text = ReadBytes(path);
-    if (text.find("res=") != std::string::npos)
-      return text;
-    Sleep(50);
-  }
-  return std::string();
+  std::string text;
+  WaitUntil([&] { return (text = ReadBytes(path)).find("res=") != std::string::npos; });
+  return text.find("res=") != std::string::npos ? text : std::string();
 }
 
 TEST_F(BackupHistoryDlgTest, RestoreStartsTheRestoreProgramWithTheBackupSetFile)
@@ -451,15 +448,12 @@ bool CopyProgramWithoutRestoreProgram(const std::wstring& folder, std::wstring* 
   *copy = folder + selfPath.substr(selfPath.rfind(L'\\') + 1);
   if (!CopyFileW(self, copy->c_str(), FALSE))
     return false;
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW((selfFolder + L"*.dll").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE)
+  const std::vector<FolderEntry> libraries = ListFolder(selfFolder, L"*.dll");
+  if (libraries.empty())
     return false;
   bool copied = true;
-  do {
-    copied = copied && CopyFileW((selfFolder + entry.cFileName).c_str(), (folder + entry.cFileName).c_str(), FALSE);
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
+  for (const FolderEntry& entry : libraries)
+    copied = copied && CopyFileW((selfFolder + entry.name).c_str(), (folder + entry.name).c_str(), FALSE);
   CreateDirectoryW((folder + L"UI").c_str(), nullptr);
   for (const wchar_t* skin : {kBackupHistorySkin, kGeneralDialogSkin, L"AUIuVelmoraRes.aui", L"rado_sort.UI"}) {
     copied = copied && CopyFileW((selfFolder + L"UI\\" + skin).c_str(), (folder + L"UI\\" + skin).c_str(), FALSE);
@@ -572,7 +566,7 @@ TEST_F(BackupHistoryDlgTest, AnEntryIsDeletedAfterYesOnly)
         VepTestPump(50);
       });
       VepTestClick(window, "delbutn");
-      PumpUntil([&] { return !question.empty(); });
+      WaitUntil([&] { return !question.empty(); });
       VepTestPump(100);
       rowsAfter = dialog.GetList().GetItemCount();
     });
@@ -594,7 +588,7 @@ TEST_F(BackupHistoryDlgTest, TheDeleteKeyAsksToo)
       VepTestClick(message, "butn_yes");
     });
     SendMessageW(dialog.GetList().m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
-    PumpUntil([&] { return !question.empty() && dialog.GetList().GetItemCount() == 0; });
+    WaitUntil([&] { return !question.empty() && dialog.GetList().GetItemCount() == 0; });
   });
   EXPECT_FALSE(question.empty());
   EXPECT_FALSE(Exists(m_history + L"only.DUD"));
@@ -793,12 +787,12 @@ class CFileDialogAnswer {
       if (dialog != nullptr && GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) {
         // The dialog is shown before its lists are filled: the answer waits
         // for the file-type list's entries.
-        for (int wait = 0; wait < 1500 && !self->m_stop; ++wait) {
-          HWND list = GetDlgItem(dialog, 0x470);
-          if (list != nullptr && SendMessageW(list, CB_GETCOUNT, 0, 0) > 0)
-            break;
-          Sleep(20);
-        }
+        WaitUntil(
+            [&] {
+              HWND list = GetDlgItem(dialog, 0x470);
+              return self->m_stop || (list != nullptr && SendMessageW(list, CB_GETCOUNT, 0, 0) > 0);
+            },
+            30000);
         wchar_t text[260] = L"";
         GetWindowTextW(dialog, text, 260);
         self->title = text;
@@ -815,18 +809,15 @@ class CFileDialogAnswer {
         // The dialog closes on the name, or refuses it with a message box of
         // its own; a loaded machine may take seconds for either.
         HWND refusal = nullptr;
-        for (int wait = 0; wait < 1500 && IsWindow(dialog) && !self->m_stop; ++wait) {
-          if ((refusal = OtherDialogOfThread(dialog)) != nullptr)
-            break;
-          Sleep(20);
-        }
+        WaitUntil(
+            [&] { return !IsWindow(dialog) || self->m_stop || (refusal = OtherDialogOfThread(dialog)) != nullptr; },
+            30000);
         self->m_answered = !IsWindow(dialog);
         if (!self->m_answered) {
           // Give up rather than leave the case waiting.
           if (refusal)
             PostMessageW(refusal, WM_COMMAND, IDOK, 0);
-          for (int wait = 0; wait < 500 && refusal && IsWindow(refusal); ++wait)
-            Sleep(20);
+          WaitUntil([&] { return !refusal || !IsWindow(refusal); }, 10000);
           PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         }
         return 0;
@@ -859,7 +850,7 @@ TEST_F(BackupHistoryDlgTest, TheButtonsAskForTheFileWithTheOpenFileDialog)
     {
       CFileDialogAnswer answer(moved);
       VepTestClick(window, "butn_relink");
-      PumpUntil([&] { return answer.Finished(); }, 90000);
+      WaitUntil([&] { return answer.Finished(); }, 90000);
       VepTestPump(100);
       relinkAnswered = answer.Answered();
       relinkTitle = answer.title;
@@ -869,7 +860,7 @@ TEST_F(BackupHistoryDlgTest, TheButtonsAskForTheFileWithTheOpenFileDialog)
     {
       CFileDialogAnswer answer(added);
       VepTestClick(window, "butn_browsebackup");
-      PumpUntil([&] { return answer.Finished(); }, 90000);
+      WaitUntil([&] { return answer.Finished(); }, 90000);
       VepTestPump(100);
       browseAnswered = answer.Answered();
       rowsAfterBrowse = dialog.GetList().GetItemCount();

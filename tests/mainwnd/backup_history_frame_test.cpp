@@ -8,6 +8,7 @@
 #include "HistoryTestSupport.h"
 #include "UiText.h"
 #include "UiTextIds.h"
+#include "../common/TestWaits.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(BackupHistoryFromTheMainWindow, EachChoiceOpensTheHistoryInItsMode)
     VepTestPump(60);
     ASSERT_TRUE(Visible(c.element));
     Click(c.element);
-    PumpUntil([&] { return opened; });
+    WaitUntil([&] { return opened; });
     EXPECT_TRUE(opened);
     EXPECT_EQ(title, c.title);
     EXPECT_EQ(okVisible, c.okVisible);
@@ -85,7 +86,7 @@ TEST_F(BackupHistoryFromTheMainWindow, DeletingTheOnlyBackupShowsOnTheHomePanel)
     done = true;
   });
   Click("butn_details");
-  PumpUntil([&] { return done; });
+  WaitUntil([&] { return done; });
   EXPECT_FALSE(history_test::Exists(m_history + L"only.DUD"));
   EXPECT_EQ(Text("view_data"), LoadUiText(kNoBackupYetText));
 }

@@ -167,21 +167,16 @@ TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
   m_app.WaitWindowGone(history);
 
   // Its backup-set file, in the target and in the history folder, goes with the case.
-  WIN32_FIND_DATAW found;
   for (const std::wstring& where : {backup + L"\\", m_history}) {
-    HANDLE search = FindFirstFileW((where + L"*.DUD").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-      continue;
-    do {
-      const std::wstring path = where + found.cFileName;
+    for (const FolderEntry& found : ListFolder(where, L"*.DUD")) {
+      const std::wstring path = where + found.name;
       CBackupSetFile set;
       auto record = std::make_unique<BackupSetRecord>();
       if (where == m_history &&
           (!set.Read(path.c_str(), *record) || wcscmp(record->projectName, L"Scheduled Photos") != 0))
         continue;
       DeleteFileW(path.c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    }
   }
   CScratchFolder::RemoveTree(m_target + L"Scheduled Photos");
   CScratchFolder::RemoveTree(source);

@@ -14,6 +14,7 @@
 #include "ProductIdentity.h"
 #include "Settings.h"
 #include "UiTextIds.h"
+#include "../common/TestWaits.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class CProbeEvent {
   // Whether the probe started within the time, dispatching messages meanwhile.
   bool Started(int milliseconds = 20000)
   {
-    return PumpUntil([&] { return WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }, milliseconds);
+    return WaitUntil([&] { return WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }, milliseconds);
   }
   void Reset() { ResetEvent(m_event); }
 
@@ -106,7 +107,7 @@ TEST_F(MenuTest, ALinkThatNothingCanOpenSaysSo)
     SCOPED_TRACE(c.item);
     auto shown = dialogtest::AnswerNextMessage(dialogtest::Answer::Ok);
     ChooseMenuItem(c.item);
-    PumpUntil([&] { return shown->opened && !VepTestFindWindow(kGeneralDialogSkin); }, 5000);
+    WaitUntil([&] { return shown->opened && !VepTestFindWindow(kGeneralDialogSkin); }, 5000);
     ASSERT_TRUE(shown->opened) << "a message says the link cannot be opened";
     std::wstring text = shown->text;  // the dialog lays it out in lines
     text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t ch) { return ch == L'\r' || ch == L'\n'; }),
@@ -174,8 +175,8 @@ TEST_F(MenuTest, AboutShowsTheAboutWindowUntilItClosesItself)
       },
       &seen);
   ChooseMenuItem("MenuItem2");
-  ASSERT_TRUE(PumpUntil([&] { return seen.window != nullptr; }));
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(seen.window); }, 20000)) << "the About window closes on its timer";
+  ASSERT_TRUE(WaitUntil([&] { return seen.window != nullptr; }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(seen.window); }, 20000)) << "the About window closes on its timer";
   EXPECT_EQ(std::wstring(seen.hint), L"Click anywhere to close") << "a text of the string package";
   EXPECT_TRUE(IsWindow(m_window));
   EXPECT_TRUE(IsWindowEnabled(m_window)) << "the main window is usable again";

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "../common/ScratchFolder.h"
+#include "../common/TestWaits.h"
 #include "Settings.h"
 #include "SingleInstanceGuard.h"
 #include "Startup.h"
@@ -73,10 +74,12 @@ TEST(InstanceGuard, AnotherSessionsInstanceIsToldBeforeTheStartEnds)
   const DWORD uiThread = GetCurrentThreadId();
   std::atomic<bool> done{false};
   std::thread closer([&] {
-    for (int i = 0; i < 400 && !done && !watch.seen; ++i) {
-      Sleep(50);
-      EnumThreadWindows(uiThread, FindMessageBox, reinterpret_cast<LPARAM>(&watch));
-    }
+    WaitUntil(
+        [&] {
+          EnumThreadWindows(uiThread, FindMessageBox, reinterpret_cast<LPARAM>(&watch));
+          return done || watch.seen;
+        },
+        20000);
   });
   const int result = CheckRunningInstance();
   done = true;

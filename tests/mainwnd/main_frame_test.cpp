@@ -12,6 +12,7 @@
 #include "SysUtil.h"
 #include "UiText.h"
 #include "UiTextIds.h"
+#include "../common/TestWaits.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST_F(MainFrameTest, NavigationLockedWhileAJobRunsKeepsTheWindowOpen)
 TEST_F(MainFrameTest, TheCloseItemClosesTheWindowAndEndsTheLoop)
 {
   ChooseMenuItem("MenuItem46");
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(m_window); }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(m_window); }));
   MSG quit{};
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the main loop ends";
 }
@@ -260,7 +261,7 @@ TEST_F(MainFrameTest, ScreenshotsOfTheHomePanelsTabs)
 TEST_F(MainFrameTest, MaximisedTheLayoutStretchesTheGripHidesAndTheButtonOffersToRestore)
 {
   Click("chck_maxwindows");
-  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(m_window) != FALSE; }));
+  ASSERT_TRUE(WaitUntil([&] { return IsZoomed(m_window) != FALSE; }));
   VepTestPump(100);
   RECT client{};
   GetClientRect(m_window, &client);
@@ -276,7 +277,7 @@ TEST_F(MainFrameTest, MaximisedTheLayoutStretchesTheGripHidesAndTheButtonOffersT
   ShowWindow(m_window, SW_SHOWNA);  // shown again as it was: maximised
 
   Click("chck_maxwindows");
-  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(m_window) == FALSE; }));
+  ASSERT_TRUE(WaitUntil([&] { return IsZoomed(m_window) == FALSE; }));
   VepTestPump(100);
   EXPECT_EQ(Check("chck_maxwindows"), 1);
   EXPECT_TRUE(Visible("butn_resize"));

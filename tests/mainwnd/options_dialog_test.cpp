@@ -11,6 +11,7 @@
 #include "FilterStore.h"
 #include "OptionsDlg.h"
 #include "UiTextIds.h"
+#include "../common/TestWaits.h"
 
 using namespace dialogtest;
 
@@ -499,7 +500,7 @@ TEST_F(OptionsDialogTest, TheMainWindowsOptionsMenuItemOpensTheDialog)
   });
   ASSERT_NE(app.GetMainWindow(), nullptr);
   ASSERT_EQ(VepTestChooseMenuItem(app.GetMainWindow()->GetHwnd(), "Menu1", "menu_options"), 1);
-  EXPECT_TRUE(PumpUntil([&] { return opened && !VepTestFindWindow(kOptionsSkin); }));
+  EXPECT_TRUE(WaitUntil([&] { return opened && !VepTestFindWindow(kOptionsSkin); }));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "PopupListDlg.h"
 #include "../common/ListViewTexts.h"
+#include "../common/TestWaits.h"
 
 using namespace dialogtest;
 
@@ -156,12 +157,12 @@ TEST_F(PopupListTest, EditingRebuildsTheListFromTheEditedCopyAndOkTakesIt)
         VepTestClick(format, "butn_ok");
       });
       VepTestClick(editor, "butn_newformat");
-      PumpUntil([] { return !VepTestFindWindow(kAddNewFormatSkin); });
+      WaitUntil([] { return !VepTestFindWindow(kAddNewFormatSkin); });
       VepTestPump(50);
       VepTestClick(editor, "butn_save");
     });
     VepTestClick(window, "butn_editlist");
-    PumpUntil([&] { return editorOpened && !VepTestFindWindow(kAddNewCategorySkin); });
+    WaitUntil([&] { return editorOpened && !VepTestFindWindow(kAddNewCategorySkin); });
     VepTestPump(50);
     rowsAfterEdit = Rows(dialog.GetListWindow());
     ticksAfterEdit = Ticks(dialog.GetListWindow());
@@ -190,7 +191,7 @@ TEST_F(PopupListTest, CancelAfterAnEditLeavesTheCallersCategory)
       VepTestClick(editor, "butn_save");
     });
     VepTestClick(window, "butn_editlist");
-    PumpUntil([&] { return dialog.IsEdited() != 0; });
+    WaitUntil([&] { return dialog.IsEdited() != 0; });
     VepTestClick(window, "butn_cancel");
   });
   EXPECT_EQ(result, kDialogCancel);

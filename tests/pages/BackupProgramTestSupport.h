@@ -45,24 +45,16 @@ constexpr ULONGLONG kLargestComparedFile = 16u << 20;
 inline void CollectFiles(const std::wstring& folder, const std::wstring& relative,
                          std::map<std::wstring, std::string>& files)
 {
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE)
-    return;
-  do {
-    const std::wstring name = entry.cFileName;
-    if (name == L"." || name == L"..")
-      continue;
+  for (const FolderEntry& entry : ListFolder(folder)) {
+    const std::wstring& name = entry.name;
     const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    if (entry.IsFolder())
       CollectFiles(folder + L"\\" + name, path, files);
-    else if ((static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow) > kLargestComparedFile)
-      files[path] =
-          "<size " + std::to_string(static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow) + ">";
+    else if (entry.size > kLargestComparedFile)
+      files[path] = "<size " + std::to_string(entry.size) + ">";
     else
       files[path] = ReadBytes(folder + L"\\" + name);
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
+  }
 }
 
 inline std::map<std::wstring, std::string> FilesBelow(const std::wstring& folder)
@@ -93,15 +85,9 @@ inline std::string CompareTrees(const std::map<std::wstring, std::string>& actua
 inline std::vector<std::wstring> NamesIn(const std::wstring& folder, const std::wstring& pattern)
 {
   std::vector<std::wstring> names;
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"\\" + pattern).c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE)
-    return names;
-  do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      names.push_back(entry.cFileName);
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
+  for (const FolderEntry& entry : ListFolder(folder, pattern))
+    if (!entry.IsFolder())
+      names.push_back(entry.name);
   return names;
 }
 

@@ -59,15 +59,9 @@ class CProgramCopy {
       CopyFileW((bin + L"uPlenwick.dll").c_str(), (m_folder + L"uPlenwick.dll").c_str(), FALSE);
     else
       DeleteFileW((m_folder + L"uPlenwick.dll").c_str());
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((bin + L"UI\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-          CopyFileW((bin + L"UI\\" + data.cFileName).c_str(), (m_folder + L"UI\\" + data.cFileName).c_str(), FALSE);
-      } while (FindNextFileW(find, &data));
-      FindClose(find);
-    }
+    for (const FolderEntry& entry : ListFolder(bin + L"UI"))
+      if (!entry.IsFolder())
+        CopyFileW((bin + L"UI\\" + entry.name).c_str(), (m_folder + L"UI\\" + entry.name).c_str(), FALSE);
     const std::wstring productSettings = m_folder + L"HVBackup.set";
     DeleteFileW(productSettings.c_str());
     for (const auto& setting : settings) {

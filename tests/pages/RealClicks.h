@@ -16,7 +16,7 @@ namespace real_clicks {
 // The colours of the program's dark buttons (the skins' bg and hoverbg).
 constexpr COLORREF kButtonColour = RGB(0x2F, 0x4F, 0x7A);
 constexpr COLORREF kButtonHoverColour = RGB(0x3C, 0x64, 0x96);
-// A red Stop (pages 6 and 15).
+// The red Stop of every page that runs a backup.
 constexpr COLORREF kRedButtonColour = RGB(0xC0, 0x39, 0x2B);
 constexpr COLORREF kRedButtonHoverColour = RGB(0xD2, 0x4A, 0x3C);
 
@@ -76,13 +76,22 @@ class CRenderedWindow {
   int m_width = 0, m_height = 0, m_stride = 0;
 };
 
-inline std::wstring RenderPath() { return L"P:\\artefacts\\real-clicks-probe.bmp"; }
+// Each test process renders into a file of its own: two tests that run side
+// by side would otherwise read each other's window, and see the colours of
+// another program's buttons at the point they watch.
+inline std::wstring RenderPath()
+{
+  return L"P:\\artefacts\\real-clicks-probe-" + std::to_wstring(GetCurrentProcessId()) + L".bmp";
+}
 
 inline bool Render(vepremote::RemoteProgram& app, const vepremote::Window& window, CRenderedWindow& picture)
 {
   CreateDirectoryW(L"P:\\artefacts", nullptr);
-  app.RenderWindow(window, RenderPath());
-  return picture.Load(RenderPath());
+  const std::wstring path = RenderPath();
+  app.RenderWindow(window, path);
+  const bool loaded = picture.Load(path);
+  DeleteFileW(path.c_str());
+  return loaded;
 }
 
 // A point of a dark button on the screen: the button is hovered through

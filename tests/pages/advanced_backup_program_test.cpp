@@ -392,6 +392,45 @@ TEST_F(AdvancedBackupInTheProgram, ADoubleClickOnBackUpStartsTheRunWithoutAsking
   EXPECT_TRUE(Exists(m_destination + L"Doubled"));
 }
 
+// Page 6 shown while the count of what was checked on page 5 still runs:
+// Back up shows as it will stay, and a click on it as soon as it shows
+// enabled is taken, however many of the count's messages are still queued.
+TEST_F(AdvancedBackupInTheProgram, AClickOnBackUpAsSoonAsItShowsEnabledIsTaken)
+{
+  // Many large files, each a step of the count's progress; together far
+  // larger than any free space, so that Back up ends at the space check.
+  constexpr int kFiles = 4000;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::wstring path = m_source + L"many\\f" + std::to_wstring(i) + L".bin";
+    if (i == 0)
+      CreateDirectoryW((m_source + L"many").c_str(), nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = 1LL << 40;
+    const BOOL sized = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    ASSERT_TRUE(sized);
+  }
+  // Page 6 once, so that Back up was enabled there before.
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsWithKeepChecked());
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(Shows("butn_next"));
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return FileRow(L"many") >= 0; }, 10000));
+  m_app.ListClickRow(m_main, kFileListId, FileRow(L"many"), RowPart::CheckBox);
+  // The count has met files (Next then goes on at once) and is still running.
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.GetText(m_main, "view_filenum") != L"2"; }, 10000));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_backup"));
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000));
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"There is not enough free space at the destination for this backup.")
+      << "the click was taken";
+  EXPECT_EQ(m_app.GetText(m_main, "view_filenum"), L"4,002") << "Back up was enabled only for the final count";
+}
+
 TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackTheFoldersItMade)
 {
   // Larger than any free space: a sparse file that is never read.

@@ -11,6 +11,7 @@
 #include "BackupRunWorker.h"
 #include "Reports.h"
 #include "WizardPages.h"
+#include "../common/TestWaits.h"
 
 #include <VepTestHook.h>
 
@@ -93,7 +94,7 @@ TEST_F(QuickBackupRunFailure, AFailedCopyIsToldAndLeavesNoTargetReportOrRecord)
     ASSERT_TRUE(Visible(c.selectionElement));
     Click("butn_next");
     ASSERT_EQ(m_frame->GetCurrentPageId(), c.runPage);
-    ASSERT_TRUE(PumpUntil([&] { return VepTestIsEnabled(m_window, "butn_backup") == 1; }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return VepTestIsEnabled(m_window, "butn_backup") == 1; }, 60000))
         << "the scan ends and finds bytes to back up";
     // The destination is made for the run, with the target in it.
     ASSERT_EQ(VepTestSetEditText(m_window, "edit_harddisc_folder", (m_destination + L"\\inner").c_str()), 1);

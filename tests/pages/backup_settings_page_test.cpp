@@ -11,6 +11,7 @@
 #include "EngineApp.h"
 #include "Format.h"
 #include "WizardPages.h"
+#include "../common/TestWaits.h"
 
 #include <thread>
 
@@ -92,7 +93,7 @@ class BackupSettingsPageTest : public MainFrameTest {
   // and whatever that posted in turn has been handled.
   static bool Drained()
   {
-    return PumpUntil([] { return (HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE) == 0; });
+    return WaitUntil([] { return (HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE) == 0; });
   }
   bool BackupEnabled() { return VepTestIsEnabled(m_window, "butn_backup") == 1; }
   // Checks the folder in the tree of page 5 and waits for its count.
@@ -104,7 +105,7 @@ class BackupSettingsPageTest : public MainFrameTest {
     HTREEITEM item = nullptr;
     ASSERT_TRUE(tree.SelectPath(folder.c_str(), 1, &item, nullptr) && item) << "the folder is in the tree";
     tree.ToggleItemCheck(item);
-    ASSERT_TRUE(PumpUntil([&] { return tree.selectedBytes.load() == bytes; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return tree.selectedBytes.load() == bytes; }, 20000));
   }
   // The search thread's notices, as the job's search sends them.
   void NoticesFromASearchThread(int notices)
@@ -156,14 +157,14 @@ TEST_F(BackupSettingsPageTest, TheCommentScrollsWithTheSkinBarBothWays)
 
   // Dragging the bar scrolls the text.
   ASSERT_EQ(VepTestDragScroll(m_window, "vscrl_Comments", 0), 1);
-  ASSERT_TRUE(PumpUntil([&] { return SendMessageW(comment, EM_GETFIRSTVISIBLELINE, 0, 0) == 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(comment, EM_GETFIRSTVISIBLELINE, 0, 0) == 0; }));
   EXPECT_EQ(CommentBar().position, 0);
 
   // Scrolling the text moves the bar.
   SendMessageW(comment, WM_VSCROLL, SB_PAGEDOWN, 0);
   const int paged = static_cast<int>(SendMessageW(comment, EM_GETFIRSTVISIBLELINE, 0, 0));
   ASSERT_GT(paged, 0);
-  EXPECT_TRUE(PumpUntil([&] { return CommentBar().position == paged; }));
+  EXPECT_TRUE(WaitUntil([&] { return CommentBar().position == paged; }));
 }
 
 TEST_F(BackupSettingsPageTest, TheJobsTotalsFromItsSearchThreadShowInTheCounters)
@@ -175,7 +176,7 @@ TEST_F(BackupSettingsPageTest, TheJobsTotalsFromItsSearchThreadShowInTheCounters
   NoticesFromASearchThread(200);
   wchar_t size[kFormatBufferChars] = L"";
   FormatByteSize(4000, size);
-  EXPECT_TRUE(PumpUntil([&] { return Text("view_filenum") == L"3" && Text("view_filesize") == size; }))
+  EXPECT_TRUE(WaitUntil([&] { return Text("view_filenum") == L"3" && Text("view_filesize") == size; }))
       << Text("view_filenum") << L" " << Text("view_filesize");
 }
 
@@ -194,12 +195,12 @@ TEST_F(BackupSettingsPageTest, TheEndOfAJobSearchGivesBackupBackOnlyWhenFilesAre
   m_frame->ShowPage(kPageBackupSelect);
   ASSERT_NO_FATAL_FAILURE(CheckInTree(folder.Path(), 3000));
   m_frame->ShowPage(kPageBackupSettings);
-  ASSERT_TRUE(PumpUntil([&] { return BackupEnabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return BackupEnabled(); }));
 
   m_page->DisableBackupButton(1);
   EXPECT_FALSE(BackupEnabled());
   std::thread(&CBackupJob::SearchSources, job).join();
-  EXPECT_TRUE(PumpUntil([&] { return BackupEnabled(); })) << "the search's end gives Backup back";
+  EXPECT_TRUE(WaitUntil([&] { return BackupEnabled(); })) << "the search's end gives Backup back";
 }
 
 TEST_F(BackupSettingsPageTest, WhileAJobSearchRunsBackupStaysDisabledAlsoWithFilesChecked)
@@ -237,7 +238,7 @@ TEST_F(BackupSettingsPageTest, WhileAJobSearchRunsBackupStaysDisabledAlsoWithFil
   EXPECT_FALSE(BackupEnabled()) << "the count of the checked files is done, but the search still runs";
 
   gate.Open();
-  EXPECT_TRUE(PumpUntil([&] { return BackupEnabled(); }, 60000)) << "the search's end gives Backup back";
+  EXPECT_TRUE(WaitUntil([&] { return BackupEnabled(); }, 60000)) << "the search's end gives Backup back";
   EXPECT_TRUE(job->IsStopped());
 }
 

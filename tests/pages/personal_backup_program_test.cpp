@@ -140,7 +140,9 @@ TEST_F(PersonalBackupProgram, CategoriesAreTickedAddedEditedAndDeletedThenThePer
   // Next: page 4 scans the personal set; Backup.
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000));
-  EXPECT_EQ(m_app.GetText(m_main, "txtadvanced"), L"Choose the categories of personal documents to back up.");
+  // Nothing is chosen here: the page says what it does with the categories chosen before.
+  EXPECT_EQ(m_app.GetText(m_main, "txtadvanced"),
+            L"Your personal documents of the chosen categories are searched. Choose where to save the backup.");
   SaveScreenshot(L"page-4-scanned");
   m_app.SetEditText(m_main, "edit_harddisc_folder", m_destination);
   m_app.SetEditText(m_main, "edit_backup_name", L"Papers");

@@ -263,7 +263,9 @@ TEST_F(QuickBackupProgram, ADoubleClickOnBackUpStartsTheRunWithoutAskingToStopIt
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000))
       << "the first click starts the run";
   const auto asked = [&] { return static_cast<bool>(m_app.FindSkinWindow(kMessageSkin)); };
-  EXPECT_TRUE(real_clicks::WaitInputHandled(m_app, m_main, button, away, asked)) << "the clicks were handled";
+  EXPECT_TRUE(real_clicks::WaitInputHandled(m_app, m_main, button, away, asked, real_clicks::kRedButtonColour,
+                                            real_clicks::kRedButtonHoverColour))
+      << "the clicks were handled";
   EXPECT_FALSE(asked()) << "the second click of the double click is no click on Stop";
   SaveScreenshot(L"page-2-after-double-click");
   if (asked())

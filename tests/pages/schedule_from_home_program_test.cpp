@@ -62,6 +62,13 @@ TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
   ScheduleIt(L"Papers monthly", personalTarget, L"Letters", 2);
   SaveScreenshot(L"page-7-made-from-home");
 
+  // A new schedule starts without the comment of the one made before it.
+  OpenSettingsPage(false, true);
+  EXPECT_EQ(m_app.GetText(m_main, "edit_comment"), L"");
+  SaveScreenshot(L"page-9-new-schedule-empty-comment");
+  m_app.Click(m_main, "butn_cancel");
+  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup")) << "Cancel leads back to the schedule list";
+
   EXPECT_EQ(StoredSchedules().size(), 2u);
   EXPECT_EQ(NewProjectFiles().size(), 4u) << "a project file and a category copy for each";
   SYSTEMTIME today;

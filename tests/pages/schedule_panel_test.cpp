@@ -7,6 +7,7 @@
 #include "PagesTestSupport.h"
 #include "SchedulePanel.h"
 #include "../common/TestTimes.h"
+#include "../common/TestWaits.h"
 
 #include <ProductIdentity.h>
 #include <Settings.h>
@@ -532,7 +533,7 @@ TEST_F(SchedulePanelTest, MonthlyDaysThatSomeMonthsLackAreWarnedAbout)
     dayWarnings = 0;
     const MessageSeen seen = AnswerNextMessage([&] {
       ChooseDay(c.row);
-      PumpUntil([&] { return dayWarnings > 0; }, c.warned ? 3000 : 300);
+      WaitUntil([&] { return dayWarnings > 0; }, c.warned ? 3000 : 300);
     });
     EXPECT_EQ(dayWarnings, c.warned ? 1 : 0) << "day " << c.row + 1;
     EXPECT_EQ(seen.text, c.warned ? withDay(c.row + 1) : std::wstring(kNoMessage)) << "day " << c.row + 1;
@@ -744,7 +745,7 @@ TEST_F(SchedulePanelTest, TheCalendarButtonOpensTheDatePickersCalendarAndItsChoi
   const HWND picker = panel->GetDatePickerWindow();
   Click("butn_1");
   HWND calendar = nullptr;
-  EXPECT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     calendar = reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
     return calendar && IsWindowVisible(calendar);
   }));
@@ -760,7 +761,7 @@ TEST_F(SchedulePanelTest, TheCalendarButtonOpensTheDatePickersCalendarAndItsChoi
   SendMessageW(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&selection.stSelStart));
   EXPECT_EQ(Text("edit_time_M1"), L"09") << "until the calendar closes";
   SendMessageW(picker, WM_NOTIFY, selection.nmhdr.idFrom, reinterpret_cast<LPARAM>(&selection));
-  EXPECT_TRUE(PumpUntil([&] { return Text("edit_time_M1") == L"20"; })) << "DTN_CLOSEUP refills the fields";
+  EXPECT_TRUE(WaitUntil([&] { return Text("edit_time_M1") == L"20"; })) << "DTN_CLOSEUP refills the fields";
 }
 
 // Missing elements -----------------------------------------------------------

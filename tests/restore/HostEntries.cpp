@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
+#include "../common/FolderEntries.h"
+#include "../common/TestWaits.h"
+
 namespace restoretest {
-
-namespace {
-
-std::wstring WithBackslash(std::wstring folder)
-{
-  if (!folder.empty() && folder.back() != L'\\')
-    folder += L'\\';
-  return folder;
-}
-
-}  // namespace
 
 bool RunHostTool(const wchar_t* tool, const std::wstring& arguments, const std::wstring& folder)
 {
@@ -36,30 +28,19 @@ namespace {
 
 bool WaitListed(const std::wstring& folder, const std::wstring& name)
 {
-  for (int i = 0; i < 250; ++i) {
-    const std::vector<std::wstring> names = NamesIn(folder);
-    if (std::find(names.begin(), names.end(), name) != names.end())
-      return true;
-    Sleep(20);
-  }
-  return false;
+  return WaitUntil(
+      [&] {
+        const std::vector<std::wstring> names = NamesIn(folder);
+        return std::find(names.begin(), names.end(), name) != names.end();
+      },
+      5000);
 }
 
 }  // namespace
 
 std::vector<std::wstring> NamesIn(const std::wstring& folder)
 {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((L"\\\\?\\" + WithBackslash(folder) + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE)
-    return names;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..")
-      names.push_back(name);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  std::vector<std::wstring> names = FolderEntryNames(folder, L"*", true);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -83,13 +64,12 @@ std::wstring HostFolderOnNoDrive(const std::wstring& folder, const std::wstring&
   // Wine's own way in is a link of the test's own beside the seed.
   const std::wstring probe = WithBackslash(folder) + L"probe-outside";
   auto waitFor = [](const std::wstring& path, bool isFolder) {
-    for (int i = 0; i < 250; ++i) {
-      const DWORD attributes = GetFileAttributesW(path.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == isFolder)
-        return true;
-      Sleep(20);
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+          const DWORD attributes = GetFileAttributesW(path.c_str());
+          return attributes != INVALID_FILE_ATTRIBUTES && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == isFolder;
+        },
+        5000);
   };
   if (!RunHostTool(L"mkdir", L"-p " + outside, folder) ||
       !RunHostTool(L"ln", L"-sfn " + outside + L" probe-outside", folder) || !waitFor(probe, true))
@@ -110,12 +90,7 @@ bool HostRemoveTree(const std::wstring& folder)
     return false;
   if (!RunHostTool(L"rm", L"-rf \"" + path.substr(slash + 1) + L"\"", path.substr(0, slash + 1)))
     return false;
-  for (int i = 0; i < 500; ++i) {
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-      return true;
-    Sleep(20);
-  }
-  return false;
+  return WaitUntil([&] { return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; }, 10000);
 }
 
 bool HostSymlink(const std::wstring& folder, const std::wstring& target, const std::wstring& name)

@@ -1,6 +1,7 @@
 #include "RestoreDriver.h"
 
 #include "RestoreIds.h"
+#include "../common/TestWaits.h"
 
 #include <commctrl.h>
 
@@ -44,18 +45,6 @@ std::vector<HWND> ShownWindows(const wchar_t* className, const wchar_t* title, D
 }
 
 }  // namespace
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (condition())
-      return true;
-    if (GetTickCount() - start > timeoutMs)
-      return false;
-    Sleep(20);
-  }
-}
 
 HWND FindShownWindow(const wchar_t* className, const wchar_t* title, DWORD processId)
 {

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "../common/TestWaits.h"
+
 namespace restoretest {
 
-// Polls the condition every 20 ms; false when it is still false after the time-out.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
+using ::WaitUntil;
 
 // The shown top-level window of the class (and title, when not empty) of the
 // process (any process when 0); null when there is none.

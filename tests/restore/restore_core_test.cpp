@@ -19,6 +19,17 @@ namespace {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+// The restore's temporary copies in the folder of a target.
+std::vector<std::wstring> TemporaryCopiesBeside(const std::wstring& target)
+{
+  std::vector<std::wstring> copies;
+  for (const std::wstring& name : NamesIn(target.substr(0, target.find_last_of(L'\\')))) {
+    if (_wcsnicmp(name.c_str(), L"~uFr", 4) == 0)
+      copies.push_back(name);
+  }
+  return copies;
+}
+
 // A backup as the engine leaves it: the mirror, the kit's files and the
 // backup-set file in the target folder.
 void MakeBackup(const std::wstring& target, const std::wstring& setFile, const std::wstring& saveTo)
@@ -224,6 +235,119 @@ TEST(RestorePathsTest, NamesTakenFromABackup)
   EXPECT_EQ(OriginalRootOf(L"\\\\server"), L"");
 }
 
+// A folder typed as the destination, checked part by part with the rule of
+// the backup's own names before anything is made.
+TEST(RestorePathsTest, TypedFoldersAreCheckedPartByPart)
+{
+  const struct {
+    const wchar_t* typed;
+    TypedFolderProblem problem;
+    const wchar_t* result;  // the folder, or the part refused
+  } cases[] = {
+      {L"D:\\Out", TypedFolderProblem::None, L"D:\\Out"},
+      {L"D:/Out", TypedFolderProblem::None, L"D:\\Out"},
+      {L"d:/Out/deep/", TypedFolderProblem::None, L"d:\\Out\\deep"},
+      {L"D:\\Out\\\\x  ", TypedFolderProblem::None, L"D:\\Out\\x"},
+      {L"D:\\", TypedFolderProblem::None, L"D:\\"},
+      {L"D:/", TypedFolderProblem::None, L"D:\\"},
+      {L"\\\\server\\share\\Out", TypedFolderProblem::None, L"\\\\server\\share\\Out"},
+      {L"//server/share", TypedFolderProblem::None, L"\\\\server\\share"},
+      {L"D:\\Out\\NUL", TypedFolderProblem::BadPart, L"NUL"},
+      {L"D:\\Out\\con.txt", TypedFolderProblem::BadPart, L"con.txt"},
+      {L"D:\\Out\\lpt1\\x", TypedFolderProblem::BadPart, L"lpt1"},
+      {L"D:\\Out\\CONIN$", TypedFolderProblem::BadPart, L"CONIN$"},
+      {L"D:\\Out\\clock$\\x", TypedFolderProblem::BadPart, L"clock$"},
+      {L"D:\\Out\\a*b", TypedFolderProblem::BadPart, L"a*b"},
+      {L"D:\\Out\\..\\x", TypedFolderProblem::BadPart, L".."},
+      {L"D:\\Out.\\x", TypedFolderProblem::BadPart, L"Out."},
+      {L"D:\\Out\\a:b", TypedFolderProblem::BadPart, L"a:b"},
+      {L"\\\\server\\nul\\x", TypedFolderProblem::BadPart, L"nul"},
+      {L"Restored", TypedFolderProblem::NotAbsolute, L""},
+      {L"\\Restored", TypedFolderProblem::NotAbsolute, L""},
+      {L"D:Restored", TypedFolderProblem::NotAbsolute, L""},
+      {L"D:", TypedFolderProblem::NotAbsolute, L""},
+      {L"\\\\?\\D:\\x", TypedFolderProblem::NotAbsolute, L""},
+      {L"", TypedFolderProblem::NotAbsolute, L""},
+  };
+  for (const auto& c : cases) {
+    const TypedFolder folder = CheckTypedFolder(c.typed);
+    EXPECT_EQ(folder.problem, c.problem) << Narrow(c.typed);
+    EXPECT_EQ(c.problem == TypedFolderProblem::BadPart ? folder.part : folder.folder, c.result) << Narrow(c.typed);
+  }
+}
+
+// A name with a mark that turns what follows around, or one that shows
+// nothing, is shown with the mark spelled out.
+TEST(RestorePathsTest, DirectionMarksAreSpelledOut)
+{
+  const struct {
+    const wchar_t* name;
+    const wchar_t* shown;
+  } cases[] = {
+      {L"invoice-\u202Efdp.exe", L"invoice-[U+202E]fdp.exe"},
+      {L"a\u200Fb\u2066c\u2069", L"a[U+200F]b[U+2066]c[U+2069]"},
+      {L"zero\u200Bwidth\uFEFF", L"zero[U+200B]width[U+FEFF]"},
+      {L"\u00dcber n\u00e4chste \u05e9\u05dc\u05d5\u05dd.txt", L"\u00dcber n\u00e4chste \u05e9\u05dc\u05d5\u05dd.txt"},
+      {L"", L""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(VisibleName(c.name), c.shown) << Narrow(c.shown);
+}
+
+// Every file is read from its place in the mirror: a file link to outside
+// every drive (which Wine lists as a plain file), and a folder of the mirror
+// swapped for a link after the listing, are links at the copy and nothing
+// behind them is read; the rest restores.
+TEST(RestoreLinksTest, NothingIsReadThroughALinkPutThereBeforeOrAfterTheListing)
+{
+  const std::wstring drive =
+      FreshFolder(L'D') + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L"\\";
+  CHostTreeRemover remover(drive);
+  const std::wstring target = drive + L"Backup\\";
+  MakeBackup(target, target + L"set.DUD", target);
+  WriteBytes(drive + L"seed-outside.txt", "on no drive");
+  const std::wstring outside = HostFolderOnNoDrive(drive, L"seed-outside.txt", 2);
+  ASSERT_FALSE(outside.empty());
+  WriteBytes(target + L"C\\src\\kept.txt", "in the mirror");
+  ASSERT_TRUE(HostSymlink(target + L"C\\src", L"../../../" + outside + L"/secret.txt", L"passwd"));
+  ASSERT_EQ(ReadBytes(target + L"C\\src\\passwd"), "on no drive");
+  WriteBytes(target + L"C\\swap\\secret.txt", "in the mirror");
+  // A link into the mirror itself reads a file of the backup, but not from its place.
+  ASSERT_TRUE(HostSymlink(target + L"C\\src", L"kept.txt", L"again.txt"));
+
+  CBackupContents contents;
+  ASSERT_EQ(contents.Load((target + L"set.DUD").c_str()), BackupLoad::Loaded);
+  std::vector<int> files;
+  for (size_t i = 0; i < contents.Entries().size(); ++i) {
+    if (!contents.Entries()[i].folder)
+      files.push_back(static_cast<int>(i));
+  }
+  const std::wstring out = FreshFolder(L'E') + L"Out";
+  const RestorePlan plan = MakeRestorePlan(contents, files, {}, true, out);
+  // After the listing: the folder goes aside and a link to outside takes its name.
+  ASSERT_TRUE(MoveFileW((target + L"C\\swap").c_str(), (target + L"C\\swapped-aside").c_str()));
+  ASSERT_TRUE(HostSymlink(target + L"C", L"../../" + outside, L"swap"));
+  ASSERT_EQ(ReadBytes(target + L"C\\swap\\secret.txt"), "on no drive");
+
+  std::atomic<bool> stop{false};
+  class NoQuestions : public RestoreSink {
+    ReplaceAnswer AskReplace(const ReplaceQuestion&) override { return ReplaceAnswer::No; }
+    void OnProgress(int, int, const RestoreItem&) override {}
+  } sink;
+  const RestoreOutcome outcome = RunRestore(plan.items, sink, stop, plan.leftOut);
+  std::vector<std::string> failed;
+  for (const RestoreFailure& failure : outcome.failures)
+    failed.push_back(Narrow(failure.target.substr(out.size())) + " " + std::to_string(static_cast<int>(failure.kind)));
+  std::sort(failed.begin(), failed.end());
+  const std::string link = std::to_string(static_cast<int>(RestoreFailureKind::Link));
+  EXPECT_EQ(failed, (std::vector<std::string>{"\\C\\src\\again.txt " + link, "\\C\\src\\passwd " + link,
+                                              "\\C\\swap\\secret.txt " + link}));
+  EXPECT_EQ(outcome.restored, 5);
+  EXPECT_EQ(ReadBytes(out + L"\\C\\src\\kept.txt"), "in the mirror");
+  for (const std::wstring& file : FilesBelow(out))
+    EXPECT_NE(ReadBytes(out + L"\\" + file), "on no drive") << Narrow(file);
+}
+
 // A backup folder as someone who hands it over may have prepared it: names
 // that leave the mirror or the destination, device names, a stream name, a
 // link to a folder on no drive. Each is left out with its reason; nothing
@@ -308,7 +432,7 @@ TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
   EXPECT_EQ(outcome.restored, 6);
   EXPECT_EQ(outcome.total, 16);
   ASSERT_EQ(outcome.failures.size(), 10u);
-  EXPECT_EQ(outcome.failures[0].target, OriginalPathOf(contents.LeftOut()[0].relative));
+  EXPECT_EQ(outcome.failures[0].target, ChosenFolderPathOf(contents.LeftOut()[0].relative, out));
   const std::vector<std::wstring> below = FilesBelow(outDrive);
   EXPECT_EQ(below.size(), 6u);
   for (const std::wstring& file : below)
@@ -450,7 +574,7 @@ TEST_F(RestoreJobTest, AnExistingFileIsReplacedOnlyAfterYesAndTheNewerIsNamed)
   EXPECT_EQ(ReadBytes(items[0].target), "backup");
   EXPECT_EQ(ReadBytes(items[1].target), "changed at the destination");
   EXPECT_EQ(ReadBytes(m_out + L"deep\\er\\other.txt"), "not in the backup") << "nothing is deleted";
-  EXPECT_FALSE(Exists(items[0].target + L".restoring"));
+  EXPECT_TRUE(TemporaryCopiesBeside(items[0].target).empty());
 }
 
 TEST_F(RestoreJobTest, ToAllAnswersAreAskedOnceAndHoldForTheRest)
@@ -494,7 +618,7 @@ TEST_F(RestoreJobTest, FailuresAreReportedWithTheirReasonAndLeaveTheDestinationW
   EXPECT_EQ(outcome.failures[2].kind, RestoreFailureKind::Copy);
   EXPECT_EQ(outcome.failures[2].error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(ReadBytes(items[1].target), "old");
-  EXPECT_FALSE(Exists(items[1].target + L".restoring"));
+  EXPECT_TRUE(TemporaryCopiesBeside(items[1].target).empty());
   EXPECT_FALSE(ErrorText(outcome.failures[1].error).empty());
 }
 
@@ -510,15 +634,22 @@ TEST_F(RestoreJobTest, AFolderThatCannotBeMadeFailsItsFiles)
 }
 
 // A restore that ended before its rename (a process that was killed) leaves
-// its copy under the copy's own name; the next restore replaces it, for a new
-// file and for one that is replaced, even when it is read-only.
+// its copy under its temporary name; the next restore into that folder
+// removes it, for a new file and for one that is replaced. A file of the
+// same pattern whose restore still runs, and a user's file named like the
+// target with a suffix, stay as they are, read-only or not.
 TEST_F(RestoreJobTest, ALeftoverPartialCopyIsReplacedNeverAReasonToFail)
 {
   const std::vector<RestoreItem> items = {Item("new.bin", Pattern(70000)), Item("old.bin", Pattern(70000, 'k'))};
   WriteBytes(items[1].target, "old");
+  const std::wstring folder = m_out + L"deep\\er\\";
+  const std::wstring killed = folder + L"~uFr4000000-1-0.tmp";
+  WriteBytes(killed, "cut short");
+  const std::wstring running = TemporaryCopyName(items[0].target, 77);
+  WriteBytes(running, "another restore's copy under way");
   for (const RestoreItem& item : items) {
-    WriteBytes(PartialCopyName(item.target), "cut short");
-    SetFileAttributesW(PartialCopyName(item.target).c_str(), FILE_ATTRIBUTE_READONLY);
+    WriteBytes(item.target + L".restoring", "the user's own");
+    SetFileAttributesW((item.target + L".restoring").c_str(), FILE_ATTRIBUTE_READONLY);
   }
   ScriptedSink sink({ReplaceAnswer::Yes});
   const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
@@ -527,8 +658,124 @@ TEST_F(RestoreJobTest, ALeftoverPartialCopyIsReplacedNeverAReasonToFail)
   EXPECT_EQ(sink.asked.size(), 1u) << "only the existing file is asked about";
   for (const RestoreItem& item : items) {
     EXPECT_EQ(ReadBytes(item.target), ReadBytes(item.source));
-    EXPECT_FALSE(Exists(PartialCopyName(item.target)));
+    EXPECT_EQ(ReadBytes(item.target + L".restoring"), "the user's own");
   }
+  EXPECT_FALSE(Exists(killed));
+  EXPECT_EQ(ReadBytes(running), "another restore's copy under way");
+}
+
+// The temporary copy's name: the restore's own, never a user's file, short
+// enough for every valid name; a leftover is a killed restore's only by its
+// whole pattern.
+TEST(RestorePathsTest, TemporaryNamesBelongToTheRestore)
+{
+  const std::wstring name = TemporaryCopyName(L"D:\\Out\\" + std::wstring(255, L'n'), 3);
+  ASSERT_EQ(name.compare(0, 7, L"D:\\Out\\"), 0);
+  EXPECT_LE(name.size() - 7, 64u);
+  EXPECT_FALSE(IsEndedRestoresCopy(name.substr(7))) << "this process runs";
+  const struct {
+    const wchar_t* name;
+    bool ended;
+  } cases[] = {
+      {L"~uFr4000000-1-0.tmp", true},   {L"~UFR4000000-1-12.TMP", true},
+      {L"~uFr4000000-1-0.tmpx", false}, {L"~uFr4000000-1-.tmp", false},
+      {L"~uFr4000000-1.tmp", false},    {L"~uFrx-1-0.tmp", false},
+      {L"report.doc.restoring", false}, {L"~uFr", false},
+      {L"a~uFr4000000-1-0.tmp", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsEndedRestoresCopy(c.name), c.ended) << Narrow(c.name);
+}
+
+// Names of up to 255 characters restore, to a new file and over an existing
+// one, in a folder deeper than MAX_PATH allows a path to be.
+TEST_F(RestoreJobTest, NamesOfTheLongestValidLengthRestore)
+{
+  std::vector<RestoreItem> items;
+  for (size_t length : {250u, 255u}) {
+    const std::wstring name = std::wstring(length - 4, static_cast<wchar_t>(L'a' + length % 26)) + L".txt";
+    const std::wstring source = L"\\\\?\\" + m_mirror + name;
+    WriteBytes(source, "long " + std::to_string(length));
+    items.push_back({source.substr(4), m_out + L"deep\\er\\" + name});
+  }
+  WriteBytes(L"\\\\?\\" + items[1].target, "old");
+  ScriptedSink sink({ReplaceAnswer::Yes});
+  const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
+  EXPECT_EQ(outcome.restored, 2);
+  EXPECT_TRUE(outcome.failures.empty()) << (outcome.failures.empty() ? 0 : outcome.failures[0].error);
+  EXPECT_EQ(ReadBytes(L"\\\\?\\" + items[0].target), "long 250");
+  EXPECT_EQ(ReadBytes(L"\\\\?\\" + items[1].target), "long 255");
+  EXPECT_EQ(NamesIn(m_out + L"deep\\er").size(), 2u) << "no temporary copy is left";
+}
+
+// Two entries that are one file where letter case does not count: the second
+// is a clash, whatever the answers, and never replaces what the first wrote.
+// A short name in the backup never leads into the long-named folder it
+// stands for at the destination.
+TEST_F(RestoreJobTest, NamesThatDifferOnlyInCaseOrByShortNameClash)
+{
+  WriteBytes(m_mirror + L"first.txt", "first");
+  WriteBytes(m_mirror + L"second.txt", "second");
+  const std::wstring longFolder = m_out + L"A folder with a long name";
+  WriteBytes(longFolder + L"\\x.txt", "the user's");
+  wchar_t shortPath[MAX_PATH] = L"";
+  ASSERT_NE(GetShortPathNameW(longFolder.c_str(), shortPath, MAX_PATH), 0u);
+  // The folder by its short name, in the same folder as every other target.
+  const std::wstring shortName = std::wstring(shortPath).substr(std::wstring(shortPath).find_last_of(L'\\') + 1);
+  const std::wstring shortFolder = m_out + shortName;
+  ASSERT_NE(shortName.find(L'~'), std::wstring::npos) << Narrow(shortPath);
+  const std::vector<RestoreItem> items = {
+      {m_mirror + L"first.txt", m_out + L"a.txt"},          {m_mirror + L"second.txt", m_out + L"A.txt"},
+      {m_mirror + L"first.txt", m_out + L"Dir\\b.txt"},     {m_mirror + L"second.txt", m_out + L"dir\\B.TXT"},
+      {m_mirror + L"second.txt", shortFolder + L"\\x.txt"}, {m_mirror + L"second.txt", shortFolder + L"\\new.txt"},
+  };
+  for (ReplaceAnswer answer : {ReplaceAnswer::YesToAll, ReplaceAnswer::No}) {
+    ScriptedSink sink({answer, answer});
+    const RestoreOutcome outcome = RunRestore(items, sink, m_stop);
+    std::vector<std::string> failed;
+    for (const RestoreFailure& failure : outcome.failures)
+      failed.push_back(Narrow(failure.target.substr(m_out.size())) + " " +
+                       std::to_string(static_cast<int>(failure.kind)));
+    const std::string clash = std::to_string(static_cast<int>(RestoreFailureKind::Clash));
+    const std::string shortName = std::to_string(static_cast<int>(RestoreFailureKind::ShortName));
+    const std::string shortPart = Narrow(shortFolder.substr(m_out.size()));
+    EXPECT_EQ(failed,
+              (std::vector<std::string>{"A.txt " + clash, "dir\\B.TXT " + clash, shortPart + "\\x.txt " + shortName,
+                                        shortPart + "\\new.txt " + shortName}));
+    EXPECT_EQ(ReadBytes(m_out + L"a.txt"), "first");
+    EXPECT_EQ(ReadBytes(m_out + L"Dir\\b.txt"), "first");
+    EXPECT_EQ(ReadBytes(longFolder + L"\\x.txt"), "the user's");
+    EXPECT_FALSE(Exists(longFolder + L"\\new.txt"));
+  }
+}
+
+// What a summary counts: a folder left out with all it holds is no file, and
+// what was left out by rule is no failure.
+TEST(RestoreCountsTest, LeftOutItemsAreCountedApartFromFailures)
+{
+  RestoreOutcome outcome;
+  outcome.total = 26;
+  outcome.restored = 1;
+  for (int i = 0; i < 22; ++i)
+    outcome.failures.push_back({L"D:\\Out\\f" + std::to_wstring(i),
+                                i % 2 ? RestoreFailureKind::InvalidName : RestoreFailureKind::DeviceName, 0, false});
+  for (int i = 0; i < 3; ++i)
+    outcome.failures.push_back({L"D:\\Out\\d" + std::to_wstring(i), RestoreFailureKind::Link, 0, true});
+  RestoreCounts counts = CountOutcome(outcome);
+  EXPECT_EQ(counts.files, 23);
+  EXPECT_EQ(counts.failed, 0);
+  EXPECT_EQ(counts.leftOut, 25);
+  outcome.failures.push_back({L"D:\\Out\\x", RestoreFailureKind::Copy, ERROR_ACCESS_DENIED, false});
+  outcome.failures.push_back({L"D:\\Out\\y", RestoreFailureKind::Clash, 0, false});
+  outcome.total += 2;
+  counts = CountOutcome(outcome);
+  EXPECT_EQ(counts.files, 25);
+  EXPECT_EQ(counts.failed, 2);
+  EXPECT_EQ(counts.leftOut, 25);
+  for (RestoreFailureKind kind :
+       {RestoreFailureKind::Folder, RestoreFailureKind::IsFolder, RestoreFailureKind::Copy,
+        RestoreFailureKind::Unreadable, RestoreFailureKind::Clash, RestoreFailureKind::ShortName})
+    EXPECT_FALSE(IsLeftOutByRule(kind)) << static_cast<int>(kind);
 }
 
 // A backup moved deeper than MAX_PATH allows: every file is listed and comes back.
@@ -596,7 +843,7 @@ TEST_F(RestoreJobTest, StopEndsAfterTheCurrentFile)
   EXPECT_FALSE(Exists(items[1].target));
   EXPECT_FALSE(Exists(items[2].target));
   EXPECT_NE(ReadBytes(items[0].target), "") << "the file being replaced is whole, old or new";
-  EXPECT_FALSE(Exists(items[0].target + L".restoring"));
+  EXPECT_TRUE(TemporaryCopiesBeside(items[0].target).empty());
 }
 
 }  // namespace

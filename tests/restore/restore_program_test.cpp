@@ -11,6 +11,7 @@
 #include "HostEntries.h"
 #include "RestoreDriver.h"
 #include "RestoreIds.h"
+#include "../common/TestWaits.h"
 
 #include <map>
 #include <set>
@@ -199,7 +200,17 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
   EXPECT_NE(question.find(L"Backup's copy: 7 bytes"), std::wstring::npos) << Narrow(question);
   EXPECT_NE(question.find(L"At the destination: 24 bytes"), std::wstring::npos) << Narrow(question);
   program.Screenshot(ask, std::wstring(kArtefacts) + L"restore-replace-question.bmp");
-  ASSERT_TRUE(program.Answer(ask, IDNO));
+  // The question looks as it answers: the focus and the default look are on
+  // No, the answer that keeps the user's file, and Enter gives it.
+  GUITHREADINFO gui{sizeof gui};
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(ask, nullptr), &gui));
+  EXPECT_EQ(gui.hwndFocus, GetDlgItem(ask, IDNO));
+  EXPECT_EQ(LOWORD(SendMessageW(ask, DM_GETDEFID, 0, 0)), IDNO);
+  EXPECT_TRUE(SendMessageW(GetDlgItem(ask, IDNO), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+  EXPECT_FALSE(SendMessageW(GetDlgItem(ask, IDYES), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+  PostMessageW(gui.hwndFocus ? gui.hwndFocus : ask, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(gui.hwndFocus ? gui.hwndFocus : ask, WM_KEYUP, VK_RETURN, 0xC0000001);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(ask); }, 10000)) << "Enter answers the question";
   HWND summary = program.WaitDialog(L"Restore finished");
   ASSERT_NE(summary, nullptr);
   const std::wstring kept = ControlText(summary, IDC_SUMMARY_TEXT);
@@ -306,25 +317,13 @@ std::wstring WriteSetFile(const std::wstring& folder, const std::wstring& name)
 using DriveListing = std::map<std::wstring, std::pair<LONGLONG, ULONGLONG>>;
 void ListBelow(const std::wstring& folder, DriveListing& listing)
 {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((L"\\\\?\\" + folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE)
-    return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..")
-      continue;
-    const std::wstring path = folder + name;
-    const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    const ULONGLONG time =
-        (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-    listing[path] = {
-        isFolder ? -1 : static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow),
-        isFolder ? 0 : time};
-    if (isFolder && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+  for (const FolderEntry& entry : ListFolder(folder, L"*", true)) {
+    const std::wstring path = folder + entry.name;
+    const bool isFolder = entry.IsFolder();
+    listing[path] = {isFolder ? -1 : static_cast<LONGLONG>(entry.size), isFolder ? 0 : entry.lastWrite};
+    if (isFolder && !entry.IsLink())
       ListBelow(path + L"\\", listing);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  }
 }
 DriveListing ListDrives()
 {
@@ -384,6 +383,18 @@ LONGLONG FileSize(const std::wstring& path)
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
     return -1;
   return static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
+// The bytes of the restore's temporary copies beside the target; -1 when there is none.
+LONGLONG TemporaryCopiesBytes(const std::wstring& target)
+{
+  const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
+  LONGLONG bytes = -1;
+  for (const std::wstring& name : NamesIn(folder)) {
+    if (_wcsnicmp(name.c_str(), L"~uFr", 4) == 0)
+      bytes = (bytes < 0 ? 0 : bytes) + FileSize(folder + name);
+  }
+  return bytes;
 }
 
 // The line of the text that holds part; empty when none does.
@@ -503,7 +514,11 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
       const std::wstring summary = ControlText(summaryWindow, IDC_SUMMARY_TEXT);
       program.Screenshot(summaryWindow, kArtefacts + d.screenshot);
       program.Answer(summaryWindow, IDOK);
-      EXPECT_NE(summary.find(L"Restored: 3 of 14 files"), std::wstring::npos) << Narrow(summary);
+      // Four of the items left out are folders, and none of them is a failure.
+      EXPECT_NE(summary.find(L"Restored: 3 of 10 files"), std::wstring::npos) << Narrow(summary);
+      EXPECT_NE(summary.find(L"Not restored: 0\r\n"), std::wstring::npos) << Narrow(summary);
+      EXPECT_NE(summary.find(L"Left out by rule (not restored, no failure): 11\r\n"), std::wstring::npos)
+          << Narrow(summary);
       EXPECT_EQ(summary.find(L"Every file was restored"), std::wstring::npos) << Narrow(summary);
       for (const auto& c : crafted) {
         const std::wstring line = LineWith(summary, L"\\evil\\" + c.name + L": ");
@@ -597,7 +612,7 @@ TEST_F(RestoreProgramTest, KilledDuringALargeFileLeavesNoPartialFileUnderItsName
     program.ChooseFolder(m_out);
     PressButton(program.Window(), IDC_RESTORE_ALL);
     // Killed as soon as the copy has begun, under whichever name it is made.
-    ASSERT_TRUE(WaitUntil([&] { return FileSize(restored + L".restoring") > 0 || FileSize(restored) > 0; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return TemporaryCopiesBytes(restored) > 0 || FileSize(restored) > 0; }, 30000));
     ASSERT_TRUE(program.Kill());
   }
   EXPECT_TRUE(!Exists(restored) || SameFileBytes(restored, source))
@@ -616,7 +631,7 @@ TEST_F(RestoreProgramTest, KilledDuringALargeFileLeavesNoPartialFileUnderItsName
   program.Answer(summary, IDOK);
   EXPECT_NE(text.find(L"Restored: 1 of 1 file\r\n"), std::wstring::npos) << Narrow(text);
   EXPECT_TRUE(SameFileBytes(restored, source));
-  EXPECT_FALSE(Exists(restored + L".restoring"));
+  EXPECT_EQ(TemporaryCopiesBytes(restored), -1) << "what the killed restore left is gone";
   EXPECT_EQ(program.Close(), 0);
 }
 
@@ -643,6 +658,100 @@ TEST_F(RestoreProgramTest, ARelativeFolderIsRefused)
     SendMessageW(GetDlgItem(program.Window(), IDC_RESTORE_STATUS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
   }
   EXPECT_EQ(program.Close(), 0);
+}
+
+// A typed folder is checked part by part before anything is made: a part that
+// is a device's name or no valid name refuses the whole folder and leaves no
+// folder behind; "/" separates as "\" does.
+TEST_F(RestoreProgramTest, ATypedFolderIsCheckedPartByPartBeforeAnythingIsMade)
+{
+  const std::wstring backup = FreshFolder(L'E') + L"Typed";
+  WriteBytes(backup + L"\\C\\Docs\\a.txt", "a");
+  const std::wstring setFile = WriteSetFile(backup, L"Typed");
+  const std::wstring out = FreshFolder(L'D', L".typed");
+  StartedProgram started(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
+  CRestoreProgram program;
+  ASSERT_TRUE(program.Attach(started.Id()));
+  ASSERT_TRUE(program.WaitStatusContains(L" in the backup"));
+  const struct {
+    const wchar_t* below;
+    const wchar_t* part;
+  } refused[] = {
+      {L"Out\\NUL", L"NUL"},         {L"Out\\con.txt", L"con.txt"}, {L"Out\\lpt1\\x", L"lpt1"},
+      {L"Out\\CONOUT$", L"CONOUT$"}, {L"Out\\a*b", L"a*b"},         {L"Out\\..\\x", L".."},
+  };
+  for (const auto& c : refused) {
+    program.ChooseFolder(out + c.below);
+    PressButton(program.Window(), IDC_RESTORE_ALL);
+    EXPECT_TRUE(program.WaitStatusContains(L"\"" + std::wstring(c.part) + L"\" is no valid name"))
+        << Narrow(c.below) << ": " << Narrow(program.Status());
+    EXPECT_EQ(program.WaitDialog(L"Restore finished", 300), nullptr) << Narrow(c.below);
+    EXPECT_FALSE(Exists(out + L"Out")) << Narrow(c.below) << ": nothing is made";
+    SendMessageW(GetDlgItem(program.Window(), IDC_RESTORE_STATUS), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  }
+  std::wstring slashed = out + L"Out/deep";
+  for (wchar_t& c : slashed) {
+    if (c == L'\\')
+      c = L'/';
+  }
+  program.ChooseFolder(slashed);
+  const std::wstring text = RestoreAndReadSummary(program, IDC_RESTORE_ALL);
+  EXPECT_NE(text.find(L"Restored: 1 of 1 file\r\n"), std::wstring::npos) << Narrow(text);
+  EXPECT_EQ(ReadBytes(out + L"Out\\deep\\C\\Docs\\a.txt"), "a");
+  EXPECT_EQ(ControlText(program.Window(), IDC_RESTORE_FOLDER), out + L"Out\\deep");
+  EXPECT_EQ(program.Close(), 0);
+}
+
+// For the programs of one name started meanwhile, Wine takes a library of
+// the program's folder before its own, as Windows does for a library that is
+// not one of its known ones.
+class CNativeFirst {
+ public:
+  CNativeFirst(const std::wstring& program, const wchar_t* library)
+      : m_key(L"Software\\Wine\\AppDefaults\\" + program + L"\\DllOverrides"), m_library(library)
+  {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+      return;
+    const wchar_t order[] = L"native,builtin";
+    RegSetValueExW(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
+    RegCloseKey(key);
+  }
+  ~CNativeFirst() { RegDeleteKeyValueW(HKEY_CURRENT_USER, m_key.c_str(), m_library); }
+  CNativeFirst(const CNativeFirst&) = delete;
+  CNativeFirst& operator=(const CNativeFirst&) = delete;
+
+ private:
+  std::wstring m_key;
+  const wchar_t* m_library;
+};
+
+// Started from a kit that holds a library planted under a system library's
+// name, the program loads no library from its folder but its own resource
+// library, even where the system would look there first.
+TEST_F(RestoreProgramTest, AKitLoadsNoLibraryPlantedBesideIt)
+{
+  ASSERT_NO_FATAL_FAILURE(MakeBackup());
+  const std::wstring planted = m_target + L"\\VERSION.dll";
+  ASSERT_TRUE(CopyFileW(L"P:\\planted-library.dll", planted.c_str(), FALSE));
+  {
+    CNativeFirst order(L"uFaldor.exe", L"version");
+    StartedProgram kit(m_target + L"\\uFaldor.exe", L"", m_target);
+    CRestoreProgram program;
+    ASSERT_TRUE(program.Attach(kit.Id()));
+    ASSERT_TRUE(program.WaitStatusContains(L"4 files in the backup")) << Narrow(program.Status());
+    EXPECT_EQ(program.Close(), 0);
+  }
+  EXPECT_FALSE(Exists(planted + L".loaded")) << "the planted library was loaded";
+  // The planted library tells when it is loaded (by a name of its own here:
+  // this process has the system's library of that name already).
+  const std::wstring probe = m_target + L"\\planted-probe.dll";
+  ASSERT_TRUE(CopyFileW(planted.c_str(), probe.c_str(), FALSE));
+  HMODULE loaded = LoadLibraryW(probe.c_str());
+  ASSERT_NE(loaded, nullptr);
+  FreeLibrary(loaded);
+  EXPECT_TRUE(Exists(probe + L".loaded"));
 }
 
 // Started from a target's kit without an argument, the one backup of its folder opens.

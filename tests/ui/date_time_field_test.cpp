@@ -1,6 +1,7 @@
 #include "DoubleBufferedCtrl.h"
 #include "UiTestSupport.h"
 #include "../common/OffScreenWindow.h"
+#include "../common/TestWaits.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -187,7 +188,7 @@ TEST_F(DateTimeFieldTest, DropDownOpensTheCalendarOfATinyPicker)
            g_notifications.end();
   };
   field.DropDown();
-  EXPECT_TRUE(PumpUntil(droppedDown, 2000));
+  EXPECT_TRUE(WaitUntil(droppedDown, 2000));
   EXPECT_TRUE(IsWindowVisible(calendar));
   ShowWindow(calendar, SW_HIDE);
   DestroyWindow(parent);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -230,6 +231,57 @@ INSTANTIATE_TEST_SUITE_P(Table, SkinScrollPos,
                                            ScrollPosCase{"AboveMaximumChangesNothing", 5, 4, 1, 2},
                                            ScrollPosCase{"FullShowsThePage", 4, 4, 1, 4},
                                            ScrollPosCase{"NegativeHides", -3, 4, 0, 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct ProgressDrawingCase {
+  const char* name;
+  int value, maximum;
+  int filledWidth;  // of the 280 pixels of the bar
+};
+
+class ProgressBarDrawing : public GeneralDialogTest, public ::testing::WithParamInterface<ProgressDrawingCase> {};
+
+// The bar's filled part is its page out of its range, from its left edge,
+// with no arrow buttons beside it: a full bar is filled end to end.
+TEST_P(ProgressBarDrawing, FillsThePageOfTheRangeFromTheLeftEdge)
+{
+  const ProgressDrawingCase& c = GetParam();
+  CSkinWnd window;
+  ASSERT_TRUE(window.CreateFromSkin(TestSkin(L"progressbar.aui").c_str(), RECT{0, 0, 300, 100}, nullptr));
+  VepObj bar = window.FindElement("hscrl_progress");
+  VepObj box = window.FindElement("cata_progress");
+  ASSERT_TRUE(bar && box);
+  ASSERT_EQ(SetSkinScrollPos(bar, box, c.value, c.maximum), 1);
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  const std::wstring path =
+      std::wstring(L"P:\\artefacts\\progress-") + std::wstring(c.name, c.name + strlen(c.name)) + L".bmp";
+  ASSERT_EQ(VepTestRenderWindow(window.GetHwnd(), path.c_str()), 1);
+  HBITMAP picture = static_cast<HBITMAP>(
+      LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  ASSERT_TRUE(picture);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, picture);
+  int filled = 0, firstFilled = -1;
+  for (int x = 10; x < 290; ++x)
+    if (GetPixel(dc, x, 50) == RGB(0, 0, 255)) {
+      ++filled;
+      firstFilled = firstFilled < 0 ? x : firstFilled;
+    }
+  const COLORREF outside = GetPixel(dc, 5, 50);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(picture);
+  EXPECT_EQ(filled, c.filledWidth);
+  if (c.filledWidth > 0)
+    EXPECT_EQ(firstFilled, 10) << "no arrow button before the filled part";
+  EXPECT_EQ(outside, RGB(255, 255, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProgressBarDrawing,
+                         ::testing::Values(ProgressDrawingCase{"Quarter", 1, 4, 70},
+                                           ProgressDrawingCase{"Half", 2, 4, 140},
+                                           ProgressDrawingCase{"Full", 4, 4, 280},
+                                           ProgressDrawingCase{"OnePercent", 1, 100, 2}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -58,6 +58,19 @@ class PackageTextSourceTest : public ::testing::Test {
     RegisterApplicationObject(&m_links);
   }
 
+  // Publishes the English string package that ships in the skin folder.
+  void RegisterShippedPackage()
+  {
+    wchar_t folder[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, folder, MAX_PATH);
+    *wcsrchr(folder, L'\\') = L'\0';
+    ASSERT_EQ(1, vep::SetSkinFolder(m_engine, (std::wstring(folder) + L"\\UI").c_str()));
+    Vep0Release(m_package);
+    m_package = vep::LoadSkin(m_engine, L"AUIuVelmoraRes.aui");
+    ASSERT_NE(nullptr, m_package);
+    Register(m_package, nullptr);
+  }
+
   CScratchFolder m_scratch;
   VepObj m_engine = nullptr;
   VepObj m_package = nullptr;
@@ -106,14 +119,7 @@ TEST_F(PackageTextSourceTest, WithoutAPackageTheObjectHasNoTexts)
 // wrong or dropped from the package fails here, not as an empty message.
 TEST_F(PackageTextSourceTest, EveryNamedTextIsInTheShippedPackage)
 {
-  wchar_t folder[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, folder, MAX_PATH);
-  *wcsrchr(folder, L'\\') = L'\0';
-  ASSERT_EQ(1, vep::SetSkinFolder(m_engine, (std::wstring(folder) + L"\\UI").c_str()));
-  Vep0Release(m_package);
-  m_package = vep::LoadSkin(m_engine, L"AUIuVelmoraRes.aui");
-  ASSERT_NE(nullptr, m_package);
-  Register(m_package, nullptr);
+  ASSERT_NO_FATAL_FAILURE(RegisterShippedPackage());
   for (const NamedText& text : kNamedTexts) {
     if (vep::GetPackageString(m_package, static_cast<int>(text.number)) == nullptr) {
       ADD_FAILURE() << text.name << " (" << text.number << ") is not in the package";
@@ -124,6 +130,37 @@ TEST_F(PackageTextSourceTest, EveryNamedTextIsInTheShippedPackage)
       EXPECT_FALSE(LoadUiText(text.number).empty()) << text.name << " (" << text.number << ")";
     }
   }
+}
+
+int Occurrences(const std::wstring& text, const std::wstring& what)
+{
+  int n = 0;
+  for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+// The shipped texts that the program fills in or cuts up carry what it looks
+// for, and the two with a fixed value have it.
+TEST_F(PackageTextSourceTest, ShippedTextsHaveTheFormsTheProgramReadsThemIn)
+{
+  ASSERT_NO_FATAL_FAILURE(RegisterShippedPackage());
+
+  EXPECT_EQ(L"", LoadUiText(kCategoryFileSuffixText)) << "no suffix on the category file names";
+  EXPECT_EQ(L"HV Backup", LoadUiText(kWindowNameText));
+  const struct {
+    UINT number;
+    const wchar_t* placeholder;
+    int count;
+  } formats[] = {
+      {kCategoryNameTakenText, L"%s", 1}, {kExtensionInListText, L"%s", 1}, {kBackupFolderExistsQuestionText, L"%s", 2},
+      {kShortMonthText, L"%d", 1},        {kEveryWeekdayText, L"%s", 1},    {kEveryMonthDayText, L"%s", 1},
+      {kDayOfMonthNamesText, L"|", 31}};
+  for (const auto& f : formats)
+    EXPECT_EQ(f.count, Occurrences(LoadUiText(f.number), f.placeholder)) << "UI text " << f.number;
+  const std::wstring dayNames = LoadUiText(kDayOfMonthNamesText);
+  ASSERT_FALSE(dayNames.empty());
+  EXPECT_EQ(L'|', dayNames.back());
 }
 
 TEST(UiTextIds, OneNamePerNumberInTheOrderOfTheNumbers)

@@ -1,5 +1,6 @@
 #include "ScrollEdit.h"
 #include "UiTestSupport.h"
+#include "../common/TestWaits.h"
 
 #include <atl/MessageMap.h>
 
@@ -51,7 +52,7 @@ class ScrollEditBarsTest : public ::testing::Test {
     bar = window.FindElement("vscrl_comment");
     ASSERT_NE(element, nullptr);
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
       const HWND native = vep::GetNativeWindow(element);
       return native && GetParent(native) == window.GetHwnd();
     })) << "the framework places the edit in its window";
@@ -175,7 +176,7 @@ TEST_F(ScrollEditBarsTest, TheBarScrollsTheEdit)
   EXPECT_EQ(FirstLine(), 12) << "another element's event";
   edit.SyncScrollBar(8, LineHeight());
   ASSERT_EQ(VepTestDragScroll(window.GetHwnd(), "vscrl_comment", 30), 1);
-  ASSERT_TRUE(PumpUntil([&] { return FirstLine() != 12; }));
+  ASSERT_TRUE(WaitUntil([&] { return FirstLine() != 12; }));
   EXPECT_EQ(FirstLine(), Record().position);
 }
 

@@ -1,6 +1,7 @@
 #include "AboutWnd.h"
 #include "SkinWnd.h"
 #include "UiTestSupport.h"
+#include "../common/TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_F(SkinWindowTest, RealClickReachesTheHandlerAndTheLatestBindingWins)
   w.Bind("butn_one", VEP_EVENT_CLICK, &CRecordingWnd::OnOne);
   w.Bind("butn_one", VEP_EVENT_CLICK, &CRecordingWnd::OnOneAgain);
   ASSERT_TRUE(VepTestClick(w.GetHwnd(), "butn_one"));
-  ASSERT_TRUE(PumpUntil([&] { return !w.calls.empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !w.calls.empty(); }));
   VepTestPump(50);
   EXPECT_EQ(w.calls, (std::vector<Call>{{"oneAgain", w.FindElement("butn_one"), 0}}));
 }
@@ -110,7 +111,7 @@ TEST_F(SkinWindowTest, MenuItemsDeliverTheirEventsToChildBindings)
   w.Show(SW_SHOW);
   ASSERT_TRUE(w.BindChildEvent("menu_main", "mece_second", &CRecordingWnd::OnAny));
   ASSERT_TRUE(VepTestChooseMenuItem(w.GetHwnd(), "menu_main", "mece_second"));
-  ASSERT_TRUE(PumpUntil([&] { return !w.calls.empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !w.calls.empty(); }));
   EXPECT_EQ(w.calls.front().code, VEP_EVENT_MENU_ITEM);
 }
 
@@ -228,7 +229,7 @@ TEST_F(SkinWindowTest, ClosingTheMainWindowPostsQuitAndOtherWindowsDoNot)
   ASSERT_TRUE(Create(other));
   other.Show(SW_SHOW);
   ASSERT_TRUE(VepTestClick(other.GetHwnd(), "butn_close"));
-  ASSERT_TRUE(PumpUntil([&] { return other.IsDestroyed(); }));
+  ASSERT_TRUE(WaitUntil([&] { return other.IsDestroyed(); }));
   EXPECT_FALSE(QuitPending());
 
   CSkinMainWnd main;
@@ -275,7 +276,7 @@ TEST_F(SkinWindowTest, FrameButtonsMinimiseAndMaximise)
   ASSERT_TRUE(Create(w));
   w.Show(SW_SHOW);
   VepTestClick(w.GetHwnd(), "butn_maximize");
-  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w.GetHwnd()) != 0; }));
+  EXPECT_TRUE(WaitUntil([&] { return IsZoomed(w.GetHwnd()) != 0; }));
   w.OnMaximizeButton(nullptr, 0);
   EXPECT_FALSE(IsZoomed(w.GetHwnd()));
   w.OnMinimizeButton(nullptr, 0);

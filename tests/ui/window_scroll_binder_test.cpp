@@ -1,5 +1,6 @@
 #include "ScrollBinder.h"
 #include "UiTestSupport.h"
+#include "../common/TestWaits.h"
 
 #include <atl/Window.h>
 
@@ -164,7 +165,7 @@ TEST_F(WindowScrollBinderTest, BarAndTreeFollowEachOther)
 
   // A real drag of the skin bar's thumb.
   ASSERT_EQ(VepTestDragScroll(window.GetHwnd(), "vscrl_tree", 20), 1);
-  ASSERT_TRUE(PumpUntil([&] { return FirstVisibleRow() != first; }));
+  ASSERT_TRUE(WaitUntil([&] { return FirstVisibleRow() != first; }));
   EXPECT_EQ(FirstVisibleRow(), BarRecord(vertical).position);
 }
 

@@ -47,6 +47,10 @@ class CMainFrame : public CSkinMainWnd {
   void ShowPage(int id);
   // The page of number 1 to 15 once it has been made; null before or otherwise.
   CWizardPage* GetPage(int id) const;
+  // The page of number 1 to 15, made (hidden) when it has not been made yet,
+  // so that it can be handed what it shows before ShowPage shows it; null
+  // when the program has no such page.
+  CWizardPage* MakePage(int id);
   int GetCurrentPageId() const { return m_currentPage; }
   // Pages lock navigation (0) while a backup runs and give it back (1).
   void EnableNavigation(int enable);
@@ -61,20 +65,32 @@ class CMainFrame : public CSkinMainWnd {
   int FindLatestBackupText(wchar_t* buffer);
   void Relayout(int initial);
 
-  // Home panel: a backup choice (its element names the kind) opens the
-  // choice's first page; the backup and restore tabs show on hover.
-  int OnHomeChoice(VepObj element, int code, intptr_t argument);
-  int OnTab(VepObj element, int code, intptr_t argument);
+  // Home panel: each backup choice starts its kind of backup and opens its
+  // first page ("chck_photosvideos", "chck_personal", "chck_AdBackup"; the
+  // schedule list for "chck_schedule"); the backup and restore tabs show
+  // on hover.
+  int OnPhotosVideos(VepObj element, int code, intptr_t argument);
+  int OnPersonal(VepObj element, int code, intptr_t argument);
+  int OnAdvancedBackup(VepObj element, int code, intptr_t argument);
+  int OnSchedule(VepObj element, int code, intptr_t argument);
+  int OnBackupTab(VepObj element, int code, intptr_t argument);
+  int OnRestoreTab(VepObj element, int code, intptr_t argument);
   int OnHome(VepObj element, intptr_t argument);
   int OnHelpButton(VepObj element, intptr_t argument);
   int OnHomeRelayout(VepObj element, intptr_t argument);
-  // The own items of menu "Menu1" (close, the web links, help, About); the
-  // item's name picks what is done.
-  int OnMenuCommand(VepObj element, int code, intptr_t argument);
+  // The items of menu "Menu1": options, close, the web links, help, About.
+  int OnMenuOptions(VepObj element, int code, intptr_t argument);
+  int OnMenuClose(VepObj element, int code, intptr_t argument);
+  int OnMenuRegistration(VepObj element, int code, intptr_t argument);
+  int OnMenuViewAccessories(VepObj element, int code, intptr_t argument);
+  int OnMenuVisitStore(VepObj element, int code, intptr_t argument);
+  int OnMenuUpdates(VepObj element, int code, intptr_t argument);
+  int OnMenuHelp(VepObj element, int code, intptr_t argument);
+  int OnMenuAbout(VepObj element, int code, intptr_t argument);
   // The backup history: "chck_restorefromhd" opens it to restore (1),
   // "butn_details" to browse it (0).
-  int OnRestoreFromHd(VepObj element, intptr_t argument);
-  int OnBackupDetails(VepObj element, intptr_t argument);
+  int OnRestoreFromDrive(VepObj element, intptr_t argument);
+  int OnDetails(VepObj element, intptr_t argument);
   void ShowBackupHistory(int restoreMode);
   // The internet menu items "MI00" to "MI99"; context: the item's code.
   static int OnInternetMenuItem(VepObj element, int code, intptr_t argument, void* context);
@@ -93,6 +109,8 @@ class CMainFrame : public CSkinMainWnd {
   void HidePage(int id);
   // Starts a new backup of a kind from the home panel.
   void StartBackupOfType(int type, int page);
+  // A backup choice's click: the task's backup (kNoTask: none) and its page.
+  int OnHomeChoice(VepObj element, int code, int task, int page);
   void ShowTab(bool backup);
 
   std::wstring m_title;

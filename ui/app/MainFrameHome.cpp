@@ -2,7 +2,6 @@
 // last-backup information and the panel's layout. UI thread.
 #include "MainFrame.h"
 
-#include <cstring>
 #include <deque>
 
 #include "BackupApp.h"
@@ -35,29 +34,20 @@ void SetLayoutTop(VepObj element, int top)
 constexpr const char kBackupTabName[] = "chck_Ebackup";
 constexpr const char kRestoreTabName[] = "chck_restore";
 
-// The backup choices of the home panel: the kind of backup a choice starts
-// (none for the schedule list) and the page it opens.
+// The backup choices of the home panel and their handlers; each handler
+// starts the kind of backup of its choice (none for the schedule list) and
+// opens the choice's page.
 constexpr int kNoTask = 0;
 struct HomeChoice {
   const char* element;
-  int task;
-  int page;
+  int (CMainFrame::*handler)(VepObj, int, intptr_t);
 };
 constexpr HomeChoice kHomeChoices[] = {
-    {"chck_photosvideos", kTaskQuick, kPageQuickSelectFileType},
-    {"chck_personal", kTaskPersonal, kPageSimpleBackupSelect},
-    {"chck_AdBackup", kTaskAdvanced, kPageBackupSelect},
-    {"chck_schedule", kNoTask, kPageScheduleBackup},
+    {"chck_photosvideos", &CMainFrame::OnPhotosVideos},
+    {"chck_personal", &CMainFrame::OnPersonal},
+    {"chck_AdBackup", &CMainFrame::OnAdvancedBackup},
+    {"chck_schedule", &CMainFrame::OnSchedule},
 };
-
-const HomeChoice* FindHomeChoice(const char* element)
-{
-  for (const HomeChoice& choice : kHomeChoices) {
-    if (element != nullptr && std::strcmp(choice.element, element) == 0)
-      return &choice;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -75,23 +65,42 @@ void CMainFrame::StartBackupOfType(int type, int page)
 void CMainFrame::BindHomeChoices()
 {
   for (const HomeChoice& choice : kHomeChoices)
-    BindMouseHandler(choice.element, &CMainFrame::OnHomeChoice);
-  BindMouseHandler(kBackupTabName, &CMainFrame::OnTab);
-  BindMouseHandler(kRestoreTabName, &CMainFrame::OnTab);
+    BindMouseHandler(choice.element, choice.handler);
+  BindMouseHandler(kBackupTabName, &CMainFrame::OnBackupTab);
+  BindMouseHandler(kRestoreTabName, &CMainFrame::OnRestoreTab);
 }
 
-int CMainFrame::OnHomeChoice(VepObj element, int code, intptr_t)
+int CMainFrame::OnHomeChoice(VepObj element, int code, int task, int page)
 {
   if (code != VEP_EVENT_CLICK)
     return 0;
-  if (const HomeChoice* choice = FindHomeChoice(vep::GetElementName(element))) {
-    if (choice->task == kNoTask)
-      ShowPage(choice->page);
-    else
-      StartBackupOfType(choice->task, choice->page);
-  }
+  if (task == kNoTask)
+    ShowPage(page);
+  else
+    StartBackupOfType(task, page);
+  // A choice, not a state: it does not stay ticked.
   vep::SetCheck(element, 0);
   return 0;
+}
+
+int CMainFrame::OnPhotosVideos(VepObj element, int code, intptr_t)
+{
+  return OnHomeChoice(element, code, kTaskQuick, kPageQuickSelectFileType);
+}
+
+int CMainFrame::OnPersonal(VepObj element, int code, intptr_t)
+{
+  return OnHomeChoice(element, code, kTaskPersonal, kPageSimpleBackupSelect);
+}
+
+int CMainFrame::OnAdvancedBackup(VepObj element, int code, intptr_t)
+{
+  return OnHomeChoice(element, code, kTaskAdvanced, kPageBackupSelect);
+}
+
+int CMainFrame::OnSchedule(VepObj element, int code, intptr_t)
+{
+  return OnHomeChoice(element, code, kNoTask, kPageScheduleBackup);
 }
 
 void CMainFrame::ShowTab(bool backup)
@@ -110,14 +119,21 @@ void CMainFrame::ShowTab(bool backup)
     vep::SetCheck(m_restoreTab, backup ? 0 : 1);
 }
 
-int CMainFrame::OnTab(VepObj element, int code, intptr_t)
+int CMainFrame::OnBackupTab(VepObj element, int code, intptr_t)
 {
-  if (code == VEP_EVENT_HOVER) {
-    const char* name = vep::GetElementName(element);
-    ShowTab(name == nullptr || std::strcmp(name, kRestoreTabName) != 0);
-  } else if (code == VEP_EVENT_CLICK) {
+  if (code == VEP_EVENT_HOVER)
+    ShowTab(true);
+  else if (code == VEP_EVENT_CLICK)
     vep::SetCheck(element, 1);
-  }
+  return 0;
+}
+
+int CMainFrame::OnRestoreTab(VepObj element, int code, intptr_t)
+{
+  if (code == VEP_EVENT_HOVER)
+    ShowTab(false);
+  else if (code == VEP_EVENT_CLICK)
+    vep::SetCheck(element, 1);
   return 0;
 }
 

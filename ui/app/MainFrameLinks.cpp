@@ -13,23 +13,19 @@ namespace {
 
 bool IsMenuChoice(int code) { return code == VEP_EVENT_MENU_ITEM || code == VEP_EVENT_MENU_ITEM_ALT; }
 
-// The menu's own items and what each does, given the main window.
+// The menu's own items and their handlers.
 struct MenuCommand {
   const char* item;
-  void (*run)(HWND window);
+  int (CMainFrame::*handler)(VepObj, int, intptr_t);
 };
 const MenuCommand kMenuCommands[] = {
-    {"MenuItem46",
-     [](HWND window) {
-       if (window)
-         PostMessageW(window, WM_CLOSE, 0, 0);
-     }},
-    {"MenuItem28", [](HWND window) { OpenRegistrationLink(window); }},
-    {"mece_view_access", [](HWND window) { OpenAccessoriesLink(window); }},
-    {"mece_visit_hv_store", [](HWND window) { OpenStoreLink(window); }},
-    {"mece_1", [](HWND window) { OpenUpdatesLink(window); }},
-    {"MenuItem1", [](HWND) { ShowHelp(); }},
-    {"MenuItem2", [](HWND) { ShowAbout(); }},
+    {"MenuItem46", &CMainFrame::OnMenuClose},
+    {"MenuItem28", &CMainFrame::OnMenuRegistration},
+    {"mece_view_access", &CMainFrame::OnMenuViewAccessories},
+    {"mece_visit_hv_store", &CMainFrame::OnMenuVisitStore},
+    {"mece_1", &CMainFrame::OnMenuUpdates},
+    {"MenuItem1", &CMainFrame::OnMenuHelp},
+    {"MenuItem2", &CMainFrame::OnMenuAbout},
 };
 
 }  // namespace
@@ -37,20 +33,55 @@ const MenuCommand kMenuCommands[] = {
 void CMainFrame::BindMenuCommands()
 {
   for (const MenuCommand& command : kMenuCommands)
-    BindChildEvent("Menu1", command.item, &CMainFrame::OnMenuCommand);
+    BindChildEvent("Menu1", command.item, command.handler);
 }
 
-int CMainFrame::OnMenuCommand(VepObj element, int code, intptr_t)
+int CMainFrame::OnMenuClose(VepObj, int code, intptr_t)
 {
-  const char* name = vep::GetElementName(element);
-  if (!IsMenuChoice(code) || name == nullptr)
-    return 0;
-  for (const MenuCommand& command : kMenuCommands) {
-    if (std::strcmp(command.item, name) == 0) {
-      command.run(GetHwnd());
-      break;
-    }
-  }
+  if (IsMenuChoice(code) && GetHwnd())
+    PostMessageW(GetHwnd(), WM_CLOSE, 0, 0);
+  return 0;
+}
+
+int CMainFrame::OnMenuRegistration(VepObj, int code, intptr_t)
+{
+  if (IsMenuChoice(code))
+    OpenRegistrationLink(GetHwnd());
+  return 0;
+}
+
+int CMainFrame::OnMenuViewAccessories(VepObj, int code, intptr_t)
+{
+  if (IsMenuChoice(code))
+    OpenAccessoriesLink(GetHwnd());
+  return 0;
+}
+
+int CMainFrame::OnMenuVisitStore(VepObj, int code, intptr_t)
+{
+  if (IsMenuChoice(code))
+    OpenStoreLink(GetHwnd());
+  return 0;
+}
+
+int CMainFrame::OnMenuUpdates(VepObj, int code, intptr_t)
+{
+  if (IsMenuChoice(code))
+    OpenUpdatesLink(GetHwnd());
+  return 0;
+}
+
+int CMainFrame::OnMenuHelp(VepObj, int code, intptr_t)
+{
+  if (IsMenuChoice(code))
+    ShowHelp();
+  return 0;
+}
+
+int CMainFrame::OnMenuAbout(VepObj, int code, intptr_t)
+{
+  if (IsMenuChoice(code))
+    ShowAbout();
   return 0;
 }
 

@@ -5,28 +5,21 @@
 #include "BackupHistoryDlg.h"
 #include "OptionsDlg.h"
 
-namespace {
+void CMainFrame::BindDialogMenus()
+{
+  BindChildEvent("Menu1", "menu_options", &CMainFrame::OnMenuOptions);
+  Bind("chck_restorefromhd", VEP_EVENT_CLICK, &CMainFrame::OnRestoreFromDrive);
+  Bind("butn_details", VEP_EVENT_CLICK, &CMainFrame::OnDetails);
+}
 
-int OnOptionsMenuItem(VepObj, int code, intptr_t, void*)
+int CMainFrame::OnMenuOptions(VepObj, int code, intptr_t)
 {
   if (code == VEP_EVENT_MENU_ITEM || code == VEP_EVENT_MENU_ITEM_ALT)
     ShowOptionsDialog();
   return 0;
 }
 
-}  // namespace
-
-void CMainFrame::BindDialogMenus()
-{
-  if (VepObj menu = FindElement("Menu1")) {
-    if (VepObj options = vep::FindMenuItem(menu, "menu_options"))
-      vep::SetEventCallback(options, &OnOptionsMenuItem, this);
-  }
-  Bind("chck_restorefromhd", VEP_EVENT_CLICK, &CMainFrame::OnRestoreFromHd);
-  Bind("butn_details", VEP_EVENT_CLICK, &CMainFrame::OnBackupDetails);
-}
-
-int CMainFrame::OnRestoreFromHd(VepObj element, intptr_t)
+int CMainFrame::OnRestoreFromDrive(VepObj element, intptr_t)
 {
   // A choice on the home panel, not a state: it does not stay ticked.
   vep::SetCheck(element, 0);
@@ -34,7 +27,7 @@ int CMainFrame::OnRestoreFromHd(VepObj element, intptr_t)
   return 0;
 }
 
-int CMainFrame::OnBackupDetails(VepObj, intptr_t)
+int CMainFrame::OnDetails(VepObj, intptr_t)
 {
   ShowBackupHistory(0);
   return 0;

@@ -17,6 +17,13 @@ bool IsPageNumber(int id) { return id >= kFirstPage && id <= kLastPage; }
 
 CWizardPage* CMainFrame::GetPage(int id) const { return IsPageNumber(id) ? m_pages[id] : nullptr; }
 
+CWizardPage* CMainFrame::MakePage(int id)
+{
+  if (IsPageNumber(id) && !m_pages[id])
+    CreatePage(id);
+  return GetPage(id);
+}
+
 void CMainFrame::HidePage(int id)
 {
   CWizardPage* page = GetPage(id);
@@ -62,9 +69,7 @@ void CMainFrame::ShowPage(int id)
   HidePage(previous);
   int shown = id;
   if (IsPageNumber(id)) {
-    if (!m_pages[id])
-      CreatePage(id);
-    if (CWizardPage* page = m_pages[id])
+    if (CWizardPage* page = MakePage(id))
       page->OnShow();
     else
       shown = kPageHome;  // no such page in the program: the home panel stays

@@ -15,17 +15,20 @@
 
 namespace {
 
+// Sizes stand right-aligned under their headers, texts left-aligned, in
+// either mode: a column takes the alignment of what it shows.
 struct ColumnSpec {
   UINT fileText;
   UINT driveText;
   int width;
   int format;
+  int driveFormat;
 };
 const ColumnSpec kColumns[4] = {
-    {kBrowserNameColumnText, kBrowserNameColumnText, 140, LVCFMT_LEFT},
-    {kBrowserSizeColumnText, kBrowserTypeColumnText, 90, LVCFMT_RIGHT},
-    {kBrowserTypeColumnText, kBrowserTotalSizeColumnText, 120, LVCFMT_LEFT},
-    {kBrowserDateModifiedColumnText, kBrowserFreeSpaceColumnText, 120, LVCFMT_LEFT},
+    {kBrowserNameColumnText, kBrowserNameColumnText, 140, LVCFMT_LEFT, LVCFMT_LEFT},
+    {kBrowserSizeColumnText, kBrowserTypeColumnText, 90, LVCFMT_RIGHT, LVCFMT_LEFT},
+    {kBrowserTypeColumnText, kBrowserTotalSizeColumnText, 120, LVCFMT_LEFT, LVCFMT_RIGHT},
+    {kBrowserDateModifiedColumnText, kBrowserFreeSpaceColumnText, 120, LVCFMT_LEFT, LVCFMT_RIGHT},
 };
 
 }  // namespace
@@ -111,7 +114,8 @@ void CFileBrowserListView::SetColumns(uint32_t mode, int insert)
       column.cx = kColumns[i].width;
       SendMessageW(m_hWnd, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     } else {
-      column.mask = LVCF_TEXT;
+      column.mask = LVCF_TEXT | LVCF_FMT;
+      column.fmt = mode == kDriveColumns ? kColumns[i].driveFormat : kColumns[i].format;
       SendMessageW(m_hWnd, LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
   }

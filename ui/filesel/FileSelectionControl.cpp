@@ -17,27 +17,16 @@ std::wstring ShellDisplayName(LPCITEMIDLIST absolute)
 
 namespace {
 
-// The shortcut arrow is asked for only for a shortcut: Wine lays it over the
-// icon of every item it is asked for, and then shows only the arrow.
-UINT WithoutLinkOverlayUnlessLink(LPCITEMIDLIST absolute, UINT flags)
-{
-  if (!(flags & SHGFI_LINKOVERLAY))
-    return flags;
-  SHFILEINFOW info = {};
-  info.dwAttributes = SFGAO_LINK;
-  if (SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info),
-                     SHGFI_PIDL | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED) &&
-      (info.dwAttributes & SFGAO_LINK))
-    return flags;
-  return flags & ~static_cast<UINT>(SHGFI_LINKOVERLAY);
-}
+// The shortcut arrow is never asked of the icon: Wine answers with a picture
+// of the arrow alone, with no icon under it. A shortcut's row carries the
+// arrow as its overlay state instead (SFGAO_LINK), over its own icon.
+UINT WithoutLinkOverlay(UINT flags) { return flags & ~static_cast<UINT>(SHGFI_LINKOVERLAY); }
 
 }  // namespace
 
 bool ShellIconIndex(LPCITEMIDLIST absolute, UINT flags, int* index)
 {
-  if (absolute)
-    flags = WithoutLinkOverlayUnlessLink(absolute, flags);
+  flags = WithoutLinkOverlay(flags);
   SHFILEINFOW info = {};
   if (!absolute || !SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info),
                                    SHGFI_PIDL | SHGFI_SYSICONINDEX | flags))
@@ -48,8 +37,7 @@ bool ShellIconIndex(LPCITEMIDLIST absolute, UINT flags, int* index)
 
 bool ShellIconIndexA(LPCITEMIDLIST absolute, UINT flags, int* index)
 {
-  if (absolute)
-    flags = WithoutLinkOverlayUnlessLink(absolute, flags);
+  flags = WithoutLinkOverlay(flags);
   SHFILEINFOA info = {};
   if (!absolute || !SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info),
                                    SHGFI_PIDL | SHGFI_SYSICONINDEX | flags))

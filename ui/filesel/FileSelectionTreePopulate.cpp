@@ -5,6 +5,7 @@
 #include "DriveSettings.h"
 #include "FileSelectionPaths.h"
 #include "Owners.h"
+#include "Paths.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ bool IsFloppyPath(const std::wstring& path)
   wchar_t letter = towupper(path[0]);
   return letter == L'A' || letter == L'B';
 }
-
-bool IsDriveRoot(const std::wstring& path) { return (path.size() == 2 || path.size() == 3) && path[1] == L':'; }
 
 bool PassesNamespaceTests(const std::wstring& path) { return IsListedNamespacePath(path, GetDriveTypeW(path.c_str())); }
 

@@ -200,6 +200,8 @@ int ListRowAt(Element* e, POINT p)
     return row >= 0 && row < static_cast<int>(e->rows.size()) ? row : -1;
   }
   RECT r = WindowRect(e);
+  if (ListHasBar(e))
+    r.right -= kListBarWidth;
   if (!PtInRect(&r, p))
     return -1;
   const int row = e->firstRow + (p.y - r.top) / e->rowHeight;
@@ -237,10 +239,75 @@ ScrollGeometry ScrollBarGeometry(Element* bar)
   return g;
 }
 
+int ListVisibleRows(const Element* list)
+{
+  RECT r = WindowRect(const_cast<Element*>(list));
+  return std::max(1, static_cast<int>(r.bottom - r.top) / std::max(1, list->rowHeight));
+}
+
+bool ListHasBar(const Element* list)
+{
+  return list->kind == Kind::List && static_cast<int>(list->rows.size()) > ListVisibleRows(list);
+}
+
+ScrollGeometry ListBarGeometry(Element* list)
+{
+  ScrollGeometry g;
+  g.vertical = true;
+  RECT r = WindowRect(list);
+  const int left = r.right - kListBarWidth;
+  const int arrow = std::min(kArrow, static_cast<int>(r.bottom - r.top) / 3);
+  g.arrowBack = {left, r.top, r.right, r.top + arrow};
+  g.arrowForward = {left, r.bottom - arrow, r.right, r.bottom};
+  g.track = {left, r.top + arrow, r.right, r.bottom - arrow};
+  const int track = g.track.bottom - g.track.top;
+  const int rows = std::max(1, static_cast<int>(list->rows.size()));
+  const int visible = std::min(rows, ListVisibleRows(list));
+  int thumb = track * visible / rows;
+  thumb = std::min(track, std::max(std::min(kMinThumb, track), thumb));
+  const int hidden = rows - visible;
+  const int at = hidden > 0 ? std::min(list->firstRow, hidden) * (track - thumb) / hidden : 0;
+  g.thumb = {left, g.track.top + at, r.right, g.track.top + at + thumb};
+  return g;
+}
+
+void ScrollListTo(Element* list, int firstRow)
+{
+  // As far as the last row, as the wheel has always scrolled.
+  const int last = std::max(0, static_cast<int>(list->rows.size()) - 1);
+  list->firstRow = std::max(0, std::min(last, firstRow));
+  Invalidate(list);
+}
+
+namespace {
+
+// A press on a list's own bar scrolls it: a row for an arrow, the rows in
+// view for the track beside the thumb. false when the point is not on a bar.
+bool ScrollListByBar(Element* list, POINT p)
+{
+  if (!ListHasBar(list))
+    return false;
+  const ScrollGeometry g = ListBarGeometry(list);
+  if (p.x < g.track.left)
+    return false;
+  const int page = ListVisibleRows(list);
+  if (PtInRect(&g.arrowBack, p))
+    ScrollListTo(list, list->firstRow - 1);
+  else if (PtInRect(&g.arrowForward, p))
+    ScrollListTo(list, list->firstRow + 1);
+  else if (p.y < g.thumb.top)
+    ScrollListTo(list, list->firstRow - page);
+  else if (p.y >= g.thumb.bottom)
+    ScrollListTo(list, list->firstRow + page);
+  return true;
+}
+
+}  // namespace
+
 void PressBehaviour(Surface* s, Element* e, POINT p)
 {
   s->drag = Surface::Drag::None;
-  if (e->kind == Kind::VScroll || e->kind == Kind::HScroll) {
+  if ((e->kind == Kind::VScroll || e->kind == Kind::HScroll) && !e->progress) {
     ScrollGeometry g = ScrollBarGeometry(e);
     const int page = std::max(1, e->scrollPage);
     if (PtInRect(&g.thumb, p)) {
@@ -321,6 +388,8 @@ void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right)
       break;
     }
     case Kind::List: {
+      if (ScrollListByBar(e, p))
+        break;
       FirePointEvent(e, VEP_EVENT_CLICK, p);
       const int row = ListRowAt(e, p);
       if (row >= 0)
@@ -358,7 +427,7 @@ void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right)
 bool WheelBehaviour(Surface* s, Element* e, int delta)
 {
   for (; e; e = e->parent) {
-    if (e->kind == Kind::VScroll) {
+    if (e->kind == Kind::VScroll && !e->progress) {
       SetScroll(e, e->scrollPos - delta / WHEEL_DELTA, true);
       FireValueEvent(e, VEP_EVENT_SCROLL_END, e->scrollPos);
       return true;
@@ -369,9 +438,7 @@ bool WheelBehaviour(Surface* s, Element* e, int delta)
       return true;
     }
     if (e->kind == Kind::List) {
-      const int last = std::max(0, static_cast<int>(e->rows.size()) - 1);
-      e->firstRow = std::max(0, std::min(last, e->firstRow - delta / WHEEL_DELTA));
-      Invalidate(e);
+      ScrollListTo(e, e->firstRow - delta / WHEEL_DELTA);
       return true;
     }
   }

@@ -29,6 +29,16 @@ struct ScrollGeometry {
 };
 ScrollGeometry ScrollBarGeometry(Element* bar);
 
+// A list with more rows than it shows carries a bar of its own at its right
+// edge (arrows and a thumb over the rows in view), so that every row can be
+// reached; its rows then end left of the bar.
+constexpr int kListBarWidth = 16;
+int ListVisibleRows(const Element* list);
+bool ListHasBar(const Element* list);
+ScrollGeometry ListBarGeometry(Element* list);
+// Scrolls the list so that the row is its first shown one, up to its last row.
+void ScrollListTo(Element* list, int firstRow);
+
 void PressBehaviour(Surface* s, Element* e, POINT p);
 void DragTo(Surface* s, Element* e, POINT p);
 void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right);

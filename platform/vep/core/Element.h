@@ -130,6 +130,9 @@ struct ElementState {
 
   // Scroll bars.
   int scrollMin = 0, scrollMax = 100, scrollPos = 0, scrollPage = 10;
+  // A bar that shows how far something has come: its page is the filled
+  // part of the range; no arrows, no thumb, no scrolling by the mouse.
+  bool progress = false;
 
   // Splitters: the offset the user dragged to.
   int splitOffset = 0;

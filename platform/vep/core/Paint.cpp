@@ -190,8 +190,41 @@ void DrawRows(Canvas& c, Element* e, RECT area, const State& st)
   }
 }
 
+void DrawListBar(Canvas& c, Element* e, const State& st)
+{
+  ScrollGeometry g = ListBarGeometry(e);
+  Fill(c, g.track, RGB(232, 232, 232));
+  const UINT inactive = st.disabled ? DFCS_INACTIVE : 0;
+  DrawFrameControl(c.dc, &g.arrowBack, DFC_SCROLL, DFCS_SCROLLUP | inactive);
+  DrawFrameControl(c.dc, &g.arrowForward, DFC_SCROLL, DFCS_SCROLLDOWN | inactive);
+  if (!st.disabled)
+    DrawFrameControl(c.dc, &g.thumb, DFC_BUTTON, DFCS_BUTTONPUSH);
+}
+
+void DrawProgressBar(Canvas& c, Element* e)
+{
+  RECT r = WindowRect(e);
+  Fill(c, r, e->background.set ? e->background.value : RGB(232, 232, 232));
+  RECT filled = r;
+  const bool vertical = e->kind != Kind::HScroll;
+  const int length = vertical ? r.bottom - r.top : r.right - r.left;
+  const long long range = std::max(0, e->scrollMax - e->scrollMin);
+  const long long page = std::max(0, std::min(e->scrollPage, e->scrollMax - e->scrollMin));
+  const int part = range > 0 ? static_cast<int>(length * page / range) : 0;
+  if (vertical)
+    filled.top = r.bottom - part;
+  else
+    filled.right = r.left + part;
+  if (part > 0)
+    Fill(c, filled, e->colour.set ? e->colour.value : GetSysColor(COLOR_HIGHLIGHT));
+}
+
 void DrawScrollBar(Canvas& c, Element* e, const State& st)
 {
+  if (e->progress) {
+    DrawProgressBar(c, e);
+    return;
+  }
   ScrollGeometry g = ScrollBarGeometry(e);
   Fill(c, g.track, e->background.set ? e->background.value : RGB(232, 232, 232));
   const UINT inactive = st.disabled ? DFCS_INACTIVE : 0;
@@ -216,6 +249,8 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
   const bool flatDisabled = st.disabled && e->kind == Kind::Button && bg.set;
   if (flatDisabled)
     bg = e->disabledBackground.set ? e->disabledBackground : OptionalColour{true, kDisabledButtonFill};
+  else if (st.disabled && e->disabledBackground.set)
+    bg = e->disabledBackground;
   if (bg.set)
     Fill(c, r, bg.value);
   const Image* picture = nullptr;
@@ -273,7 +308,12 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
     case Kind::List: {
       if (!bg.set)
         Fill(c, r, RGB(255, 255, 255));
-      DrawRows(c, e, r, st);
+      RECT rows = r;
+      if (ListHasBar(e)) {
+        rows.right -= kListBarWidth;
+        DrawListBar(c, e, st);
+      }
+      DrawRows(c, e, rows, st);
       break;
     }
     case Kind::Combo: {

@@ -457,6 +457,8 @@ class Builder {
       e->scrollPos = Integer(line, k, v);
     } else if (k == "page") {
       e->scrollPage = Integer(line, k, v);
+    } else if (k == "progress") {
+      e->progress = Flag(line, k, v);
     } else if (k == "stack") {
       e->stack = Flag(line, k, v);
     } else if (k == "checkstates") {

@@ -23,18 +23,6 @@ inline void WhenWindowOpens(const wchar_t* bareSkinName, std::function<void(HWND
       held);
 }
 
-// Dispatches this thread's messages until the condition holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > static_cast<DWORD>(milliseconds))
-      return false;
-    VepTestPump(10);
-  }
-  return true;
-}
-
 // The element's text as the window shows it; "<missing>" when there is no such element.
 inline std::wstring ElementText(HWND window, const char* name)
 {

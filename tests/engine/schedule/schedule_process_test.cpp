@@ -11,6 +11,7 @@
 #include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
 #include "uPlenwick.h"
+#include "../../common/TestWaits.h"
 
 using namespace testkit;
 using namespace schedtest;
@@ -45,8 +46,7 @@ class ScheduleProcess : public ScheduleCase {
   {
     m_monitor = std::make_unique<Process>(BinFile(L"dURIrizuva.exe"), L"");
     ASSERT_TRUE(m_monitor->Started()) << "the monitor did not start: error " << m_monitor->Error();
-    for (int i = 0; i < 200 && !FindMonitorWindow(); ++i)
-      Sleep(50);
+    WaitUntil([&] { return FindMonitorWindow() != nullptr; });
     ASSERT_NE(FindMonitorWindow(), nullptr);
   }
   void StopMonitor()
@@ -62,16 +62,16 @@ class ScheduleProcess : public ScheduleCase {
   int Notices(int expected)
   {
     int count = 0;
-    for (int i = 0; i < 100; ++i) {
-      std::istringstream lines(ReadBytes(m_log));
-      std::string line;
-      count = 0;
-      while (std::getline(lines, line))
-        count += line.rfind("notice 0 0", 0) == 0 ? 1 : 0;
-      if (count >= expected)
-        break;
-      Sleep(50);
-    }
+    WaitUntil(
+        [&] {
+          std::istringstream lines(ReadBytes(m_log));
+          std::string line;
+          count = 0;
+          while (std::getline(lines, line))
+            count += line.rfind("notice 0 0", 0) == 0 ? 1 : 0;
+          return count >= expected;
+        },
+        5000);
     return count;
   }
 
@@ -163,12 +163,13 @@ TEST_F(ScheduleProcess, HardKillMidCopyLeavesNothingTheNextRunIntoTheTargetKeeps
   const std::wstring temp = m_target + L"\\~TovCopy" + stamp + L".tmp\\copy";
   // Killed while the large file is being copied: its temporary copy exists.
   bool copying = false;
-  for (int i = 0; i < 6000 && !copying && WaitForSingleObject(host->Handle(), 0) == WAIT_TIMEOUT; ++i) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    copying = GetFileAttributesExW(temp.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow > (1u << 20);
-    if (!copying)
-      Sleep(10);
-  }
+  WaitUntil(
+      [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        copying = GetFileAttributesExW(temp.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow > (1u << 20);
+        return copying || WaitForSingleObject(host->Handle(), 0) != WAIT_TIMEOUT;
+      },
+      60000);
   ASSERT_TRUE(copying) << "the copy of the large file was not seen";
   ASSERT_TRUE(TerminateProcess(host->Handle(), 9));
   ASSERT_EQ(host->Wait(30000), 9);

@@ -150,20 +150,12 @@ namespace {
 
 void Collect(const std::wstring& base, const std::wstring& relative, std::vector<std::wstring>& out)
 {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((base + relative + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE)
-    return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..")
-      continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      Collect(base, relative + name + L"\\", out);
+  for (const FolderEntry& entry : ListFolder(base + relative)) {
+    if (entry.IsFolder())
+      Collect(base, relative + entry.name + L"\\", out);
     else
-      out.push_back(relative + name);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+      out.push_back(relative + entry.name);
+  }
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "VepTestFiles.h"
 
+#include "../../common/FolderEntries.h"
+
 #include <windows.h>
 
 #include <fstream>
@@ -15,16 +17,9 @@ TempSkinFolder::TempSkinFolder()
 
 TempSkinFolder::~TempSkinFolder()
 {
-  WIN32_FIND_DATAW found;
-  HANDLE h = FindFirstFileW((m_path + L"\\*").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        DeleteFileW((m_path + L"\\" + found.cFileName).c_str());
-      }
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-  }
+  for (const FolderEntry& entry : ListFolder(m_path))
+    if (!entry.IsFolder())
+      DeleteFileW((m_path + L"\\" + entry.name).c_str());
   RemoveDirectoryW(m_path.c_str());
 }
 

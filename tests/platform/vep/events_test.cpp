@@ -8,6 +8,7 @@
 
 #include "SkinWindow.h"
 #include "VepTestHelpers.h"
+#include "../../common/TestWaits.h"
 
 namespace {
 
@@ -208,6 +209,36 @@ TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel)
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().code, VEP_EVENT_COMBO_CHANGED);
   EXPECT_EQ(vep::ComboGetSelection(combo), 20);
+}
+
+// Seven rows in a list that shows six: its own bar at the right edge
+// reaches the seventh, and a press on the bar chooses no row.
+TEST_F(SampleWindowTest, AListWithMoreRowsThanItShowsScrollsByItsOwnBar)
+{
+  VepObj list = Bind("listbox_files");
+  ASSERT_EQ(vep::GetListCount(list), 7);
+  const RECT box = RectOf("listbox_files");
+  const auto click = [&](POINT p) {
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    PostMessageW(m_hwnd, WM_MOUSEMOVE, 0, at);
+    PostMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(m_hwnd, WM_LBUTTONUP, 0, at);
+    Drive();
+  };
+  const POINT downArrow{box.right - 8, box.bottom - 4};
+  const POINT trackAbove{box.right - 8, box.top + 20};
+  const POINT topRow{box.left + 20, box.top + 9};
+  const POINT lastRowUnderBar{box.right - 4, box.top + 5 * 18 + 9};
+
+  click(downArrow);
+  EXPECT_EQ(vep::GetListSelection(list), -1) << "the bar chooses no row";
+  click(topRow);
+  EXPECT_EQ(vep::GetListSelection(list), 1) << "one row down";
+  click(lastRowUnderBar);
+  EXPECT_EQ(vep::GetListSelection(list), 1) << "a press on the bar beside a row is no choice of it";
+  click(trackAbove);
+  click(topRow);
+  EXPECT_EQ(vep::GetListSelection(list), 0) << "the track above the thumb goes back a page";
 }
 
 TEST_F(SampleWindowTest, ListOperations)
@@ -471,7 +502,7 @@ TEST_F(SampleWindowTest, ACopiedRowKeepsTheTimerOfItsTemplate)
   Vep0Release(copy);  // the container keeps it
   vep::SetEventCallback(copy, &EventLog::Callback, &m_log);
   // Only the copy has a callback: a tick in the log is the copy's own timer.
-  ASSERT_TRUE(PumpUntil([&] { return !m_log.Peek().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !m_log.Peek().empty(); }));
   const LoggedEvent tick = m_log.Take().front();
   EXPECT_EQ(tick.code, VEP_EVENT_TIMER);
   EXPECT_EQ(tick.value, 20);
@@ -497,8 +528,8 @@ TEST_F(SampleWindowTest, ACopiedListShowsTheRowsItsOriginalWasScrolledTo)
   // The copy in the original's place, reached by its place below the root; a click
   // at its centre is on the fourth row it shows: row 5.
   const std::string path = std::string(vep::GetElementName(root)) + "/" + std::to_string(vep::GetItemCount(root) - 1);
-  ASSERT_TRUE(PumpUntil([&] { return VepTestClick(m_hwnd, path.c_str()) == 1; }));
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(WaitUntil([&] { return VepTestClick(m_hwnd, path.c_str()) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] {
     for (const LoggedEvent& e : m_log.Peek()) {
       if (e.code == VEP_EVENT_LIST_CHANGED)
         return true;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "../../../common/TestFiles.h"
+#include "../../../common/TestWaits.h"
 
 using vepremote::RemoteError;
 using vepremote::RemoteProgram;
@@ -429,15 +430,7 @@ class RawTarget {
   // which decides when it is loaded, has taken the pipe or left it.
   bool WaitForWindow(DWORD timeoutMs) const
   {
-    const DWORD start = GetTickCount();
-    do {
-      if (HasWindow())
-        return true;
-      if (!Running())
-        return false;
-      Sleep(20);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return WaitUntil([&] { return HasWindow() || !Running(); }, timeoutMs) && HasWindow();
   }
 
  private:
@@ -466,15 +459,15 @@ class RawTarget {
 
 HANDLE Connect(const std::wstring& name, DWORD timeoutMs)
 {
-  const DWORD start = GetTickCount();
-  do {
-    HANDLE h = CreateFileW(vepremote::PipePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  WaitUntil(
+      [&] {
+        pipe = CreateFileW(vepremote::PipePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            0, nullptr);
-    if (h != INVALID_HANDLE_VALUE)
-      return h;
-    Sleep(20);
-  } while (GetTickCount() - start < timeoutMs);
-  return INVALID_HANDLE_VALUE;
+        return pipe != INVALID_HANDLE_VALUE;
+      },
+      timeoutMs);
+  return pipe;
 }
 
 bool WriteFrame(HANDLE h, uint32_t size, const std::string& payload)

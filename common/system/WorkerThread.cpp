@@ -9,12 +9,6 @@ CEventHandle::CEventHandle(bool manualReset)
 {
 }
 
-CEventHandle::~CEventHandle()
-{
-  if (m_event != nullptr)
-    CloseHandle(m_event);
-}
-
 CWorkerThread::CWorkerThread() { InitializeCriticalSection(&m_startLock); }
 
 CWorkerThread::~CWorkerThread()
@@ -91,19 +85,13 @@ int WaitPumpingMessages(HANDLE handle, DWORD timeout)
 
 CNamedMutex::CNamedMutex(const wchar_t* name) : m_mutex(CreateMutexW(nullptr, FALSE, name))
 {
-  if (m_mutex == nullptr)
+  if (!m_mutex)
     OutputDebugStringW(L"CreateMutex()");
-}
-
-CNamedMutex::~CNamedMutex()
-{
-  if (m_mutex != nullptr && !CloseHandle(m_mutex))
-    OutputDebugStringW(L"CloseHandle(mutex)");
 }
 
 int CNamedMutex::Lock(DWORD timeout)
 {
-  switch (WaitForSingleObject(m_mutex, timeout)) {
+  switch (WaitForSingleObject(m_mutex.Get(), timeout)) {
     case WAIT_OBJECT_0:
     case WAIT_ABANDONED:
       return kOk;
@@ -117,7 +105,7 @@ int CNamedMutex::Lock(DWORD timeout)
 
 int CNamedMutex::Unlock()
 {
-  if (!ReleaseMutex(m_mutex)) {
+  if (!ReleaseMutex(m_mutex.Get())) {
     OutputDebugStringW(L"ReleaseMutex()");
     return kFailed;
   }

@@ -21,25 +21,37 @@ wchar_t* Utf8ToUtf16(const xmlChar* text);
 std::wstring Utf8ToWideString(const xmlChar* text);
 std::string WideToUtf8String(const wchar_t* text);
 
-// Writes the document in the encoding it declares (xmlDocDump). The bytes go
-// to a temporary file beside path that replaces the file only once it is
-// complete, so a failed save leaves the earlier file as it was; temporary
-// files of ended processes beside path go first. The result is
-// the number of bytes written, 0 on any failure.
+// Writes the bytes to a temporary file beside path, every write checked,
+// reads the file back and puts it in place of path only when it holds the
+// bytes whole: a full disk, a file size limit or a write that failed leaves
+// the earlier file as it was, and the answer is 0. Temporary files of ended
+// processes beside path go first. 1 when the new file is in place.
+int WriteStoredFile(const wchar_t* path, const std::string& bytes);
+// From now on every write of WriteStoredFile fails, as on a full disk, once
+// bytes bytes of its file are written; SIZE_MAX (the start) lets all pass.
+// For the tests of failing saves.
+void SetStoredWriteLimit(size_t bytes);
+
+// Writes the document in the encoding it declares (as xmlDocDump would),
+// through WriteStoredFile. The result is the number of bytes written, 0 on
+// any failure.
 int SaveXmlFile(const wchar_t* path, xmlDocPtr document);
 // The encoding argument is accepted for callers that pass one; the document's
 // declared encoding is what is written.
 int SaveXmlFile(const wchar_t* path, xmlDocPtr document, const char* encoding);
 
 // Saves the document converted to encoding ("UTF-16": little-endian with a
-// byte-order mark), replacing the file whole as SaveXmlFile does. 1/0.
+// byte-order mark) through WriteStoredFile. 1/0.
 int SaveXmlFileEncoded(const wchar_t* path, xmlDocPtr document, const char* encoding);
 
 // Parses the file, or null when it cannot be opened or parsed, or breaks the
 // rules of stored documents (StoredXml.h): a document type declaration ends
 // the parse where it begins, even a recovering one. encoding null lets the
 // library detect UTF-8 or UTF-16 from the byte-order mark and the declaration.
-xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options);
+// *notReadNow (when given) tells a file that stands but could not be read now
+// (held by another program, locked, a read error) from a missing or
+// refused one.
+xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bool* notReadNow = nullptr);
 
 // Parses the file (as LoadXmlFile with no encoding and no options) and finds
 // its root element; first removes what saves of ended processes left beside

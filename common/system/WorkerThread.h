@@ -5,18 +5,19 @@
 
 #include <atomic>
 
+#include "Owners.h"
+
 // Owns one unnamed event (null when it could not be made). Not copyable.
 class CEventHandle {
  public:
   explicit CEventHandle(bool manualReset);
-  ~CEventHandle();
   CEventHandle(const CEventHandle&) = delete;
   CEventHandle& operator=(const CEventHandle&) = delete;
 
-  HANDLE Get() const { return m_event; }
+  HANDLE Get() const { return m_event.Get(); }
 
  private:
-  HANDLE m_event;
+  CHandle m_event;
 };
 
 // Base of every object that runs a job on its own thread. Run executes inside a
@@ -72,7 +73,6 @@ class CNamedMutex {
   enum Result { kOk = 0, kTimeout = 3, kFailed = 5 };
 
   explicit CNamedMutex(const wchar_t* name);
-  ~CNamedMutex();
   CNamedMutex(const CNamedMutex&) = delete;
   CNamedMutex& operator=(const CNamedMutex&) = delete;
 
@@ -80,8 +80,8 @@ class CNamedMutex {
   // ended without releasing it); every kOk is paired with one Unlock.
   int Lock(DWORD timeout);
   int Unlock();
-  HANDLE Handle() const { return m_mutex; }
+  HANDLE Handle() const { return m_mutex.Get(); }
 
  private:
-  HANDLE m_mutex;
+  CHandle m_mutex;
 };

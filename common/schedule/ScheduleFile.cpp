@@ -120,6 +120,26 @@ bool ScheduleFolder(std::wstring& folder)
   return true;
 }
 
+// Copies the file to "<path>.bad", or when that is taken to "<path>.2.bad",
+// "<path>.3.bad" and on; never over an existing file.
+bool KeepDamagedCopy(const std::wstring& path)
+{
+  for (int n = 1; n < 10000; ++n) {
+    wchar_t suffix[24];
+    if (n == 1)
+      swprintf(suffix, 24, L".bad");
+    else
+      swprintf(suffix, 24, L".%d.bad", n);
+    const std::wstring kept = path + suffix;
+    if (CopyFileW(path.c_str(), kept.c_str(), TRUE))
+      return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+      return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 ScheduleRecord::ScheduleRecord()
@@ -257,7 +277,13 @@ int CScheduleFile::Open(DWORD waitMs)
   RemoveStaleSaveFilesBeside(m_path);
   FreeDocument();
   m_damaged = false;
-  m_document = LoadXmlFile(m_path.c_str(), nullptr, 0);
+  bool notReadNow = false;
+  m_document = LoadXmlFile(m_path.c_str(), nullptr, 0, &notReadNow);
+  if (notReadNow) {
+    // Held by another program or failing to read: the list is not damaged,
+    // and neither an empty list nor a save may stand for it.
+    return 0;
+  }
   if (m_document == nullptr && GetFileAttributesW(m_path.c_str()) != INVALID_FILE_ATTRIBUTES) {
     // A list that is there but damaged (cut off, not XML): what can still be
     // read is kept, and the file itself is kept aside at the next save.
@@ -363,9 +389,9 @@ int CScheduleFile::Save()
   if (m_document == nullptr || m_path.empty() || !Lock())
     return 0;
   if (m_damaged) {
-    // The damaged list stays beside the new one; nothing of it is lost.
-    const std::wstring kept = m_path + L".bad";
-    if (!CopyFileW(m_path.c_str(), kept.c_str(), FALSE))
+    // The damaged list stays beside the new one, under a name no earlier
+    // copy has: nothing of it or of them is lost.
+    if (!KeepDamagedCopy(m_path))
       return 0;
     m_damaged = false;
   }

@@ -27,8 +27,13 @@ int CScheduleManager::GetNextRunTime(const ScheduleRecord& record, SYSTEMTIME& n
 {
   if (!m_file)
     return 0;
+  NextRunFromNow(record, next);
+  return 1;
+}
+
+void NextRunFromNow(const ScheduleRecord& record, SYSTEMTIME& next)
+{
   SYSTEMTIME now;
   GetLocalTime(&now);
   ComputeNextRun(now, record.start, next, record.kind, record.weekday);
-  return 1;
 }

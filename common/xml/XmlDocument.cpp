@@ -2,6 +2,7 @@
 
 #include "DomWalk.h"
 #include "StoredXml.h"
+#include "XmlIo.h"
 
 #include <objbase.h>
 #include <objidl.h>
@@ -102,6 +103,39 @@ HRESULT MakeMemoryStream(const std::string& bytes, IStream** stream)
   ULARGE_INTEGER size;
   size.QuadPart = bytes.size();
   return (*stream)->SetSize(size);
+}
+
+// The document as the component saves it to a file, into bytes.
+HRESULT SaveToMemory(IXMLDOMDocument* document, std::string& bytes)
+{
+  CComPointer<IStream> stream;
+  HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, stream.Put());
+  if (FAILED(hr))
+    return hr;
+  VARIANT target;
+  VariantInit(&target);
+  target.vt = VT_UNKNOWN;
+  target.punkVal = stream.Get();
+  hr = document->save(target);
+  if (FAILED(hr))
+    return hr;
+  HGLOBAL memory = nullptr;
+  hr = GetHGlobalFromStream(stream.Get(), &memory);
+  if (FAILED(hr))
+    return hr;
+  STATSTG stat = {};
+  hr = stream->Stat(&stat, STATFLAG_NONAME);
+  if (FAILED(hr))
+    return hr;
+  const size_t size = static_cast<size_t>(stat.cbSize.QuadPart);
+  if (size == 0 || size > GlobalSize(memory))
+    return E_FAIL;
+  const void* data = GlobalLock(memory);
+  if (data == nullptr)
+    return E_OUTOFMEMORY;
+  bytes.assign(static_cast<const char*>(data), size);
+  GlobalUnlock(memory);
+  return S_OK;
 }
 
 HRESULT MakeSimpleName(BSTR* name, const wchar_t* text)
@@ -256,7 +290,16 @@ HRESULT CXmlDocument::Save(VARIANT destination)
     SysFreeString(data);
   }
   ReleaseAndClear(first);
-  return m_document->save(destination);
+  if (destination.vt != VT_BSTR)
+    return m_document->save(destination);
+  // The component does not report a write the disk did not take (a full
+  // disk, a file size limit): it writes into memory, and the file is written
+  // and checked as every stored file is.
+  std::string bytes;
+  HRESULT hr = SaveToMemory(m_document, bytes);
+  if (FAILED(hr))
+    return hr;
+  return WriteStoredFile(destination.bstrVal, bytes) ? S_OK : E_FAIL;
 }
 
 HRESULT CXmlDocument::SaveFile(BSTR path)

@@ -58,7 +58,10 @@ class CScheduleFile {
   CScheduleFile& operator=(const CScheduleFile&) = delete;
 
   // Takes the schedule-list mutex (kept until destruction) and reads the list;
-  // a missing file is an empty list. 1 when a root element exists afterwards.
+  // a missing file is an empty list. 1 when a root element exists afterwards;
+  // 0 also for a list that stands but cannot be read now (another program
+  // holds it, a lock, a read error): nothing is open then, and Save writes
+  // nothing.
   int Open();
   // The same with a bounded wait for the mutex: -1 when it was not had
   // within waitMs milliseconds (nothing read).
@@ -78,7 +81,8 @@ class CScheduleFile {
   int UpdateNode(xmlNodePtr node, ScheduleRecord& record);
   // Writes the list whole and then tells both windows. 1 only when the file
   // was written. A list read from a damaged file keeps a copy of that file
-  // ("BackupSchedule.xml.bad") before it is replaced.
+  // ("BackupSchedule.xml.bad", or "BackupSchedule.xml.<n>.bad" when earlier
+  // copies stand) before it is replaced.
   int Save();
 
   // Whether Open found a file it could only partly read.

@@ -35,11 +35,26 @@ void SplitPathUnc(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* na
 constexpr wchar_t kFileNameForbiddenCharacters[] = L"\\/:*?\"<>|";
 inline bool IsFileNameForbidden(wchar_t c) { return c != 0 && wcschr(kFileNameForbiddenCharacters, c) != nullptr; }
 // Whether a file or folder name is taken by a device (CON, PRN, AUX, NUL,
-// COM0 to COM9, LPT0 to LPT9, COM and LPT with a superscript 1 to 3), also
-// with an extension or blanks after it ("NUL.txt", "LPT1 "): the system opens
-// the device for it wherever it stands. stemLength, when given, receives the
-// length of the device's name at the start.
+// CONIN$, CONOUT$, CLOCK$, COM0 to COM9, LPT0 to LPT9, COM and LPT with a
+// superscript 1 to 3), in any letter case, also with an extension or blanks
+// after it ("NUL.txt", "LPT1 "): the system opens the device for it wherever
+// it stands, or refuses the name. stemLength, when given, receives the length
+// of the device's name at the start.
 bool IsDeviceName(const wchar_t* name, size_t* stemLength = nullptr);
+
+// Path questions. "\" and "/" both separate, in every position; the "\\?\"
+// and "\\.\" forms name raw paths and devices, never a share.
+//
+// "X:\" (or "X:/") for a letter X, nothing after it. "X:" alone is no root: it names the
+// drive's current folder.
+bool IsDriveRoot(const std::wstring& path);
+// "\\server\share" with both named and nothing after it, a trailing separator
+// not counted either.
+bool IsShareRoot(const std::wstring& path);
+// A path that names its drive or share: "X:\..." or "\\server\share...", the
+// root itself included. "X:name", "\\name", "\\server\" and "\\?\X:\"
+// are not.
+bool IsAbsolutePath(const std::wstring& path);
 // The volume a path lies on, as runs tell volumes apart: "C:" or
 // "\\server\share", upper case; empty for any other text.
 std::wstring VolumeOfPath(const wchar_t* path);

@@ -39,28 +39,22 @@ CSingleInstanceGuard::CSingleInstanceGuard(const wchar_t* text)
   m_globalName = Bounded(IsWindowsVersionAtLeast(5, 0, 5, 0, 0) ? L"Global\\" + base : base);
 }
 
-CSingleInstanceGuard::~CSingleInstanceGuard()
-{
-  if (m_global != nullptr)
-    CloseHandle(m_global);
-  if (m_local != nullptr)
-    CloseHandle(m_local);
-}
+CSingleInstanceGuard::~CSingleInstanceGuard() = default;
 
 int CSingleInstanceGuard::Check()
 {
-  if (m_global != nullptr || m_local != nullptr)
+  if (m_global || m_local)
     return kCheckFailed;
-  m_global = CreateMutexW(nullptr, FALSE, m_globalName.c_str());
+  m_global.Reset(CreateMutexW(nullptr, FALSE, m_globalName.c_str()));
   const DWORD globalError = GetLastError();
-  m_local = CreateMutexW(nullptr, FALSE, m_localName.c_str());
+  m_local.Reset(CreateMutexW(nullptr, FALSE, m_localName.c_str()));
   const DWORD localError = GetLastError();
 
-  if (m_global != nullptr && globalError == ERROR_SUCCESS)
+  if (m_global && globalError == ERROR_SUCCESS)
     return kFirstInstance;
-  if (m_global != nullptr && globalError == ERROR_ALREADY_EXISTS)
+  if (m_global && globalError == ERROR_ALREADY_EXISTS)
     return kOtherInstance;
-  if (m_global == nullptr && globalError == ERROR_ACCESS_DENIED)
+  if (!m_global && globalError == ERROR_ACCESS_DENIED)
     return localError == ERROR_ALREADY_EXISTS || localError == ERROR_ACCESS_DENIED ? kOtherInstance
                                                                                    : kOtherInstanceElsewhere;
   return kCheckFailed;
@@ -68,13 +62,13 @@ int CSingleInstanceGuard::Check()
 
 void CSingleInstanceGuard::Release()
 {
-  if (m_global != nullptr) {
-    ReleaseMutex(m_global);
-    m_global = nullptr;
-  }
-  if (m_local != nullptr) {
-    ReleaseMutex(m_local);
-    m_local = nullptr;
+  // The handles are given up, not closed: both named mutexes stay until the
+  // process ends, so that every later start finds them.
+  for (CHandle* mutex : {&m_global, &m_local}) {
+    if (*mutex) {
+      ReleaseMutex(mutex->Get());
+      mutex->Detach();
+    }
   }
 }
 

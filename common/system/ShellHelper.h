@@ -10,6 +10,8 @@
 #include <atomic>
 #include <string>
 
+#include "Owners.h"
+
 // True while the shell hides protected operating-system files: entries that are
 // both hidden and system are then left out of every list, walk and backup.
 // Set on the UI thread and read by the search, count and collect workers: an
@@ -78,6 +80,6 @@ class CShellSettings {
  private:
   SHELLFLAGSTATE m_flagState;
   SHELLSTATE m_state;
-  HMODULE m_shell32 = nullptr;
+  CModule m_shell32;
   int m_showSuperHidden = 1;
 };

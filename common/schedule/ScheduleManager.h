@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// The next run of the schedule after the current local time.
+void NextRunFromNow(const ScheduleRecord& record, SYSTEMTIME& next);
+
 class CScheduleManager {
  public:
   CScheduleManager() = default;

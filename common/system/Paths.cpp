@@ -215,10 +215,9 @@ bool IsDeviceName(const wchar_t* name, size_t* stemLength)
   while (stem > 0 && name[stem - 1] == L' ')
     --stem;
   bool device = false;
-  if (stem == 3) {
-    for (const wchar_t* bare : {L"CON", L"PRN", L"AUX", L"NUL"})
-      device = device || _wcsnicmp(name, bare, 3) == 0;
-  } else if (stem == 4 && (_wcsnicmp(name, L"COM", 3) == 0 || _wcsnicmp(name, L"LPT", 3) == 0)) {
+  for (const wchar_t* bare : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"})
+    device = device || (stem == wcslen(bare) && _wcsnicmp(name, bare, stem) == 0);
+  if (stem == 4 && (_wcsnicmp(name, L"COM", 3) == 0 || _wcsnicmp(name, L"LPT", 3) == 0)) {
     const wchar_t digit = name[3];
     device = (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
   }
@@ -226,6 +225,45 @@ bool IsDeviceName(const wchar_t* name, size_t* stemLength)
     *stemLength = stem;
   return device;
 }
+
+namespace {
+
+bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+bool StartsWithDrive(const std::wstring& path)
+{
+  return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == L':' && IsSeparator(path[2]);
+}
+
+// Where the share's name ends in "\\server\share...", or npos when the path
+// does not start with a server and a share that are both named.
+size_t ShareEnd(const std::wstring& path)
+{
+  if (!IsSeparatorAt(path, 0) || !IsSeparatorAt(path, 1) || path.size() < 3 || IsSeparator(path[2]))
+    return std::wstring::npos;
+  size_t server = 2;
+  while (server < path.size() && !IsSeparator(path[server]))
+    ++server;
+  const std::wstring serverName = path.substr(2, server - 2);
+  if (serverName == L"?" || serverName == L"." || server + 1 >= path.size() || IsSeparator(path[server + 1]))
+    return std::wstring::npos;
+  size_t share = server + 1;
+  while (share < path.size() && !IsSeparator(path[share]))
+    ++share;
+  return share;
+}
+
+}  // namespace
+
+bool IsDriveRoot(const std::wstring& path) { return path.size() == 3 && StartsWithDrive(path); }
+
+bool IsShareRoot(const std::wstring& path)
+{
+  const size_t end = ShareEnd(path);
+  return end != std::wstring::npos && (end == path.size() || (end + 1 == path.size() && IsSeparator(path[end])));
+}
+
+bool IsAbsolutePath(const std::wstring& path) { return StartsWithDrive(path) || ShareEnd(path) != std::wstring::npos; }
 
 std::wstring VolumeOfPath(const wchar_t* path)
 {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "Owners.h"
+
 class CSingleInstanceGuard {
  public:
   enum CheckResult {
@@ -39,6 +41,6 @@ class CSingleInstanceGuard {
  private:
   std::wstring m_globalName;
   std::wstring m_localName;
-  HANDLE m_global = nullptr;
-  HANDLE m_local = nullptr;
+  CHandle m_global;
+  CHandle m_local;
 };

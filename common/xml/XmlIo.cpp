@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -34,42 +36,69 @@ bool ConvertWithIconv(const char* to, const char* from, const char* in, size_t i
   return true;
 }
 
-int WriteToStream(void* context, const char* buffer, int len)
+int AppendToString(void* context, const char* buffer, int len)
 {
-  FILE* stream = static_cast<FILE*>(context);
-  if (len <= 0)
-    return 0;
-  return fwrite(buffer, 1, static_cast<size_t>(len), stream) == static_cast<size_t>(len) ? len : -1;
+  if (len < 0)
+    return -1;
+  static_cast<std::string*>(context)->append(buffer, static_cast<size_t>(len));
+  return len;
 }
 
-int CloseOutputStream(void*)
-{
-  // The stream is closed by its opener, who checks the result of the close.
-  return 0;
-}
+int CloseOutputString(void*) { return 0; }
 
-// Writes through write(stream) into a temporary file beside path and puts it in
-// place only when the write and the close both succeeded.
-template <typename Write>
-int WriteWholeFile(const wchar_t* path, Write write)
+// Stored-file writes fail once this many bytes of one file are written.
+std::atomic<size_t> g_writeLimit{SIZE_MAX};
+
+// Writes every byte to the open file, each write checked; false at the first
+// that fails or falls short (a full disk, a file size limit).
+bool WriteAll(HANDLE file, const std::string& bytes)
 {
-  if (path == nullptr || path[0] == L'\0')
-    return 0;
-  RemoveStaleSaveFilesBeside(path);
-  const std::wstring temp = TempPathBeside(path);
-  FILE* stream = _wfopen(temp.c_str(), L"wb");
-  if (stream == nullptr)
-    return 0;
-  int written = write(stream);
-  const bool flushed = fflush(stream) == 0 && !ferror(stream);
-  const bool closed = fclose(stream) == 0;
-  if (written <= 0 || !flushed || !closed) {
-    DeleteFileW(temp.c_str());
-    return 0;
+  const size_t limit = g_writeLimit.load();
+  size_t done = 0;
+  while (done < bytes.size()) {
+    size_t chunk = bytes.size() - done;
+    if (chunk > (1u << 16))
+      chunk = 1u << 16;
+    if (done + chunk > limit) {
+      chunk = limit > done ? limit - done : 0;
+      DWORD written = 0;
+      if (chunk > 0)
+        WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr);
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr) || written != chunk)
+      return false;
+    done += chunk;
   }
-  if (!ReplaceFileWithTemp(temp.c_str(), path))
-    return 0;
-  return written;
+  return true;
+}
+
+// Whether the file at path holds exactly bytes: what is on the disk, read
+// back, not what the writes answered.
+bool HoldsExactly(const wchar_t* path, const std::string& bytes)
+{
+  CFileHandle file(
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsOpen())
+    return false;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.Get(), &size) || static_cast<unsigned long long>(size.QuadPart) != bytes.size())
+    return false;
+  std::string chunk(1u << 16, '\0');
+  size_t done = 0;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), &chunk[0], static_cast<DWORD>(chunk.size()), &got, nullptr))
+      return false;
+    if (got == 0)
+      break;
+    if (done + got > bytes.size() || memcmp(chunk.data(), bytes.data() + done, got) != 0)
+      return false;
+    done += got;
+  }
+  return done == bytes.size();
 }
 
 // The internal-subset report of the parser (its user data is the context).
@@ -99,6 +128,61 @@ bool MatchesTarget(const std::wstring& name, const wchar_t* pattern)
     return _wcsicmp(name.c_str(), pattern) == 0;
   const size_t ending = wcslen(pattern + 1);
   return name.size() > ending && _wcsicmp(name.c_str() + name.size() - ending, pattern + 1) == 0;
+}
+
+// The calls below are those of Vista and later: a system before them has no
+// file links, and there a stale save is deleted by its name.
+using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+using SetInformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+
+template <typename Call>
+Call KernelCall(const char* name)
+{
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  return kernel != nullptr ? reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(kernel, name))) : nullptr;
+}
+
+// The path the system resolves an open handle to, links followed; "" when it
+// cannot tell.
+std::wstring ResolvedPath(FinalPathCall finalPath, HANDLE handle)
+{
+  wchar_t buffer[MAX_PATH * 2];
+  const DWORD length = finalPath(handle, buffer, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+  if (length == 0 || length >= MAX_PATH * 2)
+    return std::wstring();
+  return std::wstring(buffer, length);
+}
+
+// Deletes the entry name of folder when it is a file of its own there. A
+// link of that name is left alone: deleting by its name would delete the
+// file it leads to (Wine does), wherever that is. The handle that was
+// checked is the one deleted through, so the file checked is the file
+// deleted.
+void DeleteStaleSave(const std::wstring& base, const std::wstring& name)
+{
+  static const FinalPathCall finalPath = KernelCall<FinalPathCall>("GetFinalPathNameByHandleW");
+  static const SetInformationCall setInformation = KernelCall<SetInformationCall>("SetFileInformationByHandle");
+  if (finalPath == nullptr || setInformation == nullptr) {
+    DeleteFileW((base + name).c_str());
+    return;
+  }
+  CFileHandle folder(CreateFileW(base.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!folder.IsOpen())
+    return;
+  const std::wstring folderPath = ResolvedPath(finalPath, folder.Get());
+  CFileHandle file(CreateFileW((base + name).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (folderPath.empty() || !file.IsOpen())
+    return;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file.Get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return;
+  const std::wstring filePath = ResolvedPath(finalPath, file.Get());
+  if (filePath.empty() || _wcsicmp(filePath.c_str(), WithTrailingBackslash(folderPath).append(name).c_str()) != 0)
+    return;
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  setInformation(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
 }
 
 }  // namespace
@@ -133,7 +217,7 @@ void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPatte
     if (process == GetCurrentProcessId())
       continue;
     if (HasProcessEnded(static_cast<DWORD>(process)))
-      DeleteFileW((base + name).c_str());
+      DeleteStaleSave(base, name);
   } while (FindNextFileW(search.Get(), &entry));
 }
 
@@ -267,13 +351,47 @@ int ReplaceFileWithTemp(const wchar_t* temp, const wchar_t* target)
   return 0;
 }
 
+int WriteStoredFile(const wchar_t* path, const std::string& bytes)
+{
+  if (path == nullptr || path[0] == L'\0' || bytes.empty())
+    return 0;
+  RemoveStaleSaveFilesBeside(path);
+  const std::wstring temp = TempPathBeside(path);
+  bool written;
+  {
+    CFileHandle file(
+        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
+      return 0;
+    written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
+    written = CloseHandle(file.Detach()) && written;
+  }
+  // Some writers answer success for a write the disk did not take: the file
+  // replaces the old one only when it reads back whole.
+  if (!written || !HoldsExactly(temp.c_str(), bytes)) {
+    DeleteFileW(temp.c_str());
+    return 0;
+  }
+  return ReplaceFileWithTemp(temp.c_str(), path);
+}
+
+void SetStoredWriteLimit(size_t bytes) { g_writeLimit.store(bytes); }
+
 int SaveXmlFile(const wchar_t* path, xmlDocPtr document)
 {
   if (document == nullptr)
     return 0;
   EnsureXmlLibrary();
-  // xmlDocDump answers -1 on failure; that is a failure here, not a count.
-  return WriteWholeFile(path, [document](FILE* stream) { return xmlDocDump(stream, document); });
+  xmlChar* memory = nullptr;
+  int size = 0;
+  xmlDocDumpMemory(document, &memory, &size);
+  if (memory == nullptr)
+    return 0;
+  const std::string bytes(reinterpret_cast<const char*>(memory), size > 0 ? static_cast<size_t>(size) : 0);
+  xmlFree(memory);
+  if (bytes.empty() || !WriteStoredFile(path, bytes))
+    return 0;
+  return static_cast<int>(bytes.size());
 }
 
 int SaveXmlFile(const wchar_t* path, xmlDocPtr document, const char*) { return SaveXmlFile(path, document); }
@@ -283,20 +401,20 @@ int SaveXmlFileEncoded(const wchar_t* path, xmlDocPtr document, const char* enco
   if (document == nullptr)
     return 0;
   EnsureXmlLibrary();
-  int written = WriteWholeFile(path, [document, encoding](FILE* stream) {
-    xmlCharEncodingHandlerPtr handler = nullptr;
-    if (encoding != nullptr) {
-      handler = xmlFindCharEncodingHandler(encoding);
-      if (handler == nullptr)
-        return -1;
-    }
-    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(WriteToStream, CloseOutputStream, stream, handler);
-    if (out == nullptr)
-      return -1;
-    // xmlSaveFileTo closes the buffer and answers -1 when any write failed.
-    return xmlSaveFileTo(out, document, encoding);
-  });
-  return written > 0 ? 1 : 0;
+  xmlCharEncodingHandlerPtr handler = nullptr;
+  if (encoding != nullptr) {
+    handler = xmlFindCharEncodingHandler(encoding);
+    if (handler == nullptr)
+      return 0;
+  }
+  std::string bytes;
+  xmlOutputBufferPtr out = xmlOutputBufferCreateIO(AppendToString, CloseOutputString, &bytes, handler);
+  if (out == nullptr)
+    return 0;
+  // xmlSaveFileTo closes the buffer and answers -1 when any write failed.
+  if (xmlSaveFileTo(out, document, encoding) < 0)
+    return 0;
+  return WriteStoredFile(path, bytes);
 }
 
 int XmlReadCallback(void* context, char* buffer, int count)
@@ -313,11 +431,17 @@ int XmlCloseCallback(void* context)
   return stream != nullptr ? fclose(stream) : 0;
 }
 
-xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options)
+xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bool* notReadNow)
 {
   EnsureXmlLibrary();
+  if (notReadNow != nullptr)
+    *notReadNow = false;
   std::string bytes;
-  if (ReadStoredXmlFile(path, bytes) != StoredXmlVerdict::kReadable ||
+  unsigned long error = 0;
+  const StoredXmlVerdict read = ReadStoredXmlFile(path, bytes, &error);
+  if (read == StoredXmlVerdict::kUnreadable && notReadNow != nullptr)
+    *notReadNow = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+  if (read != StoredXmlVerdict::kReadable ||
       CheckStoredXml(bytes.data(), bytes.size(), false) != StoredXmlVerdict::kReadable)
     return nullptr;
   xmlParserCtxtPtr context = xmlNewParserCtxt();

@@ -205,18 +205,13 @@ int CProjectDocument::WriteOptionValues()
 int CProjectDocument::SaveToPath()
 {
   RemoveStaleProjectSaves(m_path);
-  // The component writes the new file beside the old one, which is replaced
-  // only once the save succeeded.
-  const std::wstring temp = TempPathBeside(m_path.c_str());
+  // The document is written beside the old file, checked, and only then put
+  // in its place (CXmlDocument::Save).
   VARIANT destination;
-  MakeTextVariant(destination, temp.c_str());
+  MakeTextVariant(destination, m_path.c_str());
   HRESULT hr = Save(destination);
   VariantClear(&destination);
-  if (FAILED(hr)) {
-    DeleteFileW(temp.c_str());
-    return 0;
-  }
-  return ReplaceFileWithTemp(temp.c_str(), m_path.c_str());
+  return SUCCEEDED(hr) ? 1 : 0;
 }
 
 CProjectReader::~CProjectReader() { ReleaseAndClear(m_rootNode); }

@@ -388,14 +388,10 @@ CShellSettings::CShellSettings()
   memset(&m_flagState, 0, sizeof m_flagState);
   *reinterpret_cast<BYTE*>(&m_flagState) = 0x80;
   memset(&m_state, 0, sizeof m_state);
-  m_shell32 = LoadLibraryW(L"shell32.dll");
+  m_shell32.Reset(LoadLibraryW(L"shell32.dll"));
 }
 
-CShellSettings::~CShellSettings()
-{
-  if (m_shell32 != nullptr)
-    FreeLibrary(m_shell32);
-}
+CShellSettings::~CShellSettings() = default;
 
 int CShellSettings::Read()
 {
@@ -403,9 +399,9 @@ int CShellSettings::Read()
   using GetSetSettingsFn = void(WINAPI*)(SHELLSTATE*, DWORD, BOOL);
 
   bool flagsRead = false;
-  if (m_shell32 != nullptr) {
+  if (m_shell32) {
     flagsRead = true;
-    auto getSettings = reinterpret_cast<GetSettingsFn>(GetProcAddress(m_shell32, "SHGetSettings"));
+    auto getSettings = reinterpret_cast<GetSettingsFn>(GetProcAddress(m_shell32.Get(), "SHGetSettings"));
     if (getSettings != nullptr) {
       memset(&m_flagState, 0, sizeof m_flagState);
       getSettings(&m_flagState, 0xFFAB);
@@ -420,10 +416,10 @@ int CShellSettings::Read()
     return flagsRead ? 1 : 0;
 
   GetSetSettingsFn getSetSettings = nullptr;
-  if (m_shell32 != nullptr) {
-    getSetSettings = reinterpret_cast<GetSetSettingsFn>(GetProcAddress(m_shell32, "SHGetSetSettings"));
+  if (m_shell32) {
+    getSetSettings = reinterpret_cast<GetSetSettingsFn>(GetProcAddress(m_shell32.Get(), "SHGetSetSettings"));
     if (getSetSettings == nullptr)
-      getSetSettings = reinterpret_cast<GetSetSettingsFn>(GetProcAddress(m_shell32, MAKEINTRESOURCEA(68)));
+      getSetSettings = reinterpret_cast<GetSetSettingsFn>(GetProcAddress(m_shell32.Get(), MAKEINTRESOURCEA(68)));
   }
   memset(&m_state, 0, sizeof m_state);
   if (flagsRead && getSetSettings != nullptr) {

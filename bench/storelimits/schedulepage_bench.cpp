@@ -1,0 +1,125 @@
+// The schedule page's loading of a long list: a list of n schedules, each
+// with a project file of its own, opened and shown in the page's list view
+// (off the screen) as the page does when it opens. The median time of some
+// rounds for each n, the list's opening in the store alone beside it.
+//   schedulepage_bench.exe [rounds] [n...]
+#include "ProjectListView.h"
+
+#include "BackupProject.h"
+#include "OffScreenWindow.h"
+#include "ScheduleFile.h"
+#include "StoreTestSupport.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+// The options of a project written, as the program's own documents do.
+class OptionsDocument : public CProjectDocument {
+ public:
+  OptionsDocument() : CProjectDocument(0) {}
+  int WriteBody() override { return WriteOptionValues(); }
+};
+
+double Median(std::vector<double> times)
+{
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+template <typename Work>
+double Ms(Work work)
+{
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The list file and n project files in folder.
+bool Prepare(const TestFolder& folder, int n)
+{
+  SetScheduleFolder(folder.Path().c_str());
+  CScheduleFile list;
+  if (list.Open() != 1)
+    return false;
+  for (int i = 0; i < n; ++i) {
+    wchar_t name[64];
+    swprintf(name, 64, L"%06d.xml", i);
+    CBackupProject project;
+    project.projectName = std::wstring(L"Schedule ") + name;
+    project.path = L"E:\\Backups";
+    const std::wstring path = folder.File(name);
+    if (!OptionsDocument().SaveProject(path.c_str(), project))
+      return false;
+    ScheduleRecord record;
+    record.kind = 2;
+    record.weekday = i % 7;
+    record.start.wYear = 2026;
+    record.start.wMonth = 12;
+    record.start.wDay = 1 + i % 28;
+    record.start.wHour = static_cast<WORD>(i % 24);
+    lstrcpynW(record.projectPath, path.c_str(), kScheduleProjectPathChars);
+    swprintf(record.key, kScheduleKeyChars, L"{1533E6FB-%04X-0000-0000-%012d}", i % 65536, i);
+    if (!list.AddSchedule(record))
+      return false;
+  }
+  return list.Save() == 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+  const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 3;
+  std::vector<int> sizes;
+  for (int i = 2; i < argc; ++i)
+    sizes.push_back(_wtoi(argv[i]));
+  if (sizes.empty())
+    sizes = {1000, 20000};
+  CoInitialize(nullptr);
+  HWND parent = CreateOffScreenParent(L"UvScheduleBenchParent", DefWindowProcW, 800, 400);
+  std::printf(
+      "| schedules | list bytes | the store: open and records, ms | the page's load, ms (median of %d) | rows |\n",
+      rounds);
+  std::printf("|---:|---:|---:|---:|---:|\n");
+  for (const int n : sizes) {
+    TestFolder folder;
+    if (!Prepare(folder, n)) {
+      std::printf("| %d | preparing failed | | | |\n", n);
+      continue;
+    }
+    wchar_t listPath[MAX_PATH];
+    GetScheduleFilePath(listPath, MAX_PATH);
+    std::vector<double> store, page;
+    int rows = 0;
+    for (int round = 0; round < rounds; ++round) {
+      store.push_back(Ms([&] {
+        CScheduleFile file;
+        if (file.Open() == 1)
+          file.LoadRecords(nullptr, 0);
+      }));
+      CProjectListView view;
+      view.Create(parent, nullptr, 1001, nullptr, nullptr);
+      view.SetupColumns();
+      page.push_back(Ms([&] {
+        CScheduleFile file;
+        if (file.Open() == 1)
+          view.LoadSchedules(file);
+      }));
+      rows = view.GetCount();
+      DestroyWindow(view.m_hWnd);
+    }
+    std::printf("| %d | %zu | %.0f | %.0f | %d |\n", n, ReadBytes(listPath).size(), Median(store), Median(page), rows);
+    std::fflush(stdout);
+  }
+  SetScheduleFolder(nullptr);
+  DestroyWindow(parent);
+  CoUninitialize();
+  return 0;
+}
