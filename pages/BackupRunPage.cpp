@@ -237,7 +237,9 @@ int CBackupRunPage::PrepareDestination()
   if (!m_project.destType)
     return 1;
   BackupTargetPlan plan;
-  if (!PrepareBackupTarget(MainWindow(), m_project.path, m_project.projectName, 0, plan)) {
+  // A stored schedule's name, which this page cannot change: mapped as its
+  // scheduled runs map it.
+  if (!PrepareBackupTarget(MainWindow(), m_project.path, m_project.projectName, 0, plan, true)) {
     if (m_elements[kFolderEdit])
       vep::FocusElement(m_elements[kFolderEdit]);
     return 0;

@@ -84,11 +84,12 @@ UINT BackupTargetRefusalText(BackupTargetRefusal why)
 }
 
 int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name, ULONGLONG neededBytes,
-                        BackupTargetPlan& plan)
+                        BackupTargetPlan& plan, bool mapName)
 {
   BackupTargetRequest request;
   request.destination = destination;
   request.name = name;
+  request.mapName = mapName;
   request.checkFreeSpace = true;
   request.neededBytes = neededBytes;
   CWindowTargetQuestions questions(owner, name);

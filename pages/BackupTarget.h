@@ -29,9 +29,10 @@ std::wstring BackupNameUnfitMessage(const std::wstring& name);
 // neededBytes), a used name asked about with kBackupFolderExistsQuestionText
 // (only Yes takes the numbered one) and each refusal shown with its message (owned by owner,
 // which may be null). 1 with the plan filled; 0 when nothing may start
-// (nothing is left behind then).
+// (nothing is left behind then). A name that is no folder name is told
+// (BackupNameUnfitMessage), unless mapName maps it as a schedule does.
 int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::wstring& name, ULONGLONG neededBytes,
-                        BackupTargetPlan& plan);
+                        BackupTargetPlan& plan, bool mapName = false);
 // Removes the folders that the plan made and that are empty now, innermost
 // first; a folder that was there before is never touched.
 void RemoveCreatedFolders(BackupTargetPlan& plan);

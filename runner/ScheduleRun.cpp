@@ -433,15 +433,15 @@ int CScheduleRun::Execute()
 
 int CScheduleRun::RefuseSecondStart()
 {
-  m_result = kScheduleRunFailed;
-  m_outcome.assign(1, Text(kRunAlreadyRunningText));
-  m_record.endTime = LocalFileTimeNow();
   CBackupJob job;
   CRunTexts texts;
   ApplicationLinks links;
   links.texts = texts.Source();
   links.job = &job;
   CApplicationLinksScope published(&links);
+  m_result = kScheduleRunFailed;
+  m_outcome.assign(1, Text(kRunAlreadyRunningText));
+  m_record.endTime = LocalFileTimeNow();
   if (!m_key.empty() && RecordScheduleRun(m_key.c_str(), m_result) < 0)
     m_outcome.push_back(Text(kRunListBusyText));
   WriteRunLog();

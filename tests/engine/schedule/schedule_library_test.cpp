@@ -599,8 +599,7 @@ TEST_F(ScheduleLibrary, ASecondStartWhileTheProjectRunsBacksUpNothingAndLeavesIt
     ScheduleRecord record;
     ASSERT_TRUE(ReadSchedule(project.key, record));
     EXPECT_EQ(record.lastResult, kScheduleRunFailed);
-    EXPECT_NE(LogText(project.key).find(L"still running"), std::wstring::npos)
-        << std::string(LogText(project.key).begin(), LogText(project.key).end());
+    EXPECT_NE(LogText(project.key).find(L"still running"), std::wstring::npos);
   }
   // Once the first run has ended, a start runs again.
   ResetEvent(running.Get());
@@ -662,7 +661,7 @@ TEST_F(ScheduleLibrary, ATargetInsideAnEarlierBackupIsRefused)
   WriteBytes(old + L"\\2026-12-01 10-00-00.DUD", "<BACKUP/>");
   WriteBytes(old + L"\\C\\src\\docs\\a.txt", "earlier");
   const std::vector<std::wstring> before = FilesBelow(old);
-  for (const std::wstring& target : {old, old + L"\\C", old + L"\\C\\src\\docs", old + L"\\TovBackupedFlag"}) {
+  for (const std::wstring& target : {old + L"\\C", old + L"\\C\\src\\docs", old + L"\\TovBackupedFlag"}) {
     SCOPED_TRACE(std::string(target.begin(), target.end()));
     Caller caller;
     ScheduleRunCallbacks block = caller.Block();
@@ -671,11 +670,16 @@ TEST_F(ScheduleLibrary, ATargetInsideAnEarlierBackupIsRefused)
     EXPECT_EQ(FilesBelow(old), before);
     EXPECT_NE(LogText(project.key).find(L"inside an earlier backup"), std::wstring::npos);
   }
-  // Beside it, in the same destination, a backup is made as ever.
-  Caller caller;
-  ScheduleRunCallbacks block = caller.Block();
-  ASSERT_EQ(Run(CommandLineFor(project, m_destination + L"New"), &block), 1);
-  EXPECT_EQ(block.result, kScheduleRunSucceeded);
+  // Beside it, in the same destination, a backup is made as ever; a target
+  // that names the earlier backup itself gets the numbered folder beside it.
+  for (const std::wstring& name : {std::wstring(L"New"), std::wstring(L"Old")}) {
+    Caller caller;
+    ScheduleRunCallbacks block = caller.Block();
+    ASSERT_EQ(Run(CommandLineFor(project, m_destination + name), &block), 1);
+    EXPECT_EQ(block.result, kScheduleRunSucceeded);
+    EXPECT_TRUE(Exists(m_destination + (name == L"Old" ? L"Old0" : L"New") + L"\\TovBackupedFlag"));
+  }
+  EXPECT_EQ(FilesBelow(old), before);
 }
 
 }  // namespace
