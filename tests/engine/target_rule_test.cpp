@@ -252,8 +252,9 @@ TEST(BackupTargetRule, NoFolderIsMadeInsideAnEarlierBackupByEitherRoad)
         BackupTargetRefusal why = BackupTargetRefusal::kEmptyName;
         EXPECT_EQ(ClaimBackupTarget(Request(c.destination, c.name), window ? &questions : nullptr, target, &why), 0);
         EXPECT_EQ(why, BackupTargetRefusal::kInsideEarlierBackup);
-        if (window)
+        if (window) {
           EXPECT_EQ(questions.refused, std::vector<BackupTargetRefusal>{BackupTargetRefusal::kInsideEarlierBackup});
+        }
         EXPECT_TRUE(questions.asked.empty());
         EXPECT_TRUE(target.target.empty());
         EXPECT_EQ(FilesBelow(destination), before);

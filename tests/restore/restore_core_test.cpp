@@ -737,11 +737,11 @@ TEST_F(RestoreJobTest, NamesThatDifferOnlyInCaseOrByShortNameClash)
       failed.push_back(Narrow(failure.target.substr(m_out.size())) + " " +
                        std::to_string(static_cast<int>(failure.kind)));
     const std::string clash = std::to_string(static_cast<int>(RestoreFailureKind::Clash));
-    const std::string shortName = std::to_string(static_cast<int>(RestoreFailureKind::ShortName));
+    const std::string shortNameKind = std::to_string(static_cast<int>(RestoreFailureKind::ShortName));
     const std::string shortPart = Narrow(shortFolder.substr(m_out.size()));
     EXPECT_EQ(failed,
-              (std::vector<std::string>{"A.txt " + clash, "dir\\B.TXT " + clash, shortPart + "\\x.txt " + shortName,
-                                        shortPart + "\\new.txt " + shortName}));
+              (std::vector<std::string>{"A.txt " + clash, "dir\\B.TXT " + clash, shortPart + "\\x.txt " + shortNameKind,
+                                        shortPart + "\\new.txt " + shortNameKind}));
     EXPECT_EQ(ReadBytes(m_out + L"a.txt"), "first");
     EXPECT_EQ(ReadBytes(m_out + L"Dir\\b.txt"), "first");
     EXPECT_EQ(ReadBytes(longFolder + L"\\x.txt"), "the user's");

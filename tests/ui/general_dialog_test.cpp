@@ -272,8 +272,9 @@ TEST_P(ProgressBarDrawing, FillsThePageOfTheRangeFromTheLeftEdge)
   DeleteDC(dc);
   DeleteObject(picture);
   EXPECT_EQ(filled, c.filledWidth);
-  if (c.filledWidth > 0)
+  if (c.filledWidth > 0) {
     EXPECT_EQ(firstFilled, 10) << "no arrow button before the filled part";
+  }
   EXPECT_EQ(outside, RGB(255, 255, 255));
 }
 
