@@ -10,6 +10,8 @@
 #include "ScheduleFile.h"
 #include "StoreTestSupport.h"
 
+#include "BenchSupport.h"
+
 #include <objbase.h>
 
 #include <algorithm>
@@ -20,26 +22,9 @@
 
 namespace {
 
-// The options of a project written, as the program's own documents do.
-class OptionsDocument : public CProjectDocument {
- public:
-  OptionsDocument() : CProjectDocument(0) {}
-  int WriteBody() override { return WriteOptionValues(); }
-};
-
-double Median(std::vector<double> times)
-{
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-template <typename Work>
-double Ms(Work work)
-{
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::Median;
+using bench::Ms;
+using bench::OptionsDocument;
 
 // The list file and n project files in folder.
 bool Prepare(const TestFolder& folder, int n)

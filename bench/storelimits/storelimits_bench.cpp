@@ -5,6 +5,8 @@
 //   storelimits_bench.exe [rounds]
 #include "StoreAttacks.h"
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,26 +17,9 @@ using namespace store_attacks;
 
 namespace {
 
-// The options of a project written, as the program's own documents do.
-class OptionsDocument : public CProjectDocument {
- public:
-  OptionsDocument() : CProjectDocument(0) {}
-  int WriteBody() override { return WriteOptionValues(); }
-};
-
-double Median(std::vector<double> times)
-{
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-template <typename Work>
-double Ms(Work work)
-{
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::Median;
+using bench::Ms;
+using bench::OptionsDocument;
 
 }  // namespace
 
