@@ -143,11 +143,12 @@ Call KernelCall(const char* name)
 }
 
 // The path the system resolves an open handle to, links followed; "" when it
-// cannot tell.
+// cannot tell. By drive letter: Wine answers a drive that was mapped while
+// it ran only that way, and a folder and a file of one drive compare alike.
 std::wstring ResolvedPath(FinalPathCall finalPath, HANDLE handle)
 {
   wchar_t buffer[MAX_PATH * 2];
-  const DWORD length = finalPath(handle, buffer, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+  const DWORD length = finalPath(handle, buffer, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (length == 0 || length >= MAX_PATH * 2)
     return std::wstring();
   return std::wstring(buffer, length);
