@@ -12,6 +12,7 @@
 #include "Format.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
+#include "Paths.h"
 #include "ScheduleSaving.h"
 #include "SelectionFilter.h"
 #include "TextUtil.h"

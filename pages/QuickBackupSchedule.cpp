@@ -7,6 +7,7 @@
 #include "GeneralDialog.h"
 #include "MainFrame.h"
 #include "PageElements.h"
+#include "Paths.h"
 #include "QuickSelectFileTypePage.h"
 #include "ScheduleSaving.h"
 #include "SchedulePanel.h"
