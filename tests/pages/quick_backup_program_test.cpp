@@ -411,6 +411,10 @@ TEST_F(QuickBackupProgram, PhotosWhosePathsAreAllTooLongAreToldAsNotCopiedAndLis
   }
   StartProgram();
   OpenScannedQuickPage();
+  // A page that found nothing has no run to answer: the long files must
+  // still go at the end.
+  if (HasFatalFailure())
+    return;
   FillInputs(L"Deep", L"");
   const std::wstring report = GetReportFolder() + L"\\BackupReport.txt";
   DeleteFileW(report.c_str());
