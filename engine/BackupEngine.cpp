@@ -5,7 +5,10 @@
 #include <cwctype>
 
 #include "ArchiveAttributes.h"
-#include "EngineInternal.h"
+#include "CopyFileChunked.h"
+#include "CopyFolder.h"
+#include "MirrorPaths.h"
+#include "TargetFinishing.h"
 #include "Owners.h"
 #include "Format.h"
 #include "Files.h"
@@ -22,28 +25,11 @@ int Percent(int index, int total)
   return static_cast<int>(static_cast<double>(index) / static_cast<double>(total) * 100.0);
 }
 
-// Deletes a file the run made, whatever attributes the copy gave it.
-void DeleteMadeFile(const std::wstring& path)
-{
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileW(path.c_str());
-}
-
 }  // namespace
 
-std::wstring LongPathForm(const std::wstring& path)
-{
-  // Also for a temporary name beside a destination of 259 characters.
-  if (path.size() < MAX_PATH || path.compare(0, 4, L"\\\\?\\") == 0)
-    return path;
-  if (path.compare(0, 2, L"\\\\") == 0)
-    return L"\\\\?\\UNC\\" + path.substr(2);
-  return L"\\\\?\\" + path;
-}
-
 CBackupEngine::CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment,
-                             DWORD totalSizeLow, DWORD totalSizeHigh, int)
-    : m_lists(lists), m_totalSizeLow(totalSizeLow), m_totalSizeHigh(totalSizeHigh)
+                             ULONGLONG totalSize)
+    : m_lists(lists), m_totalSize(totalSize)
 {
   CopyTextCut(m_target, MAX_PATH, targetFolder);
   // The mirror is built and taken back by backslash-separated paths.
@@ -153,82 +139,6 @@ int CBackupEngine::IsTargetNtfs(const wchar_t* path)
   if (!GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1))
     return 1;
   return _wcsicmp(fileSystem, L"NTFS") == 0 ? 1 : 0;
-}
-
-std::wstring MakeMirrorPath(const wchar_t* targetFolder, const wchar_t* source)
-{
-  // No target folder is the root of the current drive, as it always was here.
-  const std::wstring target = targetFolder && targetFolder[0] ? targetFolder : L"\\";
-  const wchar_t* rest = source ? source : L"";
-  while (*rest == L'\\')
-    ++rest;
-  // The drive's colon only: any other is part of a name, which the mirror
-  // keeps as it is (and the copy refuses).
-  std::wstring relative;
-  if (iswalpha(rest[0]) && rest[1] == L':') {
-    relative += rest[0];
-    rest += 2;
-  }
-  return WithTrailingBackslash(target) + relative + rest;
-}
-
-bool MirrorNamesFit(const std::wstring& destination, size_t targetLength)
-{
-  size_t begin = targetLength;
-  while (begin < destination.size()) {
-    size_t end = destination.find(L'\\', begin);
-    if (end == std::wstring::npos)
-      end = destination.size();
-    const std::wstring name = destination.substr(begin, end - begin);
-    if (name == L"." || name == L"..")
-      return false;
-    for (wchar_t c : name) {
-      if (IsFileNameForbidden(c) || c < 0x20)
-        return false;
-    }
-    begin = end + 1;
-  }
-  return true;
-}
-
-void RemoveEndedCopyFolders(const wchar_t* folder)
-{
-  if (!folder || !folder[0])
-    return;
-  const std::wstring base = WithTrailingBackslash(folder);
-  const size_t prefix = wcslen(kCopyFolderPrefix);
-  const size_t suffix = wcslen(kCopyFolderSuffix);
-  WIN32_FIND_DATAW data;
-  CFindHandle find(FindFirstFileW((base + kCopyFolderPrefix + L"*" + kCopyFolderSuffix).c_str(), &data));
-  if (!find.IsOpen())
-    return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-        name.size() <= prefix + suffix || _wcsnicmp(name.c_str(), kCopyFolderPrefix, prefix) != 0)
-      continue;
-    const wchar_t* end = nullptr;
-    if (!HasStampedProcessEnded(name.c_str() + prefix, &end) || _wcsicmp(end, kCopyFolderSuffix) != 0)
-      continue;
-    // The folder holds the one copy that was under way; nothing else of the
-    // process is in it.
-    const std::wstring copyFolder = base + name;
-    DeleteMadeFile(LongPathForm(JoinPath(copyFolder, L"copy")));
-    RemoveDirectoryW(LongPathForm(copyFolder).c_str());
-  } while (FindNextFileW(find.Get(), &data));
-}
-
-int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity)
-{
-  if (!path || !out || capacity == 0)
-    return 0;
-  std::wstring text = path;
-  size_t slash = text.find_last_of(L'\\');
-  if (slash == std::wstring::npos || slash + 1 >= capacity)
-    return 0;
-  wcsncpy(out, text.c_str(), slash + 1);
-  out[slash + 1] = 0;
-  return 1;
 }
 
 int CBackupEngine::OnCopyProgress(DWORD, DWORD, void* context)

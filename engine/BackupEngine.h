@@ -1,5 +1,7 @@
 // The copy engine: copies the found files into a mirror tree under one target
 // folder, with progress events, stop, shadow copies and target finishing.
+// The pieces it is built from have their own headers: CopyFileChunked.h,
+// MirrorPaths.h, CopyFolder.h, ShadowCopies.h, TargetFinishing.h.
 //
 // Threads: an engine is built, run and destroyed on one worker thread; its
 // callback is called on that thread. Nothing else touches it.
@@ -67,57 +69,11 @@ struct EngineResultBlock {
   wchar_t comment[kEngineCommentChars];
 };
 
-// Progress of one chunked copy: the bytes copied so far; 0 ends the copy as failed.
-typedef int (*CopyProgressFunction)(DWORD copiedLow, DWORD copiedHigh, void* context);
-
-constexpr DWORD kCopyChunkBytes = 10240;
-
-// Copies source to target in chunks of kCopyChunkBytes, with the source's
-// times and attributes. When the source cannot be opened and alternate is not
-// empty, the alternate is read instead. The target is replaced; on failure a
-// partial target stays for the caller to delete. 1 on success, 0 on failure.
-// (The engine copies to a temporary name beside the file's own and renames it
-// when complete, so that a file under its real name is always whole.)
-int CopyFileChunked(const wchar_t* source, const wchar_t* alternate, const wchar_t* target,
-                    CopyProgressFunction progress, void* context, ULONGLONG* sourceSize = nullptr);
-
-// The folder part of a file path with its trailing backslash ("C:\a\" of
-// "C:\a\b.txt"; "\\server\share\dir\" of a network path). 0 when the path has
-// no folder part or it does not fit `capacity`.
-int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity = MAX_PATH);
-
-// The form of a local or network path that the file functions take beyond
-// MAX_PATH characters ("\\?\C:\...", "\\?\UNC\server\..."); a shorter path as it is.
-std::wstring LongPathForm(const std::wstring& path);
-
-// Where a source goes in the mirror under targetFolder: the drive's ":"
-// removed (C:\Docs\a.txt under E:\B gives E:\B\C\Docs\a.txt), every other
-// character kept; the two backslashes of a network source are dropped so that
-// its server becomes one folder.
-std::wstring MakeMirrorPath(const wchar_t* targetFolder, const wchar_t* source);
-// Whether every name of the destination after its first targetLength
-// characters is one the target can hold: no character a file name cannot
-// hold (a ":" that is not the drive's), no "." or "..". A source whose
-// mirror does not fit fails; it is never copied under another name.
-bool MirrorNamesFit(const std::wstring& destination, size_t targetLength);
-
-// The folder of a run's copies under their temporary name, in the target:
-// prefix, the process's stamp (CurrentProcessStamp), suffix.
-constexpr wchar_t kCopyFolderPrefix[] = L"~TovCopy";
-constexpr wchar_t kCopyFolderSuffix[] = L".tmp";
-// Removes, from the folder, the copy folders of processes that have ended
-// (a run killed during a copy leaves its partial copy there); those of live
-// processes, and anything that names no process, stay.
-void RemoveEndedCopyFolders(const wchar_t* folder);
-
-// Which shadow-copy library a system version uses: "uSnavel_ws03.dll" from 5.2
-// on, "uSnavel_xp.dll" on 5.1, none (null) before.
-const wchar_t* SelectShadowCopyLibrary(DWORD major, DWORD minor);
-
 class CBackupEngine {
  public:
-  CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment, DWORD totalSizeLow,
-                DWORD totalSizeHigh, int reserved = 0);
+  // totalSize: the bytes of the found files, as the caller's search counted
+  // them. The result block's size is what the run wrote, not this.
+  CBackupEngine(FoundFileLists* lists, const wchar_t* targetFolder, const wchar_t* comment, ULONGLONG totalSize);
   ~CBackupEngine();
   CBackupEngine(const CBackupEngine&) = delete;
   CBackupEngine& operator=(const CBackupEngine&) = delete;
@@ -206,8 +162,7 @@ class CBackupEngine {
   FoundFileLists* m_lists;
   wchar_t m_target[MAX_PATH] = {};
   wchar_t m_comment[kEngineCommentChars] = {};
-  DWORD m_totalSizeLow;
-  DWORD m_totalSizeHigh;
+  ULONGLONG m_totalSize;
   EngineResultBlock m_result = {};
   bool m_targetIsNtfs = true;
   // The last folder made in the mirror: consecutive files of one folder do
@@ -230,14 +185,3 @@ class CBackupEngine {
   void* m_snapshotSet = nullptr;
   bool m_shadowActive = false;
 };
-
-// Finishes a backup target: the marker file, the category file copy, the
-// restore kit (per the [USER] settings). 0 when the restore kit could not be
-// copied whole, else 1.
-int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder);
-// Copies the restore kit from the program folder, or from `sourceFolder` when
-// given. 0 when a kit file that is there could not be copied (its partial
-// copy is removed); 1 otherwise, also when there is no kit.
-int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder = nullptr);
-
-constexpr wchar_t kCategoryCopyName[] = L"TovBackup.diz";

@@ -1,10 +1,10 @@
 // The chunked copy of one file.
+#include "CopyFileChunked.h"
+
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
-#include "BackupEngine.h"
-#include "EngineInternal.h"
 #include "Owners.h"
 
 namespace {

@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "ArchiveAttributes.h"
-#include "BackupEngine.h"
 #include "BackupJob.h"
 #include "BackupSelection.h"
+#include "BackupTargetRule.h"
 #include "CategorySelection.h"
 #include "EngineApp.h"
+#include "MirrorPaths.h"
 #include "Paths.h"
 #include "SearchFilter.h"
 #include "Settings.h"

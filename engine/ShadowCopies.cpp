@@ -1,7 +1,10 @@
 // Shadow copies of the fixed drives around one engine run.
+#include "ShadowCopies.h"
+
 #include <cwchar>
 
 #include "BackupEngine.h"
+#include "BackupTargetRule.h"
 #include "Settings.h"
 #include "SysUtil.h"
 #include "uSnavel.h"

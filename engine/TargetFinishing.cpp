@@ -1,5 +1,7 @@
 // Finishing a complete backup target: the marker that keeps the searcher out,
 // the category set the backup was made with, and the restore kit.
+#include "TargetFinishing.h"
+
 #include <cwchar>
 #include <string>
 

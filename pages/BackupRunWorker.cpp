@@ -50,9 +50,7 @@ DWORD CBackupRunWorker::Run()
     m_result = g_engineRunHook(m_inputs, m_record);
     return 0;
   }
-  CBackupEngine engine(m_inputs.lists, m_inputs.target.c_str(), m_inputs.comment.c_str(),
-                       static_cast<DWORD>(m_inputs.totalBytes & 0xFFFFFFFFu),
-                       static_cast<DWORD>(m_inputs.totalBytes >> 32), 0);
+  CBackupEngine engine(m_inputs.lists, m_inputs.target.c_str(), m_inputs.comment.c_str(), m_inputs.totalBytes);
   engine.SetCallback(&OnEngineEvent, this);
   m_result = engine.Run(m_record);
   m_stopped = engine.WasCancelled();

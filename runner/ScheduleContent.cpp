@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "ArchiveAttributes.h"
-#include "BackupEngine.h"
 #include "FilterStore.h"
 #include "Files.h"
 #include "Folders.h"
+#include "MirrorPaths.h"
 #include "Paths.h"
 #include "ScheduleRun.h"
 #include "SearchFilter.h"

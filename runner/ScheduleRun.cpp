@@ -365,7 +365,7 @@ int CScheduleRun::Execute()
 
   if (m_result == kScheduleRunSucceeded && StopRequested(true))
     m_result = kScheduleRunStopped;
-  CBackupEngine engine(lists, m_target.c_str(), m_project.comment.c_str(), 0, 0);
+  CBackupEngine engine(lists, m_target.c_str(), m_project.comment.c_str(), 0);
   // Only a category project's run copies its categories file to the target.
   engine.SetCategoryFile(m_categoryFile);
   bool copied = false;

@@ -5,7 +5,8 @@
 // folder.
 #include <cwchar>
 
-#include "BackupEngine.h"
+#include "BackupTargetRule.h"
+#include "CopyFolder.h"
 #include "Folders.h"
 #include "Owners.h"
 #include "Paths.h"

@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "BackupEngine.h"
-#include "EngineInternal.h"
+#include "CopyFileChunked.h"
 #include "FixtureTree.h"
 #include "Folders.h"
+#include "MirrorPaths.h"
 #include "Settings.h"
+#include "TargetFinishing.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ double TimeTemporaryNames(const std::vector<std::wstring>& files, const std::wst
   for (const std::wstring& file : files)
     lists.back().push_back(NewFoundFileRecord(file.c_str(), kFoundFile));
   auto start = Clock::now();
-  CBackupEngine engine(&lists, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists, target.c_str(), L"", 0);
   engine.SetCallback(&Continue, nullptr);
   BackupResultRecord record;
   const WORD result = engine.Run(&record);

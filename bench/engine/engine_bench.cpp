@@ -59,7 +59,7 @@ double TimeEngineCopy(FoundFileLists& lists, const std::wstring& target)
 {
   RemoveTree(target);
   auto start = std::chrono::steady_clock::now();
-  CBackupEngine engine(&lists, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists, target.c_str(), L"", 0);
   BackupResultRecord record;
   WORD result = engine.Run(&record);
   double seconds = Seconds(start);

@@ -8,6 +8,7 @@
 #include "ArchiveAttributes.h"
 #include "BackupEngine.h"
 #include "EngineTestKit.h"
+#include "MirrorPaths.h"
 
 using namespace testkit;
 
@@ -40,7 +41,7 @@ TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
   {
     TestLists lists;
     lists.Add({a, b});
-    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
     ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
   }
   const auto earlier = Snapshot(target);
@@ -54,7 +55,7 @@ TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
   ASSERT_NE(hold, INVALID_HANDLE_VALUE);
   TestLists lists;
   lists.Add({a, c, b});
-  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
   RecordingCallback callback;
   callback.StopAt(kEventProgress, 3);  // a failed (1), c's chunk (2), after c (3)
   engine.SetCallback(&RecordingCallback::Call, &callback);
@@ -84,7 +85,7 @@ TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone)
   for (bool stop : {true, false}) {
     TestLists lists;
     lists.Add({longFile, other});
-    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
     RecordingCallback callback;
     if (stop)
       callback.StopAt(kEventProgress, 4);  // three chunks, then after the file
@@ -116,7 +117,7 @@ TEST_F(CopySafetyTest, SourcesThatMapToOneNameFailTheSecond)
   const std::wstring target = FreshFolder(L'D') + L"C";
   TestLists lists;
   lists.Add({upper, mixed});
-  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
   BackupResultRecord record;
   ASSERT_EQ(engine.Run(&record), kEngineSucceeded);
   EXPECT_EQ(record.copied, 1);
@@ -170,7 +171,7 @@ TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
   } changer{grown, touched, marked};
   TestLists lists;
   lists.Add({kept, grown, touched, marked});
-  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0);
   engine.SetCallback(&Changer::Call, &changer);
   ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
   SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -237,7 +238,7 @@ TEST_F(CopySafetyTest, AFileThatRefusesTheClearLeavesItsBitAndTheVolumeIsStillCl
     lists.Add(paths);
     g_clearCalls.clear();
     g_clearedNow.clear();
-    CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0, 0, 0);
+    CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0);
     ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
     std::vector<std::wstring> cleared;
     for (const auto& now : g_clearedNow)
@@ -271,7 +272,7 @@ TEST_F(CopySafetyTest, AStoppedRunsRecordCountsOnlyWhatItKept)
     for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
       WriteBytes(source + name, "bytes");
     const std::wstring target = FreshFolder(L'D') + L"A";
-    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
     RecordingCallback callback;
     callback.StopAt(kEventProgress, 5);  // after a (2) and b (2), at c's chunk
     engine.SetCallback(&RecordingCallback::Call, &callback);
@@ -290,7 +291,7 @@ TEST_F(CopySafetyTest, TheRecordedSizeIsWhatWasWritten)
   TestLists lists;
   lists.Add({m_source + L"a.txt", m_source + L"gone.txt", m_source + L"b.bin"});
   // The size the caller found is not what the run wrote (a file went).
-  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 99999, 1, 0);
+  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", (1ULL << 32) | 99999);
   ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
   const EngineResultBlock& block = engine.GetResultBlock();
   EXPECT_EQ((static_cast<ULONGLONG>(block.totalSizeHigh) << 32) | block.totalSizeLow, 25007u);
@@ -312,7 +313,7 @@ TEST_F(CopySafetyTest, ASourceWhosePathIsTooLongIsCountedAndListedAsNotCopied)
   TestLists lists;
   lists.Add({tooLong, m_source + L"short.txt"});
   const std::wstring target = FreshFolder(L'D') + L"A";
-  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
   BackupResultRecord record;
   ASSERT_EQ(engine.Run(&record), kEngineSucceeded);
   EXPECT_EQ(record.copied, 1);

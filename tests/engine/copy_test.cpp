@@ -7,8 +7,10 @@
 #include "ArchiveAttributes.h"
 #include "BackupEngine.h"
 #include "BackupJob.h"
+#include "CopyFileChunked.h"
 #include "EngineApp.h"
 #include "EngineTestKit.h"
+#include "MirrorPaths.h"
 
 using namespace testkit;
 
@@ -64,7 +66,7 @@ TEST_F(CopyEngineTest, MirrorsTheTreeWithContentsTimesAndAttributes)
   lists.Add({m_tree.files[0], m_tree.files[3]});
   lists.Add({m_tree.files[1], m_tree.files[2]});
 
-  CBackupEngine engine(&lists.lists, target.c_str(), L"a comment", 1234, 5, 0);
+  CBackupEngine engine(&lists.lists, target.c_str(), L"a comment", (5ULL << 32) | 1234);
   RecordingCallback callback;
   engine.SetCallback(&RecordingCallback::Call, &callback);
   BackupResultRecord record;
@@ -114,7 +116,7 @@ TEST_F(CopyEngineTest, EmptyListsStillFinishTheTarget)
   std::wstring target = FreshFolder(L'D') + L"Empty";
   CreateDirectoryW(target.c_str(), nullptr);
   FoundFileLists empty;
-  CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&empty, target.c_str(), L"", 0);
   RecordingCallback callback;
   engine.SetCallback(&RecordingCallback::Call, &callback);
   EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
@@ -128,10 +130,10 @@ TEST_F(CopyEngineTest, MissingListsOrTargetFailWithoutEvents)
   ScopedSettings settings(kPlainSettings);
   FoundFileLists empty;
   RecordingCallback callback;
-  CBackupEngine noLists(nullptr, L"D:\\x", L"", 0, 0, 0);
+  CBackupEngine noLists(nullptr, L"D:\\x", L"", 0);
   noLists.SetCallback(&RecordingCallback::Call, &callback);
   EXPECT_EQ(noLists.Run(nullptr), kEngineFailed);
-  CBackupEngine noTarget(&empty, L"", L"", 0, 0, 0);
+  CBackupEngine noTarget(&empty, L"", L"", 0);
   noTarget.SetCallback(&RecordingCallback::Call, &callback);
   EXPECT_EQ(noTarget.Run(nullptr), kEngineFailed);
   EXPECT_TRUE(callback.events.empty());
@@ -156,7 +158,7 @@ TEST_P(StopTest, StopsWhereAnswered)
   std::wstring target = FreshFolder(L'D') + L"Stopped";
   TestLists lists;
   lists.Add({m_tree.files[1], m_tree.files[0]});  // b.bin first: its chunks come first
-  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
   RecordingCallback callback;
   callback.StopAt(c.event, c.nth);
   engine.SetCallback(&RecordingCallback::Call, &callback);
@@ -191,7 +193,7 @@ TEST_F(CopyEngineTest, AnyNonzeroLowWordStops)
   std::wstring target = FreshFolder(L'D') + L"T";
   TestLists lists;
   lists.Add({m_tree.files[0]});
-  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
   RecordingCallback callback;
   callback.StopAt(kEventBegin, 1, 7);
   engine.SetCallback(&RecordingCallback::Call, &callback);
@@ -215,7 +217,7 @@ TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
 
   TestLists lists;
   lists.Add({missing, deep, locked, m_tree.files[0]});
-  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
   RecordingCallback callback;
   engine.SetCallback(&RecordingCallback::Call, &callback);
   BackupResultRecord record;
@@ -254,7 +256,7 @@ TEST_F(CopyEngineTest, ANameTheTargetCannotHoldFailsAndTakesNoOtherName)
     RemoveTree(target);
     TestLists lists;
     lists.Add({folder + order[0], folder + order[1], folder + order[2]});
-    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
     BackupResultRecord record;
     EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
     EXPECT_EQ(record.copied, 1);
@@ -278,7 +280,7 @@ TEST_F(CopyEngineTest, UnwritableDestinationFailsEveryFileAndLeavesTheSources)
   std::wstring target = blocker + L"\\T";
   TestLists lists;
   lists.Add(m_tree.files);
-  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
   RecordingCallback callback;
   engine.SetCallback(&RecordingCallback::Call, &callback);
   BackupResultRecord record;
@@ -304,7 +306,7 @@ TEST_F(CopyEngineTest, SecondRunIntoTheSameTargetReplacesEverything)
   for (int run = 0; run < 2; ++run) {
     if (run == 1)
       WriteBytes(m_tree.files[0], "changed");
-    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0, 0, 0);
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
     BackupResultRecord record;
     ASSERT_EQ(engine.Run(&record), kEngineSucceeded) << run;
     EXPECT_EQ(record.failed, 0) << run;  // the read-only copy and the hidden marker are replaced
@@ -339,14 +341,14 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
   lists.Add({m_tree.files[1], missing, m_tree.files[0]});
 
   g_cleared.clear();
-  CBackupEngine stopped(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0, 0, 0);
+  CBackupEngine stopped(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0);
   RecordingCallback stopAtEnd;
   stopAtEnd.StopAt(kEventProgress, 5);  // after the missing file
   stopped.SetCallback(&RecordingCallback::Call, &stopAtEnd);
   EXPECT_EQ(stopped.Run(nullptr), 0xFF80);
   EXPECT_TRUE(g_cleared.empty());
 
-  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"B").c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"B").c_str(), L"", 0);
   EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
   std::vector<std::wstring> expected = {m_tree.files[1], m_tree.files[0]};
   EXPECT_EQ(g_cleared, expected);
@@ -386,7 +388,7 @@ TEST_F(CopyEngineTest, AVolumeThatDoesNotKeepAClearedBitIsPassedOverAfterItsFirs
   TestLists lists;
   lists.Add({m_tree.files[0], d1, m_tree.files[1], d2});
   lists.Add({d3, m_tree.files[2]});
-  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0);
   ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(g_clears[m_tree.files[i]], 1) << i;

@@ -54,7 +54,7 @@ TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet)
   RegisterApplicationObject(nullptr);
   std::wstring target = FreshFolder(L'D') + L"none";
   FoundFileLists empty;
-  CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);
+  CBackupEngine engine(&empty, target.c_str(), L"", 0);
   EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded);
   EXPECT_FALSE(Exists(target + L"\\TovBackup.diz"));
 }

@@ -7,6 +7,8 @@
 
 #include "BackupEngine.h"
 #include "EngineTestKit.h"
+#include "MirrorPaths.h"
+#include "ShadowCopies.h"
 
 using namespace testkit;
 
@@ -38,7 +40,7 @@ class ShadowCopyTest : public ::testing::Test {
     TestLists lists;
     lists.Add({m_locked});
     m_target = FreshFolder(L'D') + L"T";
-    CBackupEngine engine(&lists.lists, m_target.c_str(), L"", 0, 0, 0);
+    CBackupEngine engine(&lists.lists, m_target.c_str(), L"", 0);
     BackupResultRecord record;
     EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
     return record.copied == 1;
@@ -79,7 +81,7 @@ TEST_F(ShadowCopyTest, ARunWithNothingToCopyMakesNoSnapshot)
     if (innerLists)
       lists.lists.emplace_back();
     m_target = FreshFolder(L'D') + L"T";
-    CBackupEngine engine(&lists.lists, m_target.c_str(), L"", 0, 0, 0);
+    CBackupEngine engine(&lists.lists, m_target.c_str(), L"", 0);
     BackupResultRecord record;
     EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
     EXPECT_EQ(record.copied, 0);

@@ -3,6 +3,8 @@
 // a fixture of photos, music, video and documents on D:, backing up to E:.
 #include "BackupProgramTestSupport.h"
 
+#include <iostream>
+
 #include "RealClicks.h"
 #include "Reports.h"
 
@@ -371,6 +373,72 @@ TEST_F(QuickBackupProgram, FilesThatCouldNotBeCopiedAreSaidAtTheEndNotAComplete)
   EXPECT_FALSE(Exists(MirrorOfFixture(target) + L"\\Music\\song.mp3"));
   EXPECT_TRUE(Exists(MirrorOfFixture(target) + L"\\Music\\Live\\concert.wav")) << "the other files are copied";
   EXPECT_EQ(NamesIn(target, L"*.DUD").size(), 1u) << "what was copied is still a backup in the history";
+}
+
+// Every photo the scan finds lies below a path longer than 259 characters
+// (a tree like D:\nasty\longpath\len261, len300): the run copies nothing of
+// them, and the page must not call that a complete backup.
+TEST_F(QuickBackupProgram, PhotosWhosePathsAreAllTooLongAreToldAsNotCopiedAndListed)
+{
+  std::wstring deep = m_fixture + L"\\longpath";
+  CreateDirectoryW(deep.c_str(), nullptr);
+  while (deep.size() < 230) {
+    deep += L"\\" + std::wstring(20, L'd');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr)) << Narrow(deep);
+  }
+  const std::wstring len261 = deep + L"\\" + std::wstring(261 - deep.size() - 5, L'a') + L".jpg";
+  const std::wstring len300 = deep + L"\\" + std::wstring(300 - deep.size() - 5, L'b') + L".jpg";
+  ASSERT_EQ(len261.size(), 261u);
+  ASSERT_EQ(len300.size(), 300u);
+  struct LongFiles {
+    std::vector<std::wstring> paths;
+    // The fixture's own clean-up takes paths within the usual limit; these
+    // must not stay on D: for the scans of other tests.
+    ~LongFiles()
+    {
+      for (const std::wstring& path : paths)
+        DeleteFileW((L"\\\\?\\" + path).c_str());
+    }
+  } files;
+  for (const std::wstring& path : {len261, len300}) {
+    const std::wstring written = L"\\\\?\\" + path;
+    HANDLE file = CreateFileW(written.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << Narrow(path);
+    files.paths.push_back(path);
+    DWORD count = 0;
+    WriteFile(file, "a long photo", 12, &count, nullptr);
+    CloseHandle(file);
+  }
+  StartProgram();
+  OpenScannedQuickPage();
+  // A page that found nothing has no run to answer: the long files must
+  // still go at the end.
+  if (HasFatalFailure())
+    return;
+  FillInputs(L"Deep", L"");
+  const std::wstring report = GetReportFolder() + L"\\BackupReport.txt";
+  DeleteFileW(report.c_str());
+  m_app.Click(m_main, "butn_backup");
+  const std::wstring said = AnswerMessage("butn_ok");
+  std::wcout << L"--- the window said ---\n" << said << L"\n";
+  EXPECT_EQ(said, L"The backup is finished, but 2 of its files could not be copied. The report lists them.");
+  // The report names both files among the ones not copied.
+  std::string text;
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        const std::string bytes = ReadBytes(report);
+        const bool wide = bytes.size() > 1 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                          static_cast<unsigned char>(bytes[1]) == 0xFE;
+        text.clear();
+        for (size_t i = wide ? 2 : 0; i < bytes.size(); i += wide ? 2 : 1)
+          text += bytes[i];
+        return !text.empty();
+      },
+      20000))
+      << "the report is written";
+  std::cout << "--- the report ---\n" << text << "\n";
+  EXPECT_NE(text.find(Narrow(len261)), std::string::npos);
+  EXPECT_NE(text.find(Narrow(len300)), std::string::npos);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ class RestoreProgramTest : public ::testing::Test {
     ScopedSettings settings({"[ShadowCopy]", "SupportShadowCopy=0"});
     TestLists lists;
     lists.Add(m_files);
-    CBackupEngine engine(&lists.lists, m_target.c_str(), L"Pictures and a letter", 0, 0, 0);
+    CBackupEngine engine(&lists.lists, m_target.c_str(), L"Pictures and a letter", 0);
     BackupResultRecord result;
     wcscpy(result.backupName, m_name.c_str());
     ASSERT_EQ(engine.Run(&result), kEngineSucceeded);

@@ -68,7 +68,7 @@ void ExpectEachTaskTypeCarriesItsCategoriesFile(CBackupJob& job, const std::stri
     job.SetBackupType(c.type);
     const std::wstring target = FreshFolder(L'D') + L"T" + std::to_wstring(c.type);
     FoundFileLists empty;
-    CBackupEngine engine(&empty, target.c_str(), L"", 0, 0, 0);
+    CBackupEngine engine(&empty, target.c_str(), L"", 0);
     EXPECT_EQ(engine.Run(nullptr), kEngineSucceeded) << c.type;
     if (c.copy)
       EXPECT_EQ(ReadBytes(target + L"\\TovBackup.diz"), *c.copy) << c.type;

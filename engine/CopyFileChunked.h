@@ -1,11 +1,26 @@
-// Pieces the engine's sources share and the tests reach.
+// The chunked copy of one file, with progress and a stop between chunks.
 #pragma once
+
+#include <windows.h>
 
 #include <functional>
 #include <string>
 
 #include "ArchiveAttributes.h"
-#include "BackupEngine.h"
+
+// Progress of one chunked copy: the bytes copied so far; 0 ends the copy as failed.
+typedef int (*CopyProgressFunction)(DWORD copiedLow, DWORD copiedHigh, void* context);
+
+constexpr DWORD kCopyChunkBytes = 10240;
+
+// Copies source to target in chunks of kCopyChunkBytes, with the source's
+// times and attributes. When the source cannot be opened and alternate is not
+// empty, the alternate is read instead. The target is replaced; on failure a
+// partial target stays for the caller to delete. 1 on success, 0 on failure.
+// (The engine copies to a temporary name beside the file's own and renames it
+// when complete, so that a file under its real name is always whole.)
+int CopyFileChunked(const wchar_t* source, const wchar_t* alternate, const wchar_t* target,
+                    CopyProgressFunction progress, void* context, ULONGLONG* sourceSize = nullptr);
 
 // Gives the alternate source of a copy; asked only when the source itself
 // cannot be opened, so that a run with shadow copies asks the snapshot once
