@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -82,11 +83,7 @@ class CBackupEngine {
   // The categories file that target finishing copies into the target; empty
   // for none. Without a call the window's run takes the application's
   // current set's file (GetCategoryFiles).
-  void SetCategoryFile(const std::wstring& path)
-  {
-    m_categoryFile = path;
-    m_categoryFileGiven = true;
-  }
+  void SetCategoryFile(const std::wstring& path) { m_categoryFile = path; }
 
   // Runs the backup; record may be null. kEngineSucceeded, kEngineFailed when
   // there are no lists or no target, else the callback's answer that stopped it.
@@ -178,8 +175,7 @@ class CBackupEngine {
   std::wstring m_tempFolder;
   bool m_copyFolderMade = false;
 
-  std::wstring m_categoryFile;
-  bool m_categoryFileGiven = false;
+  std::optional<std::wstring> m_categoryFile;
 
   CModule m_shadowLibrary;
   void* m_snapshotSet = nullptr;

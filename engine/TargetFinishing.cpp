@@ -27,10 +27,10 @@ int CBackupEngine::GetCategoryFiles(std::vector<std::wstring>& files)
 int CBackupEngine::FinishTarget()
 {
   std::vector<std::wstring> files;
-  if (!m_categoryFileGiven)
+  if (!m_categoryFile)
     GetCategoryFiles(files);
-  else if (!m_categoryFile.empty())
-    files.push_back(m_categoryFile);
+  else if (!m_categoryFile->empty())
+    files.push_back(*m_categoryFile);
   m_finishedWhole = FinishBackupTarget(files.empty() ? L"" : files.front().c_str(), m_target) != 0;
   return 1;
 }

@@ -114,6 +114,27 @@ int WriteScheduleLog(const std::wstring& key, const BackupResultRecord& record,
   return WriteRunLogW(path.c_str(), record, outcome);
 }
 
+// The run's texts and a job of its own, published for a scope in which a
+// run that backs up nothing records and logs why.
+class CLogOnlyLinks {
+ public:
+  CLogOnlyLinks() : m_links(TextsAndJob(m_texts, m_job)), m_published(&m_links) {}
+
+ private:
+  static ApplicationLinks TextsAndJob(CRunTexts& texts, CBackupJob& job)
+  {
+    ApplicationLinks links;
+    links.texts = texts.Source();
+    links.job = &job;
+    return links;
+  }
+
+  CBackupJob m_job;
+  CRunTexts m_texts;
+  ApplicationLinks m_links;
+  CApplicationLinksScope m_published;
+};
+
 }  // namespace
 
 int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request)
@@ -433,12 +454,7 @@ int CScheduleRun::Execute()
 
 int CScheduleRun::RefuseSecondStart()
 {
-  CBackupJob job;
-  CRunTexts texts;
-  ApplicationLinks links;
-  links.texts = texts.Source();
-  links.job = &job;
-  CApplicationLinksScope published(&links);
+  CLogOnlyLinks published;
   m_result = kScheduleRunFailed;
   m_outcome.assign(1, Text(kRunAlreadyRunningText));
   m_record.endTime = LocalFileTimeNow();
@@ -473,12 +489,7 @@ int RecordProjectUnread(const ScheduleRunRequest& request)
   // schedule's results are read.
   if (request.key.empty())
     return 0;
-  CBackupJob job;
-  CRunTexts texts;
-  ApplicationLinks links;
-  links.texts = texts.Source();
-  links.job = &job;
-  CApplicationLinksScope published(&links);
+  CLogOnlyLinks published;
   RecordScheduleRun(request.key.c_str(), kScheduleRunFailed);
   BackupResultRecord record;
   record.startTime = record.endTime = LocalFileTimeNow();
