@@ -1,6 +1,8 @@
 #include "RestoreJob.h"
 
+#include "Files.h"
 #include "Owners.h"
+#include "Paths.h"
 #include "Process.h"
 #include "RestorePaths.h"
 
@@ -28,45 +30,6 @@ constexpr DWORD kCopyChunkBytes = 1u << 20;
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
-bool SameText(const std::wstring& a, const std::wstring& b)
-{
-  return a.size() == b.size() && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                                      static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-// The path as the system answers for the opened file or folder: links and
-// junctions on the way resolved, long names, in the "\\?\" form. Empty when
-// it cannot tell.
-// The name the system gives the opened file or folder: where it really lies,
-// with links and junctions on the way resolved, in the system's own form
-// ("\??\D:\..." under Wine, "\Device\...\..." on Windows), of any length.
-// Empty when it cannot tell. Names of two handles compare only with each
-// other, never with a path as spelled.
-std::wstring ObjectNameOf(HANDLE handle)
-{
-  using QueryObjectFunction = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-  static const auto queryObject =
-      reinterpret_cast<QueryObjectFunction>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject"));
-  // ObjectNameInformation: a counted text, then its characters. The kernel32
-  // form of the question answers nothing for a path longer than MAX_PATH under Wine.
-  constexpr int kObjectNameInformation = 1;
-  struct CountedText {
-    USHORT length, capacity;
-    wchar_t* buffer;
-  };
-  if (queryObject == nullptr)
-    return std::wstring();
-  std::vector<ULONGLONG> space((sizeof(CountedText) + 65536 * sizeof(wchar_t)) / sizeof(ULONGLONG) + 1);
-  ULONG needed = 0;
-  if (queryObject(handle, kObjectNameInformation, space.data(), static_cast<ULONG>(space.size() * sizeof(ULONGLONG)),
-                  &needed) < 0)
-    return std::wstring();
-  const auto* name = reinterpret_cast<const CountedText*>(space.data());
-  if (name->buffer == nullptr || name->length == 0)
-    return std::wstring();
-  return std::wstring(name->buffer, name->length / sizeof(wchar_t));
-}
-
 CFileHandle OpenForReading(const std::wstring& path, DWORD flags)
 {
   return CFileHandle(
@@ -81,7 +44,7 @@ class CMirrorRoots {
   // own folder is where the check starts.
   bool IsInPlace(HANDLE source, const RestoreItem& item)
   {
-    const std::wstring name = ObjectNameOf(source);
+    const std::wstring name = SystemNameOf(source);
     const size_t folderEnd = item.source.find_last_of(L'\\') + 1;
     const std::wstring root = item.mirror.empty() ? item.source.substr(0, folderEnd) : item.mirror;
     if (name.empty() || item.source.size() <= root.size())
@@ -98,7 +61,7 @@ class CMirrorRoots {
         return known.second;
     }
     CFileHandle folder = OpenForReading(root, FILE_FLAG_BACKUP_SEMANTICS);
-    std::wstring name = folder.IsOpen() ? ObjectNameOf(folder.Get()) : std::wstring();
+    std::wstring name = SystemNameOf(folder.Get());
     // A root that cannot be asked matches no file: every file then fails as a link.
     if (!name.empty() && name.back() != L'\\')
       name += L'\\';
@@ -157,15 +120,9 @@ void RemoveEndedRestoresCopies(const std::wstring& folder)
   CFindHandle find(FindFirstFileW(SystemPath(JoinPath(folder, std::wstring(kTemporaryPrefix) + L"*")).c_str(), &data));
   if (!find.IsOpen())
     return;
-  std::wstring folderName;
-  {
-    CFileHandle opened = OpenForReading(folder, FILE_FLAG_BACKUP_SEMANTICS);
-    folderName = opened.IsOpen() ? ObjectNameOf(opened.Get()) : std::wstring();
-  }
-  if (folderName.empty())
+  const CFileHandle opened = OpenForReading(folder, FILE_FLAG_BACKUP_SEMANTICS);
+  if (!opened.IsOpen())
     return;
-  if (folderName.back() != L'\\')
-    folderName += L'\\';
   do {
     if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
         !IsEndedRestoresCopy(data.cFileName))
@@ -173,7 +130,7 @@ void RemoveEndedRestoresCopies(const std::wstring& folder)
     const std::wstring path = JoinPath(folder, data.cFileName);
     {
       CFileHandle file = OpenForReading(path, FILE_FLAG_OPEN_REPARSE_POINT);
-      if (!file.IsOpen() || !SameText(ObjectNameOf(file.Get()), folderName + data.cFileName))
+      if (!file.IsOpen() || !IsOwnEntryOf(opened.Get(), file.Get(), data.cFileName))
         continue;
     }
     DeleteFileW(SystemPath(path).c_str());

@@ -6,13 +6,24 @@
 
 namespace {
 
+// "/" as the "\" it stands for: the system takes a "\\?\" path as it is
+// spelled, where "/" would be part of a name.
+std::wstring WithBackslashesOnly(std::wstring path)
+{
+  for (wchar_t& c : path) {
+    if (c == L'/')
+      c = L'\\';
+  }
+  return path;
+}
+
+}  // namespace
+
 bool SameText(const std::wstring& a, const std::wstring& b)
 {
   return a.size() == b.size() && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
                                                       static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
-
-}  // namespace
 
 NameProblem CheckName(const std::wstring& name)
 {
@@ -33,12 +44,7 @@ std::wstring SystemPath(const std::wstring& path)
 {
   if (path.compare(0, 4, L"\\\\?\\") == 0 || !IsAbsolutePath(path))
     return path;
-  // The system takes a "\\?\" path as it stands: "/" would be part of a name.
-  std::wstring spelled = path;
-  for (wchar_t& c : spelled) {
-    if (c == L'/')
-      c = L'\\';
-  }
+  const std::wstring spelled = WithBackslashesOnly(path);
   if (spelled[0] == L'\\')
     return L"\\\\?\\UNC\\" + spelled.substr(2);
   return L"\\\\?\\" + spelled;
@@ -66,13 +72,9 @@ bool LiesBelow(const std::wstring& path, const std::wstring& folder)
 TypedFolder CheckTypedFolder(const std::wstring& typed)
 {
   TypedFolder result;
-  std::wstring text = typed;
+  std::wstring text = WithBackslashesOnly(typed);
   while (!text.empty() && text.back() == L' ')
     text.pop_back();
-  for (wchar_t& c : text) {
-    if (c == L'/')
-      c = L'\\';
-  }
   if (!IsAbsolutePath(text))
     return result;
   // A drive's root is "X:"; a share's, its server and share, which are names

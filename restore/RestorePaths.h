@@ -7,6 +7,9 @@
 
 #include <string>
 
+// Whether two names or paths are one to the system, which is blind to letter case.
+bool SameText(const std::wstring& a, const std::wstring& b);
+
 // Why a name found in a backup cannot be taken; None when it can.
 enum class NameProblem {
   None,
@@ -14,9 +17,6 @@ enum class NameProblem {
   Device,   // a device name such as NUL, CON, AUX, COM1 (with or without an extension)
 };
 NameProblem CheckName(const std::wstring& name);
-
-// Whether a path names its drive or share: IsAbsolutePath of the foundation.
-#include "Paths.h"
 
 // The "\\?\" form of an absolute path ("\\?\X:\..." or "\\?\UNC\server\share\..."),
 // the path unchanged when it is not absolute or already in that form.

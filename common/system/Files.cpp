@@ -3,6 +3,8 @@
 #include "Owners.h"
 #include "VersionBlock.h"
 
+#include <vector>
+
 int FileExists(const wchar_t* path)
 {
   CFileHandle file(OpenFileForRead(path));
@@ -68,3 +70,43 @@ FILE* OpenFileW(const wchar_t* path, const wchar_t* mode)
 }
 
 int GetProgramFileVersion(wchar_t* buffer) { return ReadProgramVersionString(L"FileVersion", buffer, MAX_PATH); }
+
+std::wstring SystemNameOf(HANDLE handle)
+{
+  // ObjectNameInformation: a counted text, then its characters. The kernel32
+  // form of the question (GetFinalPathNameByHandleW) answers nothing under
+  // Wine for a path longer than MAX_PATH, nor by device for a drive mapped
+  // while Wine runs.
+  using QueryObjectFunction = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  static const auto queryObject = reinterpret_cast<QueryObjectFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+  constexpr int kObjectNameInformation = 1;
+  struct CountedText {
+    USHORT length, capacity;
+    wchar_t* buffer;
+  };
+  if (queryObject == nullptr || handle == nullptr || handle == INVALID_HANDLE_VALUE)
+    return std::wstring();
+  std::vector<ULONGLONG> space((sizeof(CountedText) + 65536 * sizeof(wchar_t)) / sizeof(ULONGLONG) + 1);
+  ULONG needed = 0;
+  if (queryObject(handle, kObjectNameInformation, space.data(), static_cast<ULONG>(space.size() * sizeof(ULONGLONG)),
+                  &needed) < 0)
+    return std::wstring();
+  const auto* name = reinterpret_cast<const CountedText*>(space.data());
+  if (name->buffer == nullptr || name->length == 0)
+    return std::wstring();
+  return std::wstring(name->buffer, name->length / sizeof(wchar_t));
+}
+
+bool IsOwnEntryOf(HANDLE folder, HANDLE entry, const std::wstring& name)
+{
+  std::wstring expected = SystemNameOf(folder);
+  const std::wstring actual = SystemNameOf(entry);
+  if (expected.empty() || actual.empty() || name.empty())
+    return false;
+  if (expected.back() != L'\\')
+    expected += L'\\';
+  expected += name;
+  return CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()), actual.c_str(),
+                              static_cast<int>(actual.size()), TRUE) == CSTR_EQUAL;
+}

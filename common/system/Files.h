@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 // Two questions about a file, which differ for a file that stands but cannot
 // be read now (no read right, or held open by a program that shares no
@@ -30,6 +31,18 @@ HANDLE OpenFileForRead(const wchar_t* path);
 // Write access, not shared, the file made anew; INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFileForWrite(const wchar_t* path);
 FILE* OpenFileW(const wchar_t* path, const wchar_t* mode);
+
+// The name the system gives an opened file or folder: where it really lies,
+// with links and junctions on the way resolved, in the system's own form
+// ("\??\D:\..." under Wine, "\Device\...\..." on Windows), of any length.
+// Empty when it cannot tell. Two such names compare only with each other,
+// never with a path as spelled.
+std::wstring SystemNameOf(HANDLE handle);
+// Whether entry, opened by the name `name` in the opened folder, is that
+// folder's own entry of the name and not what a link of the name leads to:
+// the system's names of both agree (letter case aside). False when either
+// cannot be told.
+bool IsOwnEntryOf(HANDLE folder, HANDLE entry, const std::wstring& name);
 
 // The FileVersion text of the program's own version block; 0 when it cannot be read.
 int GetProgramFileVersion(wchar_t* buffer);

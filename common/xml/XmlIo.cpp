@@ -1,5 +1,6 @@
 #include "XmlIo.h"
 
+#include "Files.h"
 #include "Paths.h"
 #include "Process.h"
 #include "StoredXml.h"
@@ -130,29 +131,9 @@ bool MatchesTarget(const std::wstring& name, const wchar_t* pattern)
   return name.size() > ending && _wcsicmp(name.c_str() + name.size() - ending, pattern + 1) == 0;
 }
 
-// The calls below are those of Vista and later: a system before them has no
-// file links, and there a stale save is deleted by its name.
-using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+// The call below is one of Vista and later: a system before it has no file
+// links, and there a stale save is deleted by its name.
 using SetInformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-
-template <typename Call>
-Call KernelCall(const char* name)
-{
-  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  return kernel != nullptr ? reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(kernel, name))) : nullptr;
-}
-
-// The path the system resolves an open handle to, links followed; "" when it
-// cannot tell. By drive letter: Wine answers a drive that was mapped while
-// it ran only that way, and a folder and a file of one drive compare alike.
-std::wstring ResolvedPath(FinalPathCall finalPath, HANDLE handle)
-{
-  wchar_t buffer[MAX_PATH * 2];
-  const DWORD length = finalPath(handle, buffer, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (length == 0 || length >= MAX_PATH * 2)
-    return std::wstring();
-  return std::wstring(buffer, length);
-}
 
 // Deletes the entry name of folder when it is a file of its own there. A
 // link of that name is left alone: deleting by its name would delete the
@@ -161,26 +142,26 @@ std::wstring ResolvedPath(FinalPathCall finalPath, HANDLE handle)
 // deleted.
 void DeleteStaleSave(const std::wstring& base, const std::wstring& name)
 {
-  static const FinalPathCall finalPath = KernelCall<FinalPathCall>("GetFinalPathNameByHandleW");
-  static const SetInformationCall setInformation = KernelCall<SetInformationCall>("SetFileInformationByHandle");
-  if (finalPath == nullptr || setInformation == nullptr) {
+  static const SetInformationCall setInformation = [] {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    return kernel != nullptr ? reinterpret_cast<SetInformationCall>(
+                                   reinterpret_cast<void*>(GetProcAddress(kernel, "SetFileInformationByHandle")))
+                             : nullptr;
+  }();
+  if (setInformation == nullptr) {
     DeleteFileW((base + name).c_str());
     return;
   }
   CFileHandle folder(CreateFileW(base.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!folder.IsOpen())
-    return;
-  const std::wstring folderPath = ResolvedPath(finalPath, folder.Get());
   CFileHandle file(CreateFileW((base + name).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (folderPath.empty() || !file.IsOpen())
+  if (!folder.IsOpen() || !file.IsOpen())
     return;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(file.Get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
     return;
-  const std::wstring filePath = ResolvedPath(finalPath, file.Get());
-  if (filePath.empty() || _wcsicmp(filePath.c_str(), WithTrailingBackslash(folderPath).append(name).c_str()) != 0)
+  if (!IsOwnEntryOf(folder.Get(), file.Get(), name))
     return;
   FILE_DISPOSITION_INFO disposition = {TRUE};
   setInformation(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);

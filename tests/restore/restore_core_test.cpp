@@ -6,6 +6,7 @@
 #include "BackupContents.h"
 #include "EngineTestKit.h"
 #include "HostEntries.h"
+#include "Paths.h"
 #include "RestoreJob.h"
 #include "RestorePaths.h"
 #include "RestoreTexts.h"
