@@ -95,14 +95,8 @@ size_t After(const Text& text, size_t from, const char* end)
   return text.Count();
 }
 
-size_t SkipSpace(const Units& text, size_t i)
-{
-  while (i < text.Count() && IsSpace(text.At(i)))
-    ++i;
-  return i;
-}
-
-size_t SkipSpace(const WideUnits& text, size_t i)
+template <typename Text>
+size_t SkipSpace(const Text& text, size_t i)
 {
   while (i < text.Count() && IsSpace(text.At(i)))
     ++i;
@@ -222,8 +216,7 @@ StoredXmlVerdict CheckProlog(const Text& text)
 {
   size_t i = 0;
   for (;;) {
-    while (i < text.Count() && IsSpace(text.At(i)))
-      ++i;
+    i = SkipSpace(text, i);
     if (i + 1 >= text.Count() || text.At(i) != '<')
       return StoredXmlVerdict::kBadProlog;
     const uint32_t next = text.At(i + 1);
