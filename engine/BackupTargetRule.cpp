@@ -1,12 +1,14 @@
 #include "BackupTargetRule.h"
 
 #include <cwctype>
-#include <mutex>
 
 #include "Owners.h"
 #include "Files.h"
 #include "Folders.h"
 #include "Paths.h"
+#include "WorkerThread.h"
+
+const wchar_t kBackupMutexName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}";
 
 namespace {
 
@@ -52,37 +54,33 @@ bool CanReach(const std::wstring& path)
   return false;
 }
 
-std::once_flag g_backupMutexOnce;
-HANDLE g_hBackupMutex = nullptr;
-
-// The one answer of both locks: an abandoned mutex is ours now like a
-// released one (its holder ended), and it is used and released, so that later
-// runs can take it.
-bool WaitForLock(HANDLE mutex)
+// The backup mutex of this process, made at its first use.
+CNamedMutex& BackupMutex()
 {
-  if (!mutex)
-    return false;
-  const DWORD wait = WaitForSingleObject(mutex, kBackupLockWaitMs);
-  return wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+  static CNamedMutex mutex(kBackupMutexName);
+  return mutex;
 }
 
+// Both locks count an abandoned mutex as held (CNamedMutex::Lock): it is
+// ours now like a released one, and it is used and released, so that later
+// runs can take it.
 class CTargetLock {
  public:
   // An abandoned lock is held: a folder its holder made but had not marked
   // yet is empty, so the rule may take it again.
-  CTargetLock() : m_mutex(CreateMutexW(nullptr, FALSE, kTargetLockName)) { m_held = WaitForLock(m_mutex.Get()); }
+  CTargetLock() : m_mutex(kTargetLockName), m_held(m_mutex.Lock(kBackupLockWaitMs) == CNamedMutex::kOk) {}
   CTargetLock(const CTargetLock&) = delete;
   CTargetLock& operator=(const CTargetLock&) = delete;
   ~CTargetLock()
   {
     if (m_held)
-      ReleaseMutex(m_mutex.Get());
+      m_mutex.Unlock();
   }
   bool Held() const { return m_held; }
 
  private:
-  CHandle m_mutex;
-  bool m_held = false;
+  CNamedMutex m_mutex;
+  const bool m_held;
 };
 
 // The numbered-name rule: name, then name0, name1, ... the first that is not
@@ -110,20 +108,14 @@ bool MakeClaimFile(const std::wstring& path)
 
 }  // namespace
 
-const wchar_t kBackupMutexName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}";
+HANDLE GetBackupMutex() { return BackupMutex().Handle(); }
 
-HANDLE GetBackupMutex()
-{
-  std::call_once(g_backupMutexOnce, [] { g_hBackupMutex = CreateMutexW(nullptr, FALSE, kBackupMutexName); });
-  return g_hBackupMutex;
-}
-
-CBackupMutexLock::CBackupMutexLock() : m_held(WaitForLock(GetBackupMutex())) {}
+CBackupMutexLock::CBackupMutexLock() : m_held(BackupMutex().Lock(kBackupLockWaitMs) == CNamedMutex::kOk) {}
 
 CBackupMutexLock::~CBackupMutexLock()
 {
   if (m_held)
-    ReleaseMutex(GetBackupMutex());
+    BackupMutex().Unlock();
 }
 
 BackupFolderNameCheck CheckBackupFolderName(const std::wstring& name)
