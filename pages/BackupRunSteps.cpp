@@ -25,13 +25,6 @@ class CWritableFolderBrowseDialog : public CFolderBrowseDialog {
   int IsFolderAcceptable(const wchar_t* path) override { return IsFolderReadOnly(path) ? 0 : 1; }
 };
 
-// The one place where the road makes the target of a run: every check of the
-// destination and the name belongs to the target rule behind it.
-int PrepareRunTarget(const PageBackupRun& run, BackupTargetPlan& plan)
-{
-  return PrepareBackupTarget(run.owner, run.destination, run.name, run.neededBytes, plan);
-}
-
 }  // namespace
 
 int ChooseWritableFolder(HWND owner, const std::wstring& current, UINT titleText, std::wstring& chosen)
@@ -48,8 +41,10 @@ int RunPageBackup(CBackupRunWorker& worker, const PageBackupRun& run)
 {
   if (worker.IsRunning())
     return 0;
+  // Every check of the destination and the name belongs to the target rule
+  // behind this step; the free space must exceed what the run will copy.
   BackupTargetPlan plan;
-  if (!PrepareRunTarget(run, plan))
+  if (!PrepareBackupTarget(run.owner, run.destination, run.name, run.inputs.totalBytes, plan))
     return 0;
   BackupRunInputs inputs = run.inputs;
   inputs.target = plan.target;

@@ -27,11 +27,11 @@ int ChooseWritableFolder(HWND owner, const std::wstring& current, UINT titleText
 
 // What a page hands the road for one run.
 struct PageBackupRun {
-  HWND owner = nullptr;       // owns the questions and messages of the run
-  std::wstring destination;   // the folder the user chose; the target is made under it
-  std::wstring name;          // the backup name, trimmed
-  ULONGLONG neededBytes = 0;  // the free space must exceed it
-  // The engine's inputs; the road fills in the target.
+  HWND owner = nullptr;      // owns the questions and messages of the run
+  std::wstring destination;  // the folder the user chose; the target is made under it
+  std::wstring name;         // the backup name, trimmed
+  // The engine's inputs; the road fills in the target. The free space must
+  // exceed their total.
   BackupRunInputs inputs;
   bool fullBackup = true;
   int projectKind = kProjectQuick;  // BACKUPPROJECT of the record
@@ -44,7 +44,7 @@ struct PageBackupRun {
   std::function<void(WORD answer)> ended;
 };
 
-// The run: the target is prepared (PrepareRunTarget), the engine runs on
+// The run: the target is prepared (PrepareBackupTarget), the engine runs on
 // worker while the UI thread dispatches messages, and EndRun closes it.
 // 1 for a successful run; 0 when nothing started, or the run failed or was
 // stopped (the page is idle again then too).

@@ -327,7 +327,6 @@ void CBackupSettingsPage::OnBackup()
   run.owner = MainWindow();
   run.destination = EditText(m_elements[kFolder]);
   run.name = name;
-  run.neededBytes = tree.selectedBytes.load();
   run.inputs.lists = &job->FoundLists();
   run.inputs.comment = job->Comment();
   run.inputs.totalBytes = tree.selectedBytes.load();

@@ -172,7 +172,6 @@ CProjectListView::~CProjectListView()
     DestroyWindow(m_hWnd);
   }
   m_rows.clear();
-  m_rowData.clear();
 }
 
 HWND CProjectListView::Create(HWND parent, VepObj area, UINT controlId, VepObj horizontalBar, VepObj verticalBar)
@@ -317,7 +316,8 @@ ProjectListRow* CProjectListView::RowAt(int index) const
   item.iItem = index;
   if (!SendMessageW(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
     return nullptr;
-  return m_rowData.count(item.lParam) != 0 ? reinterpret_cast<ProjectListRow*>(item.lParam) : nullptr;
+  const auto found = m_rows.find(item.lParam);
+  return found != m_rows.end() ? found->second.get() : nullptr;
 }
 
 const ProjectListRow* CProjectListView::GetRow(int index) const { return RowAt(index); }
@@ -415,8 +415,7 @@ void CProjectListView::AddRow(const std::wstring& projectPath, const CBackupProj
   row->project = project;
   row->schedule = record;
   ProjectListRow* raw = row.get();
-  m_rows.push_back(std::move(row));
-  m_rowData.insert(reinterpret_cast<LPARAM>(raw));
+  m_rows.emplace(reinterpret_cast<LPARAM>(raw), std::move(row));
 
   LVITEMW item = {};
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
@@ -716,16 +715,7 @@ void CProjectListView::SetRowStatus(int index, int enabled)
   SendMessageW(m_hWnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-void CProjectListView::FreeRow(LPARAM data)
-{
-  for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
-    if (reinterpret_cast<LPARAM>(it->get()) != data)
-      continue;
-    m_rowData.erase(data);
-    m_rows.erase(it);
-    return;
-  }
-}
+void CProjectListView::FreeRow(LPARAM data) { m_rows.erase(data); }
 
 BOOL CProjectListView::OnParentNotify(const NMHDR* header, LRESULT& result)
 {

@@ -144,7 +144,7 @@ class CProjectListView : public CSkinListView {
   VepObj m_verticalBar = nullptr;
   VepObj m_horizontalBar = nullptr;
   BackupDriveSetting m_drives{};
-  std::vector<std::unique_ptr<ProjectListRow>> m_rows;
-  // The item data of the rows above, for RowAt to know its own at once.
-  std::unordered_set<LPARAM> m_rowData;
+  // The rows' records by the item data that names them in the list: RowAt
+  // knows its own at once, and FreeRow frees one without a search.
+  std::unordered_map<LPARAM, std::unique_ptr<ProjectListRow>> m_rows;
 };

@@ -44,7 +44,6 @@ void CQuickBackupPage::OnBackup()
   run.owner = MainWindow();
   run.destination = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
   run.name = job->BackupName();
-  run.neededBytes = job->CategoryByteTotal();
   run.inputs.lists = &job->FoundLists();
   run.inputs.comment = job->Comment();
   run.inputs.totalBytes = job->CategoryByteTotal();
