@@ -209,19 +209,6 @@ inline std::wstring FilterDocument(const std::wstring& doctype, const std::wstri
          L"</DESCRIPTION></FILTER>" + records + L"</INCLUDE><EXCLUDE/></FILTERS>";
 }
 
-class CollectedRows : public FilterRowList {
- public:
-  int RowCount() const override { return static_cast<int>(rows.size()); }
-  bool RowText(int index, wchar_t* buffer, int capacity) const override
-  {
-    lstrcpynW(buffer, rows[static_cast<size_t>(index)].c_str(), capacity);
-    return true;
-  }
-  void AddRow(const wchar_t* text) override { rows.push_back(text); }
-  void SelectRow(int) override {}
-  std::vector<std::wstring> rows;
-};
-
 inline StoreReading ReadFilters(TestFolder& folder, const std::string& bytes)
 {
   StoreReading reading;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterStore.h"
 #include "TestFiles.h"
 
 // A fresh folder under the prefix's temporary folder, deleted with its files.
@@ -82,3 +83,17 @@ inline void ExpectGoldenBytes(const std::wstring& path, const wchar_t* golden)
   ASSERT_FALSE(expected.empty()) << "no golden file " << std::string(golden, golden + wcslen(golden));
   EXPECT_EQ(ReadBytes(path), expected);
 }
+
+// The rows the filter store reads into and writes from, as a list of texts.
+class CollectedRows : public FilterRowList {
+ public:
+  int RowCount() const override { return static_cast<int>(rows.size()); }
+  bool RowText(int index, wchar_t* buffer, int capacity) const override
+  {
+    lstrcpynW(buffer, rows[static_cast<size_t>(index)].c_str(), capacity);
+    return true;
+  }
+  void AddRow(const wchar_t* text) override { rows.push_back(text); }
+  void SelectRow(int) override {}
+  std::vector<std::wstring> rows;
+};

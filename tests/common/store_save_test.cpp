@@ -30,19 +30,6 @@ class OptionsDocument : public CProjectDocument {
 // A text of n characters whose UTF-8 and UTF-16 forms are both large.
 std::wstring Wide(size_t n) { return std::wstring(n, L'\u4E2D'); }
 
-class Rows : public FilterRowList {
- public:
-  int RowCount() const override { return static_cast<int>(rows.size()); }
-  bool RowText(int index, wchar_t* buffer, int capacity) const override
-  {
-    lstrcpynW(buffer, rows[static_cast<size_t>(index)].c_str(), capacity);
-    return true;
-  }
-  void AddRow(const wchar_t* text) override { rows.push_back(text); }
-  void SelectRow(int) override {}
-  std::vector<std::wstring> rows;
-};
-
 // One store's save of a file of at least some kilobytes into folder.
 struct SavingStore {
   const char* name;
@@ -108,7 +95,7 @@ int SaveCategories(const std::wstring& folder)
 
 int SaveFilters(const std::wstring& folder)
 {
-  Rows include, exclude;
+  CollectedRows include, exclude;
   for (int i = 0; i < 20; ++i)
     include.rows.push_back(Wide(200) + L"(*.jpg)");
   return WriteFiltersXmlFile((folder + L"\\BackupFilters.xml").c_str(), include, exclude, 1);
