@@ -47,7 +47,7 @@ void RecordStart(const CRestoreTexts& texts)
 
 std::wstring ProgramFolder()
 {
-  std::wstring path(32768, L'\0');
+  std::wstring path(UNICODE_STRING_MAX_CHARS + 1, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
   if (length == 0 || length >= path.size())
     return std::wstring();
