@@ -155,6 +155,22 @@ BackupLoad CBackupContents::Load(const wchar_t* setFile)
   return BackupLoad::Loaded;
 }
 
+std::wstring CBackupContents::TopFolderTitleOf(size_t index) const
+{
+  const BackupEntry& top = m_entries[index];
+  if (IsDriveFolderName(top.name))
+    return TopFolderTitle(top.name);
+  bool holdsShare = false;
+  for (size_t i = index + 1; i < m_entries.size() && m_entries[i].parent >= 0; ++i) {
+    if (m_entries[i].parent != static_cast<int>(index))
+      continue;
+    if (!m_entries[i].folder)
+      return top.name;
+    holdsShare = true;
+  }
+  return holdsShare ? TopFolderTitle(top.name) : top.name;
+}
+
 std::wstring OriginalPathOf(const std::wstring& relative)
 {
   const size_t slash = relative.find(L'\\');

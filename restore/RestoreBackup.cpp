@@ -114,7 +114,7 @@ void CRestoreWindow::FillTree()
   std::vector<HTREEITEM> items(entries.size(), nullptr);
   for (size_t i = 0; i < entries.size(); ++i) {
     const BackupEntry& entry = entries[i];
-    const std::wstring title = VisibleName(entry.parent < 0 ? TopFolderTitle(entry.name) : entry.name);
+    const std::wstring title = VisibleName(entry.parent < 0 ? m_contents.TopFolderTitleOf(i) : entry.name);
     TVINSERTSTRUCTW insert{};
     insert.hParent = entry.parent < 0 ? TVI_ROOT : items[static_cast<size_t>(entry.parent)];
     insert.hInsertAfter = TVI_LAST;
