@@ -105,7 +105,7 @@ bool ReadBackupSetRecord(const std::wstring& path, BackupSetRecord& record)
   if (!backup || !XmlGetAttribute(backup, "GUID", guid) || guid.empty())
     return false;
   CopyTextCut(record.sourcePath, MAX_PATH, path.c_str());
-  CopyTextCut(record.guidText, 128, guid.c_str());
+  CopyTextCut(record.guidText, ARRAYSIZE(record.guidText), guid.c_str());
   return ReadBackupElement(backup, record) != 0;
 }
 
@@ -155,6 +155,22 @@ BackupLoad CBackupContents::Load(const wchar_t* setFile)
   return BackupLoad::Loaded;
 }
 
+std::wstring CBackupContents::TopFolderTitleOf(size_t index) const
+{
+  const BackupEntry& top = m_entries[index];
+  if (IsDriveFolderName(top.name))
+    return TopFolderTitle(top.name);
+  bool holdsShare = false;
+  for (size_t i = index + 1; i < m_entries.size() && m_entries[i].parent >= 0; ++i) {
+    if (m_entries[i].parent != static_cast<int>(index))
+      continue;
+    if (!m_entries[i].folder)
+      return top.name;
+    holdsShare = true;
+  }
+  return holdsShare ? TopFolderTitle(top.name) : top.name;
+}
+
 std::wstring OriginalPathOf(const std::wstring& relative)
 {
   const size_t slash = relative.find(L'\\');
@@ -185,7 +201,8 @@ std::wstring TopFolderTitle(const std::wstring& name) { return IsDriveFolderName
 
 std::wstring FullPathOf(const std::wstring& path)
 {
-  std::wstring full(32768, L'\0');
+  // The longest path the system takes, and its terminator.
+  std::wstring full(UNICODE_STRING_MAX_CHARS + 1, L'\0');
   const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
   if (length == 0 || length >= full.size())
     return path;
@@ -199,13 +216,13 @@ std::wstring SetFileFromCommandLine(const wchar_t* commandLine)
   wchar_t** arguments = commandLine && *commandLine ? CommandLineToArgvW(commandLine, &count) : nullptr;
   if (!arguments)
     return std::wstring();
+  const CLocalMemory allocated(arguments);
   std::wstring named;
   // The first argument is the program itself.
   for (int i = 1; i < count && named.empty(); ++i) {
     if (_wcsnicmp(arguments[i], L"/F:", 3) == 0)
       named = arguments[i] + 3;
   }
-  LocalFree(arguments);
   if (named.empty())
     return named;
   return FullPathOf(named);

@@ -59,6 +59,11 @@ class CBackupContents {
   const std::vector<BackupEntry>& Entries() const { return m_entries; }
   const std::vector<LeftOutEntry>& LeftOut() const { return m_leftOut; }
   std::wstring MirrorPathOf(const BackupEntry& entry) const { return m_root + entry.relative; }
+  // How a folder at the top of the mirror is shown: as its drive ("C:"), as
+  // its server ("\\server") when it holds what a server's folder holds, share
+  // folders and no file of its own, else by its own name: a folder that
+  // someone put beside the backup ("dir.DUD", empty) is no server.
+  std::wstring TopFolderTitleOf(size_t index) const;
   // After a load that ended in MirrorMissing: the target folder its record names.
   const std::wstring& MissingTargetFolder() const { return m_missingTarget; }
 

@@ -23,7 +23,8 @@ std::wstring WindowText(HWND control)
 
 bool IsChecked(HWND tree, HTREEITEM item)
 {
-  return ((TreeView_GetItemState(tree, item, TVIS_STATEIMAGEMASK) >> 12) & 0xF) == 2;
+  // 1 checked, 0 unchecked.
+  return TreeView_GetCheckState(tree, item) == 1;
 }
 
 std::wstring ProgramFolder()
@@ -113,7 +114,7 @@ void CRestoreWindow::FillTree()
   std::vector<HTREEITEM> items(entries.size(), nullptr);
   for (size_t i = 0; i < entries.size(); ++i) {
     const BackupEntry& entry = entries[i];
-    const std::wstring title = VisibleName(entry.parent < 0 ? TopFolderTitle(entry.name) : entry.name);
+    const std::wstring title = VisibleName(entry.parent < 0 ? m_contents.TopFolderTitleOf(i) : entry.name);
     TVINSERTSTRUCTW insert{};
     insert.hParent = entry.parent < 0 ? TVI_ROOT : items[static_cast<size_t>(entry.parent)];
     insert.hInsertAfter = TVI_LAST;
@@ -213,13 +214,12 @@ void CRestoreWindow::BrowseForFolder()
   browse.hwndOwner = m_window;
   browse.lpszTitle = title.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+  const CTaskMemory chosen(SHBrowseForFolderW(&browse));
   if (!chosen)
     return;
   wchar_t path[MAX_PATH] = L"";
-  if (SHGetPathFromIDListW(chosen, path))
+  if (SHGetPathFromIDListW(static_cast<PCIDLIST_ABSOLUTE>(chosen.Get()), path))
     SetDlgItemTextW(m_window, IDC_RESTORE_FOLDER, path);
-  CoTaskMemFree(chosen);
 }
 
 void CRestoreWindow::StartRestore(bool checkedOnly)

@@ -45,25 +45,9 @@ void RecordStart(const CRestoreTexts& texts)
   WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-// Libraries the program or the system's own libraries load while it runs come
-// from the system folder only: the program's folder may be a kit on a medium
-// anyone may have written, and the current folder is the backup's. Its one
-// library of its own is loaded as data by its full path (CRestoreTexts).
-void KeepLibrariesToTheSystemFolder()
-{
-  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-  // Known from Windows 8 on, and on Windows Vista and 7 once updated.
-  const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories"));
-  if (setDefault != nullptr)
-    setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  // Older systems: at least the current folder is searched no more.
-  SetDllDirectoryW(L"");
-}
-
 std::wstring ProgramFolder()
 {
-  std::wstring path(32768, L'\0');
+  std::wstring path(UNICODE_STRING_MAX_CHARS + 1, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
   if (length == 0 || length >= path.size())
     return std::wstring();
@@ -73,9 +57,10 @@ std::wstring ProgramFolder()
 
 }  // namespace
 
+// The library search is limited to the system folder before this runs
+// (SystemLibraries.cpp).
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
-  KeepLibrariesToTheSystemFolder();
   CRestoreTexts texts;
   const bool haveTexts = texts.Load();
   RecordStart(texts);

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The most characters a file or folder name holds on the system's file systems.
+constexpr size_t kLongestName = 255;
+
 // "/" as the "\" it stands for: the system takes a "\\?\" path as it is
 // spelled, where "/" would be part of a name.
 std::wstring WithBackslashesOnly(std::wstring path)
@@ -27,10 +30,10 @@ bool SameText(const std::wstring& a, const std::wstring& b)
 
 NameProblem CheckName(const std::wstring& name)
 {
-  if (name.empty() || name == L"." || name == L".." || name.size() > 255)
+  if (name.empty() || name == L"." || name == L".." || name.size() > kLongestName)
     return NameProblem::Invalid;
   for (wchar_t c : name) {
-    if (c < 0x20 || c == 0x7F || wcschr(L"\\/:*?\"<>|", c))
+    if (c < 0x20 || c == 0x7F || IsFileNameForbidden(c))
       return NameProblem::Invalid;
   }
   // The system drops a blank or a dot at the end of a name: "a." would be "a",
@@ -121,7 +124,7 @@ std::wstring VisibleName(const std::wstring& text)
       continue;
     }
     wchar_t code[16];
-    swprintf(code, 16, L"[U+%04X]", static_cast<unsigned>(c));
+    swprintf(code, ARRAYSIZE(code), L"[U+%04X]", static_cast<unsigned>(c));
     shown += code;
   }
   return shown;

@@ -54,9 +54,8 @@ std::wstring ErrorText(DWORD error)
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, error, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+  const CLocalMemory allocated(buffer);
   std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
-  if (buffer)
-    LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
     text.pop_back();
   if (text.empty())

@@ -11,6 +11,9 @@ constexpr int kHeaderHeight = 64;
 constexpr int kMargin = 16;
 constexpr int kLabelWidth = 110;
 constexpr int kButtonHeight = 28;
+// The smallest size the window can be given, with every control still in sight.
+constexpr int kMinimumWidth = 600;
+constexpr int kMinimumHeight = 560;
 
 HFONT MakeFont(int heightChange, int weight)
 {
@@ -252,7 +255,7 @@ void CRestoreWindow::DrawButton(const DRAWITEMSTRUCT& item)
   // Selected out again before its owner deletes it.
   SelectObject(item.hDC, oldPen);
   wchar_t label[128] = L"";
-  GetWindowTextW(item.hwndItem, label, 128);
+  GetWindowTextW(item.hwndItem, label, ARRAYSIZE(label));
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, text);
   HGDIOBJ oldFont = SelectObject(item.hDC, (primary && !disabled ? m_boldFont : m_font).Get());
@@ -275,14 +278,14 @@ LRESULT CRestoreWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      info->ptMinTrackSize = {600, 560};
+      info->ptMinTrackSize = {kMinimumWidth, kMinimumHeight};
       return 0;
     }
     case WM_ERASEBKGND: {
       RECT client{};
       GetClientRect(m_window, &client);
       FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(m_bodyBrush.Get()));
-      return 1;
+      return TRUE;
     }
     case WM_PAINT:
       Paint();

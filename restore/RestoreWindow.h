@@ -10,21 +10,13 @@
 #pragma once
 
 #include "BackupContents.h"
+#include "Owners.h"
 #include "RestoreRun.h"
 #include "RestoreTexts.h"
 
 #include <commctrl.h>
 
 #include <memory>
-
-// A font, brush or pen the window makes; deleted with its owner, which must
-// outlive every device context it is selected into.
-struct GdiObjectTraits {
-  using Value = HGDIOBJ;
-  static Value Empty() { return nullptr; }
-  static void Free(Value object) { DeleteObject(object); }
-};
-using CGdiObject = COwner<GdiObjectTraits>;
 
 class CRestoreWindow {
  public:

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <libxml/tree.h>
 
 #include <utility>
@@ -102,6 +104,30 @@ struct ModuleTraits {
   static void Free(Value module) { FreeLibrary(module); }
 };
 
+// A font, brush, pen or bitmap: the owner must outlive every device context
+// the object is selected into.
+struct GdiObjectTraits {
+  using Value = HGDIOBJ;
+  static Value Empty() { return nullptr; }
+  static void Free(Value object) { DeleteObject(object); }
+};
+
+// What the system allocates for the caller to free with LocalFree
+// (FormatMessage's buffer, CommandLineToArgvW's arguments).
+struct LocalMemoryTraits {
+  using Value = HLOCAL;
+  static Value Empty() { return nullptr; }
+  static void Free(Value memory) { LocalFree(memory); }
+};
+
+// What COM and the shell allocate for the caller to free with CoTaskMemFree
+// (SHBrowseForFolder's item list).
+struct TaskMemoryTraits {
+  using Value = void*;
+  static Value Empty() { return nullptr; }
+  static void Free(Value memory) { CoTaskMemFree(memory); }
+};
+
 struct XmlDocTraits {
   using Value = xmlDocPtr;
   static Value Empty() { return nullptr; }
@@ -117,6 +143,10 @@ using CFileHandle = COwner<FileHandleTraits>;
 using CFindHandle = COwner<FindHandleTraits>;
 // What LoadLibrary returns.
 using CModule = COwner<ModuleTraits>;
+// What CreateFont, CreateSolidBrush, CreatePen and their kin return.
+using CGdiObject = COwner<GdiObjectTraits>;
+using CLocalMemory = COwner<LocalMemoryTraits>;
+using CTaskMemory = COwner<TaskMemoryTraits>;
 // A parsed libxml2 document.
 using CXmlDoc = COwner<XmlDocTraits>;
 

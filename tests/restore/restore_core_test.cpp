@@ -811,6 +811,29 @@ TEST(BackupContentsTest, PathsLongerThanMaxPathAreListedAndRestored)
   EXPECT_EQ(ReadBytes(L"\\\\?\\" + out + L"\\" + inner + L"two.txt"), "two");
 }
 
+// At the top of a mirror lie drives and servers. A folder put beside the
+// backup-set file, named like one or holding files of its own, is no server
+// and shows by its own name.
+TEST(BackupContentsTest, TopFoldersShowAsDrivesServersOrByTheirOwnName)
+{
+  const std::wstring target = FreshFolder(L'D');
+  MakeBackup(target, target + L"set.DUD", target);
+  WriteBytes(target + L"server\\share\\a.txt", "on a share");
+  ASSERT_TRUE(CreateDirectoryW((target + L"dir.DUD").c_str(), nullptr));
+  WriteBytes(target + L"plain\\x.txt", "beside the backup");
+  WriteBytes(target + L"mixed\\share\\b.txt", "on a share");
+  WriteBytes(target + L"mixed\\y.txt", "beside the shares");
+  CBackupContents contents;
+  ASSERT_EQ(contents.Load((target + L"set.DUD").c_str()), BackupLoad::Loaded);
+  std::vector<std::string> titles;
+  for (size_t i = 0; i < contents.Entries().size(); ++i) {
+    if (contents.Entries()[i].parent < 0)
+      titles.push_back(Narrow(contents.TopFolderTitleOf(i)));
+  }
+  const std::vector<std::string> expected = {"C:", "dir.DUD", "mixed", "plain", "\\\\server", "W:"};
+  EXPECT_EQ(titles, expected);
+}
+
 // Original places that name no drive and share ("server\a.txt" would be
 // "\\server\a.txt") are left out as leading outside.
 TEST(BackupContentsTest, AFileThatNamesNoShareIsLeftOut)

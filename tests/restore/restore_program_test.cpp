@@ -729,11 +729,11 @@ class CNativeFirst {
 
 // Started from a kit that holds a library planted under a system library's
 // name, the program loads no library from its folder but its own resource
-// library, even where the system would look there first.
-// Off for now: the program no longer imports the version library itself, but
-// system libraries it imports at its start do, and they find the planted one
-// first (the process then fails to start, its exports missing).
-TEST_F(RestoreProgramTest, DISABLED_AKitLoadsNoLibraryPlantedBesideIt)
+// library, even where the system would look there first: neither for itself
+// nor for the system libraries it uses (Wine's user32 imports the version
+// library; loaded from the kit, its exports missing, the process would not
+// even start).
+TEST_F(RestoreProgramTest, AKitLoadsNoLibraryPlantedBesideIt)
 {
   ASSERT_NO_FATAL_FAILURE(MakeBackup());
   const std::wstring planted = m_target + L"\\VERSION.dll";
