@@ -7,6 +7,8 @@
 
 #include "mfc/App.h"
 
+#include <owners/HandleOwners.h>
+
 #include <shellapi.h>
 
 #include <string>
@@ -36,10 +38,11 @@ void CLauncherDlg::StartHiddenInstaller(const wchar_t* relative)
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process{};
-  // Not waited for: the installers run beside the launcher.
+  // Not waited for: the installers run beside the launcher, which lets their
+  // handles go at once.
   if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    const CHandle thread(process.hThread);
+    const CHandle installer(process.hProcess);
   }
 }
 

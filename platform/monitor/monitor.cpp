@@ -5,6 +5,8 @@
 // UV_MONITOR_LOG (or "dURIrizuva.log" beside the program). WM_CLOSE ends it.
 #include <windows.h>
 
+#include <owners/HandleOwners.h>
+
 #include <cstdio>
 #include <string>
 
@@ -24,16 +26,15 @@ std::wstring ProgramFolder()
 
 void Record(WPARAM wParam, LPARAM lParam)
 {
-  HANDLE file = CreateFileW(g_logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
+  CFileHandle file(CreateFileW(g_logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file)
     return;
   char line[64];
   int n = snprintf(line, sizeof(line), "notice %lld %lld\r\n", static_cast<long long>(wParam),
                    static_cast<long long>(lParam));
   DWORD written = 0;
-  WriteFile(file, line, static_cast<DWORD>(n), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), line, static_cast<DWORD>(n), &written, nullptr);
 }
 
 LRESULT CALLBACK MonitorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

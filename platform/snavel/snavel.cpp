@@ -2,6 +2,8 @@
 // steps that a test can make fail (see uSnavel.h).
 #include "uSnavel.h"
 
+#include <owners/HandleOwners.h>
+
 #include <cwchar>
 #include <memory>
 #include <mutex>
@@ -43,17 +45,16 @@ void Log(const wchar_t* step, const std::wstring& argument = std::wstring())
   if (!argument.empty())
     line += L" " + argument;
   line += L"\r\n";
-  HANDLE file = CreateFileW(g_config.log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
+  CFileHandle file(CreateFileW(g_config.log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file)
     return;
   int bytes =
       WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
   std::string utf8(bytes, '\0');
   WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), utf8.data(), bytes, nullptr, nullptr);
   DWORD written = 0;
-  WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
 bool Fails(const wchar_t* step) { return _wcsicmp(g_config.fail.c_str(), step) == 0; }

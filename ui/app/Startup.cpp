@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Owners.h"
 #include "Paths.h"
 #include "Process.h"
 #include "ProductIdentity.h"
@@ -36,7 +37,7 @@ void ReportRunningElsewhere()
 
 int CheckRunningInstance()
 {
-  HANDLE mutex = CreateMutexW(nullptr, TRUE, GetInstanceMutexName().c_str());
+  CHandle mutex(CreateMutexW(nullptr, TRUE, GetInstanceMutexName().c_str()));
   bool running = GetLastError() == ERROR_ALREADY_EXISTS;
   if (!running) {
     CSingleInstanceGuard guard(nullptr);
@@ -46,11 +47,12 @@ int CheckRunningInstance()
       ReportRunningElsewhere();
       return 1;
     }
-    if (answer != CSingleInstanceGuard::kOtherInstance)
-      return 0;  // first instance: the mutex stays open for the life of the process
+    if (answer != CSingleInstanceGuard::kOtherInstance) {
+      mutex.Detach();  // first instance: the mutex stays open for the life of the process
+      return 0;
+    }
   }
-  if (mutex != nullptr)
-    CloseHandle(mutex);
+  mutex.Close();
   ActivateRunningInstance();
   return 1;
 }

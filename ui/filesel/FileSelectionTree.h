@@ -17,6 +17,7 @@
 
 #include "FileSelectionControl.h"
 #include "FileSelectionItem.h"
+#include "Owners.h"
 #include "ScrollBinder.h"
 #include "SelectionFilter.h"
 #include "ShellHelper.h"
@@ -175,7 +176,7 @@ class CFileSelectionTree : public CNativeControlPart,
   HTREEITEM m_secondDesktopFolder = nullptr;
   CShellSettings m_shellSettings;
   ULONG m_notifyId = 0;
-  HMODULE m_shellLibrary = nullptr;
+  CModule m_shellLibrary;
   FARPROC m_registerNotify = nullptr;
   FARPROC m_deregisterNotify = nullptr;
   std::wstring m_desktopPath;

@@ -44,8 +44,7 @@ CFileSelectionTree::~CFileSelectionTree()
   if (m_hWnd)
     DestroyWindow(m_hWnd);
   UnregisterShellNotify();
-  if (m_shellLibrary)
-    FreeLibrary(m_shellLibrary);
+  m_shellLibrary.Close();
   for (LPITEMIDLIST& pidl : m_specialPidls) {
     CoTaskMemFree(pidl);
     pidl = nullptr;

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "FilterStore.h"
+#include "Owners.h"
 #include "Paths.h"
 #include "ShellHelper.h"
 
@@ -16,21 +17,14 @@ bool IsHiddenSystem(DWORD attributes) { return (attributes & kHiddenSystem) == k
 class FolderWalkState {
  public:
   explicit FolderWalkState(const std::wstring& pattern) : m_find(FindFirstFileW(pattern.c_str(), &entry)) {}
-  ~FolderWalkState()
-  {
-    if (m_find != INVALID_HANDLE_VALUE)
-      FindClose(m_find);
-  }
-  FolderWalkState(const FolderWalkState&) = delete;
-  FolderWalkState& operator=(const FolderWalkState&) = delete;
 
-  bool Found() const { return m_find != INVALID_HANDLE_VALUE; }
-  bool Next() { return FindNextFileW(m_find, &entry) != FALSE; }
+  bool Found() const { return m_find.IsOpen(); }
+  bool Next() { return FindNextFileW(m_find.Get(), &entry) != FALSE; }
 
   WIN32_FIND_DATAW entry;
 
  private:
-  HANDLE m_find;
+  CFindHandle m_find;
 };
 
 }  // namespace

@@ -181,12 +181,12 @@ int CFileSelectionTree::RegisterShellNotify()
   if (m_notifyId)
     return 1;
   if (!m_shellLibrary) {
-    m_shellLibrary = LoadLibraryW(L"Shell32.dll");
+    m_shellLibrary.Reset(LoadLibraryW(L"Shell32.dll"));
     if (!m_shellLibrary)
       return 0;
   }
-  m_registerNotify = GetProcAddress(m_shellLibrary, MAKEINTRESOURCEA(2));
-  m_deregisterNotify = GetProcAddress(m_shellLibrary, MAKEINTRESOURCEA(4));
+  m_registerNotify = GetProcAddress(m_shellLibrary.Get(), MAKEINTRESOURCEA(2));
+  m_deregisterNotify = GetProcAddress(m_shellLibrary.Get(), MAKEINTRESOURCEA(4));
   if (!m_registerNotify || !m_deregisterNotify)
     return 0;
   ShellNotifyEntry entry = {nullptr, TRUE};

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <owners/HandleOwners.h>
+
 #include <cstdio>
 
 #include <string>
@@ -108,15 +110,13 @@ class CurrentUserOnly {
  public:
   CurrentUserOnly()
   {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    CHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()))
       return;
     DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
     user_.resize(size);
-    const bool read = size > 0 && GetTokenInformation(token, TokenUser, user_.data(), size, &size);
-    CloseHandle(token);
-    if (!read)
+    if (size == 0 || !GetTokenInformation(token.Get(), TokenUser, user_.data(), size, &size))
       return;
     PSID sid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
     acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
@@ -167,19 +167,17 @@ struct RemoteStart {
     // One instance only, and the first of its name: a second process started with
     // the same name (a child that inherited it, a second instance of the program)
     // serves nothing rather than steal the test's connection.
-    HANDLE pipe = CreateNamedPipeW(PipePath(name).c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-                                   64 * 1024, 64 * 1024, 0, security.Get());
-    if (pipe == INVALID_HANDLE_VALUE)
+    CFileHandle pipe(CreateNamedPipeW(PipePath(name).c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                                      64 * 1024, 64 * 1024, 0, security.Get()));
+    if (!pipe)
       return;
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&PipeThread), &self);
-    HANDLE thread = CreateThread(nullptr, 0, &PipeThread, pipe, 0, nullptr);
-    if (!thread) {
-      CloseHandle(pipe);
-      return;
-    }
-    CloseHandle(thread);
+    // The thread serves the pipe for the rest of the process's life.
+    CHandle thread(CreateThread(nullptr, 0, &PipeThread, pipe.Get(), 0, nullptr));
+    if (thread)
+      pipe.Detach();
   }
 } g_remoteStart;
 

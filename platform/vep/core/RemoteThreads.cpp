@@ -2,6 +2,8 @@
 
 #include "SurfaceMessages.h"
 
+#include <owners/HandleOwners.h>
+
 #include <atomic>
 #include <memory>
 
@@ -13,15 +15,8 @@ namespace {
 
 struct Job {
   Job() : done(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-  ~Job()
-  {
-    if (done)
-      CloseHandle(done);
-  }
-  Job(const Job&) = delete;
-  Job& operator=(const Job&) = delete;
 
-  HANDLE done;
+  CHandle done;
   Reply reply;
   std::function<void(Reply&)> work;
   bool settle = false;
@@ -69,12 +64,12 @@ void RunJob(const std::shared_ptr<Job>& job)
     // Posted after what the work posted, so it is dispatched after it, by the same
     // loop or by the nested loop that work started.
     HWND courier = CourierWindow();
-    auto* mark = new std::function<void()>([job]() { SetEvent(job->done); });
+    auto* mark = new std::function<void()>([job]() { SetEvent(job->done.Get()); });
     if (courier && PostMessageW(courier, kCourierMessage, 0, reinterpret_cast<LPARAM>(mark)))
       return;
     delete mark;
   }
-  SetEvent(job->done);
+  SetEvent(job->done.Get());
 }
 
 }  // namespace
@@ -100,7 +95,7 @@ Reply RunOnWindowThread(HWND window, std::function<void(Reply&)> work, bool sett
     failed.text = "the window is gone";
     return failed;
   }
-  if (WaitForSingleObject(job->done, timeoutMs) != WAIT_OBJECT_0) {
+  if (WaitForSingleObject(job->done.Get(), timeoutMs) != WAIT_OBJECT_0) {
     job->abandoned = true;
     failed.status = kTimeout;
     failed.text = "the window's thread did not answer within " + std::to_string(timeoutMs) +

@@ -83,12 +83,12 @@ bool Finish(HANDLE pipe, OVERLAPPED* o, DWORD timeoutMs, DWORD* transferred, DWO
 void RemoteProgram::Connect(DWORD timeoutMs)
 {
   if (!ioEvent_)
-    ioEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ioEvent_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   const DWORD start = GetTickCount();
   for (;;) {
-    pipe_ = CreateFileW(PipePath(pipeName_).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                        FILE_FLAG_OVERLAPPED, nullptr);
-    if (pipe_ != INVALID_HANDLE_VALUE)
+    pipe_.Reset(CreateFileW(PipePath(pipeName_).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OVERLAPPED, nullptr));
+    if (pipe_)
       break;
     if (!IsRunning()) {
       throw RemoteError(-1, "Start: " + ToUtf8(programName_) + " ended with exit code " + std::to_string(ExitCode()) +
@@ -110,15 +110,13 @@ void RemoteProgram::Connect(DWORD timeoutMs)
 
 void RemoteProgram::Disconnect()
 {
-  if (pipe_ != INVALID_HANDLE_VALUE)
-    CloseHandle(pipe_);
-  pipe_ = INVALID_HANDLE_VALUE;
+  pipe_.Close();
   received_.clear();
 }
 
 void RemoteProgram::ThrowEnded(const std::string& doing, DWORD error)
 {
-  WaitForSingleObject(process_, 2000);  // the pipe breaks a little before the process is gone
+  WaitForSingleObject(process_.Get(), 2000);  // the pipe breaks a little before the process is gone
   if (!IsRunning()) {
     throw RemoteError(-1,
                       doing + ": " + ToUtf8(programName_) + " ended (exit code " + std::to_string(ExitCode()) + ")");
@@ -131,13 +129,13 @@ bool RemoteProgram::ReadSome(DWORD timeoutMs)
 {
   char buffer[16 * 1024];
   OVERLAPPED o{};
-  o.hEvent = ioEvent_;
-  ResetEvent(ioEvent_);
+  o.hEvent = ioEvent_.Get();
+  ResetEvent(ioEvent_.Get());
   DWORD got = 0, error = 0;
-  if (!ReadFile(pipe_, buffer, sizeof buffer, &got, &o)) {
+  if (!ReadFile(pipe_.Get(), buffer, sizeof buffer, &got, &o)) {
     if (GetLastError() != ERROR_IO_PENDING)
       return false;
-    const bool done = Finish(pipe_, &o, timeoutMs, &got, &error);
+    const bool done = Finish(pipe_.Get(), &o, timeoutMs, &got, &error);
     received_.append(buffer, got);
     if (got > 0)
       return true;
@@ -155,7 +153,7 @@ RemoteProgram::Answer RemoteProgram::Send(Call& call)
   const std::string doing = call.Describe();
   if (!process_)
     throw RemoteError(-1, doing + ": no program was started");
-  if (pipe_ == INVALID_HANDLE_VALUE)
+  if (!pipe_)
     ThrowEnded(doing);
   Request& request = call.request;
   request.seq = ++seq_;
@@ -168,13 +166,13 @@ RemoteProgram::Answer RemoteProgram::Send(Call& call)
   wire::PutValue<uint32_t>(&frame, static_cast<uint32_t>(payload.size()));
   frame += payload;
   OVERLAPPED o{};
-  o.hEvent = ioEvent_;
-  ResetEvent(ioEvent_);
+  o.hEvent = ioEvent_.Get();
+  ResetEvent(ioEvent_.Get());
   DWORD written = 0, error = 0;
-  if (!WriteFile(pipe_, frame.data(), static_cast<DWORD>(frame.size()), &written, &o)) {
+  if (!WriteFile(pipe_.Get(), frame.data(), static_cast<DWORD>(frame.size()), &written, &o)) {
     if (GetLastError() != ERROR_IO_PENDING)
       ThrowEnded(doing, GetLastError());
-    if (!Finish(pipe_, &o, 5000, &written, &error))
+    if (!Finish(pipe_.Get(), &o, 5000, &written, &error))
       ThrowEnded(doing, error);
   }
 
@@ -214,7 +212,7 @@ RemoteProgram::Answer RemoteProgram::Send(Call& call)
       if (readError == ERROR_TIMEOUT)
         continue;
       Disconnect();
-      if (call.mayEndProgram && WaitForSingleObject(process_, 2000) == WAIT_OBJECT_0)
+      if (call.mayEndProgram && WaitForSingleObject(process_.Get(), 2000) == WAIT_OBJECT_0)
         return {0, std::string()};
       ThrowEnded(doing, readError);
     }

@@ -78,12 +78,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter)
 
 RemoteProgram::RemoteProgram() = default;
 
-RemoteProgram::~RemoteProgram()
-{
-  Stop();
-  if (ioEvent_)
-    CloseHandle(ioEvent_);
-}
+RemoteProgram::~RemoteProgram() { Stop(); }
 
 void RemoteProgram::Start(const LaunchOptions& options)
 {
@@ -124,21 +119,19 @@ void RemoteProgram::Start(const LaunchOptions& options)
     throw RemoteError(
         -1, "Start: could not start " + Narrow(options.program) + " (error " + std::to_string(GetLastError()) + ")");
   }
+  const CHandle thread(info.hThread);
+  process_.Reset(info.hProcess);
   // In a job that ends with this client, so that a test that crashes leaves no
   // program (nor what it started) running in the prefix.
-  job_ = CreateJobObjectW(nullptr, nullptr);
+  job_.Reset(CreateJobObjectW(nullptr, nullptr));
   if (job_) {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
-        !AssignProcessToJobObject(job_, info.hProcess)) {
-      CloseHandle(job_);
-      job_ = nullptr;
-    }
+    if (!SetInformationJobObject(job_.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+        !AssignProcessToJobObject(job_.Get(), process_.Get()))
+      job_.Close();
   }
-  ResumeThread(info.hThread);
-  CloseHandle(info.hThread);
-  process_ = info.hProcess;
+  ResumeThread(thread.Get());
   processId_ = info.dwProcessId;
   try {
     Connect(options.startTimeoutMs);
@@ -148,11 +141,11 @@ void RemoteProgram::Start(const LaunchOptions& options)
   }
 }
 
-bool RemoteProgram::IsRunning() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool RemoteProgram::IsRunning() const { return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
 
 bool RemoteProgram::WaitExit(DWORD timeoutMs)
 {
-  return !process_ || WaitForSingleObject(process_, timeoutMs) == WAIT_OBJECT_0;
+  return !process_ || WaitForSingleObject(process_.Get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 DWORD RemoteProgram::ExitCode() const
@@ -160,7 +153,7 @@ DWORD RemoteProgram::ExitCode() const
   DWORD code = 0;
   if (!process_)
     return lastExitCode_;
-  if (!GetExitCodeProcess(process_, &code))
+  if (!GetExitCodeProcess(process_.Get(), &code))
     return 0;
   return code;
 }
@@ -175,20 +168,17 @@ bool RemoteProgram::Stop(DWORD closeTimeoutMs)
     EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&collected));
     for (HWND w : collected.windows)
       PostMessageW(w, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process_, closeTimeoutMs) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process_.Get(), closeTimeoutMs) != WAIT_OBJECT_0) {
       ended = false;
-      TerminateProcess(process_, 1);
-      WaitForSingleObject(process_, 5000);
+      TerminateProcess(process_.Get(), 1);
+      WaitForSingleObject(process_.Get(), 5000);
     }
   }
   lastExitCode_ = ExitCode();
   Disconnect();
   // Closing the job ends whatever the program left running.
-  if (job_)
-    CloseHandle(job_);
-  job_ = nullptr;
-  CloseHandle(process_);
-  process_ = nullptr;
+  job_.Close();
+  process_.Close();
   processId_ = 0;
   return ended;
 }

@@ -34,6 +34,8 @@
 
 #include <windows.h>
 
+#include <owners/HandleOwners.h>
+
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -112,7 +114,7 @@ class RemoteProgram {
   // Starts the program and waits until it serves its pipe.
   void Start(const LaunchOptions& options);
   DWORD ProcessId() const { return processId_; }
-  HANDLE Process() const { return process_; }
+  HANDLE Process() const { return process_.Get(); }
   bool IsRunning() const;
   // Waits for the program to end by itself; true when it did within the time.
   bool WaitExit(DWORD timeoutMs);
@@ -195,12 +197,12 @@ class RemoteProgram {
   void Disconnect();
   [[noreturn]] void ThrowEnded(const std::string& doing, DWORD error = 0);
 
-  HANDLE process_ = nullptr;
+  CHandle process_;
   DWORD processId_ = 0;
   DWORD lastExitCode_ = 0;
-  HANDLE job_ = nullptr;
-  HANDLE pipe_ = INVALID_HANDLE_VALUE;
-  HANDLE ioEvent_ = nullptr;
+  CHandle job_;
+  CFileHandle pipe_;
+  CHandle ioEvent_;
   std::wstring pipeName_;
   std::wstring programName_;
   std::string received_;  // bytes read but not yet taken as a reply
