@@ -28,15 +28,12 @@ CProjectRunLock::CProjectRunLock(const std::wstring& stopId)
     m_held = true;
     return;
   }
-  m_mutex.Reset(CreateMutexW(nullptr, FALSE, name.c_str()));
-  if (!m_mutex)
-    return;
-  const DWORD wait = WaitForSingleObject(m_mutex.Get(), 0);
-  m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+  m_mutex.emplace(name.c_str());
+  m_held = m_mutex->Handle() && m_mutex->Lock(0) == CNamedMutex::kOk;
 }
 
 CProjectRunLock::~CProjectRunLock()
 {
   if (m_held && m_mutex)
-    ReleaseMutex(m_mutex.Get());
+    m_mutex->Unlock();
 }

@@ -9,9 +9,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "Owners.h"
+#include "WorkerThread.h"
 
 // The project's event of this name: manual reset, created not set when no
 // process holds it yet. Only a GUID text names one, since a name read from a
@@ -34,7 +36,7 @@ class CProjectRunLock {
   bool Held() const { return m_held; }
 
  private:
-  CHandle m_mutex;
+  std::optional<CNamedMutex> m_mutex;
   bool m_held = false;
 };
 
