@@ -1,5 +1,6 @@
 #include "ArchiveAttributes.h"
 
+#include "Files.h"
 #include "Paths.h"
 
 #include <atomic>
@@ -36,7 +37,7 @@ ClearOutcome ClearIfUnchanged(const ArchiveAttributeCalls& calls, const wchar_t*
   WIN32_FILE_ATTRIBUTE_DATA now;
   if (!GetFileAttributesExW(path, GetFileExInfoStandard, &now))
     return ClearOutcome::kLeft;
-  const ULONGLONG size = (static_cast<ULONGLONG>(now.nFileSizeHigh) << 32) | now.nFileSizeLow;
+  const ULONGLONG size = EntryFileSize(now);
   if (size != copied.size || CompareFileTime(&now.ftLastWriteTime, &copied.lastWrite) != 0)
     return ClearOutcome::kLeft;
   return calls.clear(path, now.dwFileAttributes) ? ClearOutcome::kCleared : ClearOutcome::kRefused;

@@ -43,7 +43,7 @@ ULONGLONG DirectoryEntryOf(const wchar_t* path, FILETIME& lastWrite)
   if (!find.IsOpen())
     return 0;
   lastWrite = data.ftLastWriteTime;
-  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return EntryFileSize(data);
 }
 
 // A report: its lines, each ending with CR LF, and whether its closing rule

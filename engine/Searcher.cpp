@@ -11,6 +11,7 @@
 #include "BackupTargetRule.h"
 #include "CategorySelection.h"
 #include "EngineApp.h"
+#include "Files.h"
 #include "MirrorPaths.h"
 #include "Paths.h"
 #include "SearchFilter.h"
@@ -279,7 +280,7 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
     const size_t nameLength = wcslen(name);
     const size_t offset = m_names.size();
     m_names.insert(m_names.end(), name, name + nameLength + 1);
-    const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    const ULONGLONG size = EntryFileSize(data);
     m_entries.push_back({offset, nameLength, data.dwFileAttributes, size});
   } while (FindNextFileW(find.Get(), &data));
   return true;

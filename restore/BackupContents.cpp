@@ -1,5 +1,6 @@
 #include "BackupContents.h"
 
+#include "Files.h"
 #include "Owners.h"
 #include "Paths.h"
 #include "RestorePaths.h"
@@ -41,8 +42,7 @@ std::vector<FoundName> ListFolder(const std::wstring& folder, DWORD& error)
       continue;
     const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const bool isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    found.push_back({name, isFolder, isLink,
-                     static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow)});
+    found.push_back({name, isFolder, isLink, static_cast<LONGLONG>(EntryFileSize(data))});
   } while (FindNextFileW(find.Get(), &data));
   if (GetLastError() != ERROR_NO_MORE_FILES)
     error = GetLastError();
@@ -217,11 +217,14 @@ std::wstring SetFileFromCommandLine(const wchar_t* commandLine)
   if (!arguments)
     return std::wstring();
   const CLocalMemory allocated(arguments);
+  // "/F:<set file>"
+  constexpr wchar_t kSetFileSwitch[] = L"/F:";
+  constexpr size_t kSwitchLength = ARRAYSIZE(kSetFileSwitch) - 1;
   std::wstring named;
   // The first argument is the program itself.
   for (int i = 1; i < count && named.empty(); ++i) {
-    if (_wcsnicmp(arguments[i], L"/F:", 3) == 0)
-      named = arguments[i] + 3;
+    if (_wcsnicmp(arguments[i], kSetFileSwitch, kSwitchLength) == 0)
+      named = arguments[i] + kSwitchLength;
   }
   if (named.empty())
     return named;

@@ -15,10 +15,7 @@ bool GetFileData(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data)
   return GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data) != FALSE;
 }
 
-LONGLONG SizeOf(const WIN32_FILE_ATTRIBUTE_DATA& data)
-{
-  return static_cast<LONGLONG>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
-}
+LONGLONG SizeOf(const WIN32_FILE_ATTRIBUTE_DATA& data) { return static_cast<LONGLONG>(EntryFileSize(data)); }
 
 // The restore's temporary copies: "~uFr<stamp>-<number>.tmp".
 constexpr wchar_t kTemporaryPrefix[] = L"~uFr";
@@ -390,8 +387,7 @@ RestoreOutcome RunRestore(const std::vector<RestoreItem>& items, RestoreSink& si
       ReplaceAnswer answer = ReplaceAnswer::No;
       if (!keepAll) {
         const LONG order = CompareFileTime(&backup.ftLastWriteTime, &destination.ftLastWriteTime);
-        const LONGLONG size =
-            static_cast<LONGLONG>((static_cast<ULONGLONG>(backup.nFileSizeHigh) << 32) | backup.nFileSizeLow);
+        const LONGLONG size = static_cast<LONGLONG>(EntryFileSize(backup));
         answer = sink.AskReplace({item.source, item.target,
                                   order > 0   ? NewerFile::Backup
                                   : order < 0 ? NewerFile::Destination

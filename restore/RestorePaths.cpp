@@ -8,6 +8,10 @@ namespace {
 
 // The most characters a file or folder name holds on the system's file systems.
 constexpr size_t kLongestName = 255;
+// What the system takes as it is spelled, without making it a full path first:
+// a path given so is passed on untouched.
+constexpr wchar_t kVerbatimPrefix[] = L"\\\\?\\";
+constexpr size_t kVerbatimPrefixLength = ARRAYSIZE(kVerbatimPrefix) - 1;
 
 // "/" as the "\" it stands for: the system takes a "\\?\" path as it is
 // spelled, where "/" would be part of a name.
@@ -45,12 +49,12 @@ NameProblem CheckName(const std::wstring& name)
 
 std::wstring SystemPath(const std::wstring& path)
 {
-  if (path.compare(0, 4, L"\\\\?\\") == 0 || !IsAbsolutePath(path))
+  if (path.compare(0, kVerbatimPrefixLength, kVerbatimPrefix) == 0 || !IsAbsolutePath(path))
     return path;
   const std::wstring spelled = WithBackslashesOnly(path);
   if (spelled[0] == L'\\')
-    return L"\\\\?\\UNC\\" + spelled.substr(2);
-  return L"\\\\?\\" + spelled;
+    return kVerbatimPrefix + (L"UNC\\" + spelled.substr(2));
+  return kVerbatimPrefix + spelled;
 }
 
 bool LiesBelow(const std::wstring& path, const std::wstring& folder)

@@ -14,6 +14,9 @@ constexpr int kButtonHeight = 28;
 // The smallest size the window can be given, with every control still in sight.
 constexpr int kMinimumWidth = 600;
 constexpr int kMinimumHeight = 560;
+// The size the window opens at, in the middle of the work area.
+constexpr int kStartWidth = 720;
+constexpr int kStartHeight = 640;
 
 HFONT MakeFont(int heightChange, int weight)
 {
@@ -65,12 +68,11 @@ bool CRestoreWindow::Create(int show)
 
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int width = 720, height = 640;
-  const int x = work.left + ((work.right - work.left) - width) / 2;
-  const int y = work.top + ((work.bottom - work.top) - height) / 2;
-  m_window =
-      CreateWindowExW(0, RESTORE_WINDOW_CLASS, m_texts.Get(IDS_TITLE).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                      x > 0 ? x : 0, y > 0 ? y : 0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  const int x = work.left + ((work.right - work.left) - kStartWidth) / 2;
+  const int y = work.top + ((work.bottom - work.top) - kStartHeight) / 2;
+  m_window = CreateWindowExW(0, RESTORE_WINDOW_CLASS, m_texts.Get(IDS_TITLE).c_str(),
+                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x > 0 ? x : 0, y > 0 ? y : 0, kStartWidth,
+                             kStartHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!m_window)
     return false;
   ClearBackup();
@@ -332,7 +334,8 @@ LRESULT CRestoreWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CRestoreWindow::OnCommand(int id, int code)
 {
-  if (code != BN_CLICKED && code != 0)
+  // A button's click; a menu's command carries the same code.
+  if (code != BN_CLICKED)
     return;
   switch (id) {
     case IDC_RESTORE_OPEN:

@@ -25,7 +25,7 @@ ULONGLONG GetFileSize64(const wchar_t* path)
   CFindHandle find(FindFirstFileW(path, &data));
   if (!find.IsOpen())
     return 0;
-  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return EntryFileSize(data);
 }
 
 void ClearArchiveBit(const wchar_t* path)

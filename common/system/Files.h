@@ -21,6 +21,13 @@ int FileExists(const wchar_t* path);
 // The size its directory entry gives the file (no open, so a file in use by
 // another program answers too); 0 when there is no such entry.
 ULONGLONG GetFileSize64(const wchar_t* path);
+// The size a directory entry gives (what FindFirstFile or GetFileAttributesEx
+// found), its two halves as one value.
+template <typename EntryData>
+ULONGLONG EntryFileSize(const EntryData& data)
+{
+  return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
 
 void ClearArchiveBit(const wchar_t* path);
 // 1 when the attributes can be read and the archive bit is clear.

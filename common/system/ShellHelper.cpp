@@ -1,5 +1,6 @@
 #include "ShellHelper.h"
 
+#include "Files.h"
 #include "Owners.h"
 #include "SysUtil.h"
 
@@ -366,7 +367,7 @@ BOOL CShellHelper::GetItemSize(LPCITEMIDLIST list, BOOL* isFolder, ULONGLONG* si
   if (find.IsOpen()) {
     if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
       *isFolder = FALSE;
-      *size = (static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+      *size = EntryFileSize(entry);
     }
   }
   return TRUE;

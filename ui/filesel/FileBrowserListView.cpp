@@ -5,6 +5,7 @@
 // windowsx.h names a macro after the window implementation's operation.
 #undef SubclassWindow
 
+#include "Files.h"
 #include "FileSelectionResources.h"
 #include "FileSelectionTree.h"
 #include "Format.h"
@@ -243,7 +244,7 @@ bool CFileBrowserListView::CellText(FileSelectionItem* record, int column, std::
       return false;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
       return false;
-    FormatKBSize(static_cast<LONGLONG>((uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow), text);
+    FormatKBSize(static_cast<LONGLONG>(EntryFileSize(entry)), text);
     return true;
   }
   if (!drives && column == 3) {

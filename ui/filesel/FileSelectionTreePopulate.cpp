@@ -3,6 +3,7 @@
 #include "FileSelectionTree.h"
 
 #include "DriveSettings.h"
+#include "Files.h"
 #include "FileSelectionPaths.h"
 #include "Owners.h"
 #include "Paths.h"
@@ -285,7 +286,7 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
     }
     FileSelectionItem* record =
         NewChildRecord(folder, child, absolute, path, parentShown, parentIsRoot ? 1 : parentRecord->desktopArea);
-    record->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    record->size = EntryFileSize(entry);
     added.push_back(record);
   }
   std::lock_guard<std::mutex> hold(m_filesLock);

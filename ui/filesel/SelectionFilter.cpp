@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "Files.h"
 #include "FilterStore.h"
 #include "Owners.h"
 #include "Paths.h"
@@ -126,7 +127,7 @@ int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit)
         return 0;
       continue;
     }
-    const uint64_t size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    const uint64_t size = EntryFileSize(entry);
     if (!visit(FolderWalkEntry{child, entry.dwFileAttributes, size}))
       return 0;
   } while (walk.Next());

@@ -1,4 +1,5 @@
 #include "SelectionCollector.h"
+#include "Files.h"
 #include "Owners.h"
 
 #include <shlwapi.h>
@@ -118,7 +119,7 @@ int CSelectionCollector::CollectFileRecords(FileSelectionItem* folder)
     bool present = find.IsOpen();
     if (present)
       if (!file->sizeKnown && file->size == 0 && present)
-        file->size = (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        file->size = EntryFileSize(entry);
     if (!m_filter.PassesSizeLimits(file->size))
       continue;
     DWORD attributes = present ? entry.dwFileAttributes : 0;
