@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "BackupFileListView.h"
@@ -119,6 +120,9 @@ class CBackupHistoryDlg : public CSkinDialogBase {
   // Replaces the row's record by the chosen file's, writes the history file
   // at the row's place and marks the row available.
   void RelinkRow(int row, const BackupSetRecord& chosenRecord, const wchar_t* chosen);
+  // The backup-set file the user chose; null, once the user was told, when it
+  // cannot be read.
+  std::unique_ptr<BackupSetRecord> ReadChosenSet(const wchar_t* chosen) const;
 
   LRESULT OnLoadHistory(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnShowSelection(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);

@@ -229,17 +229,24 @@ void CBackupHistoryDlg::RelinkTo(const wchar_t* chosen)
   const CBackupFileListView::Row* data = m_list.GetRow(row);
   if (data == nullptr || chosen == nullptr)
     return;
-  auto read = std::make_unique<BackupSetRecord>();
-  CBackupSetFile file;
-  if (!file.Read(chosen, *read)) {
-    ShowMessageByIdInfo(kBackupSetUnreadableText, m_hWindow);
+  const std::unique_ptr<BackupSetRecord> read = ReadChosenSet(chosen);
+  if (!read)
     return;
-  }
   if (_wcsicmp(read->guidText, data->record.guidText) != 0) {
     ShowMessageByIdInfo(kBackupSetOfOtherBackupText, m_hWindow);
     return;
   }
   RelinkRow(row, *read, chosen);
+}
+
+std::unique_ptr<BackupSetRecord> CBackupHistoryDlg::ReadChosenSet(const wchar_t* chosen) const
+{
+  auto read = std::make_unique<BackupSetRecord>();
+  CBackupSetFile file;
+  if (file.Read(chosen, *read))
+    return read;
+  ShowMessageByIdInfo(kBackupSetUnreadableText, m_hWindow);
+  return nullptr;
 }
 
 void CBackupHistoryDlg::RelinkRow(int row, const BackupSetRecord& chosenRecord, const wchar_t* chosen)
@@ -276,12 +283,9 @@ void CBackupHistoryDlg::BrowseTo(const wchar_t* chosen)
 {
   if (chosen == nullptr || chosen[0] == L'\0')
     return;
-  auto read = std::make_unique<BackupSetRecord>();
-  CBackupSetFile file;
-  if (!file.Read(chosen, *read)) {
-    ShowMessageByIdInfo(kBackupSetUnreadableText, m_hWindow);
+  const std::unique_ptr<BackupSetRecord> read = ReadChosenSet(chosen);
+  if (!read)
     return;
-  }
   const int row = m_list.FindRow(read->guidText, false);
   if (row >= 0) {
     const CBackupFileListView::Row* data = m_list.GetRow(row);
