@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <shellapi.h>
 
 namespace {
@@ -412,16 +413,17 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
     return blue;
   };
   // Waits for label 1001 to be painted with or without the highlight, and
-  // every other label without.
+  // every other label without; the last picture taken, also when the wait
+  // ran out, for the checks to show what the screen held.
   auto picture = [&](bool highlighted) {
-    const ULONGLONG until = ::GetTickCount64() + kTimeout;
-    for (;;) {
-      ScreenPicture shot(dialog);
-      if (((shot.BluePixels(dialog, label) > 20) == highlighted && otherLabelsBlue(shot) == 0) ||
-          ::GetTickCount64() > until)
-        return shot;
-      ::Sleep(100);
-    }
+    std::optional<ScreenPicture> shot;
+    WaitUntil(
+        [&] {
+          shot.emplace(dialog);
+          return (shot->BluePixels(dialog, label) > 20) == highlighted && otherLabelsBlue(*shot) == 0;
+        },
+        kTimeout);
+    return std::move(*shot);
   };
 
   const ScreenPicture normal = picture(false);

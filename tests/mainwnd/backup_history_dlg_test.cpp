@@ -780,49 +780,48 @@ class CFileDialogAnswer {
   static DWORD WINAPI Run(void* context)
   {
     auto* self = static_cast<CFileDialogAnswer*>(context);
-    // The dialog belongs to the thread running the case.
-    for (int i = 0; i < 3000 && !self->m_stop; ++i) {
-      HWND dialog = nullptr;
+    // The dialog belongs to the thread running the case, and a loaded machine
+    // may take long to show it.
+    HWND dialog = nullptr;
+    const auto shown = [&] {
+      dialog = nullptr;
       EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&dialog));
-      if (dialog != nullptr && GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) {
-        // The dialog is shown before its lists are filled: the answer waits
-        // for the file-type list's entries.
-        WaitUntil(
-            [&] {
-              HWND list = GetDlgItem(dialog, 0x470);
-              return self->m_stop || (list != nullptr && SendMessageW(list, CB_GETCOUNT, 0, 0) > 0);
-            },
-            30000);
-        wchar_t text[260] = L"";
-        GetWindowTextW(dialog, text, 260);
-        self->title = text;
-        // The file-type list (cmb1) holds the filters.
-        HWND types = GetDlgItem(dialog, 0x470);
-        if (types != nullptr && SendMessageW(types, CB_GETLBTEXTLEN, 0, 0) < 260)
-          SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
-        self->firstFilter = types != nullptr ? text : L"";
-        // The name field: the combo box cmb13 and the edit edt1 of older layouts.
-        SetDlgItemTextW(dialog, 0x47C, self->m_fileName.c_str());
-        SetDlgItemTextW(dialog, 0x480, self->m_fileName.c_str());
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-        // The dialog closes on the name, or refuses it with a message box of
-        // its own; a loaded machine may take seconds for either.
-        HWND refusal = nullptr;
-        WaitUntil(
-            [&] { return !IsWindow(dialog) || self->m_stop || (refusal = OtherDialogOfThread(dialog)) != nullptr; },
-            30000);
-        self->m_answered = !IsWindow(dialog);
-        if (!self->m_answered) {
-          // Give up rather than leave the case waiting.
-          if (refusal)
-            PostMessageW(refusal, WM_COMMAND, IDOK, 0);
-          WaitUntil([&] { return !refusal || !IsWindow(refusal); }, 10000);
-          PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-        return 0;
-      }
-      Sleep(20);
+      return dialog != nullptr && GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId();
+    };
+    if (!WaitUntil([&] { return self->m_stop || shown(); }, 60000) || self->m_stop)
+      return 0;
+    // The dialog is shown before its lists are filled: the answer waits
+    // for the file-type list's entries.
+    WaitUntil(
+        [&] {
+          HWND list = GetDlgItem(dialog, 0x470);
+          return self->m_stop || (list != nullptr && SendMessageW(list, CB_GETCOUNT, 0, 0) > 0);
+        },
+        30000);
+    wchar_t text[260] = L"";
+    GetWindowTextW(dialog, text, 260);
+    self->title = text;
+    // The file-type list (cmb1) holds the filters.
+    HWND types = GetDlgItem(dialog, 0x470);
+    if (types != nullptr && SendMessageW(types, CB_GETLBTEXTLEN, 0, 0) < 260)
+      SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+    self->firstFilter = types != nullptr ? text : L"";
+    // The name field: the combo box cmb13 and the edit edt1 of older layouts.
+    SetDlgItemTextW(dialog, 0x47C, self->m_fileName.c_str());
+    SetDlgItemTextW(dialog, 0x480, self->m_fileName.c_str());
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    // The dialog closes on the name, or refuses it with a message box of
+    // its own; a loaded machine may take seconds for either.
+    HWND refusal = nullptr;
+    WaitUntil([&] { return !IsWindow(dialog) || self->m_stop || (refusal = OtherDialogOfThread(dialog)) != nullptr; },
+              30000);
+    self->m_answered = !IsWindow(dialog);
+    if (!self->m_answered) {
+      // Give up rather than leave the case waiting.
+      if (refusal)
+        PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+      WaitUntil([&] { return !refusal || !IsWindow(refusal); }, 10000);
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     }
     return 0;
   }

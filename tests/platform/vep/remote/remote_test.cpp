@@ -481,29 +481,32 @@ bool WriteFrame(HANDLE h, uint32_t size, const std::string& payload)
 // The next reply, or false when the pipe broke or nothing came within the time.
 bool ReadReply(HANDLE h, vepremote::Reply* reply, DWORD timeoutMs = 5000)
 {
-  const DWORD start = GetTickCount();
   std::string bytes;
-  for (;;) {
-    DWORD available = 0;
-    if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr))
+  bool broken = false;
+  uint32_t size = 0;
+  // A whole frame: its size, then that many bytes.
+  const auto framed = [&] {
+    if (bytes.size() < sizeof size)
       return false;
-    if (available > 0) {
-      std::string chunk(available, '\0');
-      DWORD got = 0;
-      if (!ReadFile(h, &chunk[0], available, &got, nullptr))
-        return false;
-      bytes.append(chunk, 0, got);
-      uint32_t size = 0;
-      if (bytes.size() >= sizeof size) {
-        memcpy(&size, bytes.data(), sizeof size);
-        if (bytes.size() >= sizeof size + size)
-          return vepremote::Decode(bytes.substr(sizeof size, size), reply);
-      }
-    }
-    if (GetTickCount() - start >= timeoutMs)
-      return false;
-    Sleep(10);
-  }
+    memcpy(&size, bytes.data(), sizeof size);
+    return bytes.size() >= sizeof size + size;
+  };
+  // The pipe was opened for blocking reads, which know no time-out: only
+  // what has already arrived is read.
+  WaitUntil(
+      [&] {
+        DWORD available = 0;
+        broken = !PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr);
+        if (!broken && available > 0) {
+          std::string chunk(available, '\0');
+          DWORD got = 0;
+          broken = !ReadFile(h, &chunk[0], available, &got, nullptr);
+          bytes.append(chunk, 0, got);
+        }
+        return broken || framed();
+      },
+      timeoutMs);
+  return !broken && framed() && vepremote::Decode(bytes.substr(sizeof size, size), reply);
 }
 
 vepremote::Reply Ping(HANDLE h)
