@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "EngineTestKit.h"
+#include "Format.h"
 #include "ProjectEvents.h"
 #include "ScheduleApp.h"
 #include "ScheduleRunWnd.h"
@@ -405,6 +406,32 @@ TEST(ScheduleRunWindow, ASecondStartLeavesTheStopOfTheRunningRunAsItIs)
   EXPECT_TRUE(second.eventAtCreate);
   EXPECT_TRUE(second.eventSetAtCall);
   EXPECT_TRUE(stop.IsSet());
+}
+
+// A run killed while it held its project's run lock leaves the lock's mutex
+// abandoned: the next run takes it. A lock a live run holds is refused to
+// another until it is let go.
+TEST(ProjectRunLock, AnAbandonedLockIsTakenAndAHeldOneRefusedUntilLetGo)
+{
+  GUID guid{};
+  ASSERT_EQ(CoCreateGuid(&guid), S_OK);
+  const std::wstring stopId = FormatGuidStr(guid);
+  const std::wstring name = ProjectRunLockName(stopId);
+  ASSERT_FALSE(name.empty());
+  CHandle killedRun;
+  std::thread([&] { killedRun.Reset(CreateMutexW(nullptr, TRUE, name.c_str())); }).join();
+  ASSERT_TRUE(killedRun);
+  const auto takenOnAnotherThread = [&] {
+    bool held = false;
+    std::thread([&] { held = CProjectRunLock(stopId).Held(); }).join();
+    return held;
+  };
+  {
+    const CProjectRunLock run(stopId);
+    EXPECT_TRUE(run.Held());
+    EXPECT_FALSE(takenOnAnotherThread());
+  }
+  EXPECT_TRUE(takenOnAnotherThread());
 }
 
 }  // namespace
