@@ -7,6 +7,7 @@
 #include "BackupEngine.h"
 #include "BackupRunSteps.h"
 #include "DriveSettings.h"
+#include "Files.h"
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
@@ -29,15 +30,6 @@ const char* const kElementNames[CBackupRunPage::kElementCount] = {
 
 constexpr int kPathChars = 260;
 constexpr DWORD kMarkerAttributes = FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-bool FileOpensForReading(const std::wstring& path)
-{
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
-}
 
 bool IsZeroGuid(const GUID& guid)
 {
@@ -63,7 +55,7 @@ CBackupRunPage::CBackupRunPage(CMainFrame* frame, VepObj pageHost, VepObj pageRo
   // current folder or on the path is never the one run.
   const std::wstring library = MakeProgramFilePath(kScheduleRunnerLibrary);
   if (!library.empty())
-    m_library = LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    m_library.Reset(LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 CBackupRunPage::~CBackupRunPage()
@@ -73,8 +65,6 @@ CBackupRunPage::~CBackupRunPage()
   UnhookWindow();
   if (m_tooltip)
     DestroyWindow(m_tooltip);
-  if (m_library)
-    FreeLibrary(m_library);
 }
 
 void CBackupRunPage::AttachWindow()
@@ -168,7 +158,7 @@ void CBackupRunPage::LoadProject()
   SetProgress(0);
   CBackupProject project;
   CProjectReader reader;
-  m_projectLoaded = !m_projectFile.empty() && FileOpensForReading(m_projectFile) &&
+  m_projectLoaded = !m_projectFile.empty() && FileExists(m_projectFile.c_str()) &&
                     reader.LoadFile(m_projectFile.c_str(), project, nullptr);
   // A project that cannot be read leaves nothing of the previous one behind.
   m_project = m_projectLoaded ? project : CBackupProject();
@@ -212,10 +202,9 @@ void CBackupRunPage::OnRunMessage()
 
 void CBackupRunPage::CloseMarker()
 {
-  if (!m_marker)
+  if (!m_marker.IsOpen())
     return;
-  CloseHandle(m_marker);
-  m_marker = nullptr;
+  m_marker.Close();
   DeleteFileW(m_markerPath.c_str());
   m_markerPath.clear();
 }
@@ -256,16 +245,16 @@ HRESULT CBackupRunPage::CreateMarkerFile(const std::wstring& folder, DWORD acces
   std::wstring base = folder;
   EnsureTrailingBackslash(base, 1);
   std::wstring path = base + kMarkerStem + L"." + kMarkerExtension;
-  for (int number = 0; FileOpensForReading(path); ++number) {
+  for (int number = 0; FileExists(path.c_str()); ++number) {
     if (number >= 0x0FFFFFFF)
       return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
     path = base + kMarkerStem + std::to_wstring(number) + L"." + kMarkerExtension;
   }
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE marker = CreateFileW(path.c_str(), access, 0, &inherit, CREATE_ALWAYS, kMarkerAttributes, nullptr);
-  if (marker == INVALID_HANDLE_VALUE)
+  CFileHandle marker(CreateFileW(path.c_str(), access, 0, &inherit, CREATE_ALWAYS, kMarkerAttributes, nullptr));
+  if (!marker.IsOpen())
     return static_cast<HRESULT>(0x80070000 | (GetLastError() & 0xFFFF));
-  m_marker = marker;
+  m_marker = std::move(marker);
   m_markerPath = path;
   m_markerAccess = access;
   return S_OK;
@@ -352,7 +341,7 @@ void CBackupRunPage::RunSchedule()
   AppendSwitch(m_commandLine, L"ScheduleOnly", m_projectFile);
   AppendSwitch(m_commandLine, L"PrjGUID", m_projectGuid);
   AppendSwitch(m_commandLine, L"Folder", m_project.path);
-  m_runnerFound = m_library && GetProcAddress(m_library, "SBE_RunSchedule") ? 1 : 0;
+  m_runnerFound = m_library && GetProcAddress(m_library.Get(), "SBE_RunSchedule") ? 1 : 0;
 
   m_runEnded.store(0);
   if (Start())
@@ -386,7 +375,7 @@ DWORD CBackupRunPage::Run()
     ResetStopEvent();
   if (!m_library)
     return 0;
-  auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(m_library, "SBE_RunSchedule"));
+  auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(m_library.Get(), "SBE_RunSchedule"));
   if (run)
     run(m_commandLine.c_str(), &m_block);
   m_runEnded.store(1);

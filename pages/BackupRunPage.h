@@ -18,6 +18,7 @@
 
 #include "BackupProject.h"
 #include "MainWindowHook.h"
+#include "Owners.h"
 #include "PageHandlers.h"
 #include "StopClickGuard.h"
 #include "StoredSchedulePage.h"
@@ -111,13 +112,13 @@ class CBackupRunPage : public CWorkerThread, public CWizardPage, public CMainWin
   std::wstring m_statusText;    // under m_textLock
   std::wstring m_progressText;  // under m_textLock
   std::atomic<int> m_progress{0};
-  HMODULE m_library = nullptr;
+  CModule m_library;
   CBackupProject m_project;
   int m_projectLoaded = 0;
   ScheduleRunCallbacks m_block{};
   std::wstring m_commandLine;
   int m_runnerFound = 0;
-  HANDLE m_marker = nullptr;
+  CFileHandle m_marker;
   std::wstring m_markerPath;
   DWORD m_markerAccess = 0;
   VepObj m_elements[kElementCount] = {};

@@ -8,6 +8,7 @@
 #include "BackupProject.h"
 #include "BackupSelectPage.h"
 #include "BackupSettingsPage.h"
+#include "Files.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
 #include "QuickBackupPage.h"
@@ -25,16 +26,6 @@ const char* const kElementNames[CScheduleBackupPage::kElementCount] = {
     "displaylayer", "preview",        "vscrl",           "hscrl",        "butn_back", "butn_remove",
     "butn_edit",    "butn_backupnow", "butn_viewreport", "butn_disable", "butn_stop",
 };
-
-bool CanOpenForReading(const std::wstring& path)
-{
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
-}
 
 }  // namespace
 
@@ -168,7 +159,7 @@ int CScheduleBackupPage::HasReport() const
   std::wstring path, key, report;
   if (!m_list.GetSelectedSchedule(path, key) || !MakeScheduleReportPath(key.c_str(), report))
     return 0;
-  return CanOpenForReading(report) ? 1 : 0;
+  return FileExists(report.c_str());
 }
 
 void CScheduleBackupPage::OnEdit() { OpenSelectedScheduleOn(kPageReschedule); }
@@ -192,7 +183,7 @@ void CScheduleBackupPage::OnViewReport()
   std::wstring path, key, report;
   if (!m_list.GetSelectedSchedule(path, key) || !MakeScheduleReportPath(key.c_str(), report))
     return;
-  if (CanOpenForReading(report))
+  if (FileExists(report.c_str()))
     ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -3,6 +3,7 @@
 #include "DriveSettings.h"
 #include "Format.h"
 #include "GeneralDialog.h"
+#include "Owners.h"
 #include "PageElements.h"
 #include "ProjectNames.h"
 #include "ShellHelper.h"
@@ -37,11 +38,10 @@ int ReserveProjectPath(std::wstring& path)
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (!MakeUserDataFilePath(path, kDefaultUserDataSubfolder, kDefaultProjectExtension))
       return 0;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
+    const CFileHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsOpen())
       return 1;
-    }
     if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
       return 0;
   }
