@@ -336,6 +336,51 @@ TEST_F(OptionsDialogTest, TheDialogShowsTheFilterFileWithItsMode)
   EXPECT_EQ(removeEnabled, 1);
 }
 
+// A filter file another program holds while the dialog opens: the lists the
+// dialog shows are not the file's, and OK, given after the other program let
+// go, leaves the file and the filters in use as the file has them.
+TEST_F(OptionsDialogTest, OkLeavesAFilterFileThatCouldNotBeReadWhenTheDialogOpened)
+{
+  ASSERT_EQ(RunDialog([](HWND window, COptionsDlg&) {
+              VepTestClick(window, "rado_2");
+              VepTestPump(50);
+              VepTestClick(window, "rado_exclude");
+              VepTestPump(50);
+              AddFileType(window, L"tmp", L"Temporary");
+              VepTestClick(window, "butn_ok");
+            }),
+            kDialogOk);
+  const std::wstring filters = UserFile(L"BackupFilters.xml");
+  const std::string stored = ReadBytesOrMissing(filters);
+  const struct {
+    const char* how;
+    DWORD share;
+  } holders[] = {
+      {"held without sharing", 0},
+      {"held sharing all but reading", FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+  };
+  for (const auto& holder : holders) {
+    HANDLE held = CreateFileW(filters.c_str(), GENERIC_READ | GENERIC_WRITE, holder.share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.how;
+    std::vector<std::wstring> shown;
+    EXPECT_EQ(RunDialog([&](HWND window, COptionsDlg&) {
+                shown = ListRows(window, "comb_popup_exclude");
+                CloseHandle(held);
+                VepTestClick(window, "rado_2");
+                VepTestPump(50);
+                AddFileType(window, L"doc", L"Letters");
+                VepTestClick(window, "butn_ok");
+              }),
+              kDialogOk)
+        << holder.how;
+    EXPECT_TRUE(shown.empty()) << holder.how;
+    EXPECT_EQ(ReadBytesOrMissing(filters), stored) << holder.how;
+    EXPECT_EQ(Selection().filters.includeMode, 0) << holder.how;
+    EXPECT_EQ(Selection().filters.chosenListEmpty, 0) << holder.how;
+  }
+}
+
 struct RemoveCase {
   const char* name;
   Answer answer;
