@@ -91,7 +91,18 @@ int wmain(int argc, wchar_t** argv)
       }));
       CProjectListView view;
       view.Create(parent, nullptr, 1001, nullptr, nullptr);
-      view.SetupColumns();
+      // The page's list has its six columns and its size, and its columns
+      // are fitted to the rows' texts; without the skin's scroll bars the
+      // view makes no columns of its own.
+      for (int column = 0; column < CProjectListView::kColumnCount; ++column) {
+        LVCOLUMNW spec = {};
+        spec.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        spec.pszText = const_cast<wchar_t*>(L"Column");
+        spec.cx = 100;
+        spec.iSubItem = column;
+        SendMessageW(view.m_hWnd, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&spec));
+      }
+      SetWindowPos(view.m_hWnd, nullptr, 0, 0, 780, 380, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
       page.push_back(Ms([&] {
         CScheduleFile file;
         if (file.Open() == 1)
