@@ -483,42 +483,23 @@ StoredXmlVerdict OpenStoredFile(const wchar_t* path, CFileHandle& file, size_t& 
   return StoredXmlVerdict::kReadable;
 }
 
-}  // namespace
-
-StoredXmlVerdict ReadStoredXmlFile(const wchar_t* path, std::string& bytes, unsigned long* error)
+// The file read whole, or (with check) as far as the check needs it and
+// judged; bytes is empty unless the answer is kReadable.
+StoredXmlVerdict ReadStored(const wchar_t* path, bool check, bool checkProlog, std::string& bytes, unsigned long* error)
 {
   bytes.clear();
   unsigned long ignored = 0;
   unsigned long& failure = error != nullptr ? *error : ignored;
   CFileHandle file;
   size_t size = 0;
-  const StoredXmlVerdict opened = OpenStoredFile(path, file, size, failure);
-  if (opened != StoredXmlVerdict::kReadable)
-    return opened;
+  StoredXmlVerdict verdict = OpenStoredFile(path, file, size, failure);
+  if (verdict != StoredXmlVerdict::kReadable)
+    return verdict;
   FileBytes read(file.Get(), size, bytes);
-  if (!read.ReachEnd()) {
-    failure = read.Error();
-    bytes.clear();
-    return StoredXmlVerdict::kUnreadable;
+  if (check) {
+    read.Reach(3);
+    verdict = CheckBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), size, checkProlog, &read);
   }
-  return StoredXmlVerdict::kReadable;
-}
-
-StoredXmlVerdict ReadCheckedStoredXmlFile(const wchar_t* path, bool checkProlog, std::string& bytes,
-                                          unsigned long* error)
-{
-  bytes.clear();
-  unsigned long ignored = 0;
-  unsigned long& failure = error != nullptr ? *error : ignored;
-  CFileHandle file;
-  size_t size = 0;
-  const StoredXmlVerdict opened = OpenStoredFile(path, file, size, failure);
-  if (opened != StoredXmlVerdict::kReadable)
-    return opened;
-  FileBytes read(file.Get(), size, bytes);
-  read.Reach(3);
-  StoredXmlVerdict verdict =
-      CheckBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), size, checkProlog, &read);
   // A check that found its verdict in a part of the file that could not be
   // read judged bytes that are not the file's.
   if (read.Error() == ERROR_SUCCESS && verdict == StoredXmlVerdict::kReadable)
@@ -530,6 +511,19 @@ StoredXmlVerdict ReadCheckedStoredXmlFile(const wchar_t* path, bool checkProlog,
   if (verdict != StoredXmlVerdict::kReadable)
     bytes.clear();
   return verdict;
+}
+
+}  // namespace
+
+StoredXmlVerdict ReadStoredXmlFile(const wchar_t* path, std::string& bytes, unsigned long* error)
+{
+  return ReadStored(path, false, false, bytes, error);
+}
+
+StoredXmlVerdict ReadCheckedStoredXmlFile(const wchar_t* path, bool checkProlog, std::string& bytes,
+                                          unsigned long* error)
+{
+  return ReadStored(path, true, checkProlog, bytes, error);
 }
 
 StoredXmlVerdict CheckStoredXml(const void* data, size_t bytes, bool checkProlog)

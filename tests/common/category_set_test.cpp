@@ -206,17 +206,9 @@ TEST(CategoryStore, ASetWhoseFileCouldNotBeReadIsNeverWrittenOverIt)
   const std::wstring path = folder.File(L"c.xml");
   ASSERT_EQ(WriteCategoriesXmlFile(path.c_str(), SampleSet()), 1);
   const std::string stored = ReadBytes(path);
-  const struct {
-    const char* how;
-    DWORD share;
-  } holders[] = {
-      {"held without sharing", 0},
-      {"held sharing all but reading", FILE_SHARE_WRITE | FILE_SHARE_DELETE},
-  };
-  for (const auto& holder : holders) {
+  for (const FileHolder& holder : kFileHolders) {
     CategorySet set;
-    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, holder.share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held = HoldFile(path, holder);
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.how;
     EXPECT_EQ(LoadCategoriesXmlFile(path.c_str(), set, nullptr), 0) << holder.how;
     CloseHandle(held);

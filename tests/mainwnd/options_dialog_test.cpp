@@ -72,6 +72,21 @@ class OptionsDialogTest : public DialogTest {
     return dialog.DoModal();
   }
 
+  // A dialog that chooses the exclude list, adds the types (extension and
+  // description) to it and is confirmed; the dialog's result.
+  int OkWithExcludedTypes(std::vector<std::pair<const wchar_t*, const wchar_t*>> types)
+  {
+    return RunDialog([&types](HWND window, COptionsDlg&) {
+      VepTestClick(window, "rado_2");
+      VepTestPump(50);
+      VepTestClick(window, "rado_exclude");
+      VepTestPump(50);
+      for (const auto& type : types)
+        AddFileType(window, type.first, type.second);
+      VepTestClick(window, "butn_ok");
+    });
+  }
+
   // Toggles a drive row's check box as the space bar does.
   static void ToggleDrive(CDriveListView& view, int row)
   {
@@ -307,16 +322,7 @@ TEST_F(OptionsDialogTest, CancelChangesNothing)
 
 TEST_F(OptionsDialogTest, TheDialogShowsTheFilterFileWithItsMode)
 {
-  ASSERT_EQ(RunDialog([](HWND window, COptionsDlg&) {
-              VepTestClick(window, "rado_2");
-              VepTestPump(50);
-              VepTestClick(window, "rado_exclude");
-              VepTestPump(50);
-              AddFileType(window, L"tmp", L"Temporary");
-              AddFileType(window, L"bak", L"Copies");
-              VepTestClick(window, "butn_ok");
-            }),
-            kDialogOk);
+  ASSERT_EQ(OkWithExcludedTypes({{L"tmp", L"Temporary"}, {L"bak", L"Copies"}}), kDialogOk);
   std::vector<std::wstring> excludeRows;
   int excludeShown = -2, includeShown = -2, excludeSelected = -2, removeEnabled = -2;
   RunDialog([&](HWND window, COptionsDlg&) {
@@ -341,27 +347,11 @@ TEST_F(OptionsDialogTest, TheDialogShowsTheFilterFileWithItsMode)
 // go, leaves the file and the filters in use as the file has them.
 TEST_F(OptionsDialogTest, OkLeavesAFilterFileThatCouldNotBeReadWhenTheDialogOpened)
 {
-  ASSERT_EQ(RunDialog([](HWND window, COptionsDlg&) {
-              VepTestClick(window, "rado_2");
-              VepTestPump(50);
-              VepTestClick(window, "rado_exclude");
-              VepTestPump(50);
-              AddFileType(window, L"tmp", L"Temporary");
-              VepTestClick(window, "butn_ok");
-            }),
-            kDialogOk);
+  ASSERT_EQ(OkWithExcludedTypes({{L"tmp", L"Temporary"}}), kDialogOk);
   const std::wstring filters = UserFile(L"BackupFilters.xml");
   const std::string stored = ReadBytesOrMissing(filters);
-  const struct {
-    const char* how;
-    DWORD share;
-  } holders[] = {
-      {"held without sharing", 0},
-      {"held sharing all but reading", FILE_SHARE_WRITE | FILE_SHARE_DELETE},
-  };
-  for (const auto& holder : holders) {
-    HANDLE held = CreateFileW(filters.c_str(), GENERIC_READ | GENERIC_WRITE, holder.share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  for (const FileHolder& holder : kFileHolders) {
+    HANDLE held = HoldFile(filters, holder);
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.how;
     std::vector<std::wstring> shown;
     EXPECT_EQ(RunDialog([&](HWND window, COptionsDlg&) {
