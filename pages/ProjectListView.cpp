@@ -59,6 +59,42 @@ int CompareTimes(const SYSTEMTIME& a, const SYSTEMTIME& b)
   return CompareFileTime(&fa, &fb);
 }
 
+// Measures texts as the list itself does (its font on a device context of
+// its window), with one context for all of them: the list's own measure
+// takes and frees one for each text, which for every cell of thousands of
+// rows costs more than the rest of the fitting.
+class CListTextMeasure {
+ public:
+  explicit CListTextMeasure(HWND list) : m_list(list), m_dc(GetDC(list))
+  {
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+    if (m_dc != nullptr && font != nullptr)
+      m_oldFont = SelectObject(m_dc, font);
+  }
+  ~CListTextMeasure()
+  {
+    if (m_oldFont != nullptr)
+      SelectObject(m_dc, m_oldFont);
+    if (m_dc != nullptr)
+      ReleaseDC(m_list, m_dc);
+  }
+  CListTextMeasure(const CListTextMeasure&) = delete;
+  CListTextMeasure& operator=(const CListTextMeasure&) = delete;
+
+  int Width(const wchar_t* text) const
+  {
+    SIZE size = {};
+    if (m_oldFont != nullptr && GetTextExtentPoint32W(m_dc, text, lstrlenW(text), &size))
+      return static_cast<int>(size.cx);
+    return static_cast<int>(SendMessageW(m_list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+  }
+
+ private:
+  HWND m_list;
+  HDC m_dc;
+  HGDIOBJ m_oldFont = nullptr;
+};
+
 }  // namespace
 
 int FormatDateTime(const SYSTEMTIME& time, wchar_t* out)
@@ -255,9 +291,8 @@ void CProjectListView::FitColumns()
   int room = client.right - client.left;
   if (room <= 0)
     return;
-  auto textWidth = [this](const wchar_t* text) {
-    return static_cast<int>(SendMessageW(m_hWnd, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
-  };
+  const CListTextMeasure measure(m_hWnd);
+  auto textWidth = [&measure](const wchar_t* text) { return measure.Width(text); };
   int widths[kColumnCount] = {};
   bool fitted[kColumnCount] = {};
   std::vector<int> needs;
@@ -372,18 +407,26 @@ void CProjectListView::LoadSchedules(CScheduleFile& file)
   }
   std::vector<ScheduleRecord> records(count);
   const int loaded = file.LoadRecords(records.data(), count);
+  // The list neither paints nor sizes its scroll range for each row: a list
+  // of thousands of schedules is drawn once, when it is whole.
+  if (m_hWnd)
+    SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
   RemoveMissingRows(records.data(), loaded);
+  if (m_hWnd && loaded > GetCount())
+    SendMessageW(m_hWnd, LVM_SETITEMCOUNT, loaded, LVSICF_NOINVALIDATEALL);
   std::unordered_map<std::wstring, int> rows = RowIndexByKey();
   struct ReadProject {
     bool read = false;
     CBackupProject project;
   };
   std::unordered_map<std::wstring, std::unique_ptr<ReadProject>> projects;
+  // One reader for the whole list: one document, and one search of each
+  // folder for stale saves.
+  CProjectReader reader;
   for (int i = 0; i < loaded; ++i) {
     std::unique_ptr<ReadProject>& entry = projects[RowKey(records[i].projectPath)];
     if (!entry) {
       entry = std::make_unique<ReadProject>();
-      CProjectReader reader;
       entry->read = reader.LoadFile(records[i].projectPath, entry->project, nullptr) != 0;
     }
     // A project that could not be read gives no row.
@@ -401,6 +444,7 @@ void CProjectListView::LoadSchedules(CScheduleFile& file)
     if (!key.empty() && GetCount() > before)
       rows.emplace(key, before);
   }
+  // Sorting draws the list again when it is done.
   SortRows();
   OpenRunEvents();
 }
@@ -421,7 +465,9 @@ void CProjectListView::AddRow(const std::wstring& projectPath, const CBackupProj
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
   item.iItem = GetCount();
   item.pszText = const_cast<wchar_t*>(raw->project.projectName.c_str());
-  item.iImage = 0;
+  // The row's image as SetRowStatus gives it: a change of it afterwards
+  // would be told to the parent as a change of the row.
+  item.iImage = record.enabled ? 0 : 1;
   item.lParam = reinterpret_cast<LPARAM>(raw);
   const int index = static_cast<int>(SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   if (index < 0) {

@@ -80,8 +80,10 @@ class CProjectListView : public CSkinListView {
 
   // Shows the schedules of the open list: rows of schedules gone go, the
   // others are added or brought up to date from their project files, then
-  // sorted. Each project file is read once however many schedules name it,
-  // and each row is found by its key, so the cost grows with the list.
+  // sorted. Each project file is read once however many schedules name it
+  // (by one reader, so one document and one search of each folder for stale
+  // saves), each row is found by its key, and the list is drawn once when it
+  // is whole, so the cost grows with the list.
   void LoadSchedules(CScheduleFile& file);
   void AddRow(const std::wstring& projectPath, const CBackupProject& project, const ScheduleRecord& record);
   void UpdateRow(int index, const CBackupProject& project, const ScheduleRecord& record);

@@ -26,21 +26,49 @@ using bench::Median;
 using bench::Ms;
 using bench::OptionsDocument;
 
-// The list file and n project files in folder.
+// The place of the name's six digits in a project file's bytes (UTF-16 or
+// 8-bit), from a name whose digits are all 'Q'; npos when none.
+size_t DigitsAt(const std::string& bytes, size_t& width)
+{
+  const std::string wide("Q\0Q\0Q\0Q\0Q\0Q\0", 12);
+  width = 2;
+  size_t at = bytes.find(wide);
+  if (at == std::string::npos) {
+    width = 1;
+    at = bytes.find("QQQQQQ");
+  }
+  return at;
+}
+
+// The list file and n project files in folder. The projects are written
+// as the program writes one, then copied with their own names: every save
+// searches the folder for stale saves, which for a folder that fills up
+// to 20,000 files would take most of an hour.
 bool Prepare(const TestFolder& folder, int n)
 {
   SetScheduleFolder(folder.Path().c_str());
   CScheduleFile list;
   if (list.Open() != 1)
     return false;
+  CBackupProject project;
+  project.projectName = L"Schedule QQQQQQ.xml";
+  project.path = L"E:\\Backups";
+  const std::wstring first = folder.File(L"template.xml");
+  if (!OptionsDocument().SaveProject(first.c_str(), project))
+    return false;
+  std::string bytes = ReadBytes(first);
+  DeleteFileW(first.c_str());
+  size_t width = 1;
+  const size_t digits = DigitsAt(bytes, width);
+  if (digits == std::string::npos)
+    return false;
   for (int i = 0; i < n; ++i) {
     wchar_t name[64];
     swprintf(name, 64, L"%06d.xml", i);
-    CBackupProject project;
-    project.projectName = std::wstring(L"Schedule ") + name;
-    project.path = L"E:\\Backups";
+    for (size_t k = 0; k < 6; ++k)
+      bytes[digits + k * width] = static_cast<char>(name[k]);
     const std::wstring path = folder.File(name);
-    if (!OptionsDocument().SaveProject(path.c_str(), project))
+    if (!WriteBytes(path, bytes))
       return false;
     ScheduleRecord record;
     record.kind = 2;
@@ -91,7 +119,18 @@ int wmain(int argc, wchar_t** argv)
       }));
       CProjectListView view;
       view.Create(parent, nullptr, 1001, nullptr, nullptr);
-      view.SetupColumns();
+      // The page's list has its six columns and its size, and its columns
+      // are fitted to the rows' texts; without the skin's scroll bars the
+      // view makes no columns of its own.
+      for (int column = 0; column < CProjectListView::kColumnCount; ++column) {
+        LVCOLUMNW spec = {};
+        spec.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        spec.pszText = const_cast<wchar_t*>(L"Column");
+        spec.cx = 100;
+        spec.iSubItem = column;
+        SendMessageW(view.m_hWnd, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&spec));
+      }
+      SetWindowPos(view.m_hWnd, nullptr, 0, 0, 780, 380, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
       page.push_back(Ms([&] {
         CScheduleFile file;
         if (file.Open() == 1)

@@ -19,11 +19,18 @@ constexpr int kMaxProjectNodesRead = 10000;
 // Project saves write "<name>.xml" files under new names: each save and each
 // reading removes, in the project's folder, the temporary files that saves of
 // ended processes left there.
-void RemoveStaleProjectSaves(const std::wstring& path)
+// The folder of a project file; "" when the path names none.
+std::wstring ProjectFolder(const std::wstring& path)
 {
   const size_t slash = path.find_last_of(L'\\');
-  if (slash != std::wstring::npos)
-    RemoveStaleSaveFiles(path.substr(0, slash), L"*.xml");
+  return slash != std::wstring::npos ? path.substr(0, slash) : std::wstring();
+}
+
+void RemoveStaleProjectSaves(const std::wstring& path)
+{
+  const std::wstring folder = ProjectFolder(path);
+  if (!folder.empty())
+    RemoveStaleSaveFiles(folder, L"*.xml");
 }
 
 std::wstring ReplaceAll(const std::wstring& text, const std::wstring& from, const std::wstring& to)
@@ -223,13 +230,22 @@ int CProjectReader::LoadFile(const wchar_t* path, CBackupProject& record, std::v
   m_contentItems = contentItems;
   ReleaseAndClear(m_rootNode);
   m_nodesRead = 0;
-  RemoveStaleProjectSaves(path);
+  // The search for stale saves reads the whole folder: a reader of many
+  // projects of one folder searches it once.
+  std::wstring folder = ProjectFolder(path);
+  if (!folder.empty()) {
+    CharUpperBuffW(&folder[0], static_cast<DWORD>(folder.size()));
+    if (m_cleanedFolders.insert(folder).second)
+      RemoveStaleProjectSaves(path);
+  }
   // Read into a copy: a file that fails half-way leaves the record as it was.
   CBackupProject read = record;
   m_record = &read;
   VARIANT source;
   MakeTextVariant(source, path);
-  HRESULT hr = Create();
+  // A load replaces the whole document: the one made for the first file
+  // serves every later one.
+  HRESULT hr = m_document != nullptr ? S_OK : Create();
   if (SUCCEEDED(hr))
     hr = Load(source);
   VariantClear(&source);

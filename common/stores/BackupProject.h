@@ -9,6 +9,7 @@
 #include "XmlDocument.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // The record's size field: set on construction, and by the advanced page when
@@ -93,6 +94,10 @@ class CProjectReader : public CXmlDocument {
   // call, and for a file that breaks the rules of stored documents
   // (StoredXml.h) or holds far more options than a project has. The content
   // list is kept for the caller and not filled.
+  //
+  // One reader may read many files in turn (a list of schedules): it makes
+  // its document once and loads each file into it, and removes the stale
+  // saves of each folder once, at its first file there.
   int LoadFile(const wchar_t* path, CBackupProject& record, std::vector<std::wstring>* contentItems);
 
  private:
@@ -107,4 +112,6 @@ class CProjectReader : public CXmlDocument {
   IXMLDOMNode* m_rootNode = nullptr;
   std::vector<std::wstring>* m_contentItems = nullptr;
   int m_nodesRead = 0;
+  // The folders whose stale saves this reader removed, upper-cased.
+  std::unordered_set<std::wstring> m_cleanedFolders;
 };

@@ -151,9 +151,16 @@ bool ReadCategoryElement(xmlNodePtr element, CategoryTree* tree)
 int LoadCategoriesXmlFile(const wchar_t* path, CategorySet& set, CategoryCounterSink* counters)
 {
   xmlNodePtr root = nullptr;
-  const CXmlDoc document = LoadXmlDocument(path, root);
-  if (!document)
+  bool notReadNow = false;
+  const CXmlDoc document = LoadXmlDocument(path, root, &notReadNow);
+  if (!document) {
+    // What the set holds now is not what the file holds: a save of it would
+    // replace the user's categories.
+    if (notReadNow)
+      set.fileNotRead = true;
     return 0;
+  }
+  set.fileNotRead = false;
   set.categories.clear();
   if (counters != nullptr)
     counters->ResetCategoryCounters();
@@ -197,6 +204,8 @@ int LoadCategoriesXmlFile(const wchar_t* path, CategorySet& set, CategoryCounter
 
 int WriteCategoriesXmlFile(const wchar_t* path, const CategorySet& set)
 {
+  if (set.fileNotRead)
+    return 0;
   return CXmlStoreWriter::Save(path, [&set](CXmlStoreWriter& w) {
     w.Start("Backup");
     for (const CategoryTree& tree : set.categories) {

@@ -27,6 +27,11 @@ struct CategorySet {
   int excludeSmallSelected = 0;
   int excludeSmallKB = 0;
   std::deque<CategoryTree> categories;
+  // The set's file stood at its last load but could not be read then (held
+  // by another program, locked, a read error): the set does not hold what the
+  // file does, and is never written over it. A load that reads the file
+  // clears it.
+  bool fileNotRead = false;
 };
 
 // The per-category file counts and byte totals of the backup job, which
@@ -45,10 +50,12 @@ class CategoryCounterSink {
 // ".xml"), seeded from the predefined file beside the program when missing.
 // Nonzero when the file exists afterwards; path is set either way.
 int GetCategoriesXmlPath(std::wstring& path, int personal);
-// 0 when the set's file is missing or cannot be parsed (set unchanged).
+// 0 when the set's file is missing or cannot be parsed (set unchanged), or
+// cannot be read now (set unchanged, and marked fileNotRead).
 int LoadCategoriesXml(CategorySet& set, int personal, CategoryCounterSink* counters);
 // 1 when the whole document was written and saved; a set whose predefined
-// file is missing gets a new file.
+// file is missing gets a new file. 0, and the file untouched, for a set
+// marked fileNotRead.
 int WriteCategoriesXml(const CategorySet& set, int personal);
 // GetCategoryCustomizedInFile; a null path is the quick set's file.
 int GetCategoryCustomized(const wchar_t* name, const wchar_t* path);

@@ -102,10 +102,11 @@ void ReadExtensionList(xmlNodePtr listElement, CategoryTree& tree)
   }
 }
 
-int LoadFiltersIntoListsFile(const wchar_t* path, FilterRowList& include, FilterRowList& exclude, int* includeMode)
+int LoadFiltersIntoListsFile(const wchar_t* path, FilterRowList& include, FilterRowList& exclude, int* includeMode,
+                             bool* notReadNow)
 {
   xmlNodePtr root = nullptr;
-  const CXmlDoc document = LoadXmlDocument(path, root);
+  const CXmlDoc document = LoadXmlDocument(path, root, notReadNow);
   if (!document)
     return 0;
   const std::wstring mode = ChildText(root, "SELECTINCLUDE");
@@ -177,10 +178,13 @@ int WriteFiltersXml(const FilterRowList& include, const FilterRowList& exclude, 
   return GetFiltersXmlPath(path) ? WriteFiltersXmlFile(path.c_str(), include, exclude, includeMode) : 0;
 }
 
-int LoadFiltersIntoLists(FilterRowList& include, FilterRowList& exclude, int* includeMode)
+int LoadFiltersIntoLists(FilterRowList& include, FilterRowList& exclude, int* includeMode, bool* notReadNow)
 {
+  if (notReadNow != nullptr)
+    *notReadNow = false;
   std::wstring path;
-  return GetFiltersXmlPath(path) ? LoadFiltersIntoListsFile(path.c_str(), include, exclude, includeMode) : 0;
+  return GetFiltersXmlPath(path) ? LoadFiltersIntoListsFile(path.c_str(), include, exclude, includeMode, notReadNow)
+                                 : 0;
 }
 
 int LoadFiltersIntoSettings(FilterLists& lists, int* includeMode)

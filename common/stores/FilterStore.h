@@ -41,13 +41,17 @@ struct FilterLists {
 int GetFiltersXmlPath(std::wstring& path);
 
 int WriteFiltersXml(const FilterRowList& include, const FilterRowList& exclude, int includeMode);
-int LoadFiltersIntoLists(FilterRowList& include, FilterRowList& exclude, int* includeMode);
+// *notReadNow (when given) is true when the file stood but could not be read
+// now (held by another program, locked, a read error): the lists then do not
+// show what the file holds, and the caller must not write them over it.
+int LoadFiltersIntoLists(FilterRowList& include, FilterRowList& exclude, int* includeMode, bool* notReadNow = nullptr);
 int LoadFiltersIntoSettings(FilterLists& lists, int* includeMode);
 
 // The same over a given file.
 int WriteFiltersXmlFile(const wchar_t* path, const FilterRowList& include, const FilterRowList& exclude,
                         int includeMode);
-int LoadFiltersIntoListsFile(const wchar_t* path, FilterRowList& include, FilterRowList& exclude, int* includeMode);
+int LoadFiltersIntoListsFile(const wchar_t* path, FilterRowList& include, FilterRowList& exclude, int* includeMode,
+                             bool* notReadNow = nullptr);
 int LoadFiltersIntoSettingsFile(const wchar_t* path, FilterLists& lists, int* includeMode);
 
 // The rows of one FILTER list element into a list control.

@@ -10,28 +10,100 @@
 
 namespace {
 
+// A stored file read as far as its check has come: a file that a bound
+// refuses early (a text run on past its bound, an element with too many
+// attributes) is refused without the rest of it being read.
+class FileBytes {
+ public:
+  FileBytes(HANDLE file, size_t size, std::string& bytes) : m_file(file), m_size(size), m_bytes(bytes)
+  {
+    m_bytes.clear();
+    m_bytes.reserve(size);
+  }
+  size_t Size() const { return m_size; }
+  std::string& Bytes() { return m_bytes; }
+  // The system's error of the read that failed; ERROR_SUCCESS while none did.
+  unsigned long Error() const { return m_error; }
+  // Reads on until at least end bytes (at most the size found at the start)
+  // are held; false when a read failed or the file ended before its size.
+  bool Reach(size_t end)
+  {
+    if (end > m_size)
+      end = m_size;
+    while (m_error == ERROR_SUCCESS && m_bytes.size() < end) {
+      const size_t held = m_bytes.size();
+      const size_t chunk = m_size - held < kChunk ? m_size - held : kChunk;
+      m_bytes.resize(held + chunk);
+      DWORD got = 0;
+      if (!ReadFile(m_file, &m_bytes[held], static_cast<DWORD>(chunk), &got, nullptr)) {
+        // A locked range reads as a failure as well (on Windows; Wine reads
+        // through it).
+        m_error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
+        got = 0;
+      } else if (got == 0) {
+        // Shorter than it was when it was opened: it is being changed.
+        m_error = ERROR_READ_FAULT;
+      }
+      m_bytes.resize(held + got);
+    }
+    return m_error == ERROR_SUCCESS;
+  }
+  // The whole file, and nothing after it: one that grew while it was read
+  // is being changed, and is no more read now than one that shrank.
+  bool ReachEnd()
+  {
+    if (!Reach(m_size))
+      return false;
+    char more = 0;
+    DWORD got = 0;
+    if (!ReadFile(m_file, &more, 1, &got, nullptr))
+      m_error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
+    else if (got != 0)
+      m_error = ERROR_READ_FAULT;
+    return m_error == ERROR_SUCCESS;
+  }
+
+ private:
+  static constexpr size_t kChunk = 256u << 10;
+  HANDLE m_file;
+  size_t m_size;
+  std::string& m_bytes;
+  unsigned long m_error = ERROR_SUCCESS;
+};
+
 // The characters of a document as its reader decodes them: single bytes
 // (UTF-8 and the other ASCII-compatible encodings, in which '<', '!' and
 // the letters of the markup are the bytes they are in ASCII, and no byte of a
-// longer character is one of them) or 16-bit units of either order.
+// longer character is one of them) or 16-bit units of either order. Over a
+// file, the units are read as the check reaches them; a read that fails
+// ends the units where it failed.
 class Units {
  public:
   enum Form { kBytes, kLittleEndian, kBigEndian };
-  Units(const unsigned char* data, size_t bytes, Form form, size_t skipBytes)
-      : m_data(data + skipBytes), m_count(form == kBytes ? bytes - skipBytes : (bytes - skipBytes) / 2), m_form(form)
+  Units(const unsigned char* data, size_t bytes, Form form, size_t skipBytes, FileBytes* file = nullptr)
+      : m_data(data),
+        m_held(file != nullptr ? file->Bytes().size() : bytes),
+        m_skip(skipBytes),
+        m_count(form == kBytes ? bytes - skipBytes : (bytes - skipBytes) / 2),
+        m_form(form),
+        m_file(file)
   {
   }
   size_t Count() const { return m_count; }
   Form GetForm() const { return m_form; }
   uint32_t At(size_t i) const
   {
+    const size_t at = m_skip + (m_form == kBytes ? i : 2 * i);
+    const size_t end = at + (m_form == kBytes ? 1 : 2);
+    if (end > m_held && !Fetch(end))
+      return 0;
     switch (m_form) {
       case kLittleEndian:
-        return m_data[2 * i] | (m_data[2 * i + 1] << 8);
+        return m_data[at] | (m_data[at + 1] << 8);
       case kBigEndian:
-        return (m_data[2 * i] << 8) | m_data[2 * i + 1];
+        return (m_data[at] << 8) | m_data[at + 1];
       default:
-        return m_data[i];
+        return m_data[at];
     }
   }
   // Whether the unit begins a character: in UTF-8 a continuation byte does
@@ -46,9 +118,28 @@ class Units {
   void SetSingleByte() { m_utf8 = false; }
 
  private:
-  const unsigned char* m_data;
-  size_t m_count;
+  // Reads the file on to end bytes at least; false, with the units cut to
+  // those held, when it cannot be read so far.
+  bool Fetch(size_t end) const
+  {
+    if (m_file == nullptr)
+      return false;
+    m_file->Reach(end);
+    m_data = reinterpret_cast<const unsigned char*>(m_file->Bytes().data());
+    m_held = m_file->Bytes().size();
+    if (m_file->Error() != ERROR_SUCCESS) {
+      const size_t held = m_held > m_skip ? m_held - m_skip : 0;
+      m_count = m_form == kBytes ? held : held / 2;
+    }
+    return end <= m_held;
+  }
+
+  mutable const unsigned char* m_data;
+  mutable size_t m_held;
+  size_t m_skip;
+  mutable size_t m_count;
   Form m_form;
+  FileBytes* m_file;
   bool m_utf8 = true;
 };
 
@@ -240,7 +331,6 @@ StoredXmlVerdict CheckProlog(const Text& text)
 template <typename Text>
 StoredXmlVerdict CheckBounds(const Text& text)
 {
-  const size_t n = text.Count();
   size_t markup = 0;
   size_t run = 0;
   size_t total = 0;
@@ -256,7 +346,7 @@ StoredXmlVerdict CheckBounds(const Text& text)
     }
     return true;
   };
-  while (i < n) {
+  while (i < text.Count()) {
     const uint32_t c = text.At(i);
     if (c != '<') {
       begun = begun || !IsSpace(c);
@@ -300,7 +390,7 @@ StoredXmlVerdict CheckBounds(const Text& text)
     size_t tag = 0;
     size_t attributes = 0;
     uint32_t quote = 0;
-    for (++i; i < n; ++i) {
+    for (++i; i < text.Count(); ++i) {
       const uint32_t t = text.At(i);
       if (t == '<')
         break;
@@ -345,51 +435,95 @@ StoredXmlVerdict Check(Text& text, bool checkProlog, bool utf8Mark)
   return CheckBounds(text);
 }
 
-}  // namespace
-
-StoredXmlVerdict ReadStoredXmlFile(const wchar_t* path, std::string& bytes, unsigned long* error)
+// The first bytes of a document tell its form: the byte-order mark, or the
+// first character '<' in either UTF-16 order. The bytes at data are those
+// held; file (when given) reads the rest as the check needs it.
+StoredXmlVerdict CheckBytes(const unsigned char* b, size_t held, size_t bytes, bool checkProlog, FileBytes* file)
 {
-  bytes.clear();
-  unsigned long ignored = 0;
-  unsigned long& failure = error != nullptr ? *error : ignored;
+  Units::Form form = Units::kBytes;
+  size_t skip = 0;
+  if (held >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+    form = Units::kLittleEndian;
+    skip = 2;
+  } else if (held >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+    form = Units::kBigEndian;
+    skip = 2;
+  } else if (held >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+    skip = 3;
+  } else if (held >= 2 && b[0] == '<' && b[1] == 0) {
+    form = Units::kLittleEndian;
+  } else if (held >= 2 && b[0] == 0 && b[1] == '<') {
+    form = Units::kBigEndian;
+  }
+  Units units(b, bytes, form, skip, file);
+  return Check(units, checkProlog, skip == 3);
+}
+
+// The file opened for reading and its size; kReadable, or why not, with the
+// system's error for kUnreadable.
+StoredXmlVerdict OpenStoredFile(const wchar_t* path, CFileHandle& file, size_t& size, unsigned long& failure)
+{
   failure = ERROR_FILE_NOT_FOUND;
   if (path == nullptr || path[0] == L'\0')
     return StoredXmlVerdict::kUnreadable;
-  CFileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  file.Reset(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsOpen()) {
     failure = GetLastError();
     return StoredXmlVerdict::kUnreadable;
   }
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) {
+  LARGE_INTEGER found;
+  if (!GetFileSizeEx(file.Get(), &found) || found.QuadPart < 0) {
     failure = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
     return StoredXmlVerdict::kUnreadable;
   }
-  if (static_cast<unsigned long long>(size.QuadPart) > kStoredXmlMaxBytes)
+  if (static_cast<unsigned long long>(found.QuadPart) > kStoredXmlMaxBytes)
     return StoredXmlVerdict::kTooLarge;
-  // Read up to one byte past the size found: a file that grew meanwhile is
-  // still bounded.
-  bytes.resize(static_cast<size_t>(size.QuadPart) + 1);
-  size_t filled = 0;
-  while (filled < bytes.size()) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), &bytes[filled], static_cast<DWORD>(bytes.size() - filled), &got, nullptr)) {
-      // A locked range reads as a failure as well.
-      failure = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
-      bytes.clear();
-      return StoredXmlVerdict::kUnreadable;
-    }
-    if (got == 0)
-      break;
-    filled += got;
-  }
-  if (filled > kStoredXmlMaxBytes) {
-    bytes.clear();
-    return StoredXmlVerdict::kTooLarge;
-  }
-  bytes.resize(filled);
+  size = static_cast<size_t>(found.QuadPart);
   return StoredXmlVerdict::kReadable;
+}
+
+// The file read whole, or (with check) as far as the check needs it and
+// judged; bytes is empty unless the answer is kReadable.
+StoredXmlVerdict ReadStored(const wchar_t* path, bool check, bool checkProlog, std::string& bytes, unsigned long* error)
+{
+  bytes.clear();
+  unsigned long ignored = 0;
+  unsigned long& failure = error != nullptr ? *error : ignored;
+  CFileHandle file;
+  size_t size = 0;
+  StoredXmlVerdict verdict = OpenStoredFile(path, file, size, failure);
+  if (verdict != StoredXmlVerdict::kReadable)
+    return verdict;
+  FileBytes read(file.Get(), size, bytes);
+  if (check) {
+    read.Reach(3);
+    verdict = CheckBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), size, checkProlog, &read);
+  }
+  // A check that found its verdict in a part of the file that could not be
+  // read judged bytes that are not the file's.
+  if (read.Error() == ERROR_SUCCESS && verdict == StoredXmlVerdict::kReadable)
+    read.ReachEnd();
+  if (read.Error() != ERROR_SUCCESS) {
+    failure = read.Error();
+    verdict = StoredXmlVerdict::kUnreadable;
+  }
+  if (verdict != StoredXmlVerdict::kReadable)
+    bytes.clear();
+  return verdict;
+}
+
+}  // namespace
+
+StoredXmlVerdict ReadStoredXmlFile(const wchar_t* path, std::string& bytes, unsigned long* error)
+{
+  return ReadStored(path, false, false, bytes, error);
+}
+
+StoredXmlVerdict ReadCheckedStoredXmlFile(const wchar_t* path, bool checkProlog, std::string& bytes,
+                                          unsigned long* error)
+{
+  return ReadStored(path, true, checkProlog, bytes, error);
 }
 
 StoredXmlVerdict CheckStoredXml(const void* data, size_t bytes, bool checkProlog)
@@ -398,25 +532,7 @@ StoredXmlVerdict CheckStoredXml(const void* data, size_t bytes, bool checkProlog
     return StoredXmlVerdict::kUnreadable;
   if (bytes > kStoredXmlMaxBytes)
     return StoredXmlVerdict::kTooLarge;
-  const unsigned char* b = static_cast<const unsigned char*>(data);
-  // The byte-order mark, or the first character '<' in either UTF-16 order.
-  Units::Form form = Units::kBytes;
-  size_t skip = 0;
-  if (bytes >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
-    form = Units::kLittleEndian;
-    skip = 2;
-  } else if (bytes >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
-    form = Units::kBigEndian;
-    skip = 2;
-  } else if (bytes >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-    skip = 3;
-  } else if (bytes >= 2 && b[0] == '<' && b[1] == 0) {
-    form = Units::kLittleEndian;
-  } else if (bytes >= 2 && b[0] == 0 && b[1] == '<') {
-    form = Units::kBigEndian;
-  }
-  Units units(b, bytes, form, skip);
-  return Check(units, checkProlog, skip == 3);
+  return CheckBytes(static_cast<const unsigned char*>(data), bytes, bytes, checkProlog, nullptr);
 }
 
 StoredXmlVerdict CheckStoredXmlText(const wchar_t* text, size_t chars)

@@ -55,6 +55,14 @@ enum class StoredXmlVerdict {
 // or ERROR_PATH_NOT_FOUND for a file that is not there, another (a sharing
 // violation, a lock, a read error) for one that cannot be read now.
 StoredXmlVerdict ReadStoredXmlFile(const wchar_t* path, std::string& bytes, unsigned long* error = nullptr);
+// The file read and checked as CheckStoredXml checks it, with the same
+// verdict, but read only as far as the check needs: a file refused by a bound
+// is refused as soon as the check meets it, without the rest being read. With
+// kReadable, bytes holds the whole file; otherwise it is empty. kUnreadable
+// and *error as ReadStoredXmlFile; a file whose length changes while it is
+// read is one that cannot be read now (ERROR_READ_FAULT).
+StoredXmlVerdict ReadCheckedStoredXmlFile(const wchar_t* path, bool checkProlog, std::string& bytes,
+                                          unsigned long* error = nullptr);
 
 // Checks a document's bytes (UTF-8 or another ASCII-compatible encoding, or
 // UTF-16 of either order, told apart by the byte-order mark or the first

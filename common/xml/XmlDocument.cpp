@@ -233,17 +233,17 @@ HRESULT CXmlDocument::Load(VARIANT source)
   std::string bytes;
   HRESULT hr = S_OK;
   if (source.vt == VT_BSTR) {
-    if (ReadStoredXmlFile(source.bstrVal, bytes) != StoredXmlVerdict::kReadable)
+    if (ReadCheckedStoredXmlFile(source.bstrVal, true, bytes) != StoredXmlVerdict::kReadable)
       return E_FAIL;
   } else if (source.vt == VT_UNKNOWN && source.punkVal != nullptr) {
     hr = ReadWholeStream(source.punkVal, bytes);
     if (FAILED(hr))
       return hr;
+    if (CheckStoredXml(bytes.data(), bytes.size(), true) != StoredXmlVerdict::kReadable)
+      return E_FAIL;
   } else {
     return E_INVALIDARG;
   }
-  if (CheckStoredXml(bytes.data(), bytes.size(), true) != StoredXmlVerdict::kReadable)
-    return E_FAIL;
   CComPointer<IStream> stream;
   hr = MakeMemoryStream(bytes, stream.Put());
   if (FAILED(hr))

@@ -420,11 +420,10 @@ xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bo
     *notReadNow = false;
   std::string bytes;
   unsigned long error = 0;
-  const StoredXmlVerdict read = ReadStoredXmlFile(path, bytes, &error);
+  const StoredXmlVerdict read = ReadCheckedStoredXmlFile(path, false, bytes, &error);
   if (read == StoredXmlVerdict::kUnreadable && notReadNow != nullptr)
     *notReadNow = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
-  if (read != StoredXmlVerdict::kReadable ||
-      CheckStoredXml(bytes.data(), bytes.size(), false) != StoredXmlVerdict::kReadable)
+  if (read != StoredXmlVerdict::kReadable)
     return nullptr;
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (context == nullptr || context->sax == nullptr) {
@@ -450,11 +449,11 @@ xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bo
   return document;
 }
 
-CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root)
+CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root, bool* notReadNow)
 {
   if (path != nullptr && path[0] != L'\0')
     RemoveStaleSaveFilesBeside(path);
-  CXmlDoc document(LoadXmlFile(path, nullptr, 0));
+  CXmlDoc document(LoadXmlFile(path, nullptr, 0, notReadNow));
   root = document ? xmlDocGetRootElement(document.Get()) : nullptr;
   if (root == nullptr)
     document.Close();

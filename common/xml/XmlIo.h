@@ -56,8 +56,9 @@ xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bo
 // Parses the file (as LoadXmlFile with no encoding and no options) and finds
 // its root element; first removes what saves of ended processes left beside
 // it (RemoveStaleSaveFilesBeside). A document without a root element is a failed load like
-// one that cannot be read: the owner is empty and root null.
-CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root);
+// one that cannot be read: the owner is empty and root null. *notReadNow as
+// LoadXmlFile gives it.
+CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root, bool* notReadNow = nullptr);
 
 // The stream callbacks of LoadXmlFile; context is the FILE being read.
 int XmlReadCallback(void* context, char* buffer, int count);

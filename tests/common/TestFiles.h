@@ -70,3 +70,20 @@ inline std::string ReadBytes(const std::wstring& path) { return ReadWholeFile(pa
 // The bytes of the whole file, or "<missing>" when it cannot be opened, for
 // the checks that tell an empty file from none.
 inline std::string ReadBytesOrMissing(const std::wstring& path) { return ReadWholeFile(path).value_or("<missing>"); }
+
+// The ways another program holds a file so that this one cannot read it now.
+struct FileHolder {
+  const char* how;
+  DWORD share;
+};
+constexpr FileHolder kFileHolders[] = {
+    {"held without sharing", 0},
+    {"held sharing all but reading", FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+};
+
+// The file opened as the holder holds it; INVALID_HANDLE_VALUE when it cannot be.
+inline HANDLE HoldFile(const std::wstring& path, const FileHolder& holder)
+{
+  return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, holder.share, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}

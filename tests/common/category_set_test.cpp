@@ -195,6 +195,40 @@ TEST(CategoryStore, FailedWriteKeepsTheEarlierFile)
   EXPECT_EQ(WriteCategoriesXmlFile(folder.File(L"none\\c.xml").c_str(), SampleSet()), 0);
 }
 
+// A categories file another program holds while the set is loaded: the set
+// (empty, as at the program's start) is not the file's, and no save puts it
+// in the file's place, even once the other program let go. A load that
+// reads the file lets saves through again; a missing or broken file never
+// held them back.
+TEST(CategoryStore, ASetWhoseFileCouldNotBeReadIsNeverWrittenOverIt)
+{
+  TestFolder folder;
+  const std::wstring path = folder.File(L"c.xml");
+  ASSERT_EQ(WriteCategoriesXmlFile(path.c_str(), SampleSet()), 1);
+  const std::string stored = ReadBytes(path);
+  for (const FileHolder& holder : kFileHolders) {
+    CategorySet set;
+    HANDLE held = HoldFile(path, holder);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.how;
+    EXPECT_EQ(LoadCategoriesXmlFile(path.c_str(), set, nullptr), 0) << holder.how;
+    CloseHandle(held);
+    EXPECT_EQ(WriteCategoriesXmlFile(path.c_str(), set), 0) << holder.how;
+    EXPECT_EQ(ReadBytes(path), stored) << holder.how;
+    ASSERT_EQ(LoadCategoriesXmlFile(path.c_str(), set, nullptr), 1) << holder.how;
+    EXPECT_EQ(WriteCategoriesXmlFile(path.c_str(), set), 1) << holder.how;
+    ASSERT_EQ(WriteCategoriesXmlFile(path.c_str(), SampleSet()), 1);
+  }
+  for (const char* bytes : {static_cast<const char*>(nullptr), "<Backup><Category Name=\"x\">"}) {
+    const std::wstring other = folder.File(L"other.xml");
+    if (bytes != nullptr) {
+      ASSERT_TRUE(WriteBytes(other, bytes));
+    }
+    CategorySet set = SampleSet();
+    EXPECT_EQ(LoadCategoriesXmlFile(other.c_str(), set, nullptr), 0);
+    EXPECT_EQ(WriteCategoriesXmlFile(other.c_str(), set), 1) << (bytes != nullptr ? "broken" : "missing");
+  }
+}
+
 TEST(CategoryStore, PredefinedFilesBesideTheProgramAreReadable)
 {
   const struct {

@@ -268,16 +268,8 @@ TEST_F(ScheduleList, AListThatCannotBeReadNowIsNeitherEmptiedNorReplaced)
     ASSERT_EQ(list.Save(), 1);
   }
   const std::string four = ReadBytes(path);
-  const struct {
-    const char* how;
-    DWORD share;
-  } holders[] = {
-      {"held without sharing", 0},
-      {"held sharing all but reading", FILE_SHARE_WRITE | FILE_SHARE_DELETE},
-  };
-  for (const auto& holder : holders) {
-    HANDLE held = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, holder.share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  for (const FileHolder& holder : kFileHolders) {
+    HANDLE held = HoldFile(path, holder);
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.how;
     {
       CScheduleFile list;

@@ -72,6 +72,21 @@ class OptionsDialogTest : public DialogTest {
     return dialog.DoModal();
   }
 
+  // A dialog that chooses the exclude list, adds the types (extension and
+  // description) to it and is confirmed; the dialog's result.
+  int OkWithExcludedTypes(std::vector<std::pair<const wchar_t*, const wchar_t*>> types)
+  {
+    return RunDialog([&types](HWND window, COptionsDlg&) {
+      VepTestClick(window, "rado_2");
+      VepTestPump(50);
+      VepTestClick(window, "rado_exclude");
+      VepTestPump(50);
+      for (const auto& type : types)
+        AddFileType(window, type.first, type.second);
+      VepTestClick(window, "butn_ok");
+    });
+  }
+
   // Toggles a drive row's check box as the space bar does.
   static void ToggleDrive(CDriveListView& view, int row)
   {
@@ -307,16 +322,7 @@ TEST_F(OptionsDialogTest, CancelChangesNothing)
 
 TEST_F(OptionsDialogTest, TheDialogShowsTheFilterFileWithItsMode)
 {
-  ASSERT_EQ(RunDialog([](HWND window, COptionsDlg&) {
-              VepTestClick(window, "rado_2");
-              VepTestPump(50);
-              VepTestClick(window, "rado_exclude");
-              VepTestPump(50);
-              AddFileType(window, L"tmp", L"Temporary");
-              AddFileType(window, L"bak", L"Copies");
-              VepTestClick(window, "butn_ok");
-            }),
-            kDialogOk);
+  ASSERT_EQ(OkWithExcludedTypes({{L"tmp", L"Temporary"}, {L"bak", L"Copies"}}), kDialogOk);
   std::vector<std::wstring> excludeRows;
   int excludeShown = -2, includeShown = -2, excludeSelected = -2, removeEnabled = -2;
   RunDialog([&](HWND window, COptionsDlg&) {
@@ -334,6 +340,35 @@ TEST_F(OptionsDialogTest, TheDialogShowsTheFilterFileWithItsMode)
   EXPECT_EQ(excludeShown, 1);
   EXPECT_EQ(includeShown, 0);
   EXPECT_EQ(removeEnabled, 1);
+}
+
+// A filter file another program holds while the dialog opens: the lists the
+// dialog shows are not the file's, and OK, given after the other program let
+// go, leaves the file and the filters in use as the file has them.
+TEST_F(OptionsDialogTest, OkLeavesAFilterFileThatCouldNotBeReadWhenTheDialogOpened)
+{
+  ASSERT_EQ(OkWithExcludedTypes({{L"tmp", L"Temporary"}}), kDialogOk);
+  const std::wstring filters = UserFile(L"BackupFilters.xml");
+  const std::string stored = ReadBytesOrMissing(filters);
+  for (const FileHolder& holder : kFileHolders) {
+    HANDLE held = HoldFile(filters, holder);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.how;
+    std::vector<std::wstring> shown;
+    EXPECT_EQ(RunDialog([&](HWND window, COptionsDlg&) {
+                shown = ListRows(window, "comb_popup_exclude");
+                CloseHandle(held);
+                VepTestClick(window, "rado_2");
+                VepTestPump(50);
+                AddFileType(window, L"doc", L"Letters");
+                VepTestClick(window, "butn_ok");
+              }),
+              kDialogOk)
+        << holder.how;
+    EXPECT_TRUE(shown.empty()) << holder.how;
+    EXPECT_EQ(ReadBytesOrMissing(filters), stored) << holder.how;
+    EXPECT_EQ(Selection().filters.includeMode, 0) << holder.how;
+    EXPECT_EQ(Selection().filters.chosenListEmpty, 0) << holder.how;
+  }
 }
 
 struct RemoveCase {

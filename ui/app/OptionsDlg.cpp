@@ -115,7 +115,7 @@ void COptionsDlg::OnCreated()
   int mode = 1;
   CSkinListRows includeRows(include);
   CSkinListRows excludeRows(exclude);
-  LoadFiltersIntoLists(includeRows, excludeRows, &mode);
+  LoadFiltersIntoLists(includeRows, excludeRows, &mode, &m_filtersNotRead);
   SetIncludeMode(mode);
   UpdateRemoveButton();
   ShowTab(kTabQuick);

@@ -88,6 +88,9 @@ class COptionsDlg : public CSkinDialogBase {
   LRESULT OnNotify(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
   CBackupSelection& m_selection;
+  // The filter file stood but could not be read when the dialog opened: the
+  // lists shown are not the file's, and OK leaves the file as it is.
+  bool m_filtersNotRead = false;
   int m_tab = kTabQuick;
   CDriveListView m_quickDrives;
   CDriveListView m_personalDrives;

@@ -75,11 +75,14 @@ void COptionsDlg::SaveOptions()
 
   CSkinListRows includeRows(FindElement("comb_popup_include"));
   CSkinListRows excludeRows(FindElement("comb_popup_exclude"));
-  WriteFiltersXml(includeRows, excludeRows, includeMode);
+  if (!m_filtersNotRead)
+    WriteFiltersXml(includeRows, excludeRows, includeMode);
   LoadFiltersIntoSettings(m_selection.filters, nullptr);
-  m_selection.filters.includeMode = includeMode;
-  m_selection.filters.chosenListEmpty =
-      (includeMode ? m_selection.filters.includeTree : m_selection.filters.excludeTree).HasExtensionItem() ? 0 : 1;
+  if (!m_filtersNotRead) {
+    m_selection.filters.includeMode = includeMode;
+    m_selection.filters.chosenListEmpty =
+        (includeMode ? m_selection.filters.includeTree : m_selection.filters.excludeTree).HasExtensionItem() ? 0 : 1;
+  }
 
   if (GetApplicationSelection() == nullptr)
     return;
