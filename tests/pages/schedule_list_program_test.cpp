@@ -232,6 +232,13 @@ class ScheduleListInTheProgram : public ::testing::Test {
     OpenList(1);
     return nightly;
   }
+  // Page 14 for the schedule of that row: Edit... with the row selected.
+  void OpenNewTimePage(const std::wstring& name)
+  {
+    Select(name);
+    m_app.Click(m_main, "butn_edit");
+    ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
+  }
   // The run-now page of the schedule of that row.
   void OpenRunNow(const std::wstring& name)
   {
@@ -379,9 +386,7 @@ TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStore
 
   Start();
   OpenList(2);
-  Select(L"Bravo");
-  m_app.Click(m_main, "butn_edit");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
+  ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
   EXPECT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
   EXPECT_EQ(m_app.GetText(m_main, "view_intro"), L"Choose how often and when the backup \"Bravo\" runs.")
       << "the page says which schedule it changes";
@@ -391,9 +396,7 @@ TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStore
   EXPECT_EQ(ReadBytes(ScheduleListPath()), stored) << "Back stores nothing";
 
   const int before = Notices();
-  Select(L"Bravo");
-  m_app.Click(m_main, "butn_edit");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
+  ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
   m_app.ChooseRow(m_main, "comb_whattime", 2);
   m_app.ChooseRow(m_main, "comb_date", 3);
   Screenshot(L"page14-reschedule-weekly");
@@ -430,9 +433,7 @@ TEST_F(ScheduleListInTheProgram, ThePageOfANewTimeDrawsItsFieldsAlike)
   StoreSchedules({&bravo});
   Start();
   OpenList(1);
-  Select(L"Bravo");
-  m_app.Click(m_main, "butn_edit");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
+  ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
   ASSERT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
   Screenshot(L"page14-reschedule");
   CRenderedWindow picture;
