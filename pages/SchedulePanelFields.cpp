@@ -34,42 +34,6 @@ void SetAlignment(HWND edit, DWORD alignment)
   InvalidateRect(edit, nullptr, TRUE);
 }
 
-// The field's text against its right edge, next to the separator that
-// follows it. An edit control may keep the alignment it was made with (Wine's
-// does), so the text is moved there with the left margin.
-void AlignTextRight(HWND edit)
-{
-  if (!edit || !IsWindow(edit))
-    return;
-  constexpr int kRightMargin = 1;
-  constexpr int kCaretWidth = 1;
-  wchar_t text[16] = {};
-  const int length = GetWindowTextW(edit, text, 16);
-  SIZE extent{};
-  if (HDC dc = GetDC(edit)) {
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32W(dc, text, length, &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(edit, dc);
-  }
-  RECT client{};
-  GetClientRect(edit, &client);
-  int left = client.right - extent.cx - kRightMargin - kCaretWidth;
-  if (left < 0)
-    left = 0;
-  const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
-  if (LOWORD(margins) == left && HIWORD(margins) == kRightMargin)
-    return;
-  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(left, kRightMargin));
-  // Text scrolled aside while it did not fit between the old margins comes
-  // back into view; the selection stays.
-  DWORD start = 0, end = 0;
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  SendMessageW(edit, EM_SETSEL, 0, 0);
-  SendMessageW(edit, EM_SETSEL, start, end);
-  InvalidateRect(edit, nullptr, TRUE);
-}
-
 // A field whose text begins at its left edge, right after a separator.
 void SetNarrowMargins(HWND edit)
 {
@@ -198,6 +162,7 @@ void CSchedulePanel::BindField(CTimeFieldEdit& field, Element slot, int limit, B
   // (the host itself) would never see the fields' notifications.
   field.AttachScrollBars(nullptr, nullptr, edit, m_host);
   field.m_zeroAllowed = zeroAllowed;
+  field.m_keepTextRight = slot == kDateSlot1 || slot == kHourEdit;
   if (limit)
     SendMessageW(edit, EM_LIMITTEXT, limit, 0);
 }
@@ -314,7 +279,7 @@ void CSchedulePanel::AlignFieldTexts()
   // The fields before a separator end at it; the others begin after one.
   for (Element slot : {kDateSlot1, kHourEdit})
     if (Find(slot))
-      AlignTextRight(vep::GetNativeWindow(Find(slot)));
+      AlignEditTextRight(vep::GetNativeWindow(Find(slot)));
   for (Element slot : {kDateSlot2, kDateSlot3, kMinuteEdit, kSecondEdit, kAmPmEdit})
     if (Find(slot))
       SetNarrowMargins(vep::GetNativeWindow(Find(slot)));

@@ -136,6 +136,50 @@ LRESULT CNameEdit::OnPaste()
   return 0;
 }
 
+void AlignEditTextRight(HWND edit)
+{
+  if (!edit || !IsWindow(edit))
+    return;
+  constexpr int kRightMargin = 1;
+  constexpr int kCaretWidth = 1;
+  wchar_t text[16] = {};
+  const int length = GetWindowTextW(edit, text, 16);
+  SIZE extent{};
+  if (HDC dc = GetDC(edit)) {
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(edit, dc);
+  }
+  RECT client{};
+  GetClientRect(edit, &client);
+  int left = client.right - extent.cx - kRightMargin - kCaretWidth;
+  if (left < 0)
+    left = 0;
+  const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
+  if (LOWORD(margins) == left && HIWORD(margins) == kRightMargin)
+    return;
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(left, kRightMargin));
+  // Text scrolled aside while it did not fit between the old margins comes
+  // back into view; the selection stays.
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  SendMessageW(edit, EM_SETSEL, start, end);
+  InvalidateRect(edit, nullptr, TRUE);
+}
+
+BOOL CTimeFieldEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                          DWORD mapId)
+{
+  if (mapId == 0 && message == WM_SIZE && m_keepTextRight) {
+    result = CallSuperWindowProc(message, wParam, lParam);
+    AlignEditTextRight(m_hWnd);
+    return TRUE;
+  }
+  return CScrollEdit::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
 LRESULT CTimeFieldEdit::OnChar(WPARAM character, LPARAM)
 {
   const bool passes = (character >= L'0' && character <= L'9') || character == 8;

@@ -91,6 +91,8 @@ class CNameEdit : public CScrollEdit {
 // and an empty or too small value becomes "1" when the field loses focus.
 class CTimeFieldEdit : public CScrollEdit {
  public:
+  BOOL ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
   LRESULT OnChar(WPARAM character, LPARAM lParam) override;
   LRESULT OnPaste() override;
   LRESULT OnKillFocus(WPARAM wParam) override;
@@ -98,4 +100,13 @@ class CTimeFieldEdit : public CScrollEdit {
   int GetNumber();
 
   BOOL m_zeroAllowed = FALSE;
+  // The text stays against the right edge, next to the separator after the
+  // field, at whatever width the field is given: the framework makes an
+  // edit small and gives it its size only when it lays the page out.
+  BOOL m_keepTextRight = FALSE;
 };
+
+// Moves a single-line edit's text against its right edge with the left
+// margin: an edit control may keep the alignment it was made with (Wine's
+// does), so ES_RIGHT set later is not enough.
+void AlignEditTextRight(HWND edit);

@@ -175,7 +175,13 @@
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kRescheduleIntroText, 4516)                                                         \
-  X(kRescheduleNamedIntroText, 4522) /* a format: the backup name */
+  X(kRescheduleNamedIntroText, 4522) /* a format: the backup name */                    \
+  /* A drive's type in the drive list, by its kind, where the shell names none. */      \
+  X(kRemovableDriveTypeText, 4524)                                                      \
+  X(kLocalDiskTypeText, 4525)                                                           \
+  X(kNetworkDriveTypeText, 4526)                                                        \
+  X(kCdDriveTypeText, 4527)                                                             \
+  X(kRamDiskTypeText, 4528)
 
 enum UiTextId : UINT {
 #define UV_UI_TEXT_ENUMERATOR(name, number) name = number,

@@ -8,11 +8,14 @@
 
 #include <memory>
 
+#include <shlobj.h>
+
 #include "FileSelTestSupport.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
 #include "UiText.h"
 #include "../common/TestStartup.h"
+#include "../common/ListViewTexts.h"
 #include "../common/TestStrings.h"
 #include "../common/TestWaits.h"
 
@@ -128,6 +131,16 @@ class SelectionPageTest : public ::testing::Test {
     return texts;
   }
 
+  // The image of the row as the list shows it.
+  int ListViewRowImage(int row)
+  {
+    LVITEMW item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    ListView_GetItem(list.GetHwnd(), &item);
+    return item.iImage;
+  }
+
   void Show(HTREEITEM item)
   {
     ASSERT_NE(item, nullptr);
@@ -160,6 +173,89 @@ TEST_F(SelectionPageTest, HeaderTextsFollowTheShownFolder)
   EXPECT_EQ(HeaderTexts(), (Texts{L"Name", L"Type", L"Total Size", L"Free Space"}));
   Show(ItemForPath(tree, fixture / L"B"));
   EXPECT_EQ(HeaderTexts(), (Texts{L"Name", L"Size", L"Type", L"Date Modified"}));
+}
+
+// Wine's shell calls a drive a "Folder": a drive's row says what kind of
+// drive it is, and a folder's row keeps what the shell says.
+TEST_F(SelectionPageTest, ADrivesTypeIsItsKindAndAFoldersIsTheShells)
+{
+  Show(tree.GetMyComputerItem());
+  bool sawD = false;
+  for (int row = 0, rows = ListView_GetItemCount(list.GetHwnd()); row < rows; ++row) {
+    if (list.GetRowRecord(row)->path != L"D:\\")
+      continue;
+    sawD = true;
+    ASSERT_EQ(GetDriveTypeW(L"D:\\"), static_cast<UINT>(DRIVE_FIXED));
+    EXPECT_EQ(ListCellText(list.GetHwnd(), row, 1), L"Local Disk");
+  }
+  EXPECT_TRUE(sawD) << "the fixed drive D: is listed";
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  EXPECT_EQ(VepTestRenderWindow(page.GetHwnd(), L"P:\\artefacts\\filesel-drive-list.bmp"), 1);
+
+  Show(ItemForPath(tree, fixture / L"B"));
+  SHFILEINFOW shell = {};
+  ASSERT_NE(SHGetFileInfoW((fixture / L"B\\Sub1").c_str(), 0, &shell, sizeof(shell), SHGFI_TYPENAME), 0u);
+  bool sawSub1 = false;
+  for (int row = 0, rows = ListView_GetItemCount(list.GetHwnd()); row < rows; ++row) {
+    if (list.GetRowRecord(row)->path != fixture / L"B\\Sub1")
+      continue;
+    sawSub1 = true;
+    EXPECT_EQ(ListCellText(list.GetHwnd(), row, 2), shell.szTypeName);
+  }
+  EXPECT_TRUE(sawSub1);
+}
+
+// Wine's shell answers an icon asked with the link overlay with the arrow
+// alone: a shortcut's row shows its own icon (its target's), and carries the
+// arrow as the row's overlay, drawn where the system image list has overlay
+// pictures (Wine's has none).
+TEST_F(SelectionPageTest, AShortcutsRowShowsItsOwnIconAndCarriesTheArrowAsItsOverlay)
+{
+  fixture.Folder(L"Links");
+  fixture.File(L"Links\\letter.txt", 300);
+  const std::wstring link = fixture / L"Links\\letter.lnk";
+  {
+    IShellLinkW* shortcut = nullptr;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                              reinterpret_cast<void**>(&shortcut)));
+    shortcut->SetPath((fixture / L"Links\\letter.txt").c_str());
+    IPersistFile* file = nullptr;
+    HRESULT saved = shortcut->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (SUCCEEDED(saved)) {
+      saved = file->Save(link.c_str(), TRUE);
+      file->Release();
+    }
+    shortcut->Release();
+    ASSERT_HRESULT_SUCCEEDED(saved);
+  }
+  SHFILEINFOW plain = {}, withArrow = {};
+  ASSERT_NE(SHGetFileInfoW(link.c_str(), 0, &plain, sizeof(plain), SHGFI_SYSICONINDEX | SHGFI_SMALLICON), 0u);
+  ASSERT_NE(SHGetFileInfoW(link.c_str(), 0, &withArrow, sizeof(withArrow),
+                           SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_LINKOVERLAY),
+            0u);
+
+  Show(ItemForPath(tree, fixture / L"Links"));
+  int row = -1, target = -1;
+  for (int i = 0, rows = ListView_GetItemCount(list.GetHwnd()); i < rows; ++i) {
+    if (list.GetRowRecord(i)->path == link)
+      row = i;
+    if (list.GetRowRecord(i)->path == fixture / L"Links\\letter.txt")
+      target = i;
+  }
+  ASSERT_GE(row, 0) << "the shortcut has a row";
+  ASSERT_GE(target, 0);
+  LVITEMW item = {};
+  item.mask = LVIF_IMAGE | LVIF_STATE;
+  item.iItem = row;
+  item.stateMask = LVIS_OVERLAYMASK;
+  ASSERT_TRUE(ListView_GetItem(list.GetHwnd(), &item));
+  EXPECT_EQ(item.iImage, plain.iIcon) << "the shortcut's own icon";
+  EXPECT_NE(item.iImage, withArrow.iIcon) << "not the picture the shell gives with the arrow";
+  EXPECT_EQ(item.state & LVIS_OVERLAYMASK, INDEXTOOVERLAYMASK(2u)) << "the arrow as the row's overlay";
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  EXPECT_EQ(VepTestRenderWindow(page.GetHwnd(), L"P:\\artefacts\\filesel-shortcut-row.bmp"), 1);
+
+  EXPECT_EQ(plain.iIcon, ListViewRowImage(target)) << "the shortcut and its text file share the icon";
 }
 
 TEST_F(SelectionPageTest, TheListsSkinBarShowsWhileItsRowsNeedMoreThanAPage)

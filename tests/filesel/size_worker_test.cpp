@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "FileSelTestSupport.h"
 #include "ShellHelper.h"
 #include "../common/TestWaits.h"
@@ -214,6 +216,25 @@ TEST_F(SizeWorkerTest, AStoppedCountReportsItsEndBeforeTheNextCountStarts)
                                       WM_FILESEL_SIZEDONE};
   EXPECT_EQ(host->sizeMessages, expected);
   EXPECT_EQ(tree->selectedFiles.load(), 45u);
+}
+
+// Files of a MiB and more each pass the progress step: the worker still
+// posts no more than one progress message in its interval (50 ms), so that
+// a click posted behind them does not wait for thousands.
+TEST_F(SizeWorkerTest, LargeFilesPostProgressAtMostOnceInItsInterval)
+{
+  constexpr int kFiles = 500;
+  fixture->Folder(L"big");
+  for (int i = 0; i < kFiles; ++i)
+    fixture->File((L"big\\f" + std::to_wstring(i) + L".dat").c_str(), 2ULL << 20);
+  tree->ToggleItemCheck(Item(L"big"));
+  const DWORD started = GetTickCount();
+  Count();
+  const DWORD elapsed = GetTickCount() - started;
+  EXPECT_EQ(tree->selectedFiles.load(), static_cast<uint64_t>(kFiles));
+  const auto progress = std::count(host->sizeMessages.begin(), host->sizeMessages.end(), WM_FILESEL_SIZEPROGRESS);
+  // The start of the count, then one at most each 50 ms.
+  EXPECT_LE(progress, 2 + static_cast<long>(elapsed / 50)) << "in " << elapsed << " ms";
 }
 
 TEST(SizeWorkerFilters, ExtensionSizeAndArchiveTests)

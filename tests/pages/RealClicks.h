@@ -8,6 +8,8 @@
 
 #include <VepRemote.h>
 
+#include "../common/RenderedWindow.h"
+
 #include <cstdio>
 #include <string>
 
@@ -19,62 +21,6 @@ constexpr COLORREF kButtonHoverColour = RGB(0x3C, 0x64, 0x96);
 // The red Stop of every page that runs a backup.
 constexpr COLORREF kRedButtonColour = RGB(0xC0, 0x39, 0x2B);
 constexpr COLORREF kRedButtonHoverColour = RGB(0xD2, 0x4A, 0x3C);
-
-// A 24-bit bottom-up BMP as RenderWindow writes it.
-class CRenderedWindow {
- public:
-  bool Load(const std::wstring& path)
-  {
-    m_bytes.clear();
-    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
-      char chunk[65536];
-      for (size_t got; (got = fread(chunk, 1, sizeof chunk, file)) > 0;)
-        m_bytes.append(chunk, got);
-      fclose(file);
-    }
-    if (m_bytes.size() < 54 || m_bytes[0] != 'B' || m_bytes[1] != 'M')
-      return false;
-    m_offset = Read32(10);
-    m_width = static_cast<int>(Read32(18));
-    m_height = static_cast<int>(Read32(22));
-    m_stride = (m_width * 3 + 3) & ~3;
-    return m_width > 0 && m_height > 0 && m_offset + static_cast<size_t>(m_stride) * m_height <= m_bytes.size();
-  }
-  COLORREF At(int x, int y) const
-  {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-      return CLR_INVALID;
-    const size_t at = m_offset + static_cast<size_t>(m_height - 1 - y) * m_stride + static_cast<size_t>(x) * 3;
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(m_bytes[at + i]); };
-    return RGB(byte(2), byte(1), byte(0));
-  }
-  // The box of every pixel of the colour; false when there is none.
-  bool FindColour(COLORREF colour, RECT* box) const
-  {
-    *box = RECT{m_width, m_height, -1, -1};
-    for (int y = 0; y < m_height; ++y)
-      for (int x = 0; x < m_width; ++x)
-        if (At(x, y) == colour) {
-          box->left = x < box->left ? x : box->left;
-          box->top = y < box->top ? y : box->top;
-          box->right = x + 1 > box->right ? x + 1 : box->right;
-          box->bottom = y + 1 > box->bottom ? y + 1 : box->bottom;
-        }
-    return box->right > 0;
-  }
-
- private:
-  uint32_t Read32(size_t at) const
-  {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-      value = value << 8 | static_cast<unsigned char>(m_bytes[at + i]);
-    return value;
-  }
-  std::string m_bytes;
-  size_t m_offset = 0;
-  int m_width = 0, m_height = 0, m_stride = 0;
-};
 
 // Each test process renders into a file of its own: two tests that run side
 // by side would otherwise read each other's window, and see the colours of
@@ -112,7 +58,10 @@ inline bool DarkButtonOnScreen(vepremote::RemoteProgram& app, const vepremote::W
 // A press on Stop within the system's double-click time of the press on Back
 // up, at the same place, is the second click of a double click, which Stop
 // does not take: a test that means Stop clicks it after that time, as a user
-// does. The wait is for the time itself to pass.
+// does. The wait is for the time itself to pass, from a tick taken once the
+// press on Back up is known to be handled (Stop seen shown): a press is
+// stamped when it is put in the program's queue, which on a loaded machine
+// can be well after the test asked for the click.
 inline void WaitPastDoubleClickTime(DWORD sinceTick)
 {
   const DWORD wanted = GetDoubleClickTime() + 50;

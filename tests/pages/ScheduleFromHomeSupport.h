@@ -9,6 +9,7 @@
 
 #include "BackupProject.h"
 #include "NextRun.h"
+#include "ShownEdits.h"
 #include "StoredSchedules.h"
 
 #include <objbase.h>
@@ -92,30 +93,51 @@ class ScheduleFromHomeTest : public BackupProgramTest {
     m_app.SetEditText(m_main, "edit_comment", comment);
   }
 
+  HWND MainWindow() const { return reinterpret_cast<HWND>(static_cast<uintptr_t>(m_main.handle)); }
+
   // Whether each shown edit window of the main window that holds the text
   // takes input (the element's own state does not tell: the schedule panel
   // disables the window).
   std::vector<bool> ShownEditsHolding(const std::wstring& text) const
   {
-    struct Search {
-      std::wstring text;
-      std::vector<bool> enabled;
-    } search{text, {}};
-    EnumChildWindows(
-        reinterpret_cast<HWND>(static_cast<uintptr_t>(m_main.handle)),
-        [](HWND child, LPARAM context) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(context);
-          wchar_t name[16] = L"", held[64] = L"";
-          GetClassNameW(child, name, 16);
-          // An edit keeps its text itself: asked, not read from the window's caption.
-          DWORD_PTR length = 0;
-          SendMessageTimeoutW(child, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(held), SMTO_ABORTIFHUNG, 10000, &length);
-          if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(child) && s->text == held)
-            s->enabled.push_back(IsWindowEnabled(child) != FALSE);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.enabled;
+    std::vector<bool> enabled;
+    for (const ShownEdit& edit : ShownEditsOf(MainWindow()))
+      if (edit.text == text)
+        enabled.push_back(edit.enabled);
+    return enabled;
+  }
+
+  // The pixels between the hour's last digit and the right edge of its field,
+  // where the time separator follows; -1 when the time fields are not found.
+  // The fields are the shown edits of one row holding the hour, the minutes
+  // and the seconds from left to right; a digit is as wide as one of the
+  // minutes' digits.
+  int HourGapBeforeItsSeparator()
+  {
+    std::vector<ShownEdit> fields = ShownEditsOf(MainWindow());
+    std::sort(fields.begin(), fields.end(), [](const ShownEdit& a, const ShownEdit& b) {
+      return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+    });
+    const std::wstring hour = m_app.GetText(m_main, "edit_time_H");
+    const std::wstring minute = m_app.GetText(m_main, "edit_time_M");
+    const std::wstring second = m_app.GetText(m_main, "edit_time_S");
+    auto position = [](HWND edit, size_t index) {
+      DWORD_PTR at = 0;
+      SendMessageTimeoutW(edit, EM_POSFROMCHAR, index, 0, SMTO_ABORTIFHUNG, 10000, &at);
+      return static_cast<int>(static_cast<short>(LOWORD(at)));
+    };
+    for (size_t i = 0; i + 2 < fields.size(); ++i) {
+      const ShownEdit& h = fields[i];
+      const ShownEdit& m = fields[i + 1];
+      if (h.text != hour || m.text != minute || fields[i + 2].text != second || hour.empty() || minute.size() < 2 ||
+          h.rect.top != m.rect.top || fields[i + 2].rect.top != h.rect.top)
+        continue;
+      const int digit = position(m.window, 1) - position(m.window, 0);
+      RECT client{};
+      GetClientRect(h.window, &client);
+      return client.right - (position(h.window, hour.size() - 1) + digit);
+    }
+    return -1;
   }
 
   // The name, destination and comment of the page, then Schedule it; back on

@@ -346,13 +346,13 @@ TEST_F(AdvancedBackupInTheProgram, StopDeletesOnlyTheRunsOwnFolder)
 
   HANDLE mutex = HoldBackupMutex();
   ASSERT_TRUE(mutex);
-  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Advanced0"), std::wstring::npos)
       << "the earlier backup's folder is not the run's";
   ASSERT_TRUE(Shows("butn_unBurn"));
+  const DWORD stopShown = GetTickCount();
   EXPECT_TRUE(Exists(m_destination + L"Advanced0"));
-  real_clicks::WaitPastDoubleClickTime(clicked);
+  real_clicks::WaitPastDoubleClickTime(stopShown);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
   ReleaseMutex(mutex);
@@ -459,11 +459,11 @@ TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackThe
   m_app.NativeSetText(m_main, "edit_harddisc_folder", nested);
   HANDLE mutex = HoldBackupMutex();
   ASSERT_TRUE(mutex);
-  const DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   ASSERT_TRUE(Shows("butn_unBurn"));
+  const DWORD stopShown = GetTickCount();
   EXPECT_TRUE(Exists(nested + L"\\Advanced"));
-  real_clicks::WaitPastDoubleClickTime(clicked);
+  real_clicks::WaitPastDoubleClickTime(stopShown);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
   ReleaseMutex(mutex);

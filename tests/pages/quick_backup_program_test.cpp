@@ -194,10 +194,9 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   // No: the run goes on to its end.
   FillInputs(L"Finished", L"");
   HoldBackupMutex();
-  DWORD clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000));
-  real_clicks::WaitPastDoubleClickTime(clicked);
+  real_clicks::WaitPastDoubleClickTime(GetTickCount());
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage("butn_no"), L"Do you want to stop the backup?");
   EXPECT_TRUE(m_app.IsVisible(m_main, "butn_unBurn")) << "the run goes on";
@@ -220,12 +219,12 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   ASSERT_TRUE(CreateDirectoryW((m_destination + L"\\Halted").c_str(), nullptr));
   FillInputs(L"Halted", L"");
   HoldBackupMutex();
-  clicked = GetTickCount();
   m_app.Click(m_main, "butn_backup");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000))
       << "the run starts without asking about the name";
+  const DWORD stopShown = GetTickCount();
   EXPECT_FALSE(Exists(m_destination + L"\\Halted0")) << "no numbered folder";
-  real_clicks::WaitPastDoubleClickTime(clicked);
+  real_clicks::WaitPastDoubleClickTime(stopShown);
   m_app.Click(m_main, "butn_unBurn");
   Window question = m_app.WaitSkinWindow(kMessageSkin);
   m_app.Click(question, "butn_yes");
@@ -260,7 +259,6 @@ TEST_F(QuickBackupProgram, ADoubleClickOnBackUpStartsTheRunWithoutAskingToStopIt
   ASSERT_TRUE(real_clicks::DarkButtonOnScreen(m_app, m_main, "butn_backup", &button));
   // The foot of the page, left of its buttons.
   const POINT away{button.x - 400, button.y};
-  const DWORD clicked = GetTickCount();
   ASSERT_TRUE(real_clicks::SendDoubleClick(button, 120));
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000))
       << "the first click starts the run";
@@ -268,12 +266,13 @@ TEST_F(QuickBackupProgram, ADoubleClickOnBackUpStartsTheRunWithoutAskingToStopIt
   EXPECT_TRUE(real_clicks::WaitInputHandled(m_app, m_main, button, away, asked, real_clicks::kRedButtonColour,
                                             real_clicks::kRedButtonHoverColour))
       << "the clicks were handled";
+  const DWORD handled = GetTickCount();
   EXPECT_FALSE(asked()) << "the second click of the double click is no click on Stop";
   SaveScreenshot(L"page-2-after-double-click");
   if (asked())
     AnswerMessage("butn_no");
 
-  real_clicks::WaitPastDoubleClickTime(clicked + 120);
+  real_clicks::WaitPastDoubleClickTime(handled);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage("butn_no"), L"Do you want to stop the backup?");
   ReleaseBackupMutex();

@@ -26,6 +26,12 @@ TEST_F(ScheduleIn24HourLocaleProgram, ThePanelShowsA24HourClockWithoutAmPmAndSto
   StartProgram();
   OpenScheduleList(0);
   OpenSettingsPage(false, false);
+  // The first drawing shows "05:00:00", the hour against its separator.
+  SaveScreenshot(L"page-9-24-hour-first-show");
+  EXPECT_EQ(m_app.GetText(m_main, "edit_time_H"), L"05");
+  const int gap = HourGapBeforeItsSeparator();
+  EXPECT_GE(gap, 0) << "the hour, minute and second fields side by side";
+  EXPECT_LE(gap, 3) << "pixels between the hour and its separator";
 
   m_app.ChooseRow(m_main, "comb_whattime", kScheduleDaily);
   FillInputs(L"Evening", m_destination, L"At night");

@@ -20,6 +20,13 @@ TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
 
   // Quick, weekly on Wednesday at 9:45 AM, incremental, photos only.
   OpenSettingsPage(false, true);
+  // The page's first drawing shows the hour against its separator ("5:00:00
+  // AM"), as every later one does.
+  SaveScreenshot(L"page-9-first-show");
+  EXPECT_EQ(m_app.GetText(m_main, "edit_time_H"), L"5");
+  const int gap = HourGapBeforeItsSeparator();
+  EXPECT_GE(gap, 0) << "the hour, minute and second fields side by side";
+  EXPECT_LE(gap, 3) << "pixels between the hour and its separator";
   m_app.ChooseRow(m_main, "comb_whattime", kScheduleWeekly);
   ASSERT_TRUE(m_app.IsVisible(m_main, "comb_date"));
   m_app.ChooseRow(m_main, "comb_date", 3);

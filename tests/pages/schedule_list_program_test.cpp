@@ -4,6 +4,8 @@
 // remote test mode. Wine's default user locale is English (United States).
 #include "ProgramTestSupport.h"
 #include "RealClicks.h"
+#include "ShownEdits.h"
+#include "../common/RenderedWindow.h"
 
 #include "NextRun.h"
 
@@ -35,6 +37,19 @@ std::wstring NextRunText(const ScheduleRecord& record)
   GetLocalTime(&now);
   ComputeNextRun(now, record.start, next, record.kind, record.weekday);
   return Formatted(next);
+}
+
+// The span of the shown edits on the row of the edit holding `text`.
+bool RowOfEdits(const std::vector<ShownEdit>& edits, const std::wstring& text, RECT& span)
+{
+  const auto anchor = std::find_if(edits.begin(), edits.end(), [&](const ShownEdit& e) { return e.text == text; });
+  if (anchor == edits.end())
+    return false;
+  span = anchor->rect;
+  for (const ShownEdit& e : edits)
+    if (e.rect.top == anchor->rect.top)
+      UnionRect(&span, &span, &e.rect);
+  return true;
 }
 
 // What a schedule's run copies: two files of a folder on D:.
@@ -217,6 +232,13 @@ class ScheduleListInTheProgram : public ::testing::Test {
     OpenList(1);
     return nightly;
   }
+  // Page 14 for the schedule of that row: Edit... with the row selected.
+  void OpenNewTimePage(const std::wstring& name)
+  {
+    Select(name);
+    m_app.Click(m_main, "butn_edit");
+    ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
+  }
   // The run-now page of the schedule of that row.
   void OpenRunNow(const std::wstring& name)
   {
@@ -229,14 +251,13 @@ class ScheduleListInTheProgram : public ::testing::Test {
   // when the page lets it go, so the library's run waits for it.
   struct HeldRun {
     CQueuedMutexHolder mutex;
-    DWORD clicked = 0;      // when Back Up was clicked
+    DWORD stopShown = 0;    // when its Stop was seen enabled
     std::wstring question;  // the new-folder question
   };
   // Clicks Back Up and answers Yes; returns once the run has begun (its
   // running event set, when one is given) and its Stop can be clicked.
   void StartHeldRun(HeldRun& run, const schedtest::NamedEvent* running)
   {
-    run.clicked = GetTickCount();
     m_app.Click(m_main, "butn_backup");
     vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
     run.question = m_app.GetText(question, "view_text");
@@ -248,6 +269,7 @@ class ScheduleListInTheProgram : public ::testing::Test {
       ASSERT_EQ(WaitForSingleObject(running->Get(), 60000), WAIT_OBJECT_0) << "the library's run has begun";
     }
     ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 30000));
+    run.stopShown = GetTickCount();
   }
   // Whether the first row comes to show a stopped last run.
   bool FirstRowShowsStopped()
@@ -364,22 +386,17 @@ TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStore
 
   Start();
   OpenList(2);
-  Select(L"Bravo");
-  m_app.Click(m_main, "butn_edit");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
+  ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
   EXPECT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
   EXPECT_EQ(m_app.GetText(m_main, "view_intro"), L"Choose how often and when the backup \"Bravo\" runs.")
       << "the page says which schedule it changes";
   EXPECT_FALSE(m_app.IsVisible(m_main, "comb_date")) << "a daily schedule has no day";
-  Screenshot(L"page14-reschedule");
   m_app.Click(m_main, "butn_back");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
   EXPECT_EQ(ReadBytes(ScheduleListPath()), stored) << "Back stores nothing";
 
   const int before = Notices();
-  Select(L"Bravo");
-  m_app.Click(m_main, "butn_edit");
-  ASSERT_TRUE(m_app.IsVisible(m_main, "butn_backup1"));
+  ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
   m_app.ChooseRow(m_main, "comb_whattime", 2);
   m_app.ChooseRow(m_main, "comb_date", 3);
   Screenshot(L"page14-reschedule-weekly");
@@ -403,6 +420,56 @@ TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStore
       },
       5000));
   EXPECT_TRUE(NoticesReach(before + 1)) << "the monitor hears of the save";
+}
+
+// Page 14 of a daily schedule: the date field is disabled. Its frame and
+// the time field's are of one width, the disabled field is drawn in one
+// colour behind its digits, and the step buttons have a border.
+TEST_F(ScheduleListInTheProgram, ThePageOfANewTimeDrawsItsFieldsAlike)
+{
+  Schedule& bravo = Add(WriteProject(L"Bravo", 1, L"D:\\pages-edit"));
+  bravo.record.kind = 1;
+  bravo.record.start = At(2026, 1, 1, 5, 0);
+  StoreSchedules({&bravo});
+  Start();
+  OpenList(1);
+  ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
+  ASSERT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
+  Screenshot(L"page14-reschedule");
+  CRenderedWindow picture;
+  ASSERT_TRUE(picture.Load(L"P:\\artefacts\\page14-reschedule.bmp"));
+  const std::vector<ShownEdit> edits = ShownEditsOf(reinterpret_cast<HWND>(static_cast<uintptr_t>(m_main.handle)));
+  RECT date{}, time{};
+  ASSERT_TRUE(RowOfEdits(edits, L"2026", date)) << "the date's year";
+  ASSERT_TRUE(RowOfEdits(edits, L"AM", time)) << "the time's AM/PM";
+  ASSERT_NE(date.top, time.top);
+
+  const COLORREF border = RGB(0x9A, 0xA8, 0xBC);
+  const int dateMiddle = (date.top + date.bottom) / 2, timeMiddle = (time.top + time.bottom) / 2;
+  const int dateLeft = picture.Find(date.left - 1, dateMiddle, -1, 8, border);
+  const int timeLeft = picture.Find(time.left - 1, timeMiddle, -1, 8, border);
+  const int dateRight = picture.Find(date.right, dateMiddle, 1, 200, border);
+  const int timeRight = picture.Find(time.right, timeMiddle, 1, 200, border);
+  ASSERT_GE(dateLeft, 0);
+  ASSERT_GE(timeLeft, 0);
+  ASSERT_GE(dateRight, 0);
+  ASSERT_GE(timeRight, 0);
+  EXPECT_EQ(dateLeft, timeLeft) << "the fields begin under each other";
+  EXPECT_EQ(dateRight - dateLeft, timeRight - timeLeft) << "the date field is as wide as the time field";
+
+  // Behind the disabled date's digits and separators: the frame's colour only.
+  const COLORREF background = picture.At(date.left - 1, dateMiddle);
+  EXPECT_NE(background, RGB(0xFF, 0xFF, 0xFF)) << "a disabled field is not white";
+  int white = 0;
+  for (int y = date.top; y < date.bottom; ++y)
+    for (int x = date.left; x < date.right; ++x)
+      white += picture.At(x, y) == RGB(0xFF, 0xFF, 0xFF) ? 1 : 0;
+  EXPECT_EQ(white, 0) << "white pixels among the disabled date's fields";
+
+  // The step buttons beside the time field, each with its border.
+  const COLORREF buttonBorder = RGB(0x7A, 0x8C, 0xA5);
+  EXPECT_GE(picture.Find(timeRight + 1, time.top + 2, 1, 12, buttonBorder), 0) << "+ has a border";
+  EXPECT_GE(picture.Find(timeRight + 1, time.bottom - 3, 1, 12, buttonBorder), 0) << "- has a border";
 }
 
 TEST_F(ScheduleListInTheProgram, DisableFlipsOnlyTheFlagAndKeepsALastRunWrittenMeanwhile)
@@ -612,7 +679,7 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
   const std::wstring own = fixture.destination + L"Nightly0";
   EXPECT_TRUE(Exists(own + L"\\~TovTFR.~$TovelinBackupTFR$")) << "the run's folder holds its marker";
 
-  real_clicks::WaitPastDoubleClickTime(run.clicked);
+  real_clicks::WaitPastDoubleClickTime(run.stopShown);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
   EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop acts once";
@@ -673,7 +740,7 @@ TEST_F(ScheduleListInTheProgram, EventNamesThatAreNoGuidsNameNoOtherProgramsEven
   ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Odd"));
   HeldRun run;
   ASSERT_NO_FATAL_FAILURE(StartHeldRun(run, nullptr));
-  real_clicks::WaitPastDoubleClickTime(run.clicked);
+  real_clicks::WaitPastDoubleClickTime(run.stopShown);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the running backup?");
   EXPECT_EQ(m_app.GetText(m_main, "view_progress"), L"Stopping the backup...");
@@ -705,7 +772,7 @@ TEST_F(ScheduleListInTheProgram, ARunThatEndsWhileTheStopQuestionIsOpenIsReporte
   ASSERT_NO_FATAL_FAILURE(StartHeldRun(run, &running));
 
   // The question is asked; the run goes on to its end meanwhile.
-  real_clicks::WaitPastDoubleClickTime(run.clicked);
+  real_clicks::WaitPastDoubleClickTime(run.stopShown);
   m_app.Click(m_main, "butn_unBurn");
   vepremote::Window question = m_app.WaitSkinWindow(kMessageSkin, 30000);
   EXPECT_EQ(m_app.GetText(question, "view_text"), L"Do you want to stop the running backup?");

@@ -11,6 +11,7 @@
 #include "CategorySet.h"
 #include "../mainwnd/DialogTestSupport.h"
 #include "../common/ListViewTexts.h"
+#include "ProjectListView.h"
 #include "QuickBackupPage.h"
 #include "ScheduleFile.h"
 #include "ScheduleSaving.h"
@@ -137,6 +138,28 @@ class SchedulePagesTest : public MainFrameTest {
     VepTestPump(20);
   }
 
+  // The sum of the list's column widths, each checked to hold every value
+  // of its column whole.
+  int ColumnsShowingWholeValues(HWND list)
+  {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    EXPECT_EQ(columns, 6);
+    int total = 0;
+    for (int column = 0; column < columns; ++column) {
+      const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+      total += width;
+      for (const std::wstring& text : ListColumnTexts(list, column)) {
+        // The cell's margins, and in the first column the row's image.
+        const int needed =
+            static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str()))) + 12 +
+            (column == 0 ? 20 : 0);
+        EXPECT_GE(width, needed) << "column " << column << " cuts " << Narrow(text);
+      }
+    }
+    return total;
+  }
+
   std::wstring m_projects;
   std::vector<std::wstring> m_projectsBefore;
   std::vector<std::wstring> m_keysBefore;
@@ -242,28 +265,76 @@ TEST_F(SchedulePagesTest, EachKindIsStoredAsProjectCategoryCopyAndScheduleRecord
   // The schedule list shows them: its columns share the list's width, no
   // value is cut and nothing lies beyond the right edge.
   ASSERT_EQ(m_frame->GetCurrentPageId(), kPageScheduleBackup);
-  HWND list = GetDlgItem(m_frame->GetHwnd(), 105);
+  HWND list = GetDlgItem(m_frame->GetHwnd(), kProjectListId);
   ASSERT_TRUE(list);
   RECT client{};
   GetClientRect(list, &client);
-  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-  const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-  ASSERT_EQ(columns, 6);
-  int total = 0;
-  for (int column = 0; column < columns; ++column) {
-    const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
-    total += width;
-    for (int row = 0, rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); row < rows; ++row) {
-      const std::wstring text = ListCellText(list, row, column);
-      // The cell's margins, and in the first column the row's image.
-      const int needed =
-          static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str()))) + 12 +
-          (column == 0 ? 20 : 0);
-      EXPECT_GE(width, needed) << "column " << column << " cuts " << Narrow(text);
-    }
-  }
-  EXPECT_LE(total, client.right) << "the columns lie within the list";
+  EXPECT_LE(ColumnsShowingWholeValues(list), client.right) << "the columns lie within the list";
   Render(L"page-7-fitted-columns");
+}
+
+TEST_F(SchedulePagesTest, LongValuesShowWholeAndTheScheduleListScrollsSideways)
+{
+  // Two schedules with names of 13 characters, a monthly one on the 30th and
+  // one that runs once, into a long destination; the second has run once.
+  const SYSTEMTIME once = Tomorrow(11, 0);
+  const struct {
+    bool personal;
+    int kind, day;
+    const wchar_t* name;
+  } made[] = {{false, kScheduleMonthly, 29, L"Holiday album"}, {true, kScheduleOnce, 0, L"Family papers"}};
+  for (const auto& m : made) {
+    OpenSelectionPage(m.personal);
+    Click("butn_next");
+    SetPanel(m.personal, m.kind, m.day, once);
+    Type("edit_backup_name", m.name);
+    Type("edit_harddisc_folder", L"E:\\Scheduled backups of the family\\Every picture");
+    Click("butn_scheduleit");
+  }
+  const std::vector<ScheduleRecord> schedules = NewSchedules();
+  ASSERT_EQ(schedules.size(), 2u);
+  {
+    CScheduleFile file;
+    ASSERT_TRUE(file.Open());
+    // As the schedule runner records a run that succeeded, today at 4:07 PM.
+    ScheduleRecord ran = schedules[0].kind == kScheduleOnce ? schedules[0] : schedules[1];
+    GetLocalTime(&ran.lastRun);
+    ran.lastRun.wHour = 16;
+    ran.lastRun.wMinute = 7;
+    ran.lastResult = 0;
+    xmlNodePtr node = nullptr;
+    ASSERT_TRUE(file.FindNode(ran.key, node));
+    ASSERT_TRUE(file.UpdateNode(node, ran));
+    ASSERT_TRUE(file.Save());
+  }
+  m_frame->ShowPage(kPageHome);
+  VepTestPump(20);
+  m_frame->ShowPage(kPageScheduleBackup);
+  VepTestPump(50);
+  ASSERT_EQ(m_frame->GetCurrentPageId(), kPageScheduleBackup);
+  HWND list = GetDlgItem(m_frame->GetHwnd(), kProjectListId);
+  ASSERT_TRUE(list);
+  std::vector<std::wstring> lastRuns = ListColumnTexts(list, 3);
+  ASSERT_NE(
+      std::find_if(lastRuns.begin(), lastRuns.end(),
+                   [](const std::wstring& text) { return text.find(L"4:07 PM (Succeeded)") != std::wstring::npos; }),
+      lastRuns.end())
+      << "the last run as the list shows it";
+  RECT client{};
+  GetClientRect(list, &client);
+  const int total = ColumnsShowingWholeValues(list);
+  EXPECT_GT(total, client.right) << "the values need more than the list's width";
+  EXPECT_TRUE(Visible("hscrl")) << "the list's own bar shows that it scrolls sideways";
+  Render(L"page-7-long-values");
+
+  // Sideways to the end: the last column's values stand whole in the list.
+  SendMessageW(list, LVM_SCROLL, total, 0);
+  VepTestPump(50);
+  SCROLLINFO bar{sizeof bar, SIF_ALL};
+  ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &bar));
+  EXPECT_GT(bar.nPos, 0);
+  EXPECT_EQ(bar.nPos + static_cast<int>(bar.nPage), bar.nMax + 1) << "at the right end";
+  Render(L"page-7-long-values-scrolled");
 }
 
 // Runs the program in its schedule-only mode on a stored record, as the

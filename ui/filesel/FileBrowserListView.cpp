@@ -32,6 +32,39 @@ const ColumnSpec kColumns[4] = {
     {kBrowserDateModifiedColumnText, kBrowserFreeSpaceColumnText, 120, LVCFMT_LEFT, LVCFMT_RIGHT},
 };
 
+// The type the shell gives a plain folder ("File folder", Wine's "Folder").
+const std::wstring& FolderTypeName()
+{
+  static const std::wstring name = [] {
+    SHFILEINFOW shell = {};
+    if (!SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &shell, sizeof(shell),
+                        SHGFI_USEFILEATTRIBUTES | SHGFI_TYPENAME))
+      return std::wstring();
+    return std::wstring(shell.szTypeName);
+  }();
+  return name;
+}
+
+// A drive's type by its kind, for a shell that has no type of its own for
+// drives and calls one a folder.
+UINT DriveKindText(UINT driveType)
+{
+  switch (driveType) {
+    case DRIVE_REMOVABLE:
+      return kRemovableDriveTypeText;
+    case DRIVE_FIXED:
+      return kLocalDiskTypeText;
+    case DRIVE_REMOTE:
+      return kNetworkDriveTypeText;
+    case DRIVE_CDROM:
+      return kCdDriveTypeText;
+    case DRIVE_RAMDISK:
+      return kRamDiskTypeText;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 uint64_t DriveBytesFromClusters(DWORD sectorsPerCluster, DWORD bytesPerSector, DWORD clusters)
@@ -235,6 +268,14 @@ bool CFileBrowserListView::CellText(FileSelectionItem* record, int column, std::
     if (!SHGetFileInfoW(pidl, 0, &shell, sizeof(shell), SHGFI_PIDL | SHGFI_TYPENAME))
       return false;
     text = shell.szTypeName;
+    if (drives && (text.empty() || text == FolderTypeName())) {
+      std::wstring root;
+      const UINT kind = SUCCEEDED(GetDisplayName(record->absolutePidl, root, nullptr, SHGDN_FORPARSING))
+                            ? DriveKindText(GetDriveTypeW(root.c_str()))
+                            : 0;
+      if (kind)
+        text = LoadUiText(kind);
+    }
     return true;
   }
   if (!drives && column == 1) {

@@ -166,8 +166,12 @@ class CFileSelectionTree : public CNativeControlPart,
   bool StopRequested() const;
   void PostToParent(UINT message);
   void RaiseLargestPartialSum(uint64_t accumulator);
+  // Posts a progress message unless one went out a moment ago; true when
+  // posted. Worker thread.
+  bool PostGrowth();
 
   HWND m_parent = nullptr;
+  DWORD m_lastProgressTick = 0;  // worker thread
   HIMAGELIST m_checkImages = nullptr;
   CEventHandle m_stopEvent{true};
   HTREEITEM m_myComputerItem = nullptr;

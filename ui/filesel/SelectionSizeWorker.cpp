@@ -7,6 +7,10 @@
 namespace {
 
 const uint64_t kProgressStep = 0x100000;  // post progress at most once per MiB of growth
+// and at most once in this time: with files of a MiB or more, one a file
+// would fill the window's queue, and a click posted behind thousands of
+// progress messages waits for all of them.
+const DWORD kProgressIntervalMs = 50;
 
 // The shell's change-notification entry points, taken by ordinal.
 struct ShellNotifyEntry {
@@ -35,6 +39,7 @@ DWORD CFileSelectionTree::Run()
   largestPartialSum = 0;
   anyFilePassed = 0;
   PostToParent(WM_FILESEL_SIZEPROGRESS);
+  m_lastProgressTick = GetTickCount();
   uint64_t total = 0;
   SumCheckedSizes(GetRoot(), total);
   selectedBytes = total;
@@ -50,7 +55,17 @@ void CFileSelectionTree::RaiseLargestPartialSum(uint64_t accumulator)
     return;
   largestPartialSum = accumulator;
   if (accumulator - previous > kProgressStep)
-    PostToParent(WM_FILESEL_SIZEPROGRESS);
+    PostGrowth();
+}
+
+bool CFileSelectionTree::PostGrowth()
+{
+  const DWORD now = GetTickCount();
+  if (now - m_lastProgressTick < kProgressIntervalMs)
+    return false;
+  m_lastProgressTick = now;
+  PostToParent(WM_FILESEL_SIZEPROGRESS);
+  return true;
 }
 
 int CFileSelectionTree::SumCheckedSizes(HTREEITEM item, uint64_t& accumulator)
@@ -95,10 +110,8 @@ void CFileSelectionTree::CountPassingFile(uint64_t size, uint64_t& accumulator, 
 {
   ++selectedFiles;
   accumulator += size;
-  if (accumulator - lastPosted > kProgressStep) {
-    PostToParent(WM_FILESEL_SIZEPROGRESS);
+  if (accumulator - lastPosted > kProgressStep && PostGrowth())
     lastPosted = accumulator;
-  }
 }
 
 std::vector<FileSelectionItem*> CFileSelectionTree::FilesOf(FileSelectionItem* folder) const
