@@ -4,10 +4,12 @@
 #include <cwchar>
 
 #include "DayOfMonthText.h"
+#include "Files.h"
 #include "PageHandlers.h"
 #include "ProjectEvents.h"
 #include "ScheduleManager.h"
 #include "Settings.h"
+#include "TextMeasure.h"
 #include "TextUtil.h"
 #include "UiText.h"
 #include "UiTextIds.h"
@@ -59,41 +61,8 @@ int CompareTimes(const SYSTEMTIME& a, const SYSTEMTIME& b)
   return CompareFileTime(&fa, &fb);
 }
 
-// Measures texts as the list itself does (its font on a device context of
-// its window), with one context for all of them: the list's own measure
-// takes and frees one for each text, which for every cell of thousands of
-// rows costs more than the rest of the fitting.
-class CListTextMeasure {
- public:
-  explicit CListTextMeasure(HWND list) : m_list(list), m_dc(GetDC(list))
-  {
-    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
-    if (m_dc != nullptr && font != nullptr)
-      m_oldFont = SelectObject(m_dc, font);
-  }
-  ~CListTextMeasure()
-  {
-    if (m_oldFont != nullptr)
-      SelectObject(m_dc, m_oldFont);
-    if (m_dc != nullptr)
-      ReleaseDC(m_list, m_dc);
-  }
-  CListTextMeasure(const CListTextMeasure&) = delete;
-  CListTextMeasure& operator=(const CListTextMeasure&) = delete;
-
-  int Width(const wchar_t* text) const
-  {
-    SIZE size = {};
-    if (m_oldFont != nullptr && GetTextExtentPoint32W(m_dc, text, lstrlenW(text), &size))
-      return static_cast<int>(size.cx);
-    return static_cast<int>(SendMessageW(m_list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
-  }
-
- private:
-  HWND m_list;
-  HDC m_dc;
-  HGDIOBJ m_oldFont = nullptr;
-};
+// The image of a row: 0 for an enabled schedule, 1 for one switched off.
+int RowImage(int enabled) { return enabled ? 0 : 1; }
 
 }  // namespace
 
@@ -291,8 +260,15 @@ void CProjectListView::FitColumns()
   int room = client.right - client.left;
   if (room <= 0)
     return;
-  const CListTextMeasure measure(m_hWnd);
-  auto textWidth = [&measure](const wchar_t* text) { return measure.Width(text); };
+  // One context for all the texts (the list's own measure takes and frees
+  // one for each), falling back on the list's measure without one.
+  const CWindowTextMeasure measure(m_hWnd);
+  auto textWidth = [this, &measure](const wchar_t* text) {
+    int width = 0;
+    if (measure.Width(text, lstrlenW(text), width))
+      return width;
+    return static_cast<int>(SendMessageW(m_hWnd, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+  };
   int widths[kColumnCount] = {};
   bool fitted[kColumnCount] = {};
   std::vector<int> needs;
@@ -376,37 +352,83 @@ std::wstring CProjectListView::CellText(int index, int column) const
   return text;
 }
 
-void CProjectListView::ExecutionText(const ScheduleRecord& record, wchar_t* out) const
+void CProjectListView::ExecutionText(const ScheduleRecord& record, wchar_t* out)
 {
   if (!FormatDateTime(record.lastRun, out)) {
     lstrcpynW(out, L"-", kCellChars);
     return;
   }
-  if (!GetProductSettingBool(L"USER", L"ShowLastResult", 1))
+  // The settings are read once for a load of the whole list, not for each
+  // row: a settings file is read from the disk at each reading.
+  if (!m_resultFormat.known) {
+    m_resultFormat.shown = GetProductSettingBool(L"USER", L"ShowLastResult", 1) != 0;
+    wchar_t format[kCellChars] = L"";
+    GetProductSettingString(L"USER", L"LastResultFormat", L" (%s)", format, kCellChars);
+    m_resultFormat.format = format;
+    m_resultFormat.known = true;
+  }
+  if (!m_resultFormat.shown)
     return;
   wchar_t word[kCellChars];
   LoadText(record.lastResult == 0 ? kLastRunSucceededText
                                   : (record.lastResult == 1 ? kLastRunFailedText : kLastRunStoppedText),
            word);
-  wchar_t format[kCellChars] = L"";
-  GetProductSettingString(L"USER", L"LastResultFormat", L" (%s)", format, kCellChars);
   // The format comes from a settings file: it is filled as text, never
   // handed to a formatting function.
-  const std::wstring suffix = FillTextFormat(format, {word});
+  const std::wstring suffix = FillTextFormat(m_resultFormat.format, {word});
   const size_t used = wcslen(out);
   lstrcpynW(out + used, suffix.c_str(), static_cast<int>(kCellChars - used));
 }
 
 void CProjectListView::LoadSchedules(CScheduleFile& file)
 {
-  const int count = file.LoadRecords(nullptr, 0);
-  if (count <= 0) {
+  m_resultFormat.known = false;
+  const std::vector<ScheduleRecord> all = file.AllRecords();
+  // Each project file once, however many schedules name it.
+  struct ProjectRead {
+    std::wstring path;
+    bool exists = false;
+    bool read = false;
+    CBackupProject project;
+  };
+  std::vector<ProjectRead> reads;
+  std::vector<size_t> readOf(all.size());
+  {
+    std::unordered_map<std::wstring, size_t> projects;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const auto placed = projects.emplace(RowKey(all[i].projectPath), reads.size());
+      if (placed.second) {
+        reads.emplace_back();
+        reads.back().path = all[i].projectPath;
+      }
+      readOf[i] = placed.first->second;
+    }
+  }
+  // One reader for the whole list: one document, and one search of each
+  // folder for stale saves.
+  CProjectReader reader;
+  for (ProjectRead& read : reads) {
+    // A file that was read could be opened; only one that was not is tried
+    // again as the list's rule opens it (FileExists): under some systems
+    // each opening costs as much as the reading.
+    read.read = reader.LoadFile(read.path.c_str(), read.project, nullptr) != 0;
+    read.exists = read.read || FileExists(read.path.c_str()) != 0;
+  }
+  // The schedules the list keeps: those whose project file can be opened.
+  std::vector<ScheduleRecord> records;
+  std::vector<size_t> recordRead;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (reads[readOf[i]].exists) {
+      records.push_back(all[i]);
+      recordRead.push_back(readOf[i]);
+    }
+  }
+  if (records.empty()) {
     // Every schedule is gone: so are their rows.
     DeleteAllRows();
     return;
   }
-  std::vector<ScheduleRecord> records(count);
-  const int loaded = file.LoadRecords(records.data(), count);
+  const int loaded = static_cast<int>(records.size());
   // The list neither paints nor sizes its scroll range for each row: a list
   // of thousands of schedules is drawn once, when it is whole.
   if (m_hWnd)
@@ -415,36 +437,28 @@ void CProjectListView::LoadSchedules(CScheduleFile& file)
   if (m_hWnd && loaded > GetCount())
     SendMessageW(m_hWnd, LVM_SETITEMCOUNT, loaded, LVSICF_NOINVALIDATEALL);
   std::unordered_map<std::wstring, int> rows = RowIndexByKey();
-  struct ReadProject {
-    bool read = false;
-    CBackupProject project;
-  };
-  std::unordered_map<std::wstring, std::unique_ptr<ReadProject>> projects;
-  // One reader for the whole list: one document, and one search of each
-  // folder for stale saves.
-  CProjectReader reader;
+  // Whether each row runs, asked of all rows at once.
+  const std::vector<char> running = RunningStates();
   for (int i = 0; i < loaded; ++i) {
-    std::unique_ptr<ReadProject>& entry = projects[RowKey(records[i].projectPath)];
-    if (!entry) {
-      entry = std::make_unique<ReadProject>();
-      entry->read = reader.LoadFile(records[i].projectPath, entry->project, nullptr) != 0;
-    }
+    const ProjectRead& read = reads[recordRead[i]];
     // A project that could not be read gives no row.
-    if (!entry->read)
+    if (!read.read)
       continue;
     const std::wstring key = RowKey(records[i].key);
     const auto found = key.empty() ? rows.end() : rows.find(key);
     if (found != rows.end()) {
-      UpdateRow(found->second, entry->project, records[i]);
+      const int index = found->second;
+      UpdateRowCells(index, read.project, records[i], index < static_cast<int>(running.size()) && running[index]);
       continue;
     }
     // A row is added at the end: the list sorts only when asked.
     const int before = GetCount();
-    AddRow(records[i].projectPath, entry->project, records[i]);
+    AddRow(records[i].projectPath, read.project, records[i]);
     if (!key.empty() && GetCount() > before)
       rows.emplace(key, before);
   }
-  // Sorting draws the list again when it is done.
+  // Sorting draws the list again when it is done. The rows keep the events
+  // they hold: the page reloads the list at every start and end of a run.
   SortRows();
   OpenRunEvents();
 }
@@ -467,7 +481,7 @@ void CProjectListView::AddRow(const std::wstring& projectPath, const CBackupProj
   item.pszText = const_cast<wchar_t*>(raw->project.projectName.c_str());
   // The row's image as SetRowStatus gives it: a change of it afterwards
   // would be told to the parent as a change of the row.
-  item.iImage = record.enabled ? 0 : 1;
+  item.iImage = RowImage(record.enabled);
   item.lParam = reinterpret_cast<LPARAM>(raw);
   const int index = static_cast<int>(SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   if (index < 0) {
@@ -491,6 +505,12 @@ void CProjectListView::AddRow(const std::wstring& projectPath, const CBackupProj
 
 void CProjectListView::UpdateRow(int index, const CBackupProject& project, const ScheduleRecord& record)
 {
+  UpdateRowCells(index, project, record, IsRowRunning(index) != 0);
+}
+
+void CProjectListView::UpdateRowCells(int index, const CBackupProject& project, const ScheduleRecord& record,
+                                      bool running)
+{
   ProjectListRow* row = RowAt(index);
   if (!row)
     return;
@@ -509,11 +529,16 @@ void CProjectListView::UpdateRow(int index, const CBackupProject& project, const
     SetCell(index, kTarget, text);
   if ((record.enabled != 0) != (row->schedule.enabled != 0))
     SetRowStatus(index, record.enabled);
-  if (!IsRowRunning(index)) {
+  if (!running) {
     ExecutionText(record, text);
     if (CellText(index, kExecution) != text)
       SetCell(index, kExecution, text);
   }
+  // Events named by the old project are not this project's.
+  if (row->project.prjId != project.prjId)
+    row->runningEvent.Reset();
+  if (row->project.stopId != project.stopId)
+    row->stopEvent.Reset();
   row->project = project;
   row->schedule = record;
 }
@@ -645,12 +670,16 @@ void CProjectListView::SortByColumn(int column)
 
 void CProjectListView::OpenRunEvents()
 {
+  // A row keeps the events it holds: they are those of its project's names
+  // (UpdateRowCells lets go of them when the names change).
   for (int i = 0, rows = GetCount(); i < rows; ++i) {
     ProjectListRow* row = RowAt(i);
     if (!row)
       continue;
-    row->runningEvent = OpenProjectEvent(row->project.prjId);
-    row->stopEvent = OpenProjectEvent(row->project.stopId);
+    if (!row->runningEvent)
+      row->runningEvent = OpenProjectEvent(row->project.prjId);
+    if (!row->stopEvent)
+      row->stopEvent = OpenProjectEvent(row->project.stopId);
   }
 }
 
@@ -670,8 +699,9 @@ void CProjectListView::Poll()
 {
   wchar_t running[kCellChars];
   LoadText(kScheduleRunningText, running);
-  for (int i = 0, rows = GetCount(); i < rows; ++i)
-    if (IsRowRunning(i) && CellText(i, kExecution) != running)
+  const std::vector<char> states = RunningStates();
+  for (int i = 0, rows = static_cast<int>(states.size()); i < rows; ++i)
+    if (states[i] && CellText(i, kExecution) != running)
       SetCell(i, kExecution, running);
 }
 
@@ -680,12 +710,56 @@ int CProjectListView::IsRowRunning(int index)
   ProjectListRow* row = RowAt(index);
   if (!row || !row->runningEvent)
     return 0;
-  const int running = WaitForSingleObject(row->runningEvent.Get(), 0) == WAIT_OBJECT_0 ? 1 : 0;
-  if (running != row->wasRunning) {
-    row->wasRunning = running;
+  const bool running = WaitForSingleObject(row->runningEvent.Get(), 0) == WAIT_OBJECT_0;
+  NoteRunning(*row, running);
+  return running ? 1 : 0;
+}
+
+void CProjectListView::NoteRunning(ProjectListRow& row, bool running)
+{
+  if (static_cast<int>(running) != row.wasRunning) {
+    row.wasRunning = running ? 1 : 0;
     PostToParent(WM_SCHEDULE_LIST_CHANGED);
   }
-  return running;
+}
+
+std::vector<char> CProjectListView::RunningStates()
+{
+  const int count = GetCount();
+  std::vector<char> states(static_cast<size_t>(count), 0);
+  std::vector<ProjectListRow*> rows(static_cast<size_t>(count), nullptr);
+  std::vector<HANDLE> events;
+  std::vector<int> eventRow;
+  for (int i = 0; i < count; ++i) {
+    rows[i] = RowAt(i);
+    if (rows[i] && rows[i]->runningEvent) {
+      events.push_back(rows[i]->runningEvent.Get());
+      eventRow.push_back(i);
+    }
+  }
+  // One wait asks up to MAXIMUM_WAIT_OBJECTS events at once and names the
+  // first that is set; the wait goes on after it. Few schedules run at a
+  // time, so a long list costs a wait for each group, not one for each row.
+  size_t first = 0;
+  while (first < events.size()) {
+    const DWORD group = static_cast<DWORD>(std::min<size_t>(events.size() - first, MAXIMUM_WAIT_OBJECTS));
+    const DWORD result = WaitForMultipleObjects(group, &events[first], FALSE, 0);
+    if (result < WAIT_OBJECT_0 + group) {
+      states[eventRow[first + (result - WAIT_OBJECT_0)]] = 1;
+      first += result - WAIT_OBJECT_0 + 1;
+    } else if (result == WAIT_TIMEOUT) {
+      first += group;
+    } else {
+      // A group the system will not wait on together is asked one by one.
+      for (DWORD k = 0; k < group; ++k)
+        states[eventRow[first + k]] = WaitForSingleObject(events[first + k], 0) == WAIT_OBJECT_0 ? 1 : 0;
+      first += group;
+    }
+  }
+  for (int i = 0; i < count; ++i)
+    if (rows[i] && rows[i]->runningEvent)
+      NoteRunning(*rows[i], states[i] != 0);
+  return states;
 }
 
 int CProjectListView::GetSelectedRow() const
@@ -757,7 +831,7 @@ void CProjectListView::SetRowStatus(int index, int enabled)
   LVITEMW item = {};
   item.mask = LVIF_IMAGE;
   item.iItem = index;
-  item.iImage = enabled ? 0 : 1;
+  item.iImage = RowImage(enabled);
   SendMessageW(m_hWnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 

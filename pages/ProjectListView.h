@@ -82,8 +82,12 @@ class CProjectListView : public CSkinListView {
   // others are added or brought up to date from their project files, then
   // sorted. Each project file is read once however many schedules name it
   // (by one reader, so one document and one search of each folder for stale
-  // saves), each row is found by its key, and the list is drawn once when it
-  // is whole, so the cost grows with the list.
+  // saves), and opened only once more when it cannot be read (to tell a
+  // file that is gone, whose schedule the list no longer keeps, from one it
+  // keeps without reading); each row is found by its key, the running
+  // states are asked of all rows at once, the settings of the last-run
+  // texts are read once, and the list is drawn once when it is whole, so the
+  // cost grows with the list.
   void LoadSchedules(CScheduleFile& file);
   void AddRow(const std::wstring& projectPath, const CBackupProject& project, const ScheduleRecord& record);
   void UpdateRow(int index, const CBackupProject& project, const ScheduleRecord& record);
@@ -102,9 +106,13 @@ class CProjectListView : public CSkinListView {
   // widest give way first. Called after every change of the rows' texts.
   void FitColumns() override;
   void SortByColumn(int column);
+  // Gives every row without them its project's two run events; a row keeps
+  // those it holds until its project's names change.
   void OpenRunEvents();
   void StartPolling();
   void StopPolling();
+  // Shows "running" in the last-run cell of each running row; the events of
+  // all rows are asked in groups (RunningStates).
   void Poll();
   int IsRowRunning(int index);
   void StopSelectedRun();
@@ -137,7 +145,13 @@ class CProjectListView : public CSkinListView {
   ProjectListRow* RowAt(int index) const;
   void SetCell(int index, int column, const wchar_t* text);
   std::wstring CellText(int index, int column) const;
-  void ExecutionText(const ScheduleRecord& record, wchar_t* out) const;
+  void ExecutionText(const ScheduleRecord& record, wchar_t* out);
+  // UpdateRow with the row's running state known.
+  void UpdateRowCells(int index, const CBackupProject& project, const ScheduleRecord& record, bool running);
+  // The running state of every row by its index, as IsRowRunning gives it
+  // for one (a start or end of a run is told to the parent).
+  std::vector<char> RunningStates();
+  void NoteRunning(ProjectListRow& row, bool running);
   void FreeRow(LPARAM data);
   static int CALLBACK SortCallback(LPARAM first, LPARAM second, LPARAM self);
 
@@ -146,6 +160,14 @@ class CProjectListView : public CSkinListView {
   VepObj m_verticalBar = nullptr;
   VepObj m_horizontalBar = nullptr;
   BackupDriveSetting m_drives{};
+  // How the last run's result follows its time, as the settings give it;
+  // read again at each load of the list.
+  struct ResultFormat {
+    bool known = false;
+    bool shown = true;
+    std::wstring format;
+  } m_resultFormat;
+
   // The rows' records by the item data that names them in the list: RowAt
   // knows its own at once, and FreeRow frees one without a search.
   std::unordered_map<LPARAM, std::unique_ptr<ProjectListRow>> m_rows;

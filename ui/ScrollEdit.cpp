@@ -1,5 +1,7 @@
 #include "ScrollEdit.h"
 
+#include "TextMeasure.h"
+
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -144,16 +146,11 @@ void AlignEditTextRight(HWND edit)
   constexpr int kCaretWidth = 1;
   wchar_t text[16] = {};
   const int length = GetWindowTextW(edit, text, 16);
-  SIZE extent{};
-  if (HDC dc = GetDC(edit)) {
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32W(dc, text, length, &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(edit, dc);
-  }
+  int width = 0;
+  CWindowTextMeasure(edit).Width(text, length, width);
   RECT client{};
   GetClientRect(edit, &client);
-  int left = client.right - extent.cx - kRightMargin - kCaretWidth;
+  int left = client.right - width - kRightMargin - kCaretWidth;
   if (left < 0)
     left = 0;
   const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);

@@ -1,14 +1,19 @@
 // The schedule page's loading of a long list: a list of n schedules, each
 // with a project file of its own, opened and shown in the page's list view
 // (off the screen) as the page does when it opens. The median time of some
-// rounds for each n, the list's opening in the store alone beside it.
+// rounds for each n, the list's opening in the store alone and one poll of
+// the rows' running states beside it; then what the system takes for each
+// project file, which bounds the page from below.
 //   schedulepage_bench.exe [rounds] [n...]
 #include "ProjectListView.h"
 
 #include "BackupProject.h"
+#include "Files.h"
+#include "ListColumns.h"
 #include "OffScreenWindow.h"
 #include "ScheduleFile.h"
 #include "StoreTestSupport.h"
+#include "StoredXml.h"
 
 #include "BenchSupport.h"
 
@@ -77,12 +82,64 @@ bool Prepare(const TestFolder& folder, int n)
     record.start.wMonth = 12;
     record.start.wDay = 1 + i % 28;
     record.start.wHour = static_cast<WORD>(i % 24);
+    // Every other schedule has run: its last-run cell has the time and the
+    // result as the settings format them.
+    if (i % 2 == 0) {
+      record.lastRun = record.start;
+      record.lastRun.wMonth = 11;
+      record.lastResult = i % 3;
+    }
     lstrcpynW(record.projectPath, path.c_str(), kScheduleProjectPathChars);
     swprintf(record.key, kScheduleKeyChars, L"{1533E6FB-%04X-0000-0000-%012d}", i % 65536, i);
     if (!list.AddSchedule(record))
       return false;
   }
   return list.Save() == 1;
+}
+
+// The mean cost of one call for each of the list's project files.
+struct Costs {
+  double open = 0, checkedRead = 0, reader = 0, event = 0;
+};
+
+Costs SystemCosts(const TestFolder& folder, int n)
+{
+  std::vector<std::wstring> paths;
+  for (int i = 0; i < n; ++i) {
+    wchar_t name[64];
+    swprintf(name, 64, L"%06d.xml", i);
+    paths.push_back(folder.File(name));
+  }
+  const double perCall = 1000.0 / std::max(1, n);
+  Costs costs;
+  costs.open = Ms([&] {
+                 for (const auto& path : paths)
+                   FileExists(path.c_str());
+               }) *
+               perCall;
+  costs.checkedRead = Ms([&] {
+                        std::string bytes;
+                        for (const auto& path : paths)
+                          ReadCheckedStoredXmlFile(path.c_str(), true, bytes);
+                      }) *
+                      perCall;
+  costs.reader = Ms([&] {
+                   CProjectReader reader;
+                   for (const auto& path : paths) {
+                     CBackupProject project;
+                     reader.LoadFile(path.c_str(), project, nullptr);
+                   }
+                 }) *
+                 perCall;
+  costs.event = Ms([&] {
+                  for (int i = 0; i < n; ++i) {
+                    wchar_t name[64];
+                    swprintf(name, 64, L"{1533E6FB-0000-0000-0000-%012d}", i);
+                    CloseHandle(CreateEventW(nullptr, TRUE, FALSE, name));
+                  }
+                }) *
+                perCall;
+  return costs;
 }
 
 }  // namespace
@@ -98,18 +155,21 @@ int wmain(int argc, wchar_t** argv)
   CoInitialize(nullptr);
   HWND parent = CreateOffScreenParent(L"UvScheduleBenchParent", DefWindowProcW, 800, 400);
   std::printf(
-      "| schedules | list bytes | the store: open and records, ms | the page's load, ms (median of %d) | rows |\n",
+      "| schedules | list bytes | the store: open and records, ms | the page's load, ms (median of %d) | "
+      "one poll of the rows, ms | rows |\n",
       rounds);
-  std::printf("|---:|---:|---:|---:|---:|\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|\n");
+  std::vector<Costs> costs;
   for (const int n : sizes) {
     TestFolder folder;
     if (!Prepare(folder, n)) {
-      std::printf("| %d | preparing failed | | | |\n", n);
+      std::printf("| %d | preparing failed | | | | |\n", n);
+      costs.push_back(Costs{});
       continue;
     }
     wchar_t listPath[MAX_PATH];
     GetScheduleFilePath(listPath, MAX_PATH);
-    std::vector<double> store, page;
+    std::vector<double> store, page, poll;
     int rows = 0;
     for (int round = 0; round < rounds; ++round) {
       store.push_back(Ms([&] {
@@ -118,18 +178,13 @@ int wmain(int argc, wchar_t** argv)
           file.LoadRecords(nullptr, 0);
       }));
       CProjectListView view;
-      view.Create(parent, nullptr, 1001, nullptr, nullptr);
-      // The page's list has its six columns and its size, and its columns
-      // are fitted to the rows' texts; without the skin's scroll bars the
-      // view makes no columns of its own.
-      for (int column = 0; column < CProjectListView::kColumnCount; ++column) {
-        LVCOLUMNW spec = {};
-        spec.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        spec.pszText = const_cast<wchar_t*>(L"Column");
-        spec.cx = 100;
-        spec.iSubItem = column;
-        SendMessageW(view.m_hWnd, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&spec));
+      if (!view.Create(parent, nullptr, 1001, nullptr, nullptr)) {
+        std::printf("the list could not be made (error %lu)\n", GetLastError());
+        return 1;
       }
+      // The page's list has its six columns and its size, and its columns
+      // are fitted to the rows' texts.
+      InsertPlainColumns(view.m_hWnd, CProjectListView::kColumnCount, 100);
       SetWindowPos(view.m_hWnd, nullptr, 0, 0, 780, 380, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
       page.push_back(Ms([&] {
         CScheduleFile file;
@@ -137,11 +192,22 @@ int wmain(int argc, wchar_t** argv)
           view.LoadSchedules(file);
       }));
       rows = view.GetCount();
+      poll.push_back(Ms([&] { view.Poll(); }));
       DestroyWindow(view.m_hWnd);
     }
-    std::printf("| %d | %zu | %.0f | %.0f | %d |\n", n, ReadBytes(listPath).size(), Median(store), Median(page), rows);
+    std::printf("| %d | %zu | %.0f | %.0f | %.1f | %d |\n", n, ReadBytes(listPath).size(), Median(store), Median(page),
+                Median(poll), rows);
     std::fflush(stdout);
+    costs.push_back(SystemCosts(folder, n));
   }
+  // What each schedule's project costs the system, which no page can save:
+  // its file opened, read and closed, and its two named run events.
+  std::printf(
+      "\n| schedules | opening a project file, us | its checked read, us | the project reader, us | "
+      "a named event made and closed, us |\n|---:|---:|---:|---:|---:|\n");
+  for (size_t i = 0; i < costs.size(); ++i)
+    std::printf("| %d | %.0f | %.0f | %.0f | %.0f |\n", sizes[i], costs[i].open, costs[i].checkedRead, costs[i].reader,
+                costs[i].event);
   SetScheduleFolder(nullptr);
   DestroyWindow(parent);
   CoUninitialize();

@@ -321,6 +321,21 @@ int CScheduleFile::LoadRecords(ScheduleRecord* records, int maximum)
   return count;
 }
 
+std::vector<ScheduleRecord> CScheduleFile::AllRecords() const
+{
+  std::vector<ScheduleRecord> records;
+  if (m_root == nullptr)
+    return records;
+  for (xmlNodePtr node = m_root->children; node != nullptr; node = node->next) {
+    ScheduleRecord record;
+    if (!RecordOf(node, record))
+      continue;
+    record.packedText.clear();
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
 int CScheduleFile::GetScheduleByName(const wchar_t* key, ScheduleRecord& record)
 {
   if (m_root == nullptr || key == nullptr || key[0] == L'\0')

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 constexpr wchar_t kScheduleListMutexName[] = L"{1533E6FB-4D9B-48d7-8342-85209E8C9724}";
 constexpr int kScheduleProjectPathChars = 520;
@@ -69,6 +70,10 @@ class CScheduleFile {
   // The kept records (whose project file exists), in list order; with a null
   // array their number.
   int LoadRecords(ScheduleRecord* records, int maximum);
+  // Every record, in list order and without packed texts, whether its
+  // project file exists or not: for a caller that tests the project files
+  // itself, as LoadRecords does (FileExists), while it reads them.
+  std::vector<ScheduleRecord> AllRecords() const;
   int GetScheduleByName(const wchar_t* key, ScheduleRecord& record);
   // The first Schedule element whose record has the key (any letter case).
   bool FindNode(const wchar_t* key, xmlNodePtr& node);

@@ -1,12 +1,53 @@
 #include "atl/Window.h"
 
+#include <unordered_map>
+
 namespace atl {
 
 namespace {
 
-// The object bound to a window, as a window property so that subclassed
-// controls keep their own window data.
-const wchar_t kObjectProperty[] = L"atl.WindowObject";
+// The object bound to each window, beside the windows rather than in them so
+// that subclassed controls keep their own window data. Every message looks
+// its object up here: a window property would cost a round trip to the
+// window server on some systems for each one. Windows are bound on any
+// thread, so the table is shared under a lock that readers take together.
+class CBoundObjects {
+ public:
+  CWindowImplRoot* Find(HWND hwnd)
+  {
+    AcquireSRWLockShared(&m_lock);
+    const auto found = m_objects.find(hwnd);
+    CWindowImplRoot* object = found != m_objects.end() ? found->second : nullptr;
+    ReleaseSRWLockShared(&m_lock);
+    return object;
+  }
+  void Bind(HWND hwnd, CWindowImplRoot* object)
+  {
+    AcquireSRWLockExclusive(&m_lock);
+    m_objects[hwnd] = object;
+    ReleaseSRWLockExclusive(&m_lock);
+  }
+  // Drops the window's entry when it still names this object.
+  void Unbind(HWND hwnd, const CWindowImplRoot* object)
+  {
+    AcquireSRWLockExclusive(&m_lock);
+    const auto found = m_objects.find(hwnd);
+    if (found != m_objects.end() && found->second == object)
+      m_objects.erase(found);
+    ReleaseSRWLockExclusive(&m_lock);
+  }
+
+ private:
+  SRWLOCK m_lock = SRWLOCK_INIT;
+  std::unordered_map<HWND, CWindowImplRoot*> m_objects;
+};
+
+CBoundObjects& BoundObjects()
+{
+  // Never destroyed: windows may still get messages while statics go away.
+  static CBoundObjects* objects = new CBoundObjects;
+  return *objects;
+}
 // The previous procedure of a window whose object went away while someone
 // else's subclass sat on top of ours; our procedure then forwards to it.
 const wchar_t kOrphanProperty[] = L"atl.OrphanProc";
@@ -26,8 +67,8 @@ CWindowImplRoot::~CWindowImplRoot()
     // the procedure we replaced.
     if (IsWindow(m_hWnd)) {
       SetPropW(m_hWnd, kOrphanProperty, reinterpret_cast<HANDLE>(m_pfnSuperWindowProc));
-      RemovePropW(m_hWnd, kObjectProperty);
     }
+    BoundObjects().Unbind(m_hWnd, this);
     m_hWnd = nullptr;
   }
 }
@@ -42,13 +83,13 @@ CWindowImplRoot* CWindowImplRoot::FromHandle(HWND hwnd)
 {
   if (!hwnd)
     return nullptr;
-  return static_cast<CWindowImplRoot*>(GetPropW(hwnd, kObjectProperty));
+  return BoundObjects().Find(hwnd);
 }
 
 void CWindowImplRoot::Bind(HWND hwnd)
 {
   m_hWnd = hwnd;
-  SetPropW(hwnd, kObjectProperty, this);
+  BoundObjects().Bind(hwnd, this);
 }
 
 BOOL CWindowImplRoot::SubclassWindow(HWND hwnd)
@@ -59,7 +100,7 @@ BOOL CWindowImplRoot::SubclassWindow(HWND hwnd)
   SetLastError(0);
   const LONG_PTR previous = SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoundWindowProc));
   if (!previous) {
-    RemovePropW(hwnd, kObjectProperty);
+    BoundObjects().Unbind(hwnd, this);
     m_hWnd = nullptr;
     return FALSE;
   }
@@ -75,7 +116,7 @@ BOOL CWindowImplRoot::UnsubclassWindow()
   if (current != &BoundWindowProc)
     return FALSE;
   SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-  RemovePropW(m_hWnd, kObjectProperty);
+  BoundObjects().Unbind(m_hWnd, this);
   m_hWnd = nullptr;
   m_pfnSuperWindowProc = ::DefWindowProcW;
   return TRUE;
@@ -156,7 +197,7 @@ void CWindowImplRoot::ReleaseFinalWindow(HWND hwnd)
   const WNDPROC current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
   if (m_pfnSuperWindowProc != ::DefWindowProcW && current == &BoundWindowProc)
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-  RemovePropW(hwnd, kObjectProperty);
+  BoundObjects().Unbind(hwnd, this);
   m_hWnd = nullptr;
 }
 

@@ -1,6 +1,7 @@
-// The schedule list's cell texts and row order, the run-now page's choice of
-// its closing message, and the checks that keep keys and paths from the
-// shared schedule list from naming files outside the program's own folders.
+// The schedule list's cell texts and row order, its loading of the list and
+// its running rows, the run-now page's choice of its closing message, and the
+// checks that keep keys and paths from the shared schedule list from naming
+// files outside the program's own folders.
 // Wine's default user locale is English (United States).
 #include "BackupRunPage.h"
 #include "PageHandlers.h"
@@ -8,7 +9,11 @@
 #include "ProjectListView.h"
 #include "ProjectNames.h"
 #include "ScheduleFiles.h"
+#include "../common/ListColumns.h"
 #include "../common/OffScreenWindow.h"
+#include "../common/StoreTestSupport.h"
+#include "Format.h"
+#include "UiText.h"
 #include "UiTextIds.h"
 #include "../common/TestTimes.h"
 
@@ -16,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +137,218 @@ TEST_F(ProjectListTexts, OnlyTheDeleteKeyIsToldToTheParent)
   EXPECT_EQ(g_postedToParent, std::vector<UINT>{WM_SCHEDULE_LIST_DELETE_KEY});
   DestroyWindow(list);
   DestroyWindow(parent);
+}
+
+class ProjectDocument : public CProjectDocument {
+ public:
+  ProjectDocument() : CProjectDocument(0) {}
+  int WriteBody() override { return WriteOptionValues(); }
+};
+
+// A list view as the page has it, over a schedule list and project files of
+// the case's own folder.
+class ProjectListLoad : public ProjectListTexts {
+ protected:
+  void SetUp() override
+  {
+    ProjectListTexts::SetUp();
+    SetScheduleFolder(folder.Path().c_str());
+    parent = CreateOffScreenParent(L"UvProjectListLoadParent", RecordingParent, 600, 300);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(view.Create(parent, nullptr, kProjectListId, nullptr, nullptr), nullptr);
+    InsertPlainColumns(view.m_hWnd, CProjectListView::kColumnCount, 90);
+    g_postedToParent.clear();
+  }
+  void TearDown() override
+  {
+    DestroyWindow(view.m_hWnd);
+    DestroyWindow(parent);
+    SetScheduleFolder(nullptr);
+    SetSettingsFilePaths(nullptr, nullptr);
+    ProjectListTexts::TearDown();
+  }
+
+  // Writes the project file "<name>.xml" with a new project GUID and gives
+  // back its run events' names as the reader reads them.
+  CBackupProject SaveProject(const std::wstring& name)
+  {
+    CBackupProject project;
+    project.projectName = name;
+    project.path = L"E:\\Backups";
+    EXPECT_EQ(CoCreateGuid(&project.projectGuid), S_OK);
+    const std::wstring path = ProjectPath(name);
+    EXPECT_EQ(ProjectDocument().SaveProject(path.c_str(), project), 1);
+    CBackupProject read;
+    EXPECT_EQ(CProjectReader().LoadFile(path.c_str(), read, nullptr), 1);
+    EXPECT_FALSE(read.prjId.empty());
+    return read;
+  }
+  std::wstring ProjectPath(const std::wstring& name) const { return folder.File((name + L".xml").c_str()); }
+
+  // Adds a daily schedule of the project file "<name>.xml" to the list.
+  void AddSchedule(const std::wstring& name, const SYSTEMTIME* lastRun = nullptr, int lastResult = 0)
+  {
+    CScheduleFile list;
+    ASSERT_EQ(list.Open(), 1);
+    ScheduleRecord record = Record(1, At(2026, 12, 1, 5, 0));
+    lstrcpynW(record.projectPath, ProjectPath(name).c_str(), kScheduleProjectPathChars);
+    GUID key;
+    ASSERT_EQ(CoCreateGuid(&key), S_OK);
+    lstrcpynW(record.key, FormatGuidStr(key).c_str(), kScheduleKeyChars);
+    if (lastRun != nullptr) {
+      record.lastRun = *lastRun;
+      record.lastResult = lastResult;
+    }
+    ASSERT_EQ(list.AddSchedule(record), 1);
+    ASSERT_EQ(list.Save(), 1);
+  }
+
+  void Load()
+  {
+    CScheduleFile list;
+    ASSERT_EQ(list.Open(), 1);
+    view.LoadSchedules(list);
+  }
+
+  std::wstring Cell(int row, int column) const
+  {
+    wchar_t text[kCellChars] = L"";
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = kCellChars;
+    SendMessageW(view.m_hWnd, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+  }
+  // The row of the project of this name, or -1.
+  int RowOf(const std::wstring& name) const
+  {
+    for (int i = 0; i < view.GetCount(); ++i)
+      if (view.GetRow(i) != nullptr && view.GetRow(i)->project.projectName == name)
+        return i;
+    return -1;
+  }
+  std::vector<std::wstring> Names() const
+  {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < view.GetCount(); ++i)
+      names.push_back(view.GetRow(i) != nullptr ? view.GetRow(i)->project.projectName : L"<no row>");
+    return names;
+  }
+  int ChangesTold()
+  {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageW(&message);
+    return static_cast<int>(std::count(g_postedToParent.begin(), g_postedToParent.end(), WM_SCHEDULE_LIST_CHANGED));
+  }
+
+  TestFolder folder;
+  HWND parent = nullptr;
+  CProjectListView view;
+};
+
+TEST_F(ProjectListLoad, EveryRunningRowOfALongListIsFoundAndShownAsRunning)
+{
+  // The rows' events are asked in groups: running rows at the ends of
+  // groups, one after another and alone at the end are each found.
+  constexpr int kSchedules = 130;
+  const std::vector<int> runningAt = {0, 63, 64, 65, 127, 129};
+  std::vector<CHandle> held;
+  for (int i = 0; i < kSchedules; ++i) {
+    wchar_t name[16];
+    swprintf(name, 16, L"P%03d", i);
+    const CBackupProject project = SaveProject(name);
+    AddSchedule(name);
+    if (std::find(runningAt.begin(), runningAt.end(), i) != runningAt.end()) {
+      held.emplace_back(CreateEventW(nullptr, TRUE, FALSE, project.prjId.c_str()));
+      ASSERT_TRUE(held.back());
+      SetEvent(held.back().Get());
+    }
+  }
+  Load();
+  ASSERT_EQ(view.GetCount(), kSchedules);
+  view.Poll();
+  const std::wstring running = LoadUiText(kScheduleRunningText);
+  for (int i = 0; i < kSchedules; ++i) {
+    wchar_t name[16];
+    swprintf(name, 16, L"P%03d", i);
+    const int row = RowOf(name);
+    ASSERT_GE(row, 0);
+    const bool expected = std::find(runningAt.begin(), runningAt.end(), i) != runningAt.end();
+    EXPECT_EQ(Cell(row, CProjectListView::kExecution) == running, expected) << i;
+    EXPECT_EQ(view.IsRowRunning(row), expected ? 1 : 0) << i;
+  }
+  // Each start is told once, and an end as well.
+  EXPECT_EQ(ChangesTold(), static_cast<int>(runningAt.size()));
+  ResetEvent(held[2].Get());
+  view.Poll();
+  EXPECT_EQ(ChangesTold(), static_cast<int>(runningAt.size()) + 1);
+}
+
+TEST_F(ProjectListLoad, ARowWatchesTheRunEventsOfItsProjectsNewNames)
+{
+  const CBackupProject before = SaveProject(L"Photos");
+  AddSchedule(L"Photos");
+  Load();
+  ASSERT_EQ(view.GetCount(), 1);
+  // The project is saved anew under a new GUID, and the list loaded again.
+  const CBackupProject after = SaveProject(L"Photos");
+  ASSERT_NE(after.prjId, before.prjId);
+  Load();
+  CHandle oldEvent(CreateEventW(nullptr, TRUE, TRUE, before.prjId.c_str()));
+  CHandle newEvent(CreateEventW(nullptr, TRUE, FALSE, after.prjId.c_str()));
+  EXPECT_EQ(view.IsRowRunning(0), 0);
+  SetEvent(newEvent.Get());
+  EXPECT_EQ(view.IsRowRunning(0), 1);
+  view.Poll();
+  EXPECT_EQ(Cell(0, CProjectListView::kExecution), LoadUiText(kScheduleRunningText));
+}
+
+TEST_F(ProjectListLoad, TheLastRunTextFollowsTheSettingsAtEachLoad)
+{
+  const std::wstring settings = folder.File(L"product.ini");
+  SetSettingsFilePaths(settings.c_str(), nullptr);
+  SaveProject(L"Photos");
+  const SYSTEMTIME lastRun = At(2026, 12, 16, 16, 7);
+  AddSchedule(L"Photos", &lastRun, 1);
+  const std::wstring word = LoadUiText(kLastRunFailedText);
+  struct Case {
+    const char* iniText;
+    std::wstring suffix;
+  } cases[] = {
+      {"[USER]\r\nLastResultFormat=\" [%s]\"\r\n", L" [" + word + L"]"},
+      {"[USER]\r\nLastResultFormat=\" <%s>\"\r\n", L" <" + word + L">"},
+      {"[USER]\r\nShowLastResult=0\r\n", L""},
+      {"", L" (" + word + L")"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteBytes(settings, c.iniText));
+    Load();
+    ASSERT_EQ(view.GetCount(), 1);
+    EXPECT_EQ(Cell(0, CProjectListView::kExecution), L"12/16/2026 4:07 PM" + c.suffix) << c.iniText;
+  }
+}
+
+TEST_F(ProjectListLoad, ARowGoesWithItsProjectFileAndStaysWhileTheFileCannotBeRead)
+{
+  for (const wchar_t* name : {L"Gone", L"Damaged", L"Renamed"}) {
+    SaveProject(name);
+    AddSchedule(name);
+  }
+  Load();
+  ASSERT_EQ(Names(), (std::vector<std::wstring>{L"Damaged", L"Gone", L"Renamed"}));
+  ASSERT_TRUE(DeleteFileW(ProjectPath(L"Gone").c_str()));
+  ASSERT_TRUE(WriteBytes(ProjectPath(L"Damaged"), "<Project"));
+  CBackupProject renamed;
+  ASSERT_EQ(CProjectReader().LoadFile(ProjectPath(L"Renamed").c_str(), renamed, nullptr), 1);
+  renamed.projectName = L"Now named";
+  ASSERT_EQ(ProjectDocument().SaveProject(ProjectPath(L"Renamed").c_str(), renamed), 1);
+  Load();
+  // The damaged project keeps its row as it was; the one whose file is gone
+  // has none.
+  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Damaged", L"Now named"}));
+  EXPECT_EQ(Cell(RowOf(L"Damaged"), CProjectListView::kName), L"Damaged");
 }
 
 TEST(ProjectListOrder, EachColumnFallsBackToTheNameInTheSameDirection)

@@ -3,7 +3,7 @@
 // A CWindowImplRoot is a view of one native window: either a window created
 // through CreateBoundWindow (its class procedure is BoundWindowProc) or an
 // existing window taken over with SubclassWindow. Messages reach the object
-// through a window property and one virtual dispatch. Everything here runs on
+// through a table of bound windows and one virtual dispatch. Everything here runs on
 // the thread that owns the window.
 #pragma once
 
@@ -63,7 +63,7 @@ class CWindowImplRoot {
 
  protected:
   // Unbinds the object after WM_NCDESTROY: restores the previous procedure when
-  // it is still ours, drops the property and the handle.
+  // it is still ours, drops the binding and the handle.
   void ReleaseFinalWindow(HWND hwnd);
 
  private:
