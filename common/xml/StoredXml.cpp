@@ -10,6 +10,14 @@
 
 namespace {
 
+// The error of the system call that just failed; a read fault when it left
+// none to tell.
+unsigned long LastReadError()
+{
+  const DWORD error = GetLastError();
+  return error != ERROR_SUCCESS ? error : ERROR_READ_FAULT;
+}
+
 // A stored file read as far as its check has come: a file that a bound
 // refuses early (a text run on past its bound, an element with too many
 // attributes) is refused without the rest of it being read.
@@ -38,7 +46,7 @@ class FileBytes {
       if (!ReadFile(m_file, &m_bytes[held], static_cast<DWORD>(chunk), &got, nullptr)) {
         // A locked range reads as a failure as well (on Windows; Wine reads
         // through it).
-        m_error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
+        m_error = LastReadError();
         got = 0;
       } else if (got == 0) {
         // Shorter than it was when it was opened: it is being changed.
@@ -57,7 +65,7 @@ class FileBytes {
     char more = 0;
     DWORD got = 0;
     if (!ReadFile(m_file, &more, 1, &got, nullptr))
-      m_error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
+      m_error = LastReadError();
     else if (got != 0)
       m_error = ERROR_READ_FAULT;
     return m_error == ERROR_SUCCESS;
@@ -474,7 +482,7 @@ StoredXmlVerdict OpenStoredFile(const wchar_t* path, CFileHandle& file, size_t& 
   }
   LARGE_INTEGER found;
   if (!GetFileSizeEx(file.Get(), &found) || found.QuadPart < 0) {
-    failure = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_READ_FAULT;
+    failure = LastReadError();
     return StoredXmlVerdict::kUnreadable;
   }
   if (static_cast<unsigned long long>(found.QuadPart) > kStoredXmlMaxBytes)
