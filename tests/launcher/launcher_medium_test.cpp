@@ -412,15 +412,24 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
       blue += shot.BluePixels(dialog, ControlClientRect(dialog, id));
     return blue;
   };
-  // Waits for label 1001 to be painted with or without the highlight, and
-  // every other label without; the last picture taken, also when the wait
-  // ran out, for the checks to show what the screen held.
+  // The stretched background: the dark banner above the links, white below.
+  POINT banner{8, 8};
+  ::ClientToScreen(dialog, &banner);
+  auto bannerDrawn = [&](const ScreenPicture& shot) {
+    const DWORD pixel = shot.At(banner.x, banner.y);
+    return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) && ((pixel >> 16) & 0xFF) < 0x40;
+  };
+  // Waits for the background to be painted and label 1001 with or without
+  // the highlight, every other label without: a window not painted yet has
+  // no highlight either. The last picture taken, also when the wait ran out,
+  // for the checks to show what the screen held.
   auto picture = [&](bool highlighted) {
     std::optional<ScreenPicture> shot;
     WaitUntil(
         [&] {
           shot.emplace(dialog);
-          return (shot->BluePixels(dialog, label) > 20) == highlighted && otherLabelsBlue(*shot) == 0;
+          return bannerDrawn(*shot) && (shot->BluePixels(dialog, label) > 20) == highlighted &&
+                 otherLabelsBlue(*shot) == 0;
         },
         kTimeout);
     return std::move(*shot);
@@ -430,9 +439,6 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
   EXPECT_TRUE(normal.Save(BinFolder() + L"\\artefacts\\caldrome-launcher.bmp"));
   EXPECT_EQ(normal.BluePixels(dialog, label), 0);
   EXPECT_EQ(otherLabelsBlue(normal), 0);
-  // The stretched background: the dark banner above the links, white below.
-  POINT banner{8, 8};
-  ::ClientToScreen(dialog, &banner);
   const DWORD top = normal.At(banner.x, banner.y);
   EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF) << std::hex << top;
   EXPECT_LT((top >> 16) & 0xFF, 0x40) << std::hex << top;
