@@ -15,6 +15,13 @@ CHandle OpenProjectEvent(const std::wstring& name, bool* existed)
   return event;
 }
 
+CHandle OpenExistingProjectEvent(const std::wstring& name)
+{
+  if (!IsGuidText(name.c_str()))
+    return CHandle();
+  return CHandle(OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, name.c_str()));
+}
+
 std::wstring ProjectRunLockName(const std::wstring& stopId)
 {
   // Beside the stop event it guards, in the same session namespace.

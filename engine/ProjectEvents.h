@@ -21,6 +21,10 @@
 // ("Global\...", another program's): empty for any other name. existed, when
 // given, tells whether the event was there before (another process holds it).
 CHandle OpenProjectEvent(const std::wstring& name, bool* existed = nullptr);
+// The project's event of this name only when a process holds it already:
+// never made, so that a start which does not run the project leaves no event
+// behind that the run holding the project would then find.
+CHandle OpenExistingProjectEvent(const std::wstring& name);
 
 // One run of a project at a time, across processes. Taken without waiting:
 // a second start of a project while its run goes on does not wait for it

@@ -4,6 +4,9 @@
 // holds nothing but what was there before.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "EngineTestKit.h"
 #include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
@@ -135,5 +138,115 @@ INSTANTIATE_TEST_SUITE_P(EverySide, ScheduleStop, ::testing::Values(kStopEvent, 
                                               : side.param == kClose   ? "Close"
                                                                        : "EndOfSession");
                          });
+
+// Two starts of one project, the second `gap` ms after the first, each with
+// a schedule of its own so that both ends can be read; the stop event set as
+// soon as it exists. The run that holds the project must be the one stopped:
+// a stop is never left to a run that then completes while the other start is
+// refused.
+class TwoStarts : public ScheduleCase, public ::testing::WithParamInterface<DWORD> {
+ protected:
+  void SetUp() override
+  {
+    ScheduleCase::SetUp();
+    for (int i = 0; i < 126; ++i)
+      WriteBytes(m_source + L"f" + std::to_wstring(i) + L".jpg", Pattern(20000 + i));
+    m_first = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
+    AddSchedule(m_first);
+    m_second = m_first;
+    m_second.key = NewGuidText();
+    AddSchedule(m_second);
+  }
+
+  enum End { kStopped, kCompleted, kRefused, kOther };
+  End EndOf(const StoredProject& start)
+  {
+    ScheduleRecord record;
+    if (!ReadSchedule(start.key, record))
+      return kOther;
+    if (record.lastResult == kScheduleRunStopped)
+      return kStopped;
+    if (record.lastResult == kScheduleRunSucceeded)
+      return kCompleted;
+    if (record.lastResult == kScheduleRunFailed && LogText(start.key).find(L"still running") != std::wstring::npos)
+      return kRefused;
+    return kOther;
+  }
+
+  struct Tally {
+    int tries = 0, stopped = 0, completed = 0, refused = 0, other = 0;
+    void Count(End end)
+    {
+      stopped += end == kStopped;
+      completed += end == kCompleted;
+      refused += end == kRefused;
+      other += end == kOther;
+    }
+  };
+
+  void StartTwice(DWORD gap, int attempt, Tally& tally)
+  {
+    const std::string label = std::to_string(gap) + " ms apart, try " + std::to_string(attempt);
+    const std::wstring target = m_destination + L"Nightly";
+    const std::wstring arguments = L" " + CommandLineFor(m_first, target);
+    Process first(BinFile(L"uVelmora.exe"), arguments);
+    ASSERT_TRUE(first.Started()) << label << ": error " << first.Error();
+    const ULONGLONG started = GetTickCount64();
+    std::unique_ptr<Process> second;
+    bool asked = false;
+    // Until the second has started and the stop is set: the stop as soon as
+    // the event is there, the second start at its moment.
+    while (!second || !asked) {
+      if (!second && GetTickCount64() - started >= gap) {
+        second = std::make_unique<Process>(BinFile(L"uVelmora.exe"), L" " + CommandLineFor(m_second, target));
+        ASSERT_TRUE(second->Started()) << label << ": error " << second->Error();
+      }
+      if (!asked) {
+        if (HANDLE stop = OpenEventW(EVENT_MODIFY_STATE, FALSE, m_first.stopId.c_str())) {
+          asked = SetEvent(stop) != FALSE;
+          CloseHandle(stop);
+        }
+      }
+      if (!asked && WaitForSingleObject(first.Handle(), 0) != WAIT_TIMEOUT &&
+          (!second || WaitForSingleObject(second->Handle(), 0) != WAIT_TIMEOUT))
+        break;
+      Sleep(1);
+    }
+    EXPECT_TRUE(asked) << label << ": both ended before the stop could be set";
+    ASSERT_NE(first.Wait(120000), -1) << label;
+    ASSERT_NE(second->Wait(120000), -1) << label;
+    const End ends[] = {EndOf(m_first), EndOf(m_second)};
+    ++tally.tries;
+    for (End end : ends)
+      tally.Count(end);
+    // One of the two held the project when the stop came, and was stopped;
+    // the other was refused, or ran on its own once that run was over.
+    EXPECT_EQ((ends[0] == kStopped) + (ends[1] == kStopped), 1) << label;
+    EXPECT_FALSE((ends[0] == kCompleted && ends[1] == kRefused) || (ends[0] == kRefused && ends[1] == kCompleted))
+        << label << ": the stop was lost";
+    EXPECT_NE(ends[0], kOther) << label;
+    EXPECT_NE(ends[1], kOther) << label;
+    // A stopped run keeps nothing, unless the other ran after it.
+    if (ends[0] != kCompleted && ends[1] != kCompleted) {
+      EXPECT_FALSE(Exists(target)) << label;
+    }
+    RemoveTree(target);
+  }
+
+  StoredProject m_first, m_second;
+};
+
+TEST_P(TwoStarts, TheStopReachesTheRunThatHoldsTheProject)
+{
+  Tally tally;
+  for (int attempt = 0; attempt < 20 && !HasFatalFailure(); ++attempt)
+    StartTwice(GetParam(), attempt, tally);
+  std::printf("two starts %lu ms apart: tries %d, stopped %d, completed %d, refused %d, other %d\n",
+              static_cast<unsigned long>(GetParam()), tally.tries, tally.stopped, tally.completed, tally.refused,
+              tally.other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, TwoStarts, ::testing::Values(0u, 50u, 100u, 200u),
+                         [](const ::testing::TestParamInfo<DWORD>& gap) { return std::to_string(gap.param) + "ms"; });
 
 }  // namespace

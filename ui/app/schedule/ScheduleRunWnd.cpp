@@ -18,7 +18,8 @@ CScheduleRunWnd::~CScheduleRunWnd()
     DestroyWindow(m_hWnd);
   m_stopWatcher.Stop();
   m_stopEvent.store(nullptr);
-  m_stopEventOwner.Close();
+  m_projectStop.Close();
+  m_ownStop.Close();
 }
 
 bool CScheduleRunWnd::RegisterWindowClass(HINSTANCE instance)
@@ -49,8 +50,8 @@ int CScheduleRunWnd::Run(const wchar_t* commandLine)
 
 int CScheduleRunWnd::RunWindow()
 {
-  // The stop event exists before the window does: a close or the end of the
-  // session is asked of the window, and finds the event to set whenever it
+  // A stop event exists before the window does: a close or the end of the
+  // session is asked of the window, and finds an event to set whenever it
   // comes.
   MakeStopEvent();
   const HINSTANCE instance = atl::g_appModule.GetModuleInstance();
@@ -161,31 +162,32 @@ void CScheduleRunWnd::MakeStopEvent()
   m_stopName.clear();
   if (parsed.GetSwitchValue(L"ScheduleOnly", projectFile) && reader.LoadFile(projectFile.c_str(), project, nullptr))
     m_stopName = project.stopId;
-  bool existed = false;
-  CHandle stop = OpenProjectEvent(m_stopName, &existed);
-  // An event that already existed is held by another process: the schedule
-  // list, a run that was killed, or a run of the project that still goes on.
-  // A stop it shows now was set before this run had its event; whether it is
-  // left over from an earlier run is known only once the run holds the
-  // project's run lock (ClearStaleStop). A stop set from now on is this run's.
-  m_staleStop = stop && existed && WaitForSingleObject(stop.Get(), 0) == WAIT_OBJECT_0;
-  // Without the project's own event the run still has one of this process,
-  // so that the end of the session and a close still stop it.
-  if (!stop)
-    stop.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  m_stopWatcher.Watch(stop.Get());
-  m_stopEvent.store(stop.Get());
-  m_stopEventOwner = std::move(stop);
+  // Nothing of the project is touched before this start knows whether it
+  // runs it: another start may hold the project, and its run relies on its
+  // stop event as it is.
+  m_ownStop.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  m_stopEvent.store(m_ownStop.Get());
 }
 
-void CScheduleRunWnd::ClearStaleStop(bool runLockHeld)
+void CScheduleRunWnd::TakeProjectStop(bool runLockHeld)
 {
-  // Only the run that holds the project's run lock may clear it: a second
-  // start of a running project must leave the event of the running run as
-  // it is, whatever it shows.
-  if (runLockHeld && m_staleStop && !m_stopRequested.load())
-    ResetEvent(m_stopEvent.load());
-  m_staleStop = false;
+  bool existed = false;
+  CHandle stop = runLockHeld ? OpenProjectEvent(m_stopName, &existed) : OpenExistingProjectEvent(m_stopName);
+  // The run that holds the project finds its event set only when the stop
+  // was set before any start of this run made or opened it: it was left by
+  // an earlier run (one that was killed, or that ended just before). Every
+  // stop set from the moment the event is there is this run's.
+  if (runLockHeld && existed && !m_stopRequested.load() && WaitForSingleObject(stop.Get(), 0) == WAIT_OBJECT_0)
+    ResetEvent(stop.Get());
+  if (stop) {
+    m_projectStop = std::move(stop);
+    m_stopEvent.store(m_projectStop.Get());
+    // A close that came before the event was taken stops the run that holds
+    // the project, never one of another start.
+    if (runLockHeld && m_stopRequested.load())
+      SetEvent(m_projectStop.Get());
+  }
+  m_stopWatcher.Watch(m_stopEvent.load());
 }
 
 DWORD CScheduleRunWnd::Run()
@@ -196,7 +198,7 @@ DWORD CScheduleRunWnd::Run()
     // the same lock again, and a second start of the project in another
     // process cannot take it.
     const CProjectRunLock runLock(m_stopName);
-    ClearStaleStop(runLock.Held());
+    TakeProjectStop(runLock.Held());
     ScheduleRunCallbacks block;
     FillCallbacks(block);
     CallScheduleLibrary(block);

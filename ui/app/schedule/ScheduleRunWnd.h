@@ -5,8 +5,9 @@
 //
 // Threads: RunScheduleApp, the window and its message loop run on the
 // program's UI thread; ThreadProc and every callback of the block run on the
-// worker. The stop event (made before the window) and the stop request are
-// the only things both touch.
+// worker. The stop event (this process's from before the window, the
+// project's once the worker has taken it) and the stop request are the only
+// things both touch.
 #pragma once
 
 #include <windows.h>
@@ -101,22 +102,25 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   // Asks the run to stop for good and sets its stop event (UI thread).
   void AskRunToStop();
   static bool RegisterWindowClass(HINSTANCE instance);
-  // Reads the project named by ScheduleOnly and makes its stop event (UI
-  // thread, before the window).
+  // Reads the project named by ScheduleOnly and makes the stop event of
+  // this process, which a close or the end of the session can set from the
+  // window's creation on (UI thread, before the window).
   void MakeStopEvent();
-  // Clears a stop that was set before this run made its event, when this run
-  // holds the project's run lock: it was left by an earlier run (worker,
-  // before the library is called).
-  void ClearStaleStop(bool runLockHeld);
+  // Takes the project's stop event in place of this process's (worker,
+  // before the library is called). Only the run that holds the project's
+  // run lock makes it, and clears a stop left set by an earlier run; a
+  // second start only opens one that exists, and changes nothing of it.
+  void TakeProjectStop(bool runLockHeld);
 
   std::wstring m_commandLine;
   // The project's StopID, empty when its project cannot be read.
   std::wstring m_stopName;
-  CHandle m_stopEventOwner;
-  // The event m_stopEventOwner holds, for both threads.
+  // This process's event, set by a close before the project's is taken.
+  CHandle m_ownStop;
+  // The project's event, once the worker has taken it.
+  CHandle m_projectStop;
+  // The event a stop is set on: m_ownStop, then m_projectStop (both threads).
   std::atomic<HANDLE> m_stopEvent{nullptr};
-  // The event was set already when this run made it (UI thread, then the worker).
-  bool m_staleStop = false;
   // Set once a close or the end of the session asked the run to stop.
   std::atomic<bool> m_stopRequested{false};
   // Set by the worker once the library has returned.
