@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
 #include "Owners.h"
 #include "Files.h"
 #include "Paths.h"
@@ -36,20 +35,23 @@ int RunScheduleAppEntry(HINSTANCE instance, const wchar_t* commandLine)
   return RunScheduleApp(instance, commandLine) > 0 ? kScheduledRunEnded : kNoScheduledRun;
 }
 
-int IsScheduleCommandLine(const wchar_t* commandLine)
+namespace {
+
+// The project file of a schedule-only run, empty when the line asks for none
+// or its file cannot be opened.
+std::wstring ScheduledProjectFile(const wchar_t* commandLine)
 {
   if (commandLine)
     OutputDebugStringW(commandLine);
-  if (!commandLine || !commandLine[0])
-    return 0;
-  CCommandLine parsed(nullptr, false);
-  if (!parsed.Parse(commandLine))
-    return 0;
-  std::wstring projectFile;
-  if (!parsed.GetSwitchValue(L"ScheduleOnly", projectFile))
-    return 0;
-  return FileExists(projectFile.c_str()) ? 1 : 0;
+  std::wstring projectFile = ScheduleProjectFileOf(commandLine);
+  if (!projectFile.empty() && !FileExists(projectFile.c_str()))
+    projectFile.clear();
+  return projectFile;
 }
+
+}  // namespace
+
+int IsScheduleCommandLine(const wchar_t* commandLine) { return ScheduledProjectFile(commandLine).empty() ? 0 : 1; }
 
 int InitScheduleModeUi(int skipFramework)
 {
@@ -112,7 +114,8 @@ void UninitScheduleModeUi(int skipFramework)
 int RunScheduleApp(HINSTANCE instance, const wchar_t* commandLine)
 {
   OutputDebugStringW(L"Enter RunScheduleApp");
-  if (!IsScheduleCommandLine(commandLine))
+  const std::wstring projectFile = ScheduledProjectFile(commandLine);
+  if (projectFile.empty())
     return 0;
   OutputDebugStringW(L"Enter OleInitialize");
   const HRESULT ole = OleInitialize(nullptr);
@@ -123,7 +126,7 @@ int RunScheduleApp(HINSTANCE instance, const wchar_t* commandLine)
   InitScheduleModeUi(0);
   OutputDebugStringW(L"Enter InitVepric");
   OutputDebugStringW(L"Enter CallScheduleDll");
-  CScheduleRunWnd::Run(commandLine);
+  CScheduleRunWnd::Run(commandLine, projectFile);
   OutputDebugStringW(L"Leave CallScheduleDll");
   UninitScheduleModeUi(0);
   atl::g_appModule.Term();

@@ -8,7 +8,26 @@
 #include "ProjectEvents.h"
 #include "atl/Module.h"
 
-CScheduleRunWnd::CScheduleRunWnd(const wchar_t* commandLine) : m_commandLine(commandLine ? commandLine : L"") {}
+std::wstring ScheduleProjectFileOf(const wchar_t* commandLine)
+{
+  std::wstring projectFile;
+  if (!commandLine || !commandLine[0])
+    return projectFile;
+  CCommandLine parsed(nullptr, false);
+  if (!parsed.Parse(commandLine) || !parsed.GetSwitchValue(L"ScheduleOnly", projectFile))
+    projectFile.clear();
+  return projectFile;
+}
+
+CScheduleRunWnd::CScheduleRunWnd(const wchar_t* commandLine)
+    : CScheduleRunWnd(commandLine, ScheduleProjectFileOf(commandLine))
+{
+}
+
+CScheduleRunWnd::CScheduleRunWnd(const wchar_t* commandLine, std::wstring projectFile)
+    : m_commandLine(commandLine ? commandLine : L""), m_projectFile(std::move(projectFile))
+{
+}
 
 CScheduleRunWnd::~CScheduleRunWnd()
 {
@@ -39,10 +58,10 @@ bool CScheduleRunWnd::RegisterWindowClass(HINSTANCE instance)
   return RegisterClassExW(&windowClass) != 0;
 }
 
-int CScheduleRunWnd::Run(const wchar_t* commandLine)
+int CScheduleRunWnd::Run(const wchar_t* commandLine, const std::wstring& projectFile)
 {
   OutputDebugStringW(L"Enter Main window creation");
-  CScheduleRunWnd window(commandLine);
+  CScheduleRunWnd window(commandLine, projectFile);
   const int exitCode = window.RunWindow();
   OutputDebugStringW(L"Leave Main window creation");
   return exitCode;
@@ -155,12 +174,10 @@ void CScheduleRunWnd::FillCallbacks(ScheduleRunCallbacks& block)
 
 void CScheduleRunWnd::MakeStopEvent()
 {
-  CCommandLine parsed(m_commandLine.c_str(), false);
-  std::wstring projectFile;
   CBackupProject project;
   CProjectReader reader;
   m_stopName.clear();
-  if (parsed.GetSwitchValue(L"ScheduleOnly", projectFile) && reader.LoadFile(projectFile.c_str(), project, nullptr))
+  if (!m_projectFile.empty() && reader.LoadFile(m_projectFile.c_str(), project, nullptr))
     m_stopName = project.stopId;
   // Nothing of the project is touched before this start knows whether it
   // runs it: another start may hold the project, and its run relies on its

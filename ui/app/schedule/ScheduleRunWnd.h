@@ -29,6 +29,10 @@ constexpr wchar_t kScheduleWindowCaption[] = L"Schedule Backup";
 
 // 1 when the schedule-only mode ran, 0 when the command line does not ask for it.
 int RunScheduleApp(HINSTANCE instance, const wchar_t* commandLine);
+// The project file the command line's ScheduleOnly names; empty when the
+// line does not parse or has no such switch. The mode's one reading of the
+// line: the library reads the line it is handed on its own.
+std::wstring ScheduleProjectFileOf(const wchar_t* commandLine);
 // 1 when the command line parses, has the switch ScheduleOnly and its value
 // names a file that can be opened.
 int IsScheduleCommandLine(const wchar_t* commandLine);
@@ -59,13 +63,15 @@ int WINAPI ScheduleAnswerMessage(UINT textNumber, DWORD style, void* context);
 
 class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
  public:
+  // The project file as ScheduleProjectFileOf reads it from the line.
   explicit CScheduleRunWnd(const wchar_t* commandLine);
+  CScheduleRunWnd(const wchar_t* commandLine, std::wstring projectFile);
   ~CScheduleRunWnd() override;
 
   // Creates the hidden window (which starts the worker) and runs the message
   // loop until the window is gone. The loop's exit code; 0 when the window
   // could not be created.
-  static int Run(const wchar_t* commandLine);
+  static int Run(const wchar_t* commandLine, const std::wstring& projectFile);
 
   // The window and its worker on an object of the caller's (UI thread).
   int RunWindow();
@@ -102,7 +108,7 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   // Asks the run to stop for good and sets its stop event (UI thread).
   void AskRunToStop();
   static bool RegisterWindowClass(HINSTANCE instance);
-  // Reads the project named by ScheduleOnly and makes the stop event of
+  // Reads the project file and makes the stop event of
   // this process, which a close or the end of the session can set from the
   // window's creation on (UI thread, before the window).
   void MakeStopEvent();
@@ -113,6 +119,8 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   void TakeProjectStop(bool runLockHeld);
 
   std::wstring m_commandLine;
+  // What the line's ScheduleOnly names.
+  std::wstring m_projectFile;
   // The project's StopID, empty when its project cannot be read.
   std::wstring m_stopName;
   // This process's event, set by a close before the project's is taken.
