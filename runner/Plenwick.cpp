@@ -20,7 +20,7 @@ extern "C" int WINAPI SBE_RunSchedule(const wchar_t* commandLine, ScheduleRunCal
   CProjectReader reader;
   int ran = 0;
   if (reader.LoadFile(request.projectFile.c_str(), project, nullptr)) {
-    CScheduleRun run(request, project, block);
+    CScheduleRun run(request, project, reader.Document(), block);
     const int result = run.Execute();
     if (block)
       block->result = result;

@@ -4,7 +4,8 @@
 // A Folder in State 2 stands for the whole folder; a Folder in State 3 for
 // what it lists and nothing else; a File in State 2 for itself. A drive is
 // named by its root without the backslash ("C:").
-#include <libxml/tree.h>
+#include <windows.h>
+#include <msxml.h>
 
 #include <cwchar>
 #include <cwctype>
@@ -21,7 +22,7 @@
 #include "SearchFilter.h"
 #include "Settings.h"
 #include "ShellHelper.h"
-#include "XmlIo.h"
+#include "Owners.h"
 
 namespace {
 
@@ -35,9 +36,53 @@ bool IsComponent(const std::wstring& name)
   return name.find_first_of(L"\\/:") == std::wstring::npos && name != L"." && name != L"..";
 }
 
-bool IsElement(xmlNodePtr node, const char* name)
+// The element's name, empty for any other node.
+std::wstring ElementName(IXMLDOMNode* node)
 {
-  return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+  DOMNodeType type = NODE_INVALID;
+  BSTR name = nullptr;
+  if (!node || FAILED(node->get_nodeType(&type)) || type != NODE_ELEMENT || FAILED(node->get_nodeName(&name)))
+    return std::wstring();
+  std::wstring text = name ? name : L"";
+  SysFreeString(name);
+  return text;
+}
+
+bool IsElement(IXMLDOMNode* node, const wchar_t* name) { return ElementName(node) == name; }
+
+// The attribute's value; false when the element has no such attribute.
+bool GetAttribute(IXMLDOMNode* node, const wchar_t* name, std::wstring& value)
+{
+  CComPointer<IXMLDOMElement> element;
+  if (FAILED(node->QueryInterface(IID_IXMLDOMElement, element.PutVoid())) || !element)
+    return false;
+  BSTR attribute = SysAllocString(name);
+  VARIANT read;
+  VariantInit(&read);
+  const HRESULT hr = attribute ? element->getAttribute(attribute, &read) : E_OUTOFMEMORY;
+  SysFreeString(attribute);
+  const bool found = hr == S_OK && read.vt == VT_BSTR;
+  if (found)
+    value = read.bstrVal ? read.bstrVal : L"";
+  VariantClear(&read);
+  return found;
+}
+
+// The node's first child or next sibling; null at the end or on a failure.
+CComPointer<IXMLDOMNode> FirstChild(IXMLDOMNode* node)
+{
+  CComPointer<IXMLDOMNode> child;
+  if (node->get_firstChild(child.Put()) != S_OK)
+    child.Reset();
+  return child;
+}
+
+CComPointer<IXMLDOMNode> NextSibling(IXMLDOMNode* node)
+{
+  CComPointer<IXMLDOMNode> next;
+  if (node->get_nextSibling(next.Put()) != S_OK)
+    next.Reset();
+  return next;
 }
 
 // The include or exclude list of the filter store (".JPG.MP3."), upper case.
@@ -84,18 +129,18 @@ class ContentWalk {
   // Walks the children of a Content or Folder element under the folder path.
   // The stop is looked at once for each element's children and once for each
   // folder listed: a stop ends the walk within one folder.
-  bool Children(xmlNodePtr element, const std::wstring& folder)
+  bool Children(IXMLDOMNode* element, const std::wstring& folder)
   {
     if (m_run.StopRequested(false))
       return false;
-    for (xmlNodePtr node = element->children; node; node = node->next) {
-      const bool isFolder = IsElement(node, "Folder");
-      if (!isFolder && !IsElement(node, "File"))
+    for (CComPointer<IXMLDOMNode> node = FirstChild(element); node; node = NextSibling(node.Get())) {
+      const bool isFolder = IsElement(node.Get(), L"Folder");
+      if (!isFolder && !IsElement(node.Get(), L"File"))
         continue;
       std::wstring name, stateText;
-      if (!XmlGetAttribute(node, "Name", name) || name.empty())
+      if (!GetAttribute(node.Get(), L"Name", name) || name.empty())
         continue;
-      XmlGetAttribute(node, "State", stateText);
+      GetAttribute(node.Get(), L"State", stateText);
       const int state = _wtoi(stateText.c_str());
       // A name is one component below a drive ("C:"): nothing stored may lead
       // out of its folder.
@@ -119,7 +164,7 @@ class ContentWalk {
         else if (!WholeFolder(path))
           return false;
       } else if (state == kStateMixed) {
-        if (!Children(node, path))
+        if (!Children(node.Get(), path))
           return false;
       }
     }
@@ -194,22 +239,22 @@ class ContentWalk {
 
 }  // namespace
 
-int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleRun& run, FoundFileList& files,
+int CollectContentFiles(IXMLDOMDocument* document, bool incremental, CScheduleRun& run, FoundFileList& files,
                         ContentFindings& findings)
 {
-  xmlNodePtr root = nullptr;
-  const CXmlDoc document = LoadXmlDocument(projectFile, root);
-  if (!root)
+  CComPointer<IXMLDOMElement> root;
+  if (!document || document->get_documentElement(root.Put()) != S_OK || !root)
     return 1;
   bool goOn = true;
-  for (xmlNodePtr backup = root->children; backup && goOn; backup = backup->next) {
-    if (!IsElement(backup, "Backup"))
+  for (CComPointer<IXMLDOMNode> backup = FirstChild(root.Get()); backup && goOn; backup = NextSibling(backup.Get())) {
+    if (!IsElement(backup.Get(), L"Backup"))
       continue;
-    for (xmlNodePtr content = backup->children; content && goOn; content = content->next) {
-      if (!IsElement(content, "Content"))
+    for (CComPointer<IXMLDOMNode> content = FirstChild(backup.Get()); content && goOn;
+         content = NextSibling(content.Get())) {
+      if (!IsElement(content.Get(), L"Content"))
         continue;
       ContentWalk walk(incremental, run, files, findings);
-      goOn = walk.Children(content, L"");
+      goOn = walk.Children(content.Get(), L"");
     }
   }
   return goOn ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <mutex>
+#include <optional>
 
 #include "BackupJob.h"
 #include "BackupSelection.h"
@@ -135,6 +136,31 @@ class CLogOnlyLinks {
   CApplicationLinksScope m_published;
 };
 
+// What a run publishes as the application object's while it lasts: its job
+// (set up for the project), texts, selection and the search's host.
+struct CRunParts {
+  CRunParts(CScheduleRun& run, const CBackupProject& project) : categories(selection), host(job, run)
+  {
+    links.texts = texts.Source();
+    links.job = &job;
+    links.selection = &selection;
+    links.categories = &categories;
+    links.host = &host;
+    published.emplace(&links);
+    job.Reset();
+    job.SetBackupType(TaskTypeOf(project.backupProject));
+    job.SetFullBackup(project.backupType != kBackupIncremental);
+  }
+
+  CBackupJob job;
+  CRunTexts texts;
+  CBackupSelection selection;
+  CCategorySelection categories;
+  CScheduleSearchHost host;
+  ApplicationLinks links;
+  std::optional<CApplicationLinksScope> published;
+};
+
 }  // namespace
 
 int ParseScheduleRequest(const wchar_t* commandLine, ScheduleRunRequest& request)
@@ -161,11 +187,11 @@ std::wstring ScheduleTargetFolder(const ScheduleRunRequest& request, const CBack
   return JoinPath(project.path, name);
 }
 
-CScheduleRun::CScheduleRun(const ScheduleRunRequest& request, const CBackupProject& project,
+CScheduleRun::CScheduleRun(const ScheduleRunRequest& request, const CBackupProject& project, IXMLDOMDocument* document,
                            ScheduleRunCallbacks* block)
-    : m_request(request), m_project(project), m_block(block)
+    : m_request(request), m_project(project), m_document(document), m_block(block)
 {
-  m_target = ScheduleTargetFolder(m_request, m_project);
+  m_askedTarget = ScheduleTargetFolder(m_request, m_project);
   m_key = m_request.key.empty() ? ProjectKey(m_project) : m_request.key;
 }
 
@@ -264,8 +290,7 @@ int CScheduleRun::CollectSources(FoundFileLists*& lists)
   m_contentLists.emplace_back();
   ContentFindings findings;
   findings.skipFolder = m_claim.target;
-  const int goOn =
-      CollectContentFiles(m_request.projectFile.c_str(), incremental, *this, m_contentLists.back(), findings);
+  const int goOn = CollectContentFiles(m_document, incremental, *this, m_contentLists.back(), findings);
   if (!goOn)
     return 0;
   if (!findings.namesSomething) {
@@ -324,15 +349,37 @@ int CScheduleRun::Execute()
   // copies still says when it ran.
   m_record = BackupResultRecord();
   m_record.startTime = LocalFileTimeNow();
-  // The stop event as the caller has it. A stop set now was asked for this
-  // run: the caller clears one left set by an earlier run before this run
-  // begins (the schedule-only mode when it makes the event, the run-now page
-  // before its call), and nothing here resets it before the run has ended.
   // A second start of the project while its run goes on backs up nothing and
   // leaves the running run's events alone: that run relies on them.
   const CProjectRunLock runLock(m_project.stopId);
   if (!runLock.Held())
     return RefuseSecondStart();
+  OpenEvents();
+
+  CRunParts parts(*this, m_project);
+  m_categoryFile.clear();
+  m_result = kScheduleRunSucceeded;
+  m_outcome.clear();
+  FoundFileLists* lists = nullptr;
+  if (Claim())
+    lists = Gather(parts.job, parts.selection, parts.categories);
+  if (m_result == kScheduleRunSucceeded && StopRequested(true))
+    m_result = kScheduleRunStopped;
+  CBackupEngine engine(lists, m_claim.target.c_str(), m_project.comment.c_str(), 0);
+  const bool copied = Copy(engine, lists);
+  Record(engine, copied);
+  // The failed files' paths belong to the found lists, which go with the job.
+  m_record.failedFiles.clear();
+  CloseEvents();
+  return m_result;
+}
+
+void CScheduleRun::OpenEvents()
+{
+  // The stop event as the caller has it. A stop set now was asked for this
+  // run: the caller clears one left set by an earlier run before this run
+  // begins (the schedule-only mode when it takes the event, the run-now page
+  // before its call), and nothing here resets it before the run has ended.
   m_stopEvent = OpenProjectEvent(m_project.stopId);
   m_stopWatch.Watch(m_stopEvent.Get());
   if (m_stopEvent && WaitForSingleObject(m_stopEvent.Get(), 0) == WAIT_OBJECT_0)
@@ -341,75 +388,86 @@ int CScheduleRun::Execute()
   m_runningEvent = OpenProjectEvent(m_project.prjId);
   if (m_runningEvent)
     SetEvent(m_runningEvent.Get());
+}
 
-  CBackupJob job;
-  CRunTexts texts;
-  CBackupSelection selection;
-  CCategorySelection categories(selection);
-  CScheduleSearchHost host(job, *this);
-  ApplicationLinks links;
-  links.texts = texts.Source();
-  links.job = &job;
-  links.selection = &selection;
-  links.categories = &categories;
-  links.host = &host;
-  CApplicationLinksScope published(&links);
-  m_categoryFile.clear();
-  job.Reset();
-  job.SetBackupType(TaskTypeOf(m_project.backupProject));
-  job.SetFullBackup(m_project.backupType != kBackupIncremental);
+void CScheduleRun::CloseEvents()
+{
+  // The stop, if any, has been answered: the next run starts clear.
+  m_stopWatch.Stop();
+  if (m_stopEvent)
+    ResetEvent(m_stopEvent.Get());
+  if (m_runningEvent)
+    ResetEvent(m_runningEvent.Get());
+}
 
-  m_result = kScheduleRunSucceeded;
-  m_outcome.clear();
-  FoundFileLists* lists = nullptr;
-  const std::wstring target = AbsoluteTarget(m_target);
+void CScheduleRun::NameTarget(const std::wstring& folder)
+{
+  CopyTextCut(m_record.targetFolder, kResultPathChars, folder.c_str());
+  CopyTextCut(m_record.backupName, kBackupNameChars, CBackupEngine::GetBackupName(folder.c_str()).c_str());
+}
+
+bool CScheduleRun::Claim()
+{
+  const std::wstring absolute = AbsoluteTarget(m_askedTarget);
   // Until a folder is taken the log names the target as it was asked for.
-  CopyTextCut(m_record.targetFolder, kResultPathChars, (target.empty() ? m_target : target).c_str());
-  CopyTextCut(m_record.backupName, kBackupNameChars,
-              CBackupEngine::GetBackupName(target.empty() ? m_target.c_str() : target.c_str()).c_str());
-  if (m_target.empty() && m_request.folder.empty()) {
+  NameTarget(absolute.empty() ? m_askedTarget : absolute);
+  if (m_askedTarget.empty()) {
     Fail(kRunBackupNameText);
-  } else if (StopRequested(true)) {
+    return false;
+  }
+  if (StopRequested(true)) {
     // Asked to stop before anything was touched.
     m_result = kScheduleRunStopped;
-  } else if (BackupTargetRefusal why = BackupTargetRefusal::kNotCreated;
-             !ClaimScheduleTarget(target, m_project.projectName, m_claim, &why)) {
-    Fail(why == BackupTargetRefusal::kInsideEarlierBackup ? kRunInsideBackupText : kRunTargetUnusableText);
-  } else {
-    m_target = m_claim.target;
-    CopyTextCut(m_record.targetFolder, kResultPathChars, m_target.c_str());
-    CopyTextCut(m_record.backupName, kBackupNameChars, CBackupEngine::GetBackupName(m_target.c_str()).c_str());
-    Progress(kPhaseSearchBegin, nullptr, 0, 0, 0);
-    GatherSources(lists, job, selection, categories);
-    Progress(kPhaseSearchEnd, nullptr, 0, 0, 0);
+    return false;
   }
+  BackupTargetRefusal why = BackupTargetRefusal::kNotCreated;
+  if (!ClaimScheduleTarget(absolute, m_project.projectName, m_claim, &why)) {
+    Fail(why == BackupTargetRefusal::kInsideEarlierBackup ? kRunInsideBackupText : kRunTargetUnusableText);
+    return false;
+  }
+  NameTarget(m_claim.target);
+  return true;
+}
 
-  if (m_result == kScheduleRunSucceeded && StopRequested(true))
-    m_result = kScheduleRunStopped;
-  CBackupEngine engine(lists, m_target.c_str(), m_project.comment.c_str(), 0);
+FoundFileLists* CScheduleRun::Gather(CBackupJob& job, CBackupSelection& selection, CCategorySelection& categories)
+{
+  FoundFileLists* lists = nullptr;
+  Progress(kPhaseSearchBegin, nullptr, 0, 0, 0);
+  GatherSources(lists, job, selection, categories);
+  Progress(kPhaseSearchEnd, nullptr, 0, 0, 0);
+  return lists;
+}
+
+bool CScheduleRun::Copy(CBackupEngine& engine, FoundFileLists* lists)
+{
+  if (m_result == kScheduleRunStopped || !lists)
+    return false;
   // Only a category project's run copies its categories file to the target.
   engine.SetCategoryFile(m_categoryFile);
-  bool copied = false;
-  if (m_result != kScheduleRunStopped && lists) {
-    for (const FoundFileList& inner : *lists)
-      for (const FoundFileRecord* found : inner)
-        if (found)
-          m_order.push_back(found->path);
-    m_record.diskCount = m_diskCount >= 0 ? m_diskCount : CountDisks(*lists);
-    engine.SetCallback(&CScheduleRun::OnEngineEvent, this);
-    const WORD answer = engine.Run(&m_record);
-    if (answer == kEngineFailed) {
-      Fail(kRunTargetUnusableText);
-    } else if (answer != kEngineSucceeded) {
-      m_result = kScheduleRunStopped;
-    } else {
-      copied = true;
-      if (m_record.failed > 0)
-        Fail(kRunFailedFilesText);
-      if (!engine.TargetFinishedWhole())
-        Fail(kRunKitFailedText);
-    }
+  for (const FoundFileList& inner : *lists)
+    for (const FoundFileRecord* found : inner)
+      if (found)
+        m_order.push_back(found->path);
+  m_record.diskCount = m_diskCount >= 0 ? m_diskCount : CountDisks(*lists);
+  engine.SetCallback(&CScheduleRun::OnEngineEvent, this);
+  const WORD answer = engine.Run(&m_record);
+  if (answer == kEngineFailed) {
+    Fail(kRunTargetUnusableText);
+    return false;
   }
+  if (answer != kEngineSucceeded) {
+    m_result = kScheduleRunStopped;
+    return false;
+  }
+  if (m_record.failed > 0)
+    Fail(kRunFailedFilesText);
+  if (!engine.TargetFinishedWhole())
+    Fail(kRunKitFailedText);
+  return true;
+}
+
+void CScheduleRun::Record(const CBackupEngine& engine, bool copied)
+{
   if (!m_missingSources.empty() && m_result != kScheduleRunStopped) {
     Fail(kRunSourceMissingText);
     m_outcome.insert(m_outcome.end(), m_missingSources.begin(), m_missingSources.end());
@@ -436,20 +494,10 @@ int CScheduleRun::Execute()
   // The log of a stopped run names no folder that is gone.
   if (m_result == kScheduleRunStopped && m_record.targetFolder[0] && !IsDirectory(m_record.targetFolder))
     m_record.targetFolder[0] = 0;
-
   m_order.clear();
   if (!m_key.empty() && RecordScheduleRun(m_key.c_str(), m_result) < 0)
     m_outcome.push_back(Text(kRunListBusyText));
   WriteRunLog();
-  // The failed files' paths belong to the found lists, which go with the job.
-  m_record.failedFiles.clear();
-  // The stop, if any, has been answered: the next run starts clear.
-  m_stopWatch.Stop();
-  if (m_stopEvent)
-    ResetEvent(m_stopEvent.Get());
-  if (m_runningEvent)
-    ResetEvent(m_runningEvent.Get());
-  return m_result;
 }
 
 int CScheduleRun::RefuseSecondStart()
@@ -472,7 +520,7 @@ void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine)
   const EngineResultBlock& block = engine.GetResultBlock();
   BackupSetRecord set = MakeFinishedBackupSetRecord(m_record, block, full, m_project.backupProject);
   std::wstring inTarget;
-  if (RecordFinishedBackup(set, m_target.c_str(), &inTarget))
+  if (RecordFinishedBackup(set, m_claim.target.c_str(), &inTarget))
     return;
   // The backup is there, but the history, where the user looks for it,
   // cannot list it: no success.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <windows.h>
+#include <msxml.h>
 
 #include <atomic>
 #include <string>
@@ -66,13 +67,16 @@ enum ScheduleProgressPhase : int {
 
 class CScheduleRun {
  public:
-  // block may be null (then nobody is asked); its size must cover the fields.
-  CScheduleRun(const ScheduleRunRequest& request, const CBackupProject& project, ScheduleRunCallbacks* block);
+  // project is as read from document, whose Content an advanced project's
+  // run walks (the document must outlive the run). block may be null (then
+  // nobody is asked); its size must cover the fields.
+  CScheduleRun(const ScheduleRunRequest& request, const CBackupProject& project, IXMLDOMDocument* document,
+               ScheduleRunCallbacks* block);
   ~CScheduleRun();
   CScheduleRun(const CScheduleRun&) = delete;
   CScheduleRun& operator=(const CScheduleRun&) = delete;
 
-  // The whole run; its ScheduleRunResult.
+  // The whole run (claim, gather, copy, record); its ScheduleRunResult.
   int Execute();
 
   // True once a stop was asked (stop event set, or a callback answered 0);
@@ -87,11 +91,27 @@ class CScheduleRun {
   short EngineEvent(int event, LPARAM parameter);
   bool Report(const wchar_t* text, int value);
   bool Progress(int phase, const wchar_t* text, int value1, int value2, int value3);
+  // The project's events: the stop watched, the running one set; and let go.
+  void OpenEvents();
+  void CloseEvents();
+  // The record's target folder and backup name, from that folder.
+  void NameTarget(const std::wstring& folder);
+  // Takes the run's folder for the asked target; false, with the outcome
+  // said, when the run goes no further.
+  bool Claim();
+  // What the project names, searched or collected; null when nothing is to
+  // be copied.
+  FoundFileLists* Gather(CBackupJob& job, CBackupSelection& selection, CCategorySelection& categories);
   int CollectSources(FoundFileLists*& lists);
   // Searches or collects what the project names into lists; false (with the
   // outcome said) when nothing can be backed up.
   bool GatherSources(FoundFileLists*& lists, CBackupJob& job, CBackupSelection& selection,
                      CCategorySelection& categories);
+  // Copies the lists into the claimed folder; true when the engine finished.
+  bool Copy(CBackupEngine& engine, FoundFileLists* lists);
+  // The run's outcome, the backup recorded, the folder given back when
+  // nothing was kept, the schedule's result and the log.
+  void Record(const CBackupEngine& engine, bool copied);
   void RecordFinishedRun(const CBackupEngine& engine);
   void Fail(UINT text);
   // The project runs already: the second start is recorded and logged as
@@ -101,11 +121,14 @@ class CScheduleRun {
 
   ScheduleRunRequest m_request;
   CBackupProject m_project;
+  IXMLDOMDocument* m_document;
   ScheduleRunCallbacks* m_block;
   // The schedule's key (PrjGUID, else the project's GUID): the name of the
   // run's log and the schedule the result is recorded in.
   std::wstring m_key;
-  std::wstring m_target;
+  // The target as asked (ScheduleTargetFolder), until it is claimed; from the
+  // claim on the run knows only the claimed folder, m_claim.target.
+  std::wstring m_askedTarget;
   BackupTarget m_claim;
   int m_result = kScheduleRunSucceeded;
   // What the log says of the run's end, in the user's words.
@@ -143,8 +166,9 @@ struct ContentFindings {
 // while the shell hides them; incremental runs keep files whose archive
 // attribute is set; the extension filter of the filter store applies; a
 // backup target (a folder with the backup marker) and the run's own target
-// are never entered. Returns 0 when the run was asked to stop.
-int CollectContentFiles(const wchar_t* projectFile, bool incremental, CScheduleRun& run, FoundFileList& files,
+// are never entered. The Content elements are those of the project's
+// document as its run read it. Returns 0 when the run was asked to stop.
+int CollectContentFiles(IXMLDOMDocument* document, bool incremental, CScheduleRun& run, FoundFileList& files,
                         ContentFindings& findings);
 
 // How long a run waits for the schedule list's mutex to record its end: the
