@@ -1,11 +1,10 @@
 // Watches a run's stop event from a thread of its own, so that the questions
 // asked after every chunk and file answer from a flag instead of a call into
-// the system each time (the schedule-only mode's status callback and the
-// schedule run's own stop check).
+// the system each time (the schedule run's own stop check: one watch in a
+// process, whoever calls the run).
 //
 // Threads: Watch and Stop one after the other (the run's thread watches; the
-// run's end or the window's destruction stops); StopAsked on the run's
-// thread; MarkStopped on any thread.
+// run's end stops); StopAsked on the run's thread; MarkStopped on any thread.
 #pragma once
 
 #include <windows.h>

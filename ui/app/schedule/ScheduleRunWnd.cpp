@@ -35,7 +35,6 @@ CScheduleRunWnd::~CScheduleRunWnd()
   WaitForExit();
   if (m_hWnd && IsWindow(m_hWnd))
     DestroyWindow(m_hWnd);
-  m_stopWatcher.Stop();
   m_stopEvent.store(nullptr);
   m_projectStop.Close();
   m_ownStop.Close();
@@ -154,7 +153,6 @@ void CScheduleRunWnd::AskRunToStop()
   // Kept first, so that whoever sees the event set also gets the stop
   // answered, and the answer stays whatever becomes of the event.
   m_stopRequested.store(true);
-  m_stopWatcher.MarkStopped();
   if (HANDLE stop = m_stopEvent.load())
     SetEvent(stop);
 }
@@ -204,7 +202,16 @@ void CScheduleRunWnd::TakeProjectStop(bool runLockHeld)
     if (runLockHeld && m_stopRequested.load())
       SetEvent(m_projectStop.Get());
   }
-  m_stopWatcher.Watch(m_stopEvent.load());
+}
+
+bool CScheduleRunWnd::StopAsked()
+{
+  if (m_stopRequested.load())
+    return true;
+  // This process's own event is set only together with the flag. The
+  // project's is looked at: the library's run watches it too, and asks here
+  // only at its files and folders while it does.
+  return m_projectStop && WaitForSingleObject(m_projectStop.Get(), 0) == WAIT_OBJECT_0;
 }
 
 DWORD CScheduleRunWnd::Run()

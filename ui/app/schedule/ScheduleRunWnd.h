@@ -16,7 +16,6 @@
 #include <string>
 
 #include "Owners.h"
-#include "StopWatcher.h"
 #include "WorkerThread.h"
 #include "atl/MessageMap.h"
 #include "atl/Window.h"
@@ -51,8 +50,9 @@ size_t LoadedScheduleModePluginCount();
 
 // The callbacks of the block this mode hands over (all on the worker).
 // 0 once the context's run was asked to stop (its window closed, the end of
-// the session, or its stop event set), else 1. Asked after every chunk:
-// answered from flags, the event's from the window's watch of it.
+// the session, or its stop event set), else 1. The close is a flag read; the
+// project's event is looked at, while the library, which watches that event
+// itself, asks this only at files and folders.
 int WINAPI ScheduleShouldContinue(const wchar_t* text, int value, void* context);
 // 1 only when the handle is signalled (or null: nothing to wait for); 0 on a
 // time-out or a failed wait. pump dispatches the calling thread's messages
@@ -79,8 +79,8 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   void FillCallbacks(ScheduleRunCallbacks& block);
   HANDLE StopEvent() const { return m_stopEvent.load(); }
   // Whether the run was asked to stop: the window was closed or the session
-  // ends, or the stop event is set (from the watch of it). Worker thread.
-  bool StopAsked() { return m_stopRequested.load() || m_stopWatcher.StopAsked(); }
+  // ends, or the project's stop event is set. Worker thread.
+  bool StopAsked();
   const std::wstring& CommandLine() const { return m_commandLine; }
 
   BEGIN_MSG_MAP(CScheduleRunWnd)
@@ -135,5 +135,4 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   std::atomic<bool> m_libraryReturned{false};
   // UI thread: inside OnClose's join.
   bool m_closing = false;
-  CStopWatcher m_stopWatcher;
 };
