@@ -19,6 +19,7 @@
 #include "WorkerThread.h"
 
 class CSearchFilter;
+struct ReportOutcome;
 
 // Posted to the main window by the search: WM_APP+2 (wParam 1, lParam 1) when
 // the search thread starts, so that the page empties its scan view; WM_APP+1
@@ -82,8 +83,9 @@ class CBackupJob : public CWorkerThread, public CategoryCounterSink {
   std::wstring& BackupName() { return m_backupName; }
   std::wstring& Comment() { return m_comment; }
 
-  // Writes the found files into "FileList.txt" and opens it.
-  void ShowFileListReport();
+  // Writes the found files into "FileList.txt" and opens it; the outcome, when
+  // asked for, says whether it was written and opened.
+  void ShowFileListReport(ReportOutcome* outcome = nullptr);
 
  protected:
   // The search thread: announces the start to the main window, then searches.

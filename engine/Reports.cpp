@@ -16,7 +16,11 @@
 
 namespace {
 
-void ShellOpenReport(const wchar_t* path) { ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL); }
+// The shell's results up to 32 are its errors (no program for the file's type among them).
+int ShellOpenReport(const wchar_t* path)
+{
+  return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+}
 
 std::atomic<ReportOpener> g_opener{&ShellOpenReport};
 
@@ -92,36 +96,40 @@ wchar_t* FormatByteSizeAlloc(DWORD sizeLow, DWORD sizeHigh)
 namespace {
 
 int WriteAndOpen(const wchar_t* name, int (*writeW)(const wchar_t*, const void*),
-                 int (*writeA)(const wchar_t*, const void*), const void* data)
+                 int (*writeA)(const wchar_t*, const void*), const void* data, ReportOutcome* outcome)
 {
   std::wstring path = GetReportFolder() + name;
-  int written = UsesAnsiReports() ? writeA(path.c_str(), data) : writeW(path.c_str(), data);
-  if (written)
-    g_opener.load()(path.c_str());
+  const int written = UsesAnsiReports() ? writeA(path.c_str(), data) : writeW(path.c_str(), data);
+  const int opened = written ? g_opener.load()(path.c_str()) : 0;
+  if (outcome) {
+    outcome->path = path;
+    outcome->written = written;
+    outcome->opened = opened ? 1 : 0;
+  }
   return written;
 }
 
 }  // namespace
 
-int WriteBackupReportAndOpen(const BackupResultRecord& record)
+int WriteBackupReportAndOpen(const BackupResultRecord& record, ReportOutcome* outcome)
 {
   return WriteAndOpen(
       L"BackupReport.txt",
       [](const wchar_t* p, const void* d) { return WriteBackupReportW(p, *static_cast<const BackupResultRecord*>(d)); },
       [](const wchar_t* p, const void* d) { return WriteBackupReportA(p, *static_cast<const BackupResultRecord*>(d)); },
-      &record);
+      &record, outcome);
 }
 
-int WriteFileListReportAndOpen(const FoundFileLists& lists)
+int WriteFileListReportAndOpen(const FoundFileLists& lists, ReportOutcome* outcome)
 {
   return WriteAndOpen(
       L"FileList.txt",
       [](const wchar_t* p, const void* d) { return WriteFileListW(p, *static_cast<const FoundFileLists*>(d)); },
-      [](const wchar_t* p, const void* d) { return WriteFileListA(p, *static_cast<const FoundFileLists*>(d)); },
-      &lists);
+      [](const wchar_t* p, const void* d) { return WriteFileListA(p, *static_cast<const FoundFileLists*>(d)); }, &lists,
+      outcome);
 }
 
-int WriteRestoreReport(const RestoreReportFields& fields)
+int WriteRestoreReport(const RestoreReportFields& fields, ReportOutcome* outcome)
 {
   return WriteAndOpen(
       L"Restore.txt",
@@ -131,7 +139,7 @@ int WriteRestoreReport(const RestoreReportFields& fields)
       [](const wchar_t* p, const void* d) {
         return WriteRestoreReportA(p, *static_cast<const RestoreReportFields*>(d));
       },
-      &fields);
+      &fields, outcome);
 }
 
 RestoreReportFields RestoreReportFieldsOf(const BackupSetRecord& record)
@@ -147,9 +155,9 @@ RestoreReportFields RestoreReportFieldsOf(const BackupSetRecord& record)
   return fields;
 }
 
-int WriteRestoreReportAndOpen(const BackupSetRecord& record)
+int WriteRestoreReportAndOpen(const BackupSetRecord& record, ReportOutcome* outcome)
 {
-  return WriteRestoreReport(RestoreReportFieldsOf(record));
+  return WriteRestoreReport(RestoreReportFieldsOf(record), outcome);
 }
 
-void CBackupJob::ShowFileListReport() { WriteFileListReportAndOpen(m_foundLists); }
+void CBackupJob::ShowFileListReport(ReportOutcome* outcome) { WriteFileListReportAndOpen(m_foundLists, outcome); }

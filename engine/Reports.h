@@ -38,15 +38,24 @@ struct RestoreReportFields {
 int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields);
 int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields);
 
+// What became of a report that was to be written and opened: its path, and
+// whether it was written and whether the shell opened it.
+struct ReportOutcome {
+  std::wstring path;
+  int written = 0;
+  int opened = 0;
+};
+
 // Write the report into the report folder and open it with the shell; a
-// report that could not be written is not opened. 1 when it was written.
-int WriteBackupReportAndOpen(const BackupResultRecord& record);
-int WriteFileListReportAndOpen(const FoundFileLists& lists);
-int WriteRestoreReport(const RestoreReportFields& fields);
+// report that could not be written is not opened. 1 when it was written; the
+// outcome, when asked for, tells the caller what to say to the user.
+int WriteBackupReportAndOpen(const BackupResultRecord& record, ReportOutcome* outcome = nullptr);
+int WriteFileListReportAndOpen(const FoundFileLists& lists, ReportOutcome* outcome = nullptr);
+int WriteRestoreReport(const RestoreReportFields& fields, ReportOutcome* outcome = nullptr);
 // The restore report about one finished backup (its name, target folder and
 // time from the backup-set record), written and opened as above; the backup
 // history writes it when the restore program could not be started.
-int WriteRestoreReportAndOpen(const BackupSetRecord& record);
+int WriteRestoreReportAndOpen(const BackupSetRecord& record, ReportOutcome* outcome = nullptr);
 RestoreReportFields RestoreReportFieldsOf(const BackupSetRecord& record);
 
 // Low-level line writers: count characters of text (all when 0), then CR LF
@@ -59,9 +68,9 @@ int WriteTextA(FILE* file, ULONGLONG& bytes, const wchar_t* text, int addLineEnd
 // characters; the caller frees it with delete[].
 wchar_t* FormatByteSizeAlloc(DWORD sizeLow, DWORD sizeHigh);
 
-// How reports are opened (the shell's "open" by default); a test puts its
-// own in place. Null restores the shell.
-typedef void (*ReportOpener)(const wchar_t* path);
+// How reports are opened (the shell's "open" by default); 1 when the report
+// was opened. A test puts its own in place. Null restores the shell.
+typedef int (*ReportOpener)(const wchar_t* path);
 void SetReportOpener(ReportOpener opener);
 
 // 1 on the Windows 9x family (platform 1, major version 4): the ANSI writers.

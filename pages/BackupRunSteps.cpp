@@ -5,6 +5,7 @@
 #include "BackupSetRecording.h"
 #include "FolderBrowseDialog.h"
 #include "GeneralDialog.h"
+#include "HelpLinks.h"
 #include "PageHandlers.h"
 #include "Folders.h"
 #include "Reports.h"
@@ -61,7 +62,9 @@ int RunPageBackup(CBackupRunWorker& worker, const PageBackupRun& run)
 int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResultRecord& result,
                         const EngineResultBlock& block, bool fullBackup, int projectKind)
 {
-  WriteBackupReportAndOpen(result);
+  ReportOutcome report;
+  WriteBackupReportAndOpen(result, &report);
+  ReportIfReportUnopened(owner, report.path, report.written, report.opened);
   // Files that could not be copied are no success to report as one.
   if (result.failed > 0)
     ShowMessageText(FillTextFormat(LoadUiText(kSomeFilesNotCopiedText), {std::to_wstring(result.failed)}).c_str(),

@@ -854,9 +854,38 @@ BOOL CProjectListView::OnParentNotify(const NMHDR* header, LRESULT& result)
       FreeRow(reinterpret_cast<const NMLISTVIEW*>(header)->lParam);
       return TRUE;
     case NM_CUSTOMDRAW:
-      return m_scrollBinder.ProcessMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header), result);
+      if (m_scrollBinder.ProcessMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header), result))
+        return TRUE;
+      // The notice's record is the list's own, given to be changed.
+      return DrawSelectedRow(const_cast<NMLVCUSTOMDRAW*>(reinterpret_cast<const NMLVCUSTOMDRAW*>(header)), result);
     default:
       return FALSE;
+  }
+}
+
+BOOL CProjectListView::DrawSelectedRow(NMLVCUSTOMDRAW* draw, LRESULT& result)
+{
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      result = CDRF_NOTIFYITEMDRAW;
+      return TRUE;
+    case CDDS_ITEMPREPAINT: {
+      result = CDRF_DODEFAULT;
+      const int index = static_cast<int>(draw->nmcd.dwItemSpec);
+      if (!(SendMessageW(m_hWnd, LVM_GETITEMSTATE, index, LVIS_SELECTED) & LVIS_SELECTED))
+        return TRUE;
+      // The chosen row keeps the highlight colours while the list has no
+      // focus as well: the list's own pale colour for that case hardly stands
+      // out from its background.
+      draw->nmcd.uItemState &= ~(CDIS_SELECTED | CDIS_FOCUS);
+      draw->clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+      draw->clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+      result = CDRF_NEWFONT;
+      return TRUE;
+    }
+    default:
+      result = CDRF_DODEFAULT;
+      return TRUE;
   }
 }
 

@@ -143,6 +143,8 @@ class CProjectListView : public CSkinListView {
 
  private:
   ProjectListRow* RowAt(int index) const;
+  // The custom drawing of the list: the selected row in the highlight colours.
+  BOOL DrawSelectedRow(NMLVCUSTOMDRAW* draw, LRESULT& result);
   void SetCell(int index, int column, const wchar_t* text);
   std::wstring CellText(int index, int column) const;
   void ExecutionText(const ScheduleRecord& record, wchar_t* out);

@@ -2,6 +2,7 @@
 
 #include "BackupApp.h"
 #include "DestinationPicker.h"
+#include "HelpLinks.h"
 #include "BackupRunSteps.h"
 #include "MainFrame.h"
 #include "PageElements.h"
@@ -357,8 +358,11 @@ int CQuickBackupPage::OnElementEvent(VepObj element, int code, intptr_t, void* c
   else if (which == "butn_cancel")
     page->OnCancel();
   else if (which == "butn_details") {
-    if (CBackupJob* job = GetBackupAppJob())
-      job->ShowFileListReport();
+    if (CBackupJob* job = GetBackupAppJob()) {
+      ReportOutcome report;
+      job->ShowFileListReport(&report);
+      ReportIfReportUnopened(page->MainWindow(), report.path, report.written, report.opened);
+    }
   } else if (which == "butn_rescan")
     page->OnRescan();
   else if (which == "butn_stopscan")

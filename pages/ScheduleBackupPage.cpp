@@ -10,6 +10,7 @@
 #include "BackupSettingsPage.h"
 #include "Files.h"
 #include "GeneralDialog.h"
+#include "HelpLinks.h"
 #include "MainFrame.h"
 #include "QuickBackupPage.h"
 #include "ScheduleFile.h"
@@ -184,7 +185,7 @@ void CScheduleBackupPage::OnViewReport()
   if (!m_list.GetSelectedSchedule(path, key) || !MakeScheduleReportPath(key.c_str(), report))
     return;
   if (FileExists(report.c_str()))
-    ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ReportIfUnopened(ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, SW_SHOWNORMAL), report);
 }
 
 void CScheduleBackupPage::OnDisable()

@@ -166,6 +166,10 @@ void CRestoreWindow::ShowSummary(const RestoreOutcome& outcome)
               (failure.folder ? L" " + m_texts.Get(IDS_LEFT_OUT_FOLDER) : L"") + L"\r\n";
     }
   }
+  if (!outcome.keptFiles.empty())
+    text += L"\r\n" + m_texts.Get(IDS_SUMMARY_KEPT_LIST) + L"\r\n";
+  for (const std::wstring& kept : outcome.keptFiles)
+    text += L"    " + VisibleName(kept) + L"\r\n";
   if (!outcome.restoredFiles.empty())
     text += L"\r\n" + m_texts.Get(IDS_SUMMARY_RESTORED_LIST) + L"\r\n";
   for (const std::wstring& restored : outcome.restoredFiles)

@@ -400,6 +400,7 @@ RestoreOutcome RunRestore(const std::vector<RestoreItem>& items, RestoreSink& si
         keepAll = true;
       if (answer == ReplaceAnswer::No || answer == ReplaceAnswer::NoToAll) {
         ++outcome.kept;
+        outcome.keptFiles.push_back(item.target);
         continue;
       }
     }

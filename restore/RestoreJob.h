@@ -77,6 +77,7 @@ struct RestoreOutcome {
   int restored = 0;
   std::vector<std::wstring> restoredFiles;  // their destinations, in order
   int kept = 0;                             // existing files the user chose to keep
+  std::vector<std::wstring> keptFiles;      // their destinations, in order
   bool stopped = false;
   std::vector<RestoreFailure> failures;
 };

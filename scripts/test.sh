@@ -17,7 +17,7 @@ jobs=${UV_JOBS:-$(nproc)}
 "$root/scripts/build.sh"
 
 prefix="$build/win/wine/prefix"
-"$root/scripts/wine-prefix.sh" "$prefix" "$build/win/bin"
+"$root/scripts/wine-prefix.sh" "$prefix" "$build/win/bin" tests
 # Cases that need a prefix of their own (UV_TEST_WINEPREFIX) make it below
 # wine-own when they first run: afresh for each run as well.
 rm -rf "$build/win/wine-own"

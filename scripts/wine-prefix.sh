@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes a fresh Wine prefix for one test run:  wine-prefix.sh <prefix> <bin-folder>
+# Makes a fresh Wine prefix for one test run:  wine-prefix.sh <prefix> <bin-folder> [tests]
 # The prefix has no z: drive, so nothing under test can walk the host's file
 # system. p: maps the folder of the built programs (so that a program's own
 # folder is a drive path, as on Windows); d: and e: map empty folders beside
-# the prefix for tests that need more than one drive.
+# the prefix for tests that need more than one drive. With "tests", Notepad
+# opens in the bottom right corner of the display, out of the way of the
+# windows that a test shows and clicks.
 set -euo pipefail
 # A step that fails ends the script: say which, since most steps run quiet.
 trap 'echo "wine-prefix.sh: the command on line $LINENO failed (exit $?)" >&2' ERR
@@ -38,6 +40,15 @@ for link in "$prefix"/drive_c/users/*/*; do
     mkdir -p "$link"
   fi
 done
+# Text files go to Notepad, as on a Windows installation, so that the
+# program's text reports open.
+wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+wine reg add 'HKCR\txtfile\shell\open\command' /ve /t REG_EXPAND_SZ /d '%SystemRoot%\system32\notepad.exe "%1"' /f >/dev/null 2>&1
+if [ "${3:-}" = tests ]; then
+  for value in iWindowPosX:1160 iWindowPosY:940 iWindowPosDX:320 iWindowPosDY:240; do
+    wine reg add 'HKCU\Software\Microsoft\Notepad' /v "${value%%:*}" /t REG_DWORD /d "${value##*:}" /f >/dev/null 2>&1
+  done
+fi
 wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Desktop\Namespace\{9D20AAE8-0625-44B0-9CA7-71889C2254D9}' /f >/dev/null 2>&1 || true
 wineserver -w
 rm -f "$prefix/dosdevices/z:"

@@ -69,6 +69,14 @@ HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring& target)
   return result;
 }
 
+void ReportIfReportUnopened(HWND owner, const std::wstring& path, int written, int opened)
+{
+  if (written && opened)
+    return;
+  const UiTextId text = written ? kReportNotOpenedText : kReportNotWrittenText;
+  ShowMessageText((LoadUiText(text) + L"\r\n" + path).c_str(), owner, kMsgStyleErrorClose);
+}
+
 HINSTANCE OpenRegistrationLink(HWND owner)
 {
   return OpenSettingLink(owner, L"HVBackupProductRegistration", L"https://www.halvenor.com/support/register");

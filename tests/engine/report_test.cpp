@@ -1,6 +1,11 @@
 // The backup report and the file list, byte for byte from fixed inputs. No
 // application object runs here, so every caption (a UI text) is empty.
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <functional>
 
 #include "BackupSetFile.h"
 #include "EngineTestKit.h"
@@ -119,21 +124,33 @@ TEST(RestoreReportTest, NameFolderTimeBlankLineAndNote)
 }
 
 std::vector<std::wstring> g_opened;
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 TEST(ReportOpenTest, OnlyAWrittenReportIsOpened)
 {
-  SetReportOpener([](const wchar_t* path) { g_opened.push_back(path); });
+  SetReportOpener([](const wchar_t* path) {
+    g_opened.push_back(path);
+    return 1;
+  });
   BackupResultRecord record;
   g_opened.clear();
-  EXPECT_EQ(WriteBackupReportAndOpen(record), 1);
+  ReportOutcome outcome;
+  EXPECT_EQ(WriteBackupReportAndOpen(record, &outcome), 1);
   ASSERT_EQ(g_opened.size(), 1u);
   EXPECT_EQ(g_opened[0], GetReportFolder() + L"BackupReport.txt");
+  EXPECT_EQ(outcome.path, g_opened[0]);
+  EXPECT_EQ(outcome.written, 1);
+  EXPECT_EQ(outcome.opened, 1);
   // A report that cannot be written (its name is taken by a folder) stays closed.
   std::wstring blocked = GetReportFolder() + L"BackupReport.txt";
   DeleteFileW(blocked.c_str());
   CreateDirectoryW(blocked.c_str(), nullptr);
   g_opened.clear();
-  EXPECT_EQ(WriteBackupReportAndOpen(record), 0);
+  outcome = ReportOutcome();
+  EXPECT_EQ(WriteBackupReportAndOpen(record, &outcome), 0);
   EXPECT_TRUE(g_opened.empty());
+  EXPECT_EQ(outcome.path, blocked);
+  EXPECT_EQ(outcome.written, 0);
+  EXPECT_EQ(outcome.opened, 0);
   RemoveDirectoryW(blocked.c_str());
 
   // The restore report that the backup history writes in place of a restore.
@@ -150,6 +167,55 @@ TEST(ReportOpenTest, OnlyAWrittenReportIsOpened)
   EXPECT_TRUE(g_opened.empty());
   RemoveDirectoryW(restore.c_str());
   SetReportOpener(nullptr);
+}
+
+// A written report that nothing opens is told apart from one that was opened,
+// for each report.
+TEST(ReportOpenTest, AReportNothingOpensIsToldApart)
+{
+  SetReportOpener([](const wchar_t*) { return 0; });
+  BackupResultRecord record;
+  FoundFileLists lists;
+  BackupSetRecord set = MakeSetRecord(L"Mine", L"E:\\Mine", MakeTime(2010, 2, 3, 4, 5));
+  const struct {
+    const wchar_t* name;
+    std::function<int(ReportOutcome*)> write;
+  } cases[] = {
+      {L"BackupReport.txt", [&](ReportOutcome* o) { return WriteBackupReportAndOpen(record, o); }},
+      {L"FileList.txt", [&](ReportOutcome* o) { return WriteFileListReportAndOpen(lists, o); }},
+      {L"Restore.txt", [&](ReportOutcome* o) { return WriteRestoreReportAndOpen(set, o); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.name));
+    ReportOutcome outcome;
+    EXPECT_EQ(c.write(&outcome), 1);
+    EXPECT_EQ(outcome.path, GetReportFolder() + c.name);
+    EXPECT_EQ(outcome.written, 1);
+    EXPECT_EQ(outcome.opened, 0);
+  }
+  SetReportOpener(nullptr);
+}
+
+// The shell opens a text report (the prefix gives ".txt" files to Notepad, as
+// a Windows installation does).
+TEST(ReportOpenTest, TheShellOpensATextReport)
+{
+  const std::wstring path = GetReportFolder() + L"BackupReport.txt";
+  ASSERT_EQ(WriteBackupReportW(path.c_str(), BackupResultRecord()), 1);
+  wchar_t program[MAX_PATH] = L"";
+  ASSERT_GT(reinterpret_cast<INT_PTR>(FindExecutableW(path.c_str(), nullptr, program)), 32);
+  CharLowerW(program);
+  EXPECT_NE(Narrow(program).find("notepad.exe"), std::string::npos) << Narrow(program);
+  SHELLEXECUTEINFOW info = {sizeof(info)};
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = L"open";
+  info.lpFile = path.c_str();
+  info.nShow = SW_SHOWMINNOACTIVE;
+  ASSERT_TRUE(ShellExecuteExW(&info)) << GetLastError();
+  ASSERT_NE(info.hProcess, nullptr);
+  TerminateProcess(info.hProcess, 0);
+  WaitForSingleObject(info.hProcess, 10000);
+  CloseHandle(info.hProcess);
 }
 
 }  // namespace

@@ -511,7 +511,10 @@ TEST_F(BackupHistoryDlgTest, WithoutARestoreProgramTheRestoreReportIsWrittenAndO
   const std::wstring log = m_scratch + L"started.txt";
   SetEnvironmentVariableW(L"UV_FALDOR_LOG", log.c_str());
   g_openedReport.clear();
-  SetReportOpener([](const wchar_t* path) { g_openedReport = path; });
+  SetReportOpener([](const wchar_t* path) {
+    g_openedReport = path;
+    return 1;
+  });
   const std::wstring report = GetReportFolder() + L"Restore.txt";
   DeleteFileW(report.c_str());
   int result = -1;

@@ -342,6 +342,70 @@ TEST_F(OptionsDialogTest, TheDialogShowsTheFilterFileWithItsMode)
   EXPECT_EQ(removeEnabled, 1);
 }
 
+// "Back up only files of the types in the list" shows as chosen only while its
+// list holds a type: with none every file is backed up. Adding a type chooses
+// it, removing the last one takes the choice back, and OK with nothing chosen
+// keeps the include mode.
+TEST_F(OptionsDialogTest, TheIncludeChoiceShowsOnlyWithTypesInItsList)
+{
+  struct Seen {
+    int include = -2, exclude = -2, includeListShown = -2;
+  };
+  auto look = [](HWND window) {
+    Seen seen;
+    seen.include = VepTestGetCheck(window, "rado_include");
+    seen.exclude = VepTestGetCheck(window, "rado_exclude");
+    seen.includeListShown = VepTestIsVisible(window, "comb_popup_include");
+    return seen;
+  };
+  Seen opened, added, removed, reopened;
+  std::shared_ptr<Shown> question;
+  ASSERT_EQ(RunDialog([&](HWND window, COptionsDlg&) {
+              VepTestClick(window, "rado_2");
+              VepTestPump(50);
+              opened = look(window);
+              AddFileType(window, L"txt", L"Texts");
+              added = look(window);
+              vep::SetListSelection(VepTestFindElement(window, "comb_popup_include"), 0);
+              question = ClickExpectingMessage(window, "butn_remove", Answer::Yes);
+              removed = look(window);
+              VepTestClick(window, "butn_ok");
+            }),
+            kDialogOk);
+  ASSERT_TRUE(question && question->opened);
+  const struct {
+    const char* when;
+    Seen seen;
+    int include;
+  } cases[] = {
+      {"first opened, no filter file", opened, 0}, {"a type added", added, 1}, {"the last type removed", removed, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    EXPECT_EQ(c.seen.include, c.include);
+    EXPECT_EQ(c.seen.exclude, 0);
+    EXPECT_EQ(c.seen.includeListShown, 1);
+  }
+  EXPECT_EQ(Selection().filters.includeMode, 1);
+  EXPECT_EQ(Selection().filters.chosenListEmpty, 1);
+
+  // A stored include list with a type shows its choice made.
+  RunDialog([&](HWND window, COptionsDlg&) {
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    AddFileType(window, L"txt", L"Texts");
+    VepTestClick(window, "butn_ok");
+  });
+  RunDialog([&](HWND window, COptionsDlg&) {
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    reopened = look(window);
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_EQ(reopened.include, 1);
+  EXPECT_EQ(reopened.exclude, 0);
+  EXPECT_EQ(Selection().filters.chosenListEmpty, 0);
+}
+
 // A filter file another program holds while the dialog opens: the lists the
 // dialog shows are not the file's, and OK, given after the other program let
 // go, leaves the file and the filters in use as the file has them.
@@ -511,7 +575,8 @@ TEST_F(OptionsDialogTest, ScreenshotOfTheOptionsDialog)
     CreateDirectoryW(L"P:\\artefacts", nullptr);
     rendered = VepTestRenderWindow(window, L"P:\\artefacts\\options-dialog.bmp") == 1;
     VepTestClick(window, "rado_2");
-    VepTestPump(50);
+    VepTestPump(150);
+    rendered = rendered && VepTestRenderWindow(window, L"P:\\artefacts\\options-dialog-no-file-types.bmp") == 1;
     AddFileType(window, L"jpg", L"Photos");
     AddFileType(window, L"doc", L"Letters");
     AddFileType(window, L"mp3", L"Music");

@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../common/TestProcesses.h"
+#include "../common/TextAssociation.h"
 #include "../common/TestFiles.h"
 #include "../common/ScratchFolder.h"
 #include "../mainwnd/HistoryTestSupport.h"
@@ -148,13 +150,10 @@ class BackupProgramTest : public ::testing::Test {
     DeleteTree(m_destination);
     CreateDirectoryW(m_fixture.c_str(), nullptr);
     ResetUserState();
-    // The reports the program opens go to the report probe, through the
-    // association of ".txt" made here (the test prefix has none).
-    const std::wstring command = L"\"" + BinFolder() + L"\\pages_report_probe.exe\" \"%1\"";
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.txt", nullptr, REG_SZ, L"UvReportProbe",
-                    sizeof L"UvReportProbe");
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\UvReportProbe\\shell\\open\\command", nullptr, REG_SZ,
-                    command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    // The reports the program opens go to the report probe in place of the
+    // prefix's Notepad, through an association of ".txt" made here.
+    m_probe = std::make_unique<TextFilesOpenWith>(L"UvReportProbe",
+                                                  L"\"" + BinFolder() + L"\\pages_report_probe.exe\" \"%1\"");
     m_reportLog = m_destination + L"-opened.txt";
     DeleteFileW(m_reportLog.c_str());
     m_history = HistoryFolder();
@@ -169,8 +168,7 @@ class BackupProgramTest : public ::testing::Test {
     }
     m_app.Stop();
     EndProcessesNamed(kMonitor);
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\UvReportProbe");
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.txt");
+    m_probe.reset();
     DeleteFileW(m_reportLog.c_str());
     for (const std::wstring& name : NewHistoryFiles())
       DeleteFileW((m_history + L"\\" + name).c_str());
@@ -272,6 +270,7 @@ class BackupProgramTest : public ::testing::Test {
   }
 
   std::wstring m_fixture, m_destination, m_history, m_reportLog;
+  std::unique_ptr<TextFilesOpenWith> m_probe;
   std::vector<std::wstring> m_historyBefore;
   std::map<std::wstring, std::string> m_fixtureFiles;
 };

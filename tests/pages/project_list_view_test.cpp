@@ -139,6 +139,77 @@ TEST_F(ProjectListTexts, OnlyTheDeleteKeyIsToldToTheParent)
   DestroyWindow(parent);
 }
 
+CProjectListView* g_drawnView = nullptr;
+
+// A parent that hands the list's notices to the view, as the schedule page does.
+LRESULT CALLBACK ForwardingParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  if (message == WM_NOTIFY && g_drawnView) {
+    LRESULT result = 0;
+    if (g_drawnView->OnParentNotify(reinterpret_cast<const NMHDR*>(lParam), result))
+      return result;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The selected row stands out in the highlight colour also while the list has
+// no keyboard focus (the user has just pressed one of the page's buttons).
+TEST_F(ProjectListTexts, TheSelectedRowShowsInTheHighlightWithoutTheFocus)
+{
+  HWND parent = CreateOffScreenParent(L"UvProjectListDrawParent", ForwardingParent, 500, 200);
+  ASSERT_NE(parent, nullptr);
+  CProjectListView view;
+  g_drawnView = &view;
+  HWND list = view.Create(parent, nullptr, kProjectListId, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  InsertPlainColumns(list, CProjectListView::kColumnCount, 90);
+  SetWindowPos(list, nullptr, 0, 0, 480, 160, SWP_NOZORDER | SWP_SHOWWINDOW);
+  for (int row = 0; row < 3; ++row) {
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = const_cast<wchar_t*>(L"A");
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  LVITEMW state = {};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+  ASSERT_EQ(view.GetSelectedRow(), 1);
+  ASSERT_NE(GetFocus(), list);
+
+  RECT client = {};
+  GetClientRect(list, &client);
+  HDC screen = GetDC(list);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ previous = SelectObject(dc, picture);
+  SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  // A point of each row right of its short text, in the first and a later column.
+  auto colourAt = [&](int row, int x) {
+    RECT bounds = {LVIR_BOUNDS};
+    SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
+    return GetPixel(dc, x, (bounds.top + bounds.bottom) / 2);
+  };
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  const struct {
+    int row, x;
+    bool selected;
+  } cases[] = {{1, 70, true}, {1, 250, true}, {0, 70, false}, {2, 250, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.x);
+    const COLORREF colour = colourAt(c.row, c.x);
+    EXPECT_EQ(colour == highlight, c.selected) << std::hex << colour;
+  }
+  SelectObject(dc, previous);
+  DeleteObject(picture);
+  DeleteDC(dc);
+  ReleaseDC(list, screen);
+  DestroyWindow(list);
+  g_drawnView = nullptr;
+  DestroyWindow(parent);
+}
+
 class ProjectDocument : public CProjectDocument {
  public:
   ProjectDocument() : CProjectDocument(0) {}

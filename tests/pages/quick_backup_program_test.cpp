@@ -3,6 +3,7 @@
 // a fixture of photos, music, video and documents on D:, backing up to E:.
 #include "BackupProgramTestSupport.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "RealClicks.h"
@@ -352,6 +353,39 @@ TEST_F(QuickBackupProgram, RefusalsStartNothingAndLeaveNothingBehind)
   m_app.Click(m_main, "butn_backup");
   EXPECT_EQ(AnswerMessage("butn_ok"), L"There is not enough free space at the destination for this backup.");
   EXPECT_FALSE(Exists(m_destination + L"\\more")) << "nothing is made before the space is known";
+}
+
+// A report that nothing on the computer can open is said, with its path, by
+// both roads that open one: the scan's file list and the backup report at the
+// end of a run, which still ends as a complete backup.
+TEST_F(QuickBackupProgram, AReportNothingCanOpenIsSaidWithItsPath)
+{
+  MakeFixture(2);
+  // The viewer that ".txt" files are given to is not there.
+  m_probe.reset();
+  m_probe =
+      std::make_unique<TextFilesOpenWith>(L"UvMissingViewer", L"\"" + BinFolder() + L"\\no-such-viewer.exe\" \"%1\"");
+  StartProgram();
+  OpenScannedQuickPage();
+  auto said = [&] {
+    std::wstring text = AnswerMessage("butn_ok");
+    text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }),
+               text.end());
+    return text;
+  };
+  m_app.Click(m_main, "butn_details");
+  Window box = m_app.WaitSkinWindow(kMessageSkin, 30000);
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  m_app.RenderWindow(box, L"P:\\artefacts\\report-not-opened.bmp");
+  const std::wstring list = said();
+  EXPECT_EQ(list, L"Nothing on this computer can open the report:" + GetReportFolder() + L"FileList.txt");
+
+  FillInputs(L"Unviewed", L"");
+  m_app.Click(m_main, "butn_backup");
+  const std::wstring report = said();
+  EXPECT_EQ(report, L"Nothing on this computer can open the report:" + GetReportFolder() + L"BackupReport.txt");
+  EXPECT_EQ(said(), L"The backup is complete.");
+  EXPECT_EQ(NamesIn(m_destination + L"\\Unviewed", L"*.DUD").size(), 1u);
 }
 
 TEST_F(QuickBackupProgram, FilesThatCouldNotBeCopiedAreSaidAtTheEndNotAComplete)

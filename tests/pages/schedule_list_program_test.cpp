@@ -4,6 +4,7 @@
 // remote test mode. Wine's default user locale is English (United States).
 #include "ProgramTestSupport.h"
 #include "RealClicks.h"
+#include "../common/TextAssociation.h"
 #include "ShownEdits.h"
 #include "../common/RenderedWindow.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -139,20 +141,16 @@ class ScheduleListInTheProgram : public ::testing::Test {
     schedtest::RemoveScheduleList();
     if (m_hadList)
       WriteBytes(ScheduleListPath(), m_savedList);
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\UvReportProbe");
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.txt");
+    m_probe.reset();
     DeleteFileW(m_openedLog.c_str());
   }
 
   // The text files the program opens go to the report probe, which logs each
-  // path it was given (the test prefix has no viewer for ".txt").
+  // path it was given, in place of the prefix's Notepad.
   void OpenTextWithProbe()
   {
-    const std::wstring command = L"\"" + BinFolder() + L"\\pages_report_probe.exe\" \"%1\"";
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.txt", nullptr, REG_SZ, L"UvReportProbe",
-                    sizeof L"UvReportProbe");
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\UvReportProbe\\shell\\open\\command", nullptr, REG_SZ,
-                    command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    m_probe = std::make_unique<TextFilesOpenWith>(L"UvReportProbe",
+                                                  L"\"" + BinFolder() + L"\\pages_report_probe.exe\" \"%1\"");
   }
   // The paths the probe was given so far, one a line.
   std::wstring OpenedFiles()
@@ -288,6 +286,7 @@ class ScheduleListInTheProgram : public ::testing::Test {
   CProgramCopy m_copy;
   std::wstring m_log;
   std::wstring m_openedLog;
+  std::unique_ptr<TextFilesOpenWith> m_probe;
   bool m_hadList = false;
   std::string m_savedList;
   std::vector<std::wstring> m_written;

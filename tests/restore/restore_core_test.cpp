@@ -572,6 +572,8 @@ TEST_F(RestoreJobTest, AnExistingFileIsReplacedOnlyAfterYesAndTheNewerIsNamed)
   EXPECT_LT(CompareFileTime(&sink.asked[0].destinationTime, &sink.asked[0].backupTime), 0);
   EXPECT_EQ(outcome.restored, 1);
   EXPECT_EQ(outcome.kept, 1);
+  EXPECT_EQ(outcome.keptFiles, std::vector<std::wstring>{items[1].target});
+  EXPECT_EQ(outcome.restoredFiles, std::vector<std::wstring>{items[0].target});
   EXPECT_EQ(ReadBytes(items[0].target), "backup");
   EXPECT_EQ(ReadBytes(items[1].target), "changed at the destination");
   EXPECT_EQ(ReadBytes(m_out + L"deep\\er\\other.txt"), "not in the backup") << "nothing is deleted";
@@ -591,6 +593,7 @@ TEST_F(RestoreJobTest, ToAllAnswersAreAskedOnceAndHoldForTheRest)
     const bool replace = answer == ReplaceAnswer::YesToAll;
     EXPECT_EQ(outcome.restored, replace ? 3 : 0);
     EXPECT_EQ(outcome.kept, replace ? 0 : 3);
+    EXPECT_EQ(outcome.keptFiles.size(), replace ? 0u : 3u);
     for (const RestoreItem& item : items)
       EXPECT_EQ(ReadBytes(item.target), replace ? "new" : "old");
   }

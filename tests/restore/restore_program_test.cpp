@@ -215,6 +215,10 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
   ASSERT_NE(summary, nullptr);
   const std::wstring kept = ControlText(summary, IDC_SUMMARY_TEXT);
   EXPECT_NE(kept.find(L"Kept at the destination (not replaced): 1"), std::wstring::npos) << Narrow(kept);
+  // The summary names the file it kept, not only how many.
+  EXPECT_NE(kept.find(L"Kept at the destination, not replaced:\r\n    " + m_files[0] + L"\r\n"), std::wstring::npos)
+      << Narrow(kept);
+  program.Screenshot(summary, std::wstring(kArtefacts) + L"restore-summary-kept.bmp");
   program.Answer(summary, IDOK);
   EXPECT_EQ(ReadBytes(m_files[0]), "changed since the backup") << "No keeps the changed file";
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "GeneralDialog.h"
+#include "HelpLinks.h"
 #include "WaitCursor.h"
 #include "Paths.h"
 #include "ProjectNames.h"
@@ -149,8 +150,11 @@ void CBackupHistoryDlg::RestoreSelected()
     OnRelinkButton(nullptr, 0);
     return;
   }
-  if (LaunchRestoreProgram(data->record.saveTo, data->record.destDudFile) == 0)
-    WriteRestoreReportAndOpen(data->record);
+  if (LaunchRestoreProgram(data->record.saveTo, data->record.destDudFile) == 0) {
+    ReportOutcome report;
+    WriteRestoreReportAndOpen(data->record, &report);
+    ReportIfReportUnopened(m_hWindow, report.path, report.written, report.opened);
+  }
 }
 
 int CBackupHistoryDlg::OnDeleteButton(VepObj, intptr_t)

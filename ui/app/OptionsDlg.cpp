@@ -117,6 +117,7 @@ void COptionsDlg::OnCreated()
   CSkinListRows excludeRows(exclude);
   LoadFiltersIntoLists(includeRows, excludeRows, &mode, &m_filtersNotRead);
   SetIncludeMode(mode);
+  ShowIncludeModeInForce();
   UpdateRemoveButton();
   ShowTab(kTabQuick);
 }
@@ -204,7 +205,8 @@ int COptionsDlg::OnIncludeGroupChanged(VepObj element, intptr_t)
 {
   VepObj selected = vep::GetSelectedRadio(element);
   const char* name = selected != nullptr ? vep::GetElementName(selected) : nullptr;
-  SetIncludeMode(name != nullptr && std::strcmp(name, "rado_include") == 0 ? 1 : 0);
+  if (name != nullptr)
+    SetIncludeMode(std::strcmp(name, "rado_include") == 0 ? 1 : 0);
   return 0;
 }
 

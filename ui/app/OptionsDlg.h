@@ -47,9 +47,14 @@ class COptionsDlg : public CSkinDialogBase {
   void SaveOptions();
 
   int CurrentTab() const { return m_tab; }
-  // The include list while "rado_include" is set, else the exclude list;
+  // The include list unless "rado_exclude" is set, else the exclude list;
   // null when the skin lacks "radg1" or "rado_include".
   VepObj ActiveList();
+  // 0 while "rado_exclude" is set, else 1 (also while neither is set).
+  int ChosenIncludeMode();
+  // "rado_include" set only while its list holds a type (the include mode with
+  // an empty list filters nothing); the exclude mode is left as it is.
+  void ShowIncludeModeInForce();
   CDriveListView& QuickDrives() { return m_quickDrives; }
   CDriveListView& PersonalDrives() { return m_personalDrives; }
 

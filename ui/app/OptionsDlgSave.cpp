@@ -70,8 +70,7 @@ void COptionsDlg::SaveOptions()
 {
   SaveSetOptions(kQuickElements, m_quickDrives, m_selection.quickSet);
   SaveSetOptions(kPersonalElements, m_personalDrives, m_selection.personalSet);
-  VepObj include = FindElement("rado_include");
-  const int includeMode = include != nullptr ? (vep::GetRadio(include) ? 1 : 0) : 1;
+  const int includeMode = ChosenIncludeMode();
 
   CSkinListRows includeRows(FindElement("comb_popup_include"));
   CSkinListRows excludeRows(FindElement("comb_popup_exclude"));

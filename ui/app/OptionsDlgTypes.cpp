@@ -8,10 +8,28 @@
 
 VepObj COptionsDlg::ActiveList()
 {
-  VepObj include = FindElement("rado_include");
-  if (FindElement("radg1") == nullptr || include == nullptr)
+  if (FindElement("radg1") == nullptr || FindElement("rado_include") == nullptr)
     return nullptr;
-  return FindElement(vep::GetRadio(include) ? "comb_popup_include" : "comb_popup_exclude");
+  return FindElement(ChosenIncludeMode() ? "comb_popup_include" : "comb_popup_exclude");
+}
+
+int COptionsDlg::ChosenIncludeMode()
+{
+  // Neither choice shown stands for the include mode with an empty list.
+  VepObj exclude = FindElement("rado_exclude");
+  return exclude != nullptr && vep::GetRadio(exclude) ? 0 : 1;
+}
+
+void COptionsDlg::ShowIncludeModeInForce()
+{
+  // The include mode filters only by the types in its list: while the list is
+  // empty every file is backed up, so "only files of the types in the list"
+  // is not shown as chosen.
+  VepObj include = FindElement("rado_include");
+  VepObj list = FindElement("comb_popup_include");
+  if (include == nullptr || list == nullptr || !ChosenIncludeMode())
+    return;
+  vep::SetRadio(include, vep::GetListCount(list) > 0 ? 1 : 0);
 }
 
 void COptionsDlg::SetIncludeMode(int mode)
@@ -47,6 +65,7 @@ void COptionsDlg::AddFileType()
     const int selection = vep::GetListSelection(list);
     vep::SetListSelection(list, selection >= 0 ? selection : 0);
   }
+  ShowIncludeModeInForce();
   UpdateRemoveButton();
 }
 
@@ -65,5 +84,6 @@ void COptionsDlg::RemoveFileType()
   vep::RemoveListItem(list, selection);
   if (vep::GetListCount(list) > 0)
     vep::SetListSelection(list, 0);
+  ShowIncludeModeInForce();
   UpdateRemoveButton();
 }

@@ -231,7 +231,10 @@ void DrawScrollBar(Canvas& c, Element* e, const State& st)
   RECT back = g.arrowBack, forward = g.arrowForward, thumb = g.thumb;
   DrawFrameControl(c.dc, &back, DFC_SCROLL, (g.vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
   DrawFrameControl(c.dc, &forward, DFC_SCROLL, (g.vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
-  if (!st.disabled && e->scrollMax > e->scrollMin) {
+  // A page that holds the whole range leaves nothing to scroll: no thumb, as
+  // a system scroll bar shows none then.
+  const int range = e->scrollMax - e->scrollMin;
+  if (!st.disabled && range > 0 && (e->scrollPage <= 0 || e->scrollPage < range)) {
     DrawFrameControl(c.dc, &thumb, DFC_BUTTON, DFCS_BUTTONPUSH);
   }
 }

@@ -151,6 +151,44 @@ TEST(SampleRendering, ADisabledColouredButtonIsFlatAndPale)
   EXPECT_NE(edge[0], face[0]) << "its outline stays visible";
 }
 
+// A bar whose page holds its whole range has nothing to scroll and shows no
+// thumb; with more than a page, or without a page, the thumb is drawn.
+TEST(SampleRendering, ABarWithNothingToScrollShowsNoThumb)
+{
+  FrameworkSession session;
+  SkinWindow window(session.Engine(), L"sample.aui");
+  ASSERT_NE(window.Root(), nullptr);
+  VepObj bar = window.Find("vscrl_files");
+  POINT p{};
+  SIZE s{};
+  vep::GetElementPosition(bar, &p);
+  vep::GetElementSize(bar, &s);
+  const std::wstring path = ArtefactPath(L"vep-bar-thumb.bmp");
+  const struct {
+    const char* name;
+    int maximum, page, position;
+    bool thumb;
+  } cases[] = {
+      {"one line in a page of five", 1, 5, 0, false},
+      {"a page as long as the range", 4, 4, 2, false},
+      {"more than a page", 40, 5, 20, true},
+      {"no page", 40, 0, 20, true},
+      {"nothing at all", 0, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VepScrollRecord record{sizeof record, VEP_SCROLL_ALL, 0, c.maximum, c.position, c.page, 1, c.page};
+    ASSERT_TRUE(vep::SetScrollInfo(bar, &record));
+    VepTestPump(50);
+    ASSERT_EQ(VepTestRenderWindow(window.Window(), path.c_str()), 1);
+    const Bitmap shot = ReadBmp(path);
+    // The middle of the bar: the thumb's face where one is drawn, else the track.
+    const COLORREF middle = shot.At(p.x + s.cx / 2, p.y + s.cy / 2);
+    EXPECT_EQ(middle == GetSysColor(COLOR_BTNFACE), c.thumb) << std::hex << middle;
+    EXPECT_EQ(middle == RGB(232, 232, 232), !c.thumb) << std::hex << middle;
+  }
+}
+
 // The bytes of a BMP file of that size whose pixel (x, y) is RGB(x, y, 7),
 // its header as the render hook writes it.
 std::string BmpBytes(int width, int height)
