@@ -294,8 +294,11 @@ void CBackupSettingsPage::SetRunning(int running)
   EnableIfPresent(m_elements[kWorkspace], !running);
   if (m_elements[kStop])
     vep::EnableElement(m_elements[kStop], running);
-  if (running)
+  if (running) {
+    if (m_pageRoot)
+      SetTextIfPresent(vep::FindElement(m_pageRoot, "view_progresslabel"), LoadUiText(kBackingUpText).c_str());
     m_stopGuard.OnStopShown();
+  }
   if (m_frame)
     m_frame->EnableNavigation(!running);
   if (m_pageRoot)
@@ -348,9 +351,15 @@ void CBackupSettingsPage::OnStop()
 {
   if (!IsRunning() || !m_stopGuard.IsClickOnStop())
     return;
-  if (ShowGeneralMessage(kStopBackupQuestionText, kWindowNameText, kMsgStyleQuestion) == kDialogNo)
+  if (ShowGeneralMessage(kStopBackupQuestionText, kWindowNameText, kMsgStyleQuestion) == kDialogNo || !IsRunning())
     return;
   m_worker.RequestStop();
+  // Taking back what was copied can take a while: the page says so, and
+  // Stop has been heard.
+  if (m_elements[kStop])
+    vep::EnableElement(m_elements[kStop], 0);
+  if (m_pageRoot)
+    SetTextIfPresent(vep::FindElement(m_pageRoot, "view_progresslabel"), LoadUiText(kStoppingBackupText).c_str());
 }
 
 void CBackupSettingsPage::OnScheduleIt()

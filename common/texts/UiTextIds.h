@@ -160,6 +160,7 @@
   /* The backup pages and the schedule pages. */                                        \
   X(kFoundSoFarText, 4112)                                                              \
   X(kDestinationNotAbsoluteText, 4120)                                                  \
+  X(kBackingUpText, 4123)                                                               \
   X(kPersonalDocumentsTitleText, 4124)                                                  \
   X(kScheduleNotSavedText, 4138)                                                        \
   X(kFoundText, 4142)                                                                   \

@@ -466,6 +466,9 @@ TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackThe
   real_clicks::WaitPastDoubleClickTime(stopShown);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
+  // Heard at once, while the run has not seen the stop yet.
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop was heard";
+  EXPECT_EQ(m_app.GetText(m_main, "view_progresslabel"), L"Stopping the backup...");
   ReleaseMutex(mutex);
   CloseHandle(mutex);
   ASSERT_TRUE(Shows("butn_backup"));

@@ -10,6 +10,7 @@
 #include "NextRun.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -58,13 +59,15 @@ struct RunFixture {
   std::string content;
 };
 
-RunFixture MakeRunFixture(int files)
+// Files of 4 KiB and more, each of its own size; or all of `size` bytes.
+RunFixture MakeRunFixture(int files, int size = -1)
 {
   RunFixture fixture;
   fixture.source = testkit::FreshFolder(L'D');
   fixture.relative = fixture.source.substr(3, fixture.source.size() - 4);
   for (int i = 0; i < files; ++i)
-    WriteBytes(fixture.source + L"file" + std::to_wstring(i) + L".dat", testkit::Pattern(4096 + i * 97));
+    WriteBytes(fixture.source + L"file" + std::to_wstring(i) + L".dat",
+               testkit::Pattern(size < 0 ? 4096 + i * 97 : size));
   fixture.destination = testkit::FreshFolder(L'D', L".dest");
   fixture.content =
       "<Folder Name=\"D:\" State=\"3\"><Folder Name=\"" + Narrow(fixture.relative) + "\" State=\"2\"/></Folder>";
@@ -703,6 +706,65 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
   m_app.Click(m_main, "butn_back");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
   EXPECT_TRUE(FirstRowShowsStopped()) << Narrow(m_app.ListItemText(m_main, kListId, 0, 3));
+}
+
+// The library reports each of 20,000 small files: the page keeps taking
+// input while they are copied. A real click on Stop gets its question while
+// the run goes on, and Yes shows at once, until the run's end, that the run
+// stops.
+TEST_F(ScheduleListInTheProgram, ARealClickOnStopIsHeardWhileManySmallFilesAreCopied)
+{
+  RunFixture fixture = MakeRunFixture(20000, 100);
+  Schedule& many = StartWithNightly(fixture, L"Earlier\\old.txt");
+  ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Nightly"));
+  schedtest::NamedEvent running(many.prjId);
+  const std::wstring target = fixture.destination + L"Nightly";
+  m_app.Click(m_main, "butn_backup");
+  ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << "the library's run has begun";
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 60000));
+  const DWORD stopShown = GetTickCount();
+  // Under way: its first hundred files are in the target.
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return testkit::FilesBelow(target).size() >= 100; }, 120000));
+
+  POINT stop;
+  ASSERT_TRUE(real_clicks::RedButtonOnScreen(m_app, m_main, &stop));
+  real_clicks::WaitPastDoubleClickTime(stopShown);
+  ASSERT_TRUE(real_clicks::SendClick(stop));
+  const DWORD clicked = GetTickCount();
+  Window question;
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return static_cast<bool>(question = m_app.FindSkinWindow(kMessageSkin)); },
+                                       180000));
+  const DWORD asked = GetTickCount();
+  std::printf("from the click on Stop to its question: %lu ms\n", static_cast<unsigned long>(asked - clicked));
+  EXPECT_EQ(WaitForSingleObject(running.Get(), 0), WAIT_OBJECT_0) << "the question came while the run went on";
+  Screenshot(L"run-now-stop-question");
+  m_app.RenderWindow(question, L"P:\\artefacts\\run-now-stop-question-box.bmp");
+  EXPECT_EQ(m_app.GetText(question, "view_text"), L"Do you want to stop the running backup?");
+  m_app.Click(question, "butn_yes");
+  m_app.WaitWindowGone(question);
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop was heard";
+  Screenshot(L"run-now-stopping");
+  // Until the run has ended the page says that it stops, whatever the
+  // library reported before it saw the stop.
+  std::wstring shown;
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        const bool ended = WaitForSingleObject(running.Get(), 0) != WAIT_OBJECT_0;
+        if (!ended && shown.empty()) {
+          const std::wstring text = m_app.GetText(m_main, "view_progress");
+          if (text != L"Stopping the backup...")
+            shown = text;
+        }
+        return ended;
+      },
+      180000));
+  EXPECT_EQ(shown, L"") << "the status line showed " << Narrow(shown) << " after Stop";
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.IsVisible(m_main, "butn_backup") && m_app.IsEnabled(m_main, "butn_backup"); }, 60000))
+      << "the page is idle again";
+  EXPECT_TRUE(m_app.FindSkinWindow(kMessageSkin).handle == 0) << "a stopped run shows no message";
+  EXPECT_FALSE(Exists(target)) << "the stopped run's folder goes";
+  EXPECT_EQ(ReadBytes(fixture.destination + L"Earlier\\old.txt"), "an earlier backup");
 }
 
 // A project file names the events of its run. Names that are no GUID texts
