@@ -193,6 +193,8 @@ void CBackupSettingsPage::OnShow()
   }
   if (GetBackupAppJob())
     ShowTotals(0);
+  if (CBackupSelectPage* selection = GetSelectionPage())
+    selection->RecountWhenFiltersChanged();
   // Backup shows as it will stay: a count still ending keeps it off until
   // its end, and a click on it is never taken back by the count's last
   // messages.
