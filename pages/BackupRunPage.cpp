@@ -134,11 +134,12 @@ void CBackupRunPage::CreateTooltip()
 
 std::wstring CBackupRunPage::FolderText() const
 {
-  wchar_t text[kPathChars] = L"";
+  // Read whole: a destination too long for a run is refused, never cut.
+  wchar_t text[kDestinationReadChars] = L"";
   if (HWND edit = m_elements[kFolderEdit] ? vep::GetNativeWindow(m_elements[kFolderEdit]) : nullptr)
-    GetWindowTextW(edit, text, kPathChars);
+    GetWindowTextW(edit, text, kDestinationReadChars);
   else if (m_elements[kFolderEdit])
-    vep::GetElementText(m_elements[kFolderEdit], kPathChars, text);
+    vep::GetElementText(m_elements[kFolderEdit], kDestinationReadChars, text);
   return text;
 }
 
@@ -249,6 +250,15 @@ int CBackupRunPage::PrepareDestination()
   m_project.path = FolderText();
   if (!m_project.destType)
     return 1;
+  if (m_project.path.size() > static_cast<size_t>(kDestinationMaxChars)) {
+    const std::wstring text =
+        FillTextFormat(LoadUiText(kDestinationTooLongText),
+                       {std::to_wstring(m_project.path.size()), std::to_wstring(kDestinationMaxChars)});
+    ShowMessageText(text.c_str(), MainWindow(), kMsgStyleError);
+    if (m_elements[kFolderEdit])
+      vep::FocusElement(m_elements[kFolderEdit]);
+    return 0;
+  }
   BackupTargetPlan plan;
   // A stored schedule's name, which this page cannot change: mapped as its
   // scheduled runs map it.

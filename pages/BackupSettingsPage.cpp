@@ -379,6 +379,8 @@ void CBackupSettingsPage::OnScheduleIt()
     ShowMessageById(kDestinationNotAbsoluteText, MainWindow(), kMsgStyleError);
     return;
   }
+  if (!CheckScheduleTarget(destination, name))
+    return;
   const int incremental = selection->GetTree().archiveMode.load() == 0 ? 0 : 1;
   CBackupProject project =
       MakeScheduleProject(name, EditText(m_elements[kComment]), incremental, destination, kProjectAdvanced);

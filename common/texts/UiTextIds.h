@@ -171,8 +171,10 @@
   X(kHistoryRecordNotSavedText, 4204)                                                   \
   X(kSomeFilesNotCopiedText, 4206) /* a format: the count */                            \
   X(kDestinationInsideBackupText, 4207)                                                 \
-  X(kBackupNameUnfitText, 4208)  /* a format: the characters */                         \
-  X(kBackupNameDeviceText, 4209) /* a format: the device name */                        \
+  X(kBackupNameUnfitText, 4208)    /* a format: the characters */                       \
+  X(kBackupNameDeviceText, 4209)   /* a format: the device name */                      \
+  X(kBackupNameNoFolderText, 4210) /* a format: the name */                             \
+  X(kDestinationTooLongText, 4211) /* a format: the length, the longest taken */        \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kRescheduleIntroText, 4516)                                                         \
