@@ -74,6 +74,37 @@ RunFixture MakeRunFixture(int files, int size = -1)
   return fixture;
 }
 
+// `files` files of `size` bytes each in the fixture's source folder, named
+// file00000.dat and on. The host's split makes them in one go, as a Unix
+// program that Wine starts (it gives no handle to wait on: the last file is
+// waited for); without it they are written one by one.
+RunFixture MakeManySmallFiles(int files, int size)
+{
+  const std::wstring split = L"P:\\host-split";
+  if (!Exists(split))
+    return MakeRunFixture(files, size);
+  RunFixture fixture = MakeRunFixture(0);
+  const std::wstring input = testkit::FreshFolder(L'D', L".input");
+  WriteBytes(input + L"all.bin", testkit::Pattern(static_cast<size_t>(files) * size));
+  const std::wstring inputName = input.substr(3, input.size() - 4);
+  std::wstring line =
+      L"split -b " + std::to_wstring(size) + L" -d -a 5 --additional-suffix=.dat ../" + inputName + L"/all.bin file";
+  STARTUPINFOW startup{sizeof startup};
+  PROCESS_INFORMATION started{};
+  if (CreateProcessW(split.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, fixture.source.c_str(), &startup,
+                     &started)) {
+    if (started.hThread)
+      CloseHandle(started.hThread);
+    if (started.hProcess)
+      CloseHandle(started.hProcess);
+  }
+  wchar_t last[16];
+  swprintf(last, 16, L"file%05d.dat", files - 1);
+  const std::wstring lastFile = fixture.source + last;
+  RemoteProgram::WaitUntil([&] { return ReadBytes(lastFile).size() == static_cast<size_t>(size); }, 60000);
+  return fixture;
+}
+
 // Holds the backup mutex from the moment it is next released: its wait is
 // queued while the owner still holds it, so it gets the mutex before any
 // thread that comes later.
@@ -714,7 +745,8 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
 // stops.
 TEST_F(ScheduleListInTheProgram, ARealClickOnStopIsHeardWhileManySmallFilesAreCopied)
 {
-  RunFixture fixture = MakeRunFixture(20000, 100);
+  RunFixture fixture = MakeManySmallFiles(20000, 100);
+  ASSERT_EQ(ReadBytes(fixture.source + L"file19999.dat").size(), 100u) << "the fixture is made";
   Schedule& many = StartWithNightly(fixture, L"Earlier\\old.txt");
   ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Nightly"));
   schedtest::NamedEvent running(many.prjId);
