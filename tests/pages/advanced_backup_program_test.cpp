@@ -453,19 +453,23 @@ TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBac
   WriteBytes(m_source + L"mixed\\deeper\\e.TXT", testkit::Pattern(200));
   WriteBytes(m_source + L"mixed\\deeper\\f.txt.bak", testkit::Pattern(100));
 
-  // Options: back up only the files of the types in the list, TXT.
-  m_app.ChooseMenuItem(m_main, "Menu1", "menu_options");
-  Window options = m_app.WaitSkinWindow(L"options.aui");
-  m_app.Click(options, "rado_2");
-  m_app.Click(options, "butn_newformat");
-  Window format = m_app.WaitSkinWindow(L"AddNewFormat.aui");
-  m_app.SetEditText(format, "edit_extension", L"txt");
-  m_app.SetEditText(format, "edit_extension_desc", L"Texts");
-  m_app.Click(format, "butn_ok");
-  m_app.WaitWindowGone(format);
-  m_app.Click(options, "rado_include");
-  m_app.Click(options, "butn_ok");
-  m_app.WaitWindowGone(options);
+  // Options: TXT in the list of the choice, which is then taken.
+  const auto chooseTexts = [&](const char* choice) {
+    m_app.ChooseMenuItem(m_main, "Menu1", "menu_options");
+    Window options = m_app.WaitSkinWindow(L"options.aui");
+    m_app.Click(options, "rado_2");
+    m_app.Click(options, choice);
+    m_app.Click(options, "butn_newformat");
+    Window format = m_app.WaitSkinWindow(L"AddNewFormat.aui");
+    m_app.SetEditText(format, "edit_extension", L"txt");
+    m_app.SetEditText(format, "edit_extension_desc", L"Texts");
+    m_app.Click(format, "butn_ok");
+    m_app.WaitWindowGone(format);
+    m_app.Click(options, "butn_ok");
+    m_app.WaitWindowGone(options);
+  };
+  // Back up only the files of the types in the list.
+  chooseTexts("rado_include");
 
   for (int session = 0; session < 2; ++session) {
     SCOPED_TRACE(session == 0 ? "the session of the options" : "after a restart");
@@ -492,6 +496,23 @@ TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBac
       ASSERT_TRUE(m_main);
     }
   }
+
+  // Leave out the files of the types in the list: the folder still checked
+  // is counted again with the other choice, and backed up so.
+  chooseTexts("rado_exclude");
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(Shows("butn_next"));
+  EXPECT_TRUE(CountsAre(L"3")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_backup"));
+  EXPECT_TRUE(CountsAre(L"3"));
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Others");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  EXPECT_EQ(testkit::FilesBelow(m_destination + L"Others\\D"),
+            (std::vector<std::wstring>{m_folderName + L"\\mixed\\big.bin", m_folderName + L"\\mixed\\c.dat",
+                                       m_folderName + L"\\mixed\\deeper\\f.txt.bak"}));
 }
 
 TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackTheFoldersItMade)
