@@ -13,6 +13,7 @@
 #include "MainFrame.h"
 #include "Owners.h"
 #include "Paths.h"
+#include "ScheduleSaving.h"
 #include "ProjectEvents.h"
 #include "Settings.h"
 #include "SysUtil.h"
@@ -29,6 +30,10 @@ const char* const kElementNames[CBackupRunPage::kElementCount] = {
 };
 
 constexpr int kPathChars = 260;
+// The page shows the run's status and texts at most this often: a message a
+// file would keep the queue full of posted messages, which come before the
+// user's input and the window's painting.
+constexpr DWORD kShowIntervalMs = 250;
 constexpr DWORD kMarkerAttributes = FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 bool IsZeroGuid(const GUID& guid)
@@ -47,6 +52,25 @@ void AppendSwitch(std::wstring& line, const wchar_t* name, const std::wstring& v
 }
 
 }  // namespace
+
+void CBackupRunPage::PostGate::Reset()
+{
+  pending.store(0);
+  posted = false;
+}
+
+bool CBackupRunPage::PostGate::Take()
+{
+  if (pending.load())
+    return false;
+  const DWORD now = GetTickCount();
+  if (posted && now - postedAt < kShowIntervalMs)
+    return false;
+  posted = true;
+  postedAt = now;
+  pending.store(1);
+  return true;
+}
 
 CBackupRunPage::CBackupRunPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
     : CWizardPage(frame, pageHost, pageRoot, homePanel)
@@ -110,11 +134,12 @@ void CBackupRunPage::CreateTooltip()
 
 std::wstring CBackupRunPage::FolderText() const
 {
-  wchar_t text[kPathChars] = L"";
+  // Read whole: a destination too long for a run is refused, never cut.
+  wchar_t text[kDestinationReadChars] = L"";
   if (HWND edit = m_elements[kFolderEdit] ? vep::GetNativeWindow(m_elements[kFolderEdit]) : nullptr)
-    GetWindowTextW(edit, text, kPathChars);
+    GetWindowTextW(edit, text, kDestinationReadChars);
   else if (m_elements[kFolderEdit])
-    vep::GetElementText(m_elements[kFolderEdit], kPathChars, text);
+    vep::GetElementText(m_elements[kFolderEdit], kDestinationReadChars, text);
   return text;
 }
 
@@ -225,6 +250,15 @@ int CBackupRunPage::PrepareDestination()
   m_project.path = FolderText();
   if (!m_project.destType)
     return 1;
+  if (m_project.path.size() > static_cast<size_t>(kDestinationMaxChars)) {
+    const std::wstring text =
+        FillTextFormat(LoadUiText(kDestinationTooLongText),
+                       {std::to_wstring(m_project.path.size()), std::to_wstring(kDestinationMaxChars)});
+    ShowMessageText(text.c_str(), MainWindow(), kMsgStyleError);
+    if (m_elements[kFolderEdit])
+      vep::FocusElement(m_elements[kFolderEdit]);
+    return 0;
+  }
   BackupTargetPlan plan;
   // A stored schedule's name, which this page cannot change: mapped as its
   // scheduled runs map it.
@@ -344,6 +378,15 @@ void CBackupRunPage::RunSchedule()
   m_runnerFound = m_library && GetProcAddress(m_library.Get(), "SBE_RunSchedule") ? 1 : 0;
 
   m_runEnded.store(0);
+  m_reported.store(0);
+  m_statusGate.Reset();
+  m_textGate.Reset();
+  {
+    std::lock_guard<std::mutex> hold(m_textLock);
+    m_statusText.clear();
+    m_progressText.clear();
+    m_statusChanged = false;
+  }
   if (Start())
     Join();
   const int result = m_block.result;
@@ -373,9 +416,8 @@ DWORD CBackupRunPage::Run()
   const CProjectRunLock runLock(m_project.stopId);
   if (runLock.Held())
     ResetStopEvent();
-  if (!m_library)
-    return 0;
-  auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(m_library.Get(), "SBE_RunSchedule"));
+  auto run =
+      m_library ? reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(m_library.Get(), "SBE_RunSchedule")) : nullptr;
   if (run)
     run(m_commandLine.c_str(), &m_block);
   m_runEnded.store(1);
@@ -387,16 +429,20 @@ int WINAPI CBackupRunPage::StatusCallback(const wchar_t* text, int value, void* 
   auto* page = static_cast<CBackupRunPage*>(context);
   if (!page)
     return 1;
+  page->m_reported = value;
   if (!page->m_cancelled) {
     int changed = 0;
     {
       std::lock_guard<std::mutex> hold(page->m_textLock);
       if (text && page->m_statusText != text) {
         page->m_statusText = text;
-        changed = 1;
+        page->m_statusChanged = true;
       }
+      changed = page->m_statusChanged ? 1 : 0;
     }
-    PostMessageW(page->MainWindow(), WM_RUN_NOW_STATUS, static_cast<WPARAM>(value), changed);
+    if (page->m_statusGate.Take() &&
+        !PostMessageW(page->MainWindow(), WM_RUN_NOW_STATUS, static_cast<WPARAM>(value), changed))
+      page->m_statusGate.Handled();
   }
   page->m_progress = value;
   return page->m_cancelled ? 0 : 1;
@@ -429,13 +475,16 @@ int WINAPI CBackupRunPage::ProgressCallback(int phase, const wchar_t* text, int,
     ShowIfPresent(page->m_elements[kSearchText], 1);
   } else if (phase == 2) {
     ShowIfPresent(page->m_elements[kSearchText], 0);
-    page->SetStatusLine(L"");
-  } else if (text) {
+    // After Stop the status line tells that the run is stopping.
+    if (!page->m_cancelled)
+      page->SetStatusLine(L"");
+  } else if (text && !page->m_cancelled) {
     {
       std::lock_guard<std::mutex> hold(page->m_textLock);
       page->m_progressText.assign(text, wcsnlen(text, kPathChars - 1));
     }
-    PostMessageW(page->MainWindow(), WM_RUN_NOW_PROGRESS_TEXT, 0, 0);
+    if (page->m_textGate.Take() && !PostMessageW(page->MainWindow(), WM_RUN_NOW_PROGRESS_TEXT, 0, 0))
+      page->m_textGate.Handled();
   }
   return page->m_cancelled ? 0 : 1;
 }
@@ -464,24 +513,36 @@ bool CBackupRunPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case WM_RUN_NOW_START:
       OnRunMessage();
       return true;
-    case WM_RUN_NOW_STATUS:
-      if (lParam > 0) {
-        std::wstring text;
-        {
-          std::lock_guard<std::mutex> hold(m_textLock);
+    case WM_RUN_NOW_STATUS: {
+      // The latest values: the library may have gone on since the post.
+      m_statusGate.Handled();
+      std::wstring text;
+      bool changed = false;
+      {
+        std::lock_guard<std::mutex> hold(m_textLock);
+        changed = m_statusChanged || lParam > 0;
+        m_statusChanged = false;
+        if (changed)
           text = m_statusText;
-        }
-        SetStatusLine(text.c_str());
       }
-      SetProgress(static_cast<int>(wParam));
+      // Posted before a stop, the status line keeps telling that the run
+      // stops; handled after the run's end, it is no news.
+      if (m_cancelled || m_runEnded.load())
+        return true;
+      if (changed)
+        SetStatusLine(text.c_str());
+      SetProgress(m_reported.load());
       return true;
+    }
     case WM_RUN_NOW_PROGRESS_TEXT: {
+      m_textGate.Handled();
       std::wstring text;
       {
         std::lock_guard<std::mutex> hold(m_textLock);
         text = m_progressText;
       }
-      SetStatusLine(text.c_str());
+      if (!m_cancelled && !m_runEnded.load())
+        SetStatusLine(text.c_str());
       return true;
     }
     case WM_RUN_NOW_IGNORED:

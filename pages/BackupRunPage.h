@@ -9,7 +9,11 @@
 // Threads: the UI thread prepares, starts the worker and waits for it while
 // dispatching messages; the library's callbacks run on the worker and reach
 // the page only through posted messages, the stored texts and values (under
-// the page's lock) and the cancelled flag.
+// the page's lock) and the cancelled flag. The library reports every file:
+// a message of each kind is posted only when the one before was handled and
+// a little time has passed, and its handler shows the latest values, so the
+// window's queue never holds more than one of each and input and painting
+// are served in between.
 #pragma once
 
 #include <atomic>
@@ -112,6 +116,20 @@ class CBackupRunPage : public CWorkerThread, public CWizardPage, public CMainWin
   std::wstring m_statusText;    // under m_textLock
   std::wstring m_progressText;  // under m_textLock
   std::atomic<int> m_progress{0};
+  std::atomic<int> m_reported{0};  // the library's last progress value
+  bool m_statusChanged = false;    // under m_textLock: since the status line last showed it
+  // One kind of posted message: whether one waits in the queue, and when the
+  // last was posted (worker thread).
+  struct PostGate {
+    std::atomic<int> pending{0};
+    DWORD postedAt = 0;
+    bool posted = false;
+    void Reset();
+    bool Take();
+    void Handled() { pending.store(0); }
+  };
+  PostGate m_statusGate;
+  PostGate m_textGate;
   CModule m_library;
   CBackupProject m_project;
   int m_projectLoaded = 0;

@@ -78,6 +78,10 @@ void CBackupSelectPage::SetUpControls()
   HWND main = MainWindow();
   if (!main)
     return;
+  // The counters, the collection and a scheduled run of the same selection
+  // all filter by the file types of the options.
+  if (CBackupApp* app = GetBackupApp())
+    m_tree.filterLists = &app->GetBackupSelection().filters;
   if (m_tree.Create(main, GetSystemImageList(FALSE), ElementRect(m_elements[kTreeArea]), kTreeControlId)) {
     m_tree.fileList = &m_list;
     m_tree.CWindowScrollBinder::Attach(m_elements[kTreeHorizontal], m_elements[kTreeVertical], m_tree.GetHwnd());
@@ -94,9 +98,18 @@ void CBackupSelectPage::SetUpControls()
     ShowWindow(m_list.GetHwnd(), SW_HIDE);
 }
 
+void CBackupSelectPage::RecountWhenFiltersChanged()
+{
+  CSelectionFilter current;
+  current.LoadFilterLists(m_tree.filterLists);
+  if (current.includeList != m_tree.includeList || current.excludeList != m_tree.excludeList)
+    m_tree.NotifySelectionChanged(1);
+}
+
 void CBackupSelectPage::OnShow()
 {
   Show();
+  RecountWhenFiltersChanged();
   ShowRootWhenNothingSelected();
   if (HWND tree = m_tree.GetHwnd()) {
     PlaceOverElement(tree, m_elements[kTreeArea]);

@@ -46,6 +46,9 @@ class CBackupSelectPage : public CWizardPage, public CMainWindowHook {
   void OnCancel();
   // Clears every check (the counters follow).
   void DropSelection();
+  // The options' file types changed since the tree last counted: it counts
+  // again with them.
+  void RecountWhenFiltersChanged();
 
  protected:
   bool OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

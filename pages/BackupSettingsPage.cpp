@@ -193,6 +193,8 @@ void CBackupSettingsPage::OnShow()
   }
   if (GetBackupAppJob())
     ShowTotals(0);
+  if (CBackupSelectPage* selection = GetSelectionPage())
+    selection->RecountWhenFiltersChanged();
   // Backup shows as it will stay: a count still ending keeps it off until
   // its end, and a click on it is never taken back by the count's last
   // messages.
@@ -294,8 +296,11 @@ void CBackupSettingsPage::SetRunning(int running)
   EnableIfPresent(m_elements[kWorkspace], !running);
   if (m_elements[kStop])
     vep::EnableElement(m_elements[kStop], running);
-  if (running)
+  if (running) {
+    if (m_pageRoot)
+      SetTextIfPresent(vep::FindElement(m_pageRoot, "view_progresslabel"), LoadUiText(kBackingUpText).c_str());
     m_stopGuard.OnStopShown();
+  }
   if (m_frame)
     m_frame->EnableNavigation(!running);
   if (m_pageRoot)
@@ -348,9 +353,15 @@ void CBackupSettingsPage::OnStop()
 {
   if (!IsRunning() || !m_stopGuard.IsClickOnStop())
     return;
-  if (ShowGeneralMessage(kStopBackupQuestionText, kWindowNameText, kMsgStyleQuestion) == kDialogNo)
+  if (ShowGeneralMessage(kStopBackupQuestionText, kWindowNameText, kMsgStyleQuestion) == kDialogNo || !IsRunning())
     return;
   m_worker.RequestStop();
+  // Taking back what was copied can take a while: the page says so, and
+  // Stop has been heard.
+  if (m_elements[kStop])
+    vep::EnableElement(m_elements[kStop], 0);
+  if (m_pageRoot)
+    SetTextIfPresent(vep::FindElement(m_pageRoot, "view_progresslabel"), LoadUiText(kStoppingBackupText).c_str());
 }
 
 void CBackupSettingsPage::OnScheduleIt()
@@ -368,6 +379,8 @@ void CBackupSettingsPage::OnScheduleIt()
     ShowMessageById(kDestinationNotAbsoluteText, MainWindow(), kMsgStyleError);
     return;
   }
+  if (!CheckScheduleTarget(destination, name))
+    return;
   const int incremental = selection->GetTree().archiveMode.load() == 0 ? 0 : 1;
   CBackupProject project =
       MakeScheduleProject(name, EditText(m_elements[kComment]), incremental, destination, kProjectAdvanced);

@@ -49,9 +49,11 @@ std::wstring BackupNameUnfitMessage(const std::wstring& name)
     case BackupFolderNameCheck::kDeviceName:
       return FillTextFormat(LoadUiText(kBackupNameDeviceText), {check.detail});
     case BackupFolderNameCheck::kForbiddenCharacters:
-      return FillTextFormat(LoadUiText(kBackupNameUnfitText), {check.detail});
-    case BackupFolderNameCheck::kTrailingDotOrBlank:
+      return FillTextFormat(LoadUiText(kBackupNameUnfitText), {L"\"" + check.detail + L"\""});
     case BackupFolderNameCheck::kNothing:
+      // ".", "..": what the system takes of them is no folder of their own.
+      return FillTextFormat(LoadUiText(kBackupNameNoFolderText), {name});
+    case BackupFolderNameCheck::kTrailingDotOrBlank:
       break;
   }
   // A dot or blank at the end, which the system drops.

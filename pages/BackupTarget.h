@@ -16,6 +16,9 @@
 // fills; made: the folders made for it, which go with the plan unless kept.
 using BackupTargetPlan = BackupTarget;
 
+// The longest destination folder the pages take, as their edits do.
+constexpr int kDestinationMaxChars = 254;
+
 // The UI text that tells why no target was had; 0 for none (the user said No).
 // A destination that cannot be reached cannot hold the folder
 // (kDestinationNotCreatedText); kNotEnoughSpaceText is for a destination that

@@ -202,8 +202,11 @@ void CQuickBackupPage::SetRunning(int running)
   ShowPageElement(m_pageRoot, "butn_backup", running ? 0 : 1);
   ShowPageElement(m_pageRoot, "butn_unBurn", running);
   ShowPageElement(m_pageRoot, "cata_downleft", running);
-  if (running)
+  if (running) {
+    EnablePageElement(m_pageRoot, "butn_unBurn", 1);
+    SetPageElementText(m_pageRoot, "view_running", LoadUiText(kBackingUpText).c_str());
     m_stopGuard.OnStopShown();
+  }
   if (!running) {
     SetScanning(0);
   } else {

@@ -7,6 +7,7 @@
 #include "GeneralDialog.h"
 #include "MainFrame.h"
 #include "PageElements.h"
+#include "UiText.h"
 #include "UiTextIds.h"
 
 namespace {
@@ -67,6 +68,11 @@ void CQuickBackupPage::OnStop()
 {
   if (!m_worker.IsRunning() || !m_stopGuard.IsClickOnStop())
     return;
-  if (ShowPageMessage(kStopBackupQuestionText, kMsgStyleQuestion) != kDialogNo)
-    m_worker.RequestStop();
+  if (ShowPageMessage(kStopBackupQuestionText, kMsgStyleQuestion) == kDialogNo || !m_worker.IsRunning())
+    return;
+  m_worker.RequestStop();
+  // Taking back what was copied can take a while: the page says so, and
+  // Stop has been heard.
+  EnablePageElement(m_pageRoot, "butn_unBurn", 0);
+  SetPageElementText(m_pageRoot, "view_running", LoadUiText(kStoppingBackupText).c_str());
 }

@@ -23,11 +23,14 @@ void CQuickBackupPage::OnScheduleIt()
     ShowPageMessage(kBackupNameMissingText, kMsgStyleError);
     return;
   }
-  const std::wstring destination = GetPageElementText(m_pageRoot, "edit_harddisc_folder", MAX_PATH);
+  // Read whole: a destination longer than a run takes is refused, never cut.
+  const std::wstring destination = GetPageElementText(m_pageRoot, "edit_harddisc_folder", kDestinationReadChars);
   if (!IsAbsolutePath(destination)) {
     ShowPageMessage(kDestinationNotAbsoluteText, kMsgStyleError);
     return;
   }
+  if (!CheckScheduleTarget(destination, name))
+    return;
   // Full or incremental was chosen on the selection page before this one.
   CWizardPage* selection = m_frame->GetPage(m_personal ? kPageSchedulePersonalDoc : kPageQuickSelectFileType1);
   const int incremental = selection ? CQuickSelectFileTypePage::IsIncremental(selection->GetPageRoot()) : 0;

@@ -1,15 +1,21 @@
 #include "ScheduleSaving.h"
 
+#include "BackupTarget.h"
 #include "DriveSettings.h"
 #include "Format.h"
 #include "GeneralDialog.h"
 #include "Owners.h"
 #include "PageElements.h"
+#include "PageHandlers.h"
 #include "ProjectNames.h"
 #include "ShellHelper.h"
+#include "UiText.h"
 #include "UiTextIds.h"
 
 #include <objbase.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -48,6 +54,30 @@ int ReserveProjectPath(std::wstring& path)
   return 0;
 }
 
+// The folder names of an absolute path after its drive or share.
+std::vector<std::wstring> FolderNamesAfterRoot(const std::wstring& path)
+{
+  size_t start = 0;
+  if (path.size() >= 2 && path[1] == L':') {
+    start = 2;
+  } else if (path.compare(0, 2, L"\\\\") == 0) {
+    const size_t server = path.find(L'\\', 2);
+    const size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
+    start = share == std::wstring::npos ? path.size() : share;
+  }
+  std::vector<std::wstring> names;
+  while (start < path.size()) {
+    const size_t end = std::min(path.find(L'\\', start + 1), path.size());
+    std::wstring name = path.substr(start, end - start);
+    if (!name.empty() && name[0] == L'\\')
+      name.erase(0, 1);
+    if (!name.empty())
+      names.push_back(name);
+    start = end;
+  }
+  return names;
+}
+
 int Refuse()
 {
   ShowPageMessage(kScheduleNotSavedText, kMsgStyleError);
@@ -55,6 +85,31 @@ int Refuse()
 }
 
 }  // namespace
+
+int CheckScheduleTarget(const std::wstring& destination, const std::wstring& name)
+{
+  const std::wstring unfit = BackupNameUnfitMessage(name);
+  if (!unfit.empty()) {
+    ShowPageMessageText(unfit, kMsgStyleWarning);
+    return 0;
+  }
+  if (destination.size() > static_cast<size_t>(kDestinationMaxChars)) {
+    ShowPageMessageText(FillTextFormat(LoadUiText(kDestinationTooLongText),
+                                       {std::to_wstring(destination.size()), std::to_wstring(kDestinationMaxChars)}),
+                        kMsgStyleError);
+    return 0;
+  }
+  // A run could make no such folder; the backup pages find that out when
+  // they make it, a schedule page before it stores the schedule.
+  for (const std::wstring& folder : FolderNamesAfterRoot(destination)) {
+    const BackupFolderNameCheck check = CheckBackupFolderName(folder);
+    if (check.kind == BackupFolderNameCheck::kForbiddenCharacters || check.kind == BackupFolderNameCheck::kDeviceName) {
+      ShowPageMessage(kDestinationNotCreatedText, kMsgStyleError);
+      return 0;
+    }
+  }
+  return 1;
+}
 
 CBackupProject MakeScheduleProject(const std::wstring& name, const std::wstring& comment, int incremental,
                                    const std::wstring& destination, int projectKind)

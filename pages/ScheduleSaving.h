@@ -30,6 +30,16 @@ struct SavedSchedule {
 CBackupProject MakeScheduleProject(const std::wstring& name, const std::wstring& comment, int incremental,
                                    const std::wstring& destination, int projectKind);
 
+// The destination and backup name of a schedule page as its runs will take
+// them, checked before anything is saved: the name must be a folder name
+// (BackupNameUnfitMessage), and the destination must be kept whole (at most
+// kDestinationMaxChars characters) and hold no folder name that no folder
+// can have. 1 when both fit; else 0 after telling the user why.
+int CheckScheduleTarget(const std::wstring& destination, const std::wstring& name);
+// What is read of a destination edit: more than any destination that fits,
+// so that one too long is told, not cut.
+constexpr int kDestinationReadChars = 1024;
+
 // Copies categoryFile (when not empty) into the user's "BackupProject"
 // folder, writes the project beside it, and adds a record of the kind, start
 // and day (its project path, enabled, a new key) to the schedule list, which

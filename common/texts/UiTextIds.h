@@ -160,6 +160,7 @@
   /* The backup pages and the schedule pages. */                                        \
   X(kFoundSoFarText, 4112)                                                              \
   X(kDestinationNotAbsoluteText, 4120)                                                  \
+  X(kBackingUpText, 4123)                                                               \
   X(kPersonalDocumentsTitleText, 4124)                                                  \
   X(kScheduleNotSavedText, 4138)                                                        \
   X(kFoundText, 4142)                                                                   \
@@ -170,8 +171,10 @@
   X(kHistoryRecordNotSavedText, 4204)                                                   \
   X(kSomeFilesNotCopiedText, 4206) /* a format: the count */                            \
   X(kDestinationInsideBackupText, 4207)                                                 \
-  X(kBackupNameUnfitText, 4208)  /* a format: the characters */                         \
-  X(kBackupNameDeviceText, 4209) /* a format: the device name */                        \
+  X(kBackupNameUnfitText, 4208)    /* a format: the characters */                       \
+  X(kBackupNameDeviceText, 4209)   /* a format: the device name */                      \
+  X(kBackupNameNoFolderText, 4210) /* a format: the name */                             \
+  X(kDestinationTooLongText, 4211) /* a format: the length, the longest taken */        \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \

@@ -99,6 +99,29 @@ inline bool SendDoubleClick(POINT screen, DWORD apartMs)
   return SendInput(count, inputs, sizeof(INPUT)) == count;
 }
 
+// One click at the point, as a hand makes it.
+inline bool SendClick(POINT screen)
+{
+  INPUT inputs[] = {
+      MouseInput(screen, 0, 0),
+      MouseInput(screen, MOUSEEVENTF_LEFTDOWN, 0),
+      MouseInput(screen, MOUSEEVENTF_LEFTUP, 0),
+  };
+  const UINT count = sizeof inputs / sizeof inputs[0];
+  return SendInput(count, inputs, sizeof(INPUT)) == count;
+}
+
+// A point of the red Stop on the screen, found on the window's drawing.
+inline bool RedButtonOnScreen(vepremote::RemoteProgram& app, const vepremote::Window& window, POINT* screen)
+{
+  CRenderedWindow picture;
+  RECT box;
+  if (!Render(app, window, picture) || !picture.FindColour(kRedButtonColour, &box))
+    return false;
+  *screen = POINT{box.left + 8, (box.top + box.bottom) / 2};
+  return ClientToScreen(reinterpret_cast<HWND>(static_cast<uintptr_t>(window.handle)), screen) != FALSE;
+}
+
 inline bool MovePointer(POINT screen)
 {
   INPUT input = MouseInput(screen, 0, 0);

@@ -7,6 +7,7 @@
 
 #include "BackupProject.h"
 #include "BackupSetFile.h"
+#include "FilterStore.h"
 
 #include <functional>
 
@@ -431,6 +432,89 @@ TEST_F(AdvancedBackupInTheProgram, AClickOnBackUpAsSoonAsItShowsEnabledIsTaken)
   EXPECT_EQ(m_app.GetText(m_main, "view_filenum"), L"4,002") << "Back up was enabled only for the final count";
 }
 
+// The file types of the options filter what the tree counts and what the
+// backup copies, in the session they were set in and after a restart.
+TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBackup)
+{
+  std::wstring filters;
+  ASSERT_TRUE(GetFiltersXmlPath(filters));
+  const std::wstring userFolder = filters.substr(0, filters.rfind(L'\\') + 1);
+  struct FilterFiles {
+    std::wstring folder;
+    ~FilterFiles()
+    {
+      for (const wchar_t* name : {L"BackupFilters.xml", L"BackupInclude.dat", L"BackupExclude.dat"})
+        DeleteFileW((folder + name).c_str());
+    }
+  } cleanup{userFolder};
+  WriteBytes(m_source + L"mixed\\c.dat", testkit::Pattern(900));
+  WriteBytes(m_source + L"mixed\\big.bin", testkit::Pattern(40000));
+  WriteBytes(m_source + L"mixed\\d.txt", testkit::Pattern(300));
+  WriteBytes(m_source + L"mixed\\deeper\\e.TXT", testkit::Pattern(200));
+  WriteBytes(m_source + L"mixed\\deeper\\f.txt.bak", testkit::Pattern(100));
+
+  // Options: TXT in the list of the choice, which is then taken.
+  const auto chooseTexts = [&](const char* choice) {
+    m_app.ChooseMenuItem(m_main, "Menu1", "menu_options");
+    Window options = m_app.WaitSkinWindow(L"options.aui");
+    m_app.Click(options, "rado_2");
+    m_app.Click(options, choice);
+    m_app.Click(options, "butn_newformat");
+    Window format = m_app.WaitSkinWindow(L"AddNewFormat.aui");
+    m_app.SetEditText(format, "edit_extension", L"txt");
+    m_app.SetEditText(format, "edit_extension_desc", L"Texts");
+    m_app.Click(format, "butn_ok");
+    m_app.WaitWindowGone(format);
+    m_app.Click(options, "butn_ok");
+    m_app.WaitWindowGone(options);
+  };
+  // Back up only the files of the types in the list.
+  chooseTexts("rado_include");
+
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE(session == 0 ? "the session of the options" : "after a restart");
+    m_app.Click(m_main, "chck_AdBackup");
+    ASSERT_TRUE(Shows("butn_next"));
+    OpenFixtureFolder();
+    m_app.ListClickRow(m_main, kFileListId, FileRow(L"mixed"), RowPart::CheckBox);
+    EXPECT_TRUE(CountsAre(L"2")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+    m_app.Click(m_main, "butn_next");
+    ASSERT_TRUE(Shows("butn_backup"));
+    EXPECT_TRUE(CountsAre(L"2"));
+    const std::wstring name = session == 0 ? L"Texts" : L"Again";
+    m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
+    m_app.NativeSetText(m_main, "edit_backup_name", name);
+    ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+    m_app.Click(m_main, "butn_backup");
+    EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+    EXPECT_EQ(testkit::FilesBelow(m_destination + name + L"\\D"),
+              (std::vector<std::wstring>{m_folderName + L"\\mixed\\d.txt", m_folderName + L"\\mixed\\deeper\\e.TXT"}));
+    if (session == 0) {
+      m_app.Stop();
+      m_app.Start(vepremote::LaunchOptions(m_copy.Program()));
+      m_main = m_app.WaitSkinWindow(kMainSkin);
+      ASSERT_TRUE(m_main);
+    }
+  }
+
+  // Leave out the files of the types in the list: the folder still checked
+  // is counted again with the other choice, and backed up so.
+  chooseTexts("rado_exclude");
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(Shows("butn_next"));
+  EXPECT_TRUE(CountsAre(L"3")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_backup"));
+  EXPECT_TRUE(CountsAre(L"3"));
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Others");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  EXPECT_EQ(testkit::FilesBelow(m_destination + L"Others\\D"),
+            (std::vector<std::wstring>{m_folderName + L"\\mixed\\big.bin", m_folderName + L"\\mixed\\c.dat",
+                                       m_folderName + L"\\mixed\\deeper\\f.txt.bak"}));
+}
+
 TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackTheFoldersItMade)
 {
   // Larger than any free space: a sparse file that is never read.
@@ -466,6 +550,9 @@ TEST_F(AdvancedBackupInTheProgram, RefusalsMakeNothingAndAStoppedRunTakesBackThe
   real_clicks::WaitPastDoubleClickTime(stopShown);
   m_app.Click(m_main, "butn_unBurn");
   EXPECT_EQ(AnswerMessage(m_app, "butn_yes"), L"Do you want to stop the backup?");
+  // Heard at once, while the run has not seen the stop yet.
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop was heard";
+  EXPECT_EQ(m_app.GetText(m_main, "view_progresslabel"), L"Stopping the backup...");
   ReleaseMutex(mutex);
   CloseHandle(mutex);
   ASSERT_TRUE(Shows("butn_backup"));

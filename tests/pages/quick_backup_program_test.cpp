@@ -230,6 +230,10 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   Window question = m_app.WaitSkinWindow(kMessageSkin);
   m_app.Click(question, "butn_yes");
   m_app.WaitWindowGone(question);
+  // Heard at once, while the run has not seen the stop yet.
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop was heard";
+  EXPECT_EQ(m_app.GetText(m_main, "view_running"), L"Stopping the backup...");
+  SaveScreenshot(L"page-2-stopping");
   ReleaseBackupMutex();
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_backup"); }, 60000))
       << "the page is idle again";
@@ -243,6 +247,16 @@ TEST_F(QuickBackupProgram, StopAnsweredNoLetsTheRunFinishAndYesLeavesNoTargetRep
   EXPECT_EQ(NewHistoryFiles().size(), 1u) << "no backup-set file";
   EXPECT_EQ(CompareTrees(FilesBelow(m_fixture), sources), "") << "the sources are unchanged";
   SaveScreenshot(L"page-2-stopped");
+
+  // The next run shows its Stop and its progress as new.
+  FillInputs(L"Again", L"");
+  HoldBackupMutex();
+  m_app.Click(m_main, "butn_backup");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_unBurn"); }, 10000));
+  EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_unBurn"));
+  EXPECT_EQ(m_app.GetText(m_main, "view_running"), L"Backing up...");
+  ReleaseBackupMutex();
+  EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
 }
 
 // Stop shows where Back Up was: a quick double click on Back Up starts the run

@@ -118,4 +118,74 @@ TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
   }
 }
 
+// A name or destination that a run could not take whole is refused on the
+// schedule page itself, with why, and nothing is stored; one that fits is
+// stored as it was typed.
+TEST_F(ScheduleFromHomeProgram, ANameOrDestinationThatARunCannotTakeIsRefusedBeforeAnythingIsStored)
+{
+  StartProgram();
+  OpenScheduleList(0);
+  // Destinations of an exact length below E:.
+  const auto ofLength = [&](size_t length) {
+    std::wstring path = m_destination + L"\\";
+    while (path.size() < length)
+      path += path.size() % 40 == 0 && path.back() != L'\\' ? L'\\' : L'a';
+    path.back() = L'z';
+    return path;
+  };
+  const std::wstring fine = m_destination + L"\\Fine";
+  const struct {
+    const wchar_t* name;
+    std::wstring destination;
+    const wchar_t* message;
+    const wchar_t* shot = nullptr;  // the message's picture, on the quick page
+  } refused[] = {
+      {L"bad:name", fine, L"A folder name cannot hold \":\". Please change the backup name."},
+      {L"a*b?", fine, L"A folder name cannot hold \"*?\". Please change the backup name."},
+      {L"..", fine, L"\"..\" cannot be a folder name. Please change the backup name.", L"page-9-dot-dot-refused"},
+      {L".", fine, L"\".\" cannot be a folder name. Please change the backup name."},
+      {L"Dotted.", fine, L"A folder name cannot hold \". \". Please change the backup name."},
+      {L"CON", fine, L"CON is the name of a device and cannot be a folder name. Please change the backup name."},
+      {L"Long", ofLength(302),
+       L"The destination folder has 302 characters, more than the 254 that a backup can take. Please choose a "
+       L"shorter destination.",
+       L"page-9-destination-too-long-refused"},
+      {L"Long", ofLength(255),
+       L"The destination folder has 255 characters, more than the 254 that a backup can take. Please choose a "
+       L"shorter destination."},
+      {L"Colon", m_destination + L"\\bad:dir",
+       L"The destination folder cannot be created. Please choose another destination."},
+      {L"Device", m_destination + L"\\NUL\\inner",
+       L"The destination folder cannot be created. Please choose another destination."},
+  };
+  for (bool personal : {false, true}) {
+    OpenSettingsPage(personal, false);
+    for (const auto& r : refused) {
+      SCOPED_TRACE(Narrow(r.name) + " to " + Narrow(r.destination) + (personal ? " (personal)" : " (quick)"));
+      FillInputs(r.name, r.destination, L"");
+      m_app.Click(m_main, "butn_scheduleit");
+      if (r.shot && !personal) {
+        const Window message = m_app.WaitSkinWindow(kMessageSkin);
+        CreateDirectoryW(L"P:\\artefacts", nullptr);
+        m_app.RenderWindow(message, std::wstring(L"P:\\artefacts\\") + r.shot + L".bmp");
+      }
+      EXPECT_EQ(AnswerMessage("butn_ok"), r.message);
+      EXPECT_TRUE(m_app.IsVisible(m_main, "butn_scheduleit")) << "the page stays";
+      EXPECT_EQ(StoredSchedules().size(), 0u);
+      EXPECT_EQ(NewProjectFiles().size(), 0u);
+    }
+    m_app.Click(m_main, "butn_cancel");
+    ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
+  }
+
+  // The longest destination a backup takes is stored whole.
+  OpenSettingsPage(false, false);
+  const std::wstring longest = ofLength(254);
+  ScheduleIt(L"Longest", longest, L"", 1);
+  ScheduleRecord record;
+  CBackupProject project;
+  ASSERT_TRUE(FindStored(L"Longest", record, project));
+  EXPECT_EQ(project.path, longest);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "NextRun.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -60,16 +61,49 @@ struct RunFixture {
   std::string content;
 };
 
-RunFixture MakeRunFixture(int files)
+// Files of 4 KiB and more, each of its own size; or all of `size` bytes.
+RunFixture MakeRunFixture(int files, int size = -1)
 {
   RunFixture fixture;
   fixture.source = testkit::FreshFolder(L'D');
   fixture.relative = fixture.source.substr(3, fixture.source.size() - 4);
   for (int i = 0; i < files; ++i)
-    WriteBytes(fixture.source + L"file" + std::to_wstring(i) + L".dat", testkit::Pattern(4096 + i * 97));
+    WriteBytes(fixture.source + L"file" + std::to_wstring(i) + L".dat",
+               testkit::Pattern(size < 0 ? 4096 + i * 97 : size));
   fixture.destination = testkit::FreshFolder(L'D', L".dest");
   fixture.content =
       "<Folder Name=\"D:\" State=\"3\"><Folder Name=\"" + Narrow(fixture.relative) + "\" State=\"2\"/></Folder>";
+  return fixture;
+}
+
+// `files` files of `size` bytes each in the fixture's source folder, named
+// file00000.dat and on. The host's split makes them in one go, as a Unix
+// program that Wine starts (it gives no handle to wait on: the last file is
+// waited for); without it they are written one by one.
+RunFixture MakeManySmallFiles(int files, int size)
+{
+  const std::wstring split = L"P:\\host-split";
+  if (!Exists(split))
+    return MakeRunFixture(files, size);
+  RunFixture fixture = MakeRunFixture(0);
+  const std::wstring input = testkit::FreshFolder(L'D', L".input");
+  WriteBytes(input + L"all.bin", testkit::Pattern(static_cast<size_t>(files) * size));
+  const std::wstring inputName = input.substr(3, input.size() - 4);
+  std::wstring line =
+      L"split -b " + std::to_wstring(size) + L" -d -a 5 --additional-suffix=.dat ../" + inputName + L"/all.bin file";
+  STARTUPINFOW startup{sizeof startup};
+  PROCESS_INFORMATION started{};
+  if (CreateProcessW(split.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, fixture.source.c_str(), &startup,
+                     &started)) {
+    if (started.hThread)
+      CloseHandle(started.hThread);
+    if (started.hProcess)
+      CloseHandle(started.hProcess);
+  }
+  wchar_t last[16];
+  swprintf(last, 16, L"file%05d.dat", files - 1);
+  const std::wstring lastFile = fixture.source + last;
+  RemoteProgram::WaitUntil([&] { return ReadBytes(lastFile).size() == static_cast<size_t>(size); }, 60000);
   return fixture;
 }
 
@@ -702,6 +736,66 @@ TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyIt
   m_app.Click(m_main, "butn_back");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
   EXPECT_TRUE(FirstRowShowsStopped()) << Narrow(m_app.ListItemText(m_main, kListId, 0, 3));
+}
+
+// The library reports each of 20,000 small files: the page keeps taking
+// input while they are copied. A real click on Stop gets its question while
+// the run goes on, and Yes shows at once, until the run's end, that the run
+// stops.
+TEST_F(ScheduleListInTheProgram, ARealClickOnStopIsHeardWhileManySmallFilesAreCopied)
+{
+  RunFixture fixture = MakeManySmallFiles(20000, 100);
+  ASSERT_EQ(ReadBytes(fixture.source + L"file19999.dat").size(), 100u) << "the fixture is made";
+  Schedule& many = StartWithNightly(fixture, L"Earlier\\old.txt");
+  ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Nightly"));
+  schedtest::NamedEvent running(many.prjId);
+  const std::wstring target = fixture.destination + L"Nightly";
+  m_app.Click(m_main, "butn_backup");
+  ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << "the library's run has begun";
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 60000));
+  const DWORD stopShown = GetTickCount();
+  // Under way: its first hundred files are in the target.
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return testkit::FilesBelow(target).size() >= 100; }, 120000));
+
+  POINT stop;
+  ASSERT_TRUE(real_clicks::RedButtonOnScreen(m_app, m_main, &stop));
+  real_clicks::WaitPastDoubleClickTime(stopShown);
+  ASSERT_TRUE(real_clicks::SendClick(stop));
+  const DWORD clicked = GetTickCount();
+  Window question;
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return static_cast<bool>(question = m_app.FindSkinWindow(kMessageSkin)); },
+                                       180000));
+  const DWORD asked = GetTickCount();
+  std::printf("from the click on Stop to its question: %lu ms\n", static_cast<unsigned long>(asked - clicked));
+  EXPECT_EQ(WaitForSingleObject(running.Get(), 0), WAIT_OBJECT_0) << "the question came while the run went on";
+  Screenshot(L"run-now-stop-question");
+  m_app.RenderWindow(question, L"P:\\artefacts\\run-now-stop-question-box.bmp");
+  EXPECT_EQ(m_app.GetText(question, "view_text"), L"Do you want to stop the running backup?");
+  m_app.Click(question, "butn_yes");
+  m_app.WaitWindowGone(question);
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "Stop was heard";
+  Screenshot(L"run-now-stopping");
+  // Until the run has ended the page says that it stops, whatever the
+  // library reported before it saw the stop.
+  std::wstring shown;
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        const bool ended = WaitForSingleObject(running.Get(), 0) != WAIT_OBJECT_0;
+        if (!ended && shown.empty()) {
+          const std::wstring text = m_app.GetText(m_main, "view_progress");
+          if (text != L"Stopping the backup...")
+            shown = text;
+        }
+        return ended;
+      },
+      180000));
+  EXPECT_EQ(shown, L"") << "the status line showed " << Narrow(shown) << " after Stop";
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return m_app.IsVisible(m_main, "butn_backup") && m_app.IsEnabled(m_main, "butn_backup"); }, 60000))
+      << "the page is idle again";
+  EXPECT_TRUE(m_app.FindSkinWindow(kMessageSkin).handle == 0) << "a stopped run shows no message";
+  EXPECT_FALSE(Exists(target)) << "the stopped run's folder goes";
+  EXPECT_EQ(ReadBytes(fixture.destination + L"Earlier\\old.txt"), "an earlier backup");
 }
 
 // A project file names the events of its run. Names that are no GUID texts
