@@ -143,8 +143,9 @@ void VireonAutoBackupButtonPressed(ButtonDevice* device)
 void VireonPowerButtonPressed(ButtonDevice* device)
 {
   Boolean scheduled = FALSE, inUse = FALSE;
-  SInt16 volume = hvcHandlePowerButtonPress(device, &scheduled, &inUse);
-  if (inUse && volume != 0) {
+  hvcHandlePowerButtonPress(device, &scheduled, &inUse);
+  /* A volume held, also one that could not be told apart from the drive's. */
+  if (inUse) {
     CreateAlert(CFSTR(kPowerDownRefusedKey), 0);
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <syslog.h>
 
 #define kPathSize 512
 #define kNameSize 256
@@ -99,17 +100,35 @@ typedef struct {
   char path[kPathSize];
 } VolumeEntry;
 
-enum { kVolumeEnd = -1, kVolumeSkip = 0, kVolumeRead = 1 };
+/* kVolumeUnreadable: the volume is there but could not be looked at, so
+ * nobody can tell which drive it lies on; err tells why. kVolumeNoDevice: a
+ * volume on no local device (a server's), which lies on no drive. */
+enum { kVolumeEnd = -1, kVolumeUnreadable = 0, kVolumeRead = 1, kVolumeNoDevice = 2 };
 
-static int VireonReadVolume(UInt32 index, FSVolumeInfoBitmap which, VolumeEntry* volume)
+static int VireonReadVolume(UInt32 index, FSVolumeInfoBitmap which, VolumeEntry* volume, OSErr* why)
 {
   FSVolumeInfo info;
   HFSUniStr255 name;
+  volume->vRefNum = 0;
+  volume->name[0] = 0;
+  volume->path[0] = 0;
+  *why = noErr;
   OSErr err = FSGetVolumeInfo(kFSInvalidVolumeRefNum, index, &volume->vRefNum, which, &info, &name, NULL);
   if (err == nsvErr)
     return kVolumeEnd;
-  if (err != noErr)
-    return kVolumeSkip;
+  if (err != noErr) {
+    volume->vRefNum = 0;
+    *why = err;
+    return kVolumeUnreadable;
+  }
+  /* The name first: it tells which volume held a drive whose parameters
+   * could not be read. */
+  CFStringRef text = CFStringCreateWithCharacters(kCFAllocatorDefault, name.unicode, name.length);
+  if (text) {
+    if (!CFStringGetCString(text, volume->name, sizeof volume->name, kCFStringEncodingUTF8))
+      volume->name[0] = 0;
+    CFRelease(text);
+  }
   GetVolParmsInfoBuffer parms;
   memset(&parms, 0, sizeof parms);
   HParamBlockRec pb;
@@ -120,38 +139,62 @@ static int VireonReadVolume(UInt32 index, FSVolumeInfoBitmap which, VolumeEntry*
   err = PBHGetVolParmsSync(&pb);
   if (err == nsvErr)
     return kVolumeEnd;
-  if (err != noErr || !parms.vMDeviceID)
-    return kVolumeSkip;
-  volume->name[0] = 0;
-  CFStringRef text = CFStringCreateWithCharacters(kCFAllocatorDefault, name.unicode, name.length);
-  if (text) {
-    if (!CFStringGetCString(text, volume->name, sizeof volume->name, kCFStringEncodingUTF8))
-      volume->name[0] = 0;
-    CFRelease(text);
+  if (err != noErr) {
+    *why = err;
+    return kVolumeUnreadable;
   }
+  if (!parms.vMDeviceID)
+    return kVolumeNoDevice;
   volume->totalBytes = info.totalBytes;
   volume->freeBytes = info.freeBytes;
   GetAdditionalVolumeInfo(masterPort, (const char*)parms.vMDeviceID, volume->path);
+  /* A device whose disk is not in the registry could be any drive's. */
+  if (!volume->path[0])
+    return kVolumeUnreadable;
   return kVolumeRead;
 }
 
-int hvcDriveUnmountAndEject(FSVolumeRefNum vRefNum, Boolean* scheduled, Boolean* inUse)
+/* What keeps a drive on, in the system log; why is the system's error, or
+ * noErr for a volume whose disk is not in the registry. */
+static void VireonLogVolumeHeld(const VolumeEntry* volume, UInt32 index, OSErr why, const char* what)
+{
+  char error[32] = " (no disk in the registry)";
+  if (why != noErr)
+    snprintf(error, sizeof error, " (error %d)", why);
+  if (volume->vRefNum)
+    syslog(LOG_WARNING, "the drive stays on: volume %d \"%s\" %s%s", volume->vRefNum, volume->name, what, error);
+  else
+    syslog(LOG_WARNING, "the drive stays on: volume number %u of the list %s%s", (unsigned)index, what, error);
+}
+
+/* why: the unmount's error when it failed. */
+static int VireonUnmountAndEject(FSVolumeRefNum vRefNum, Boolean* scheduled, Boolean* inUse, OSStatus* why)
 {
   Boolean volumeScheduled = FALSE;
   if (SendEvent('IsSc', vRefNum, &volumeScheduled) == noErr && volumeScheduled)
     *scheduled = TRUE;
+  OSStatus err;
   if (runningMacOSVersion <= 0x101F) {
-    if (UnmountVol(NULL, vRefNum) == noErr)
+    err = UnmountVol(NULL, vRefNum);
+    if (err == noErr)
       return 1;
   } else {
     pid_t dissenter = 0;
-    if (FSUnmountVolumeSync(vRefNum, 0, &dissenter) == noErr) {
+    err = FSUnmountVolumeSync(vRefNum, 0, &dissenter);
+    if (err == noErr) {
       FSEjectVolumeSync(vRefNum, 0, &dissenter);
       return 1;
     }
   }
+  *why = err;
   *inUse = TRUE;
   return 0;
+}
+
+int hvcDriveUnmountAndEject(FSVolumeRefNum vRefNum, Boolean* scheduled, Boolean* inUse)
+{
+  OSStatus why = noErr;
+  return VireonUnmountAndEject(vRefNum, scheduled, inUse, &why);
 }
 
 /* Brings the LED in line with one volume's schedule (query mode). */
@@ -183,18 +226,28 @@ SInt16 hvcHandleButtonPress(ButtonDevice* device, Boolean unmount, Boolean* sche
   SInt16 first = 0;
   VolumeEntry volume;
   for (UInt32 index = 1;;) {
-    int read = VireonReadVolume(index, kFSVolInfoFSInfo, &volume);
+    OSErr why = noErr;
+    int read = VireonReadVolume(index, kFSVolInfoFSInfo, &volume, &why);
     if (read == kVolumeEnd)
       break;
-    if (read == kVolumeSkip || !volume.path[0] || !hvcFindLocationFromString(volume.path, token)) {
+    /* The drive goes off only once every volume that may lie on it is
+     * unmounted: one that cannot be looked at holds it as a busy one does. */
+    if (read == kVolumeUnreadable && unmount) {
+      VireonLogVolumeHeld(&volume, index, why, "could not be read");
+      *inUse = TRUE;
+      break;
+    }
+    if (read != kVolumeRead || !hvcFindLocationFromString(volume.path, token)) {
       index++;
       continue;
     }
     if (first == 0)
       first = volume.vRefNum;
     if (unmount) {
-      if (hvcDriveUnmountAndEject(volume.vRefNum, scheduled, inUse))
+      OSStatus refused = noErr;
+      if (VireonUnmountAndEject(volume.vRefNum, scheduled, inUse, &refused))
         continue; /* the list has moved up: the same index names the next volume */
+      VireonLogVolumeHeld(&volume, index, (OSErr)refused, "could not be unmounted");
       *inUse = TRUE;
       break;
     }
@@ -237,10 +290,11 @@ void hvcCalculateSpaceUsed(CFRunLoopTimerRef timer, void* info)
   UInt64 total = 0, freeBytes = 0;
   VolumeEntry volume;
   for (UInt32 index = 1;; index++) {
-    int read = VireonReadVolume(index, kFSVolInfoFSInfo | kFSVolInfoSizes, &volume);
+    OSErr why = noErr;
+    int read = VireonReadVolume(index, kFSVolInfoFSInfo | kFSVolInfoSizes, &volume, &why);
     if (read == kVolumeEnd)
       break;
-    if (read == kVolumeRead && volume.path[0] && hvcFindLocationFromString(volume.path, token)) {
+    if (read == kVolumeRead && hvcFindLocationFromString(volume.path, token)) {
       total += volume.totalBytes;
       freeBytes += volume.freeBytes;
     }

@@ -74,6 +74,72 @@ TEST_F(Volumes, EjectStopsAtTheFirstBusyVolumeAndShowsTheAlert)
   EXPECT_EQ(Reports(drive), (Strings{}));
 }
 
+// What holds a drive on when its power button is pressed: the drive goes off
+// only once every volume that may lie on it was found and unmounted.
+struct HeldCase {
+  const char* what;
+  bool fireWire;
+  bool onlyVolume;  // the held volume is the only one mounted
+  void (*hold)(MacSimVolume* volume);
+  const char* logged;  // the system log's line, after "syslog 4: "
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.what; }
+
+class HeldDrive : public Volumes, public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldDrive, StaysOnShowsTheAlertAndLogsTheVolume)
+{
+  const HeldCase& c = GetParam();
+  MacSimDevice* drive = c.fireWire ? AddFireWireThreeButton() : AddUSBThreeButton();
+  const char* media = c.fireWire ? kFireWireMedia : kUSBMedia;
+  MacSimVolume* first = c.onlyVolume ? nullptr : AddVolume(-101, media);
+  MacSimVolume* held = AddVolume(-102, media);
+  MacSimVolume* third = c.onlyVolume ? nullptr : AddVolume(-104, media);
+  c.hold(held);
+  Start();
+  Run(0.1);
+  MacSimLogClear();
+  if (c.fireWire)
+    MacSimFireWireButtons(drive, 4);
+  else
+    MacSimHIDPress(drive, 2, 4);
+  Run(0.1);
+  if (c.fireWire) {
+    EXPECT_EQ(Selectors(drive), (Strings{})) << "no power-off";
+  } else {
+    EXPECT_EQ(Reports(drive), (Strings{})) << "no power-down";
+  }
+  EXPECT_EQ(Lines("alert: item").size(), 1u) << "the drive is busy";
+  EXPECT_EQ(Lines("syslog 4: "), (Strings{c.logged}));
+  EXPECT_TRUE(MacSimVolumeIsMounted(held));
+  if (first) {
+    EXPECT_FALSE(MacSimVolumeIsMounted(first)) << "the volume before it was unmounted";
+  }
+  if (third) {
+    EXPECT_TRUE(MacSimVolumeIsMounted(third)) << "the walk stopped at the held volume";
+  }
+}
+
+void Busy(MacSimVolume* v) { MacSimSetVolumeBusy(v, true); }
+void InfoUnreadable(MacSimVolume* v) { MacSimSetVolumeInfoResult(v, -36); }
+void ParmsUnreadable(MacSimVolume* v) { MacSimSetVolumeParmsResult(v, -36); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, HeldDrive,
+    testing::Values(HeldCase{"busy", false, false, Busy,
+                             "the drive stays on: volume -102 \"Volume 102\" could not be unmounted (error -47)"},
+                    HeldCase{"information unreadable", false, false, InfoUnreadable,
+                             "the drive stays on: volume number 1 of the list could not be read (error -36)"},
+                    HeldCase{"parameters unreadable", false, false, ParmsUnreadable,
+                             "the drive stays on: volume -102 \"Volume 102\" could not be read (error -36)"},
+                    HeldCase{"the only volume unreadable", false, true, InfoUnreadable,
+                             "the drive stays on: volume number 1 of the list could not be read (error -36)"},
+                    HeldCase{"FireWire, parameters unreadable", true, false, ParmsUnreadable,
+                             "the drive stays on: volume -102 \"Volume 102\" could not be read (error -36)"},
+                    HeldCase{"FireWire, the only volume busy", true, true, Busy,
+                             "the drive stays on: volume -102 \"Volume 102\" could not be unmounted (error -47)"}));
+
 TEST_F(Volumes, FailedEjectAfterUnmountStillPowersDown)
 {
   MacSimDevice* drive = AddUSBThreeButton();

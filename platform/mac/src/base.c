@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <syslog.h>
 
 pthread_mutex_t g_mac_lock = PTHREAD_MUTEX_INITIALIZER;
 
@@ -97,4 +98,24 @@ void MacSimReset(void)
   carbon_reset_locked();
   system_reset_locked();
   mac_unlock();
+}
+
+/* The system log: in a simulation its messages join the log as
+ * "syslog <priority>: <text>"; otherwise they go to the system's log. The
+ * programs' calls of syslog reach this through the linker's --wrap. */
+void __wrap_syslog(int priority, const char* format, ...)
+{
+  va_list args;
+  va_start(args, format);
+  mac_lock();
+  Boolean simulated = g_sim_active;
+  if (simulated) {
+    char text[1024];
+    vsnprintf(text, sizeof text, format, args);
+    log_line_locked("syslog %d: %s", priority, text);
+  }
+  mac_unlock();
+  if (!simulated)
+    vsyslog(priority, format, args);
+  va_end(args);
 }

@@ -29,7 +29,8 @@ void MacSimAdvance(double seconds);
  * longjmp); 0 clears the limit. */
 void MacSimSetTimeLimit(double elapsedLimit, void (*hook)(void));
 
-/* Log */
+/* Log. The program's system-log messages (syslog) join it as
+ * "syslog <priority>: <text>" while a simulation runs. */
 const char* MacSimLog(void); /* every line since the last clear, each ending in "\n" */
 void MacSimLogClear(void);
 void MacSimLogLine(const char* format, ...);
