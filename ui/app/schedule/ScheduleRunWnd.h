@@ -6,8 +6,8 @@
 // Threads: RunScheduleApp, the window and its message loop run on the
 // program's UI thread; ThreadProc and every callback of the block run on the
 // worker. The stop event (this process's from before the window, the
-// project's once the worker has taken it) and the stop request are the only
-// things both touch.
+// project's once the worker has taken it), whether this start holds the
+// project, and the stop request are the only things both touch.
 #pragma once
 
 #include <windows.h>
