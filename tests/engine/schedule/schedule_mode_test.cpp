@@ -156,7 +156,7 @@ TEST(SchedulePlugins, LoadsTheFolderModulesWithoutTouchingTheCurrentFolderOrPath
 class ProbeRunWnd : public CScheduleRunWnd {
  public:
   using CScheduleRunWnd::CScheduleRunWnd;
-  enum Mode { kInspect, kCloseFromOutside, kEndSession, kStopFromOutside, kSessionEnding, kSessionGoesOn };
+  enum Mode { kInspect, kCloseFromOutside, kEndSession, kStopFromOutside, kSessionEnding, kSessionGoesOn, kCloseAlone };
   Mode mode = kInspect;
   ScheduleRunCallbacks seen = {};
   HWND window = nullptr;
@@ -211,6 +211,11 @@ class ProbeRunWnd : public CScheduleRunWnd {
       statusBefore = block.status(L"copying", 10, block.context);
       SendMessageW(m_hWnd, WM_ENDSESSION, mode == kSessionEnding ? TRUE : FALSE, 0);
       statusAfter = block.status(L"copying", 20, block.context);
+    } else if (mode == kCloseAlone) {
+      // Closed from outside while the library runs: the answer once the
+      // close has been taken.
+      PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+      statusAfter = FirstStopAnswer(block);
     } else if (mode == kStopFromOutside) {
       statusBefore = block.status(L"copying", 10, block.context);
       SetEvent(outsideStop);
@@ -406,6 +411,43 @@ TEST(ScheduleRunWindow, ASecondStartLeavesTheStopOfTheRunningRunAsItIs)
   EXPECT_TRUE(second.eventAtCreate);
   EXPECT_TRUE(second.eventSetAtCall);
   EXPECT_TRUE(stop.IsSet());
+}
+
+TEST(ScheduleRunWindow, AClosedSecondStartEndsAloneAndLeavesTheRunningRunGoing)
+{
+  ScopedCom com;
+  const std::wstring folder = FreshFolder(L'S');
+  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
+  NamedEvent stop(project.stopId);
+  HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread first([&] {
+    const CProjectRunLock lock(project.stopId);
+    SetEvent(held);
+    WaitForSingleObject(release, INFINITE);
+  });
+  WaitForSingleObject(held, INFINITE);
+  const struct {
+    const char* what;
+    ProbeRunWnd::Mode mode;
+  } cases[] = {
+      {"closed", ProbeRunWnd::kCloseAlone},
+      {"the session ends", ProbeRunWnd::kSessionEnding},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetEvent(stop.Get());
+    ProbeRunWnd second(CommandLineFor(project, L"D:\\x").c_str());
+    second.mode = c.mode;
+    EXPECT_EQ(second.RunWindow(), 0);
+    // The second start stops; the run that holds the project is not told to.
+    EXPECT_EQ(second.statusAfter, 0);
+    EXPECT_FALSE(stop.IsSet());
+  }
+  SetEvent(release);
+  first.join();
+  CloseHandle(held);
+  CloseHandle(release);
 }
 
 // A run killed while it held its project's run lock leaves the lock's mutex

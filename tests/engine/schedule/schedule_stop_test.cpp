@@ -213,6 +213,7 @@ class TwoStarts : public ScheduleCase, public ::testing::WithParamInterface<DWOR
       Sleep(1);
     }
     EXPECT_TRUE(asked) << label << ": both ended before the stop could be set";
+    ASSERT_TRUE(second) << label << ": the first ended before the second could start";
     ASSERT_NE(first.Wait(120000), -1) << label;
     ASSERT_NE(second->Wait(120000), -1) << label;
     const End ends[] = {EndOf(m_first), EndOf(m_second)};

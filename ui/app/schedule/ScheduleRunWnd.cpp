@@ -153,7 +153,10 @@ void CScheduleRunWnd::AskRunToStop()
   // Kept first, so that whoever sees the event set also gets the stop
   // answered, and the answer stays whatever becomes of the event.
   m_stopRequested.store(true);
-  if (HANDLE stop = m_stopEvent.load())
+  // A start that was refused ends alone: the run of the start that holds
+  // the project is not its to stop.
+  const HANDLE stop = m_stopEvent.load();
+  if (stop && (stop == m_ownStop.Get() || m_holdsProject.load()))
     SetEvent(stop);
 }
 
@@ -196,6 +199,7 @@ void CScheduleRunWnd::TakeProjectStop(bool runLockHeld)
     ResetEvent(stop.Get());
   if (stop) {
     m_projectStop = std::move(stop);
+    m_holdsProject.store(runLockHeld);
     m_stopEvent.store(m_projectStop.Get());
     // A close that came before the event was taken stops the run that holds
     // the project, never one of another start.

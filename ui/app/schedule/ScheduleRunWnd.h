@@ -6,8 +6,8 @@
 // Threads: RunScheduleApp, the window and its message loop run on the
 // program's UI thread; ThreadProc and every callback of the block run on the
 // worker. The stop event (this process's from before the window, the
-// project's once the worker has taken it) and the stop request are the only
-// things both touch.
+// project's once the worker has taken it), whether this start holds the
+// project, and the stop request are the only things both touch.
 #pragma once
 
 #include <windows.h>
@@ -127,8 +127,11 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   CHandle m_ownStop;
   // The project's event, once the worker has taken it.
   CHandle m_projectStop;
-  // The event a stop is set on: m_ownStop, then m_projectStop (both threads).
+  // The stop event: m_ownStop, then m_projectStop (both threads).
   std::atomic<HANDLE> m_stopEvent{nullptr};
+  // Set by the worker when this start holds the project's run lock: only
+  // then is a close or the end of the session set on the project's event.
+  std::atomic<bool> m_holdsProject{false};
   // Set once a close or the end of the session asked the run to stop.
   std::atomic<bool> m_stopRequested{false};
   // Set by the worker once the library has returned.
