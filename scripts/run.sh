@@ -10,6 +10,8 @@
 #                     started, photographed into build/run/mainwnd.png and
 #                     closed, then a quick backup is made in it as a user makes
 #                     one (photographed into build/run/quick-backup.png)
+# Each step is announced on a line of its own; what the programs themselves
+# write goes to build/run/programs.log, named at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${UV_BUILD_DIR:-$root/build}
@@ -19,21 +21,46 @@ if [ "${1:-}" = "--check" ] || [ "${CI:-}" = "true" ]; then
   check=1
 fi
 
+started=$SECONDS
+step() { echo "run.sh [$(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s] $*"; }
+
+step "1/5 packages: checking the Debian packages the build needs (installed when missing)"
 "$root/scripts/setup.sh"
+if [ -f "$build/win/deps/libxml2/.libxml2-version" ]; then
+  step "2/5 libraries: configuring both builds (libxml2 for mingw is built already)"
+else
+  step "2/5 libraries: building libxml2 for mingw and configuring both builds (once, some minutes)"
+fi
+"$root/scripts/build.sh" --configure
+# The compile and link steps of the programs on both sides, as ninja lists them.
+steps_of() { ninja -C "$1" -t commands programs 2>/dev/null | wc -l; }
+steps=$(($(steps_of "$build/win") + $(steps_of "$build/native")))
+step "3/5 build: the programs, $steps compile and link steps in all, those built before skipped (UV_JOBS=${UV_JOBS:-$(nproc)} at a time)"
 "$root/scripts/build.sh" programs
 
 bin="$build/win/bin"
 prefix="$build/run/prefix"
+log="$build/run/programs.log"
 if [ ! -f "$bin/uVelmora.exe" ]; then
   echo "run.sh: $bin/uVelmora.exe was not built" >&2
   exit 1
 fi
-[ -e "$prefix/dosdevices/p:" ] || "$root/scripts/wine-prefix.sh" "$prefix" "$bin"
+if [ -e "$prefix/dosdevices/p:" ]; then
+  step "4/5 prefix: the Wine prefix $prefix, made by an earlier run"
+else
+  step "4/5 prefix: making the Wine prefix $prefix"
+  "$root/scripts/wine-prefix.sh" "$prefix" "$bin"
+fi
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$(dirname "$log")"
+: >"$log"
+# The programs' own output, at the end of every way out.
+say_log() { echo "run.sh: what the programs wrote is in $log"; }
 
+step "5/5 demo: a scheduled backup, the main window and a quick backup in it"
 echo "== A scheduled backup in the schedule-only mode (no window)"
 demo_status=0
-"$root/scripts/schedule-demo.sh" "$bin" "$prefix" || demo_status=$?
+SCHEDULE_DEMO_LOG="$log" "$root/scripts/schedule-demo.sh" "$bin" "$prefix" || demo_status=$?
 if [ "$demo_status" -ne 0 ]; then
   echo "run.sh: the scheduled backup failed; the window is started all the same" >&2
 fi
@@ -42,6 +69,7 @@ xvfb_pid=
 cleanup() {
   wineserver -k 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  say_log
 }
 trap cleanup EXIT
 
@@ -70,7 +98,7 @@ fi
 cd "$bin"
 if [ "$check" -eq 0 ]; then
   echo "== The backup program's main window; close it to end"
-  wine 'P:\uVelmora.exe'
+  wine 'P:\uVelmora.exe' >>"$log" 2>&1
   # The program returns at once when it finds itself running already; wait for
   # its window in that case as well.
   while xwininfo -root -tree 2>/dev/null | grep -q '"HV Backup"'; do sleep 1; done
@@ -78,7 +106,7 @@ if [ "$check" -eq 0 ]; then
 fi
 
 echo "== The backup program's main window, photographed and closed"
-wine 'P:\uVelmora.exe' &
+wine 'P:\uVelmora.exe' >>"$log" 2>&1 &
 program=$!
 shown=0
 for _ in $(seq 120); do
@@ -113,7 +141,9 @@ mkdir -p "$users/Pictures/Holiday" "$users/Music/Favourites"
 printf 'a holiday picture\n' >"$users/Pictures/Holiday/beach.jpg"
 printf 'another picture\n' >"$users/Pictures/Holiday/hill.png"
 printf 'a favourite song\n' >"$users/Music/Favourites/song.mp3"
-wine 'P:\quick_backup_demo.exe' 'C:\QuickDemo' 'C:\QuickDemo\done.bmp' </dev/null || quick_status=$?
+# The demonstration tells its steps on the error stream; the program it starts
+# writes to the output stream, which goes to the log.
+wine 'P:\quick_backup_demo.exe' 'C:\QuickDemo' 'C:\QuickDemo\done.bmp' </dev/null >>"$log" || quick_status=$?
 if [ "$quick_status" -eq 0 ] && [ -f "$backups/done.bmp" ]; then
   convert "$backups/done.bmp" "$build/run/quick-backup.png" && rm -f "$backups/done.bmp"
   echo "   screenshot: $build/run/quick-backup.png"

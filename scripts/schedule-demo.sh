@@ -6,6 +6,7 @@
 #   /ScheduleOnly:"<project file>" /PrjGUID:"<key>" /Folder:"<destination>"
 # and prints what was backed up and the result recorded in the schedule list.
 # Fails when the run failed. A prefix without the p: drive is made first.
+# With SCHEDULE_DEMO_LOG set, what the program writes goes to that file.
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 <bin folder> <wine prefix>" >&2
@@ -85,6 +86,9 @@ status=0
 cd "$demo"
 # The server (and Wine's services with it) ends before the display goes.
 run='wine cmd /c "C:\\ScheduleDemo\\run.cmd"; status=$?; wineserver -k; exit $status'
+if [ -n "${SCHEDULE_DEMO_LOG:-}" ]; then
+  run="($run) >>'$SCHEDULE_DEMO_LOG' 2>&1"
+fi
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a bash -c "$run" || status=$?
 else

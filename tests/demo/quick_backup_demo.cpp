@@ -1,8 +1,11 @@
 // Drives a quick backup in the running backup program as a user would: the
-// home panel's photos-video-music choice, photos and music ticked, Next, the
-// scan, a destination, a name and a comment, Back Up, and the done message.
+// options with only the disk C: to search (the demonstration's own files are
+// there; the programs' folder is a disk as well), the home panel's
+// photos-video-music choice, photos and music ticked, Next, the scan, a
+// destination, a name and a comment, Back Up, and the done message.
 // The run command starts it after the main window has been shown; it prints
-// each step and ends with 0 only when the backup was made.
+// each step on the error stream, since the program it starts writes its own
+// lines to the output stream, and ends with 0 only when the backup was made.
 //
 //   quick_backup_demo <destination folder> <picture of the done page (.bmp)>
 #include <windows.h>
@@ -21,13 +24,51 @@ using vepremote::Window;
 
 constexpr const wchar_t kMainSkin[] = L"HVMainFrame.aui";
 constexpr const wchar_t kMessageSkin[] = L"CheckGeneralDialog.aui";
+constexpr const wchar_t kOptionsSkin[] = L"options.aui";
+constexpr int kQuickDriveList = 101;  // the options' list of the quick backup's disks
 
-void Step(const wchar_t* text) { wprintf(L"   %ls\n", text), fflush(stdout); }
+void Step(const wchar_t* text) { fwprintf(stderr, L"   %ls\n", text), fflush(stderr); }
 
 void Tick(RemoteProgram& app, const Window& main, const char* element, int state)
 {
   if (app.GetCheck(main, element) != state)
     app.Click(main, element);
+}
+
+// Options: the quick backup searches the disk C: only.
+bool SearchOnlyDiskC(RemoteProgram& app, const Window& main)
+{
+  app.ChooseMenuItem(main, "Menu1", "menu_options");
+  const Window options = app.WaitSkinWindow(kOptionsSkin, 60000);
+  const vepremote::NativeRef drives(kQuickDriveList);
+  bool found = false;
+  std::wstring chosen;
+  for (int row = 0, rows = app.ListCount(options, drives); row < rows; ++row) {
+    std::wstring name = app.ListItemText(options, drives, row);
+    const bool diskC = name.find(L"C:") != std::wstring::npos;
+    // A click on the check box, as the user gives it: the list keeps its
+    // own record of what is checked.
+    if (app.ListGetCheck(options, drives, row) != diskC) {
+      app.ListClickRow(options, drives, row, vepremote::RowPart::CheckBox);
+      if (!RemoteProgram::WaitUntil([&] { return app.ListGetCheck(options, drives, row) == diskC; }, 10000)) {
+        fwprintf(stderr, L"quick_backup_demo: the check box of %ls did not change\n", name.c_str());
+        app.Click(options, "butn_cancel");
+        return false;
+      }
+    }
+    found = found || diskC;
+    if (diskC)
+      chosen = name;
+  }
+  if (!found) {
+    fwprintf(stderr, L"quick_backup_demo: the options list no disk C:\n");
+    app.Click(options, "butn_cancel");
+    return false;
+  }
+  Step((L"options: the quick backup searches " + chosen + L" only").c_str());
+  app.Click(options, "butn_ok");
+  app.WaitWindowGone(options);
+  return true;
 }
 
 int Demo(const std::wstring& destination, const std::wstring& picture)
@@ -37,6 +78,8 @@ int Demo(const std::wstring& destination, const std::wstring& picture)
   app.SetCommandTimeout(60000);
   const Window main = app.WaitSkinWindow(kMainSkin, 60000);
 
+  if (!SearchOnlyDiskC(app, main))
+    return 1;
   Step(L"home panel: Photos, video and music");
   app.Click(main, "chck_photosvideos");
   Tick(app, main, "chck_photo", 1);

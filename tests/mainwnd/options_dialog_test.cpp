@@ -344,8 +344,8 @@ TEST_F(OptionsDialogTest, TheDialogShowsTheFilterFileWithItsMode)
 
 // "Back up only files of the types in the list" shows as chosen only while its
 // list holds a type: with none every file is backed up. Adding a type chooses
-// it, removing the last one takes the choice back, and OK with nothing chosen
-// keeps the include mode.
+// it, removing the last one or clearing the lists takes the choice back, and
+// OK with nothing chosen keeps the include mode.
 TEST_F(OptionsDialogTest, TheIncludeChoiceShowsOnlyWithTypesInItsList)
 {
   struct Seen {
@@ -358,7 +358,7 @@ TEST_F(OptionsDialogTest, TheIncludeChoiceShowsOnlyWithTypesInItsList)
     seen.includeListShown = VepTestIsVisible(window, "comb_popup_include");
     return seen;
   };
-  Seen opened, added, removed, reopened;
+  Seen opened, added, removed, cleared, reopened;
   std::shared_ptr<Shown> question;
   ASSERT_EQ(RunDialog([&](HWND window, COptionsDlg&) {
               VepTestClick(window, "rado_2");
@@ -369,6 +369,10 @@ TEST_F(OptionsDialogTest, TheIncludeChoiceShowsOnlyWithTypesInItsList)
               vep::SetListSelection(VepTestFindElement(window, "comb_popup_include"), 0);
               question = ClickExpectingMessage(window, "butn_remove", Answer::Yes);
               removed = look(window);
+              AddFileType(window, L"doc", L"Letters");
+              VepTestClick(window, "butn_restore_select1");
+              VepTestPump(50);
+              cleared = look(window);
               VepTestClick(window, "butn_ok");
             }),
             kDialogOk);
@@ -377,8 +381,10 @@ TEST_F(OptionsDialogTest, TheIncludeChoiceShowsOnlyWithTypesInItsList)
     const char* when;
     Seen seen;
     int include;
-  } cases[] = {
-      {"first opened, no filter file", opened, 0}, {"a type added", added, 1}, {"the last type removed", removed, 0}};
+  } cases[] = {{"first opened, no filter file", opened, 0},
+               {"a type added", added, 1},
+               {"the last type removed", removed, 0},
+               {"the lists cleared", cleared, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.when);
     EXPECT_EQ(c.seen.include, c.include);

@@ -256,6 +256,7 @@ int COptionsDlg::OnClearListsClick(VepObj, intptr_t)
     if (VepObj list = FindElement(name))
       vep::ClearList(list);
   }
+  ShowIncludeModeInForce();
   UpdateRemoveButton();
   return 0;
 }
