@@ -469,6 +469,60 @@ TEST(RunNowResult, OnlyASuccessfulRunOfTheLibraryIsReportedAsDone)
         << c.libraryFound << " " << c.result << " " << c.cancelled;
 }
 
+// The run-now page without a window: its posts go to this thread's queue,
+// and its message handler can be called as the main window's would be.
+class CRunNowPageProbe : public CBackupRunPage {
+ public:
+  CRunNowPageProbe() : CBackupRunPage(nullptr, nullptr, nullptr, nullptr) {}
+  using CBackupRunPage::OnHookedMessage;
+};
+
+// Takes the run-now messages out of this thread's queue: how many of each.
+std::pair<int, int> TakeRunNowMessages()
+{
+  std::pair<int, int> counts{0, 0};
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_RUN_NOW_STATUS, WM_RUN_NOW_PROGRESS_TEXT, PM_REMOVE)) {
+    counts.first += message.message == WM_RUN_NOW_STATUS ? 1 : 0;
+    counts.second += message.message == WM_RUN_NOW_PROGRESS_TEXT ? 1 : 0;
+  }
+  return counts;
+}
+
+// The library reports each file of a run, with its status and its name: the
+// window's queue holds at most one message of each kind, whatever the number
+// of files, and the next comes only once the one before was handled and a
+// quarter of a second has passed. A queue full of them would keep the
+// window from painting and from taking a click.
+TEST(RunNowProgress, ThousandsOfFilesLeaveOneMessageOfEachKindInTheQueue)
+{
+  CRunNowPageProbe page;
+  TakeRunNowMessages();
+  const auto reportFiles = [&](int first, int count) {
+    for (int i = first; i < first + count; ++i) {
+      wchar_t name[32];
+      swprintf(name, 32, L"D:\\files\\f%05d.dat", i);
+      EXPECT_EQ(CBackupRunPage::StatusCallback(name, i / 200, &page), 1);
+      EXPECT_EQ(CBackupRunPage::ProgressCallback(1, name, i, 20000, i / 200, 0, &page), 1);
+    }
+  };
+  reportFiles(0, 20000);
+  EXPECT_EQ(TakeRunNowMessages(), std::make_pair(1, 1));
+
+  // Not handled yet: nothing more is posted, also after a while.
+  Sleep(300);
+  reportFiles(20000, 100);
+  EXPECT_EQ(TakeRunNowMessages(), std::make_pair(0, 0));
+
+  // Handled, and the time has passed: the next report of each kind is posted.
+  LRESULT result = 0;
+  EXPECT_TRUE(page.OnHookedMessage(WM_RUN_NOW_STATUS, 0, 1, result));
+  EXPECT_TRUE(page.OnHookedMessage(WM_RUN_NOW_PROGRESS_TEXT, 0, 0, result));
+  Sleep(300);
+  reportFiles(20100, 100);
+  EXPECT_EQ(TakeRunNowMessages(), std::make_pair(1, 1));
+}
+
 TEST(ScheduleFiles, OnlyGuidKeysAndFilesOfTheProjectFolderAreUsed)
 {
   EXPECT_TRUE(IsScheduleKey(L"{5E7D1C3A-2B4F-4A6E-9C8D-0F1E2D3C4B5A}"));

@@ -754,8 +754,8 @@ TEST_F(ScheduleListInTheProgram, ARealClickOnStopIsHeardWhileManySmallFilesAreCo
   ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0) << "the library's run has begun";
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_unBurn"); }, 60000));
   const DWORD stopShown = GetTickCount();
-  // Under way: its first hundred files are in the target.
-  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return testkit::FilesBelow(target).size() >= 100; }, 120000));
+  // Well under way: the page has had thousands of files to show.
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return testkit::FilesBelow(target).size() >= 3000; }, 120000));
 
   POINT stop;
   ASSERT_TRUE(real_clicks::RedButtonOnScreen(m_app, m_main, &stop));
