@@ -19,6 +19,7 @@
 #include "BackupTargetRule.h"
 #include "FoundFiles.h"
 #include "Owners.h"
+#include "TargetFinishing.h"
 
 // Events of a run.
 enum BackupEvent : int {
@@ -58,6 +59,8 @@ struct BackupResultRecord {
   int32_t failed = 0;
   // The failed sources' paths; they belong to the job's found-file records.
   std::vector<const wchar_t*> failedFiles;
+  // After a complete run: what finishing could not write into the target.
+  TargetShortfall targetShortfall;
 };
 
 // What a complete run leaves for the backup-set file.
@@ -92,7 +95,8 @@ class CBackupEngine {
   const EngineResultBlock& GetResultBlock() const { return m_result; }
   bool WasCancelled() const { return m_cancelled; }
   // After a complete run: false when the target could not be finished whole
-  // (a restore kit file could not be written).
+  // (the marker or a restore kit file could not be written; the run's record
+  // names them, BackupResultRecord::targetShortfall).
   bool TargetFinishedWhole() const { return m_finishedWhole; }
   // The bytes of the files the last run copied, as read from their sources
   // and written into the target (also the result block's total size).

@@ -12,6 +12,8 @@
 #include "Folders.h"
 #include "Paths.h"
 #include "Settings.h"
+#include "UiText.h"
+#include "UiTextIds.h"
 
 int CBackupEngine::GetCategoryFiles(std::vector<std::wstring>& files)
 {
@@ -31,12 +33,16 @@ int CBackupEngine::FinishTarget()
     GetCategoryFiles(files);
   else if (!m_categoryFile->empty())
     files.push_back(*m_categoryFile);
-  m_finishedWhole = FinishBackupTarget(files.empty() ? L"" : files.front().c_str(), m_target) != 0;
+  TargetShortfall shortfall;
+  m_finishedWhole = FinishBackupTarget(files.empty() ? L"" : files.front().c_str(), m_target, &shortfall) != 0;
+  if (m_runRecord)
+    m_runRecord->targetShortfall = shortfall;
   return 1;
 }
 
-int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder)
+int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder, TargetShortfall* shortfall)
 {
+  TargetShortfall missing;
   const std::wstring target = targetFolder ? targetFolder : L"";
   // A run that copied nothing has not made its target folder yet.
   if (targetFolder && targetFolder[0] && !IsDirectory(targetFolder))
@@ -57,16 +63,36 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder)
         if (attributes != INVALID_FILE_ATTRIBUTES)
           SetFileAttributesW(marker.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
       }
+    } else {
+      // Without its marker a later search takes the backup for the user's own files.
+      missing.marker = marker;
     }
   }
   if (GetProductSettingInt(L"USER", L"CopyCatagory", 1) == 1 && categoryFile && categoryFile[0])
     CopyFileW(categoryFile, JoinPath(target, kCategoryCopyName).c_str(), FALSE);
   if (GetProductSettingInt(L"USER", L"CopyRestore", 1) == 1)
-    return CopyRestoreKit(targetFolder);
-  return 1;
+    CopyRestoreKit(targetFolder, nullptr, &missing.kitFiles);
+  const bool whole = missing.Whole();
+  if (shortfall)
+    *shortfall = std::move(missing);
+  return whole ? 1 : 0;
 }
 
-int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder)
+std::vector<std::wstring> DescribeTargetShortfall(const TargetShortfall& shortfall)
+{
+  std::vector<std::wstring> lines;
+  if (!shortfall.kitFiles.empty()) {
+    lines.push_back(LoadUiText(kRunKitFailedText));
+    lines.insert(lines.end(), shortfall.kitFiles.begin(), shortfall.kitFiles.end());
+  }
+  if (!shortfall.marker.empty()) {
+    lines.push_back(LoadUiText(kRunMarkerFailedText));
+    lines.push_back(shortfall.marker);
+  }
+  return lines;
+}
+
+int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder, std::vector<std::wstring>* missing)
 {
   std::wstring from;
   if (sourceFolder) {
@@ -94,6 +120,8 @@ int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder)
       continue;
     DeleteFileW(target.c_str());
     whole = 0;
+    if (missing)
+      missing->push_back(target);
   }
   return whole;
 }

@@ -2,13 +2,30 @@
 // can be found and restored.
 #pragma once
 
+#include <string>
+#include <vector>
+
+// What finishing could not write into a target, each as its path there.
+struct TargetShortfall {
+  std::wstring marker;                 // the marker file, when it could not be made
+  std::vector<std::wstring> kitFiles;  // the restore kit's files that could not be copied
+  bool Whole() const { return marker.empty() && kitFiles.empty(); }
+};
+
 // Finishes a backup target: the marker file, the category file copy, the
-// restore kit (per the [USER] settings). 0 when the restore kit could not be
-// copied whole, else 1.
-int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder);
+// restore kit (per the [USER] settings). 0 when the marker could not be made
+// or the restore kit could not be copied whole (what is missing goes to
+// shortfall, when given), else 1. A category copy that fails is no shortfall.
+int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder, TargetShortfall* shortfall = nullptr);
 // Copies the restore kit from the program folder, or from `sourceFolder` when
 // given. 0 when a kit file that is there could not be copied (its partial
-// copy is removed); 1 otherwise, also when there is no kit.
-int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder = nullptr);
+// copy is removed; its target path goes to missing, when given); 1
+// otherwise, also when there is no kit.
+int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder = nullptr,
+                   std::vector<std::wstring>* missing = nullptr);
+// The lines that tell the user what a target lacks: for the restore kit UI
+// text kRunKitFailedText and the paths of its missing files, for the marker
+// kRunMarkerFailedText and its path. Empty for a whole target.
+std::vector<std::wstring> DescribeTargetShortfall(const TargetShortfall& shortfall);
 
 constexpr wchar_t kCategoryCopyName[] = L"TovBackup.diz";

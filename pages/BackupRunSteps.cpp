@@ -65,10 +65,15 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
   ReportOutcome report;
   WriteBackupReportAndOpen(result, &report);
   ReportIfReportUnopened(owner, report.path, report.written, report.opened);
-  // Files that could not be copied are no success to report as one.
+  // Files that could not be copied, and a target without its restore program
+  // or its marker, are no success to report as one.
+  std::wstring shortfall;
   if (result.failed > 0)
-    ShowMessageText(FillTextFormat(LoadUiText(kSomeFilesNotCopiedText), {std::to_wstring(result.failed)}).c_str(),
-                    owner, kMsgStyleWarning);
+    shortfall = FillTextFormat(LoadUiText(kSomeFilesNotCopiedText), {std::to_wstring(result.failed)});
+  for (const std::wstring& line : DescribeTargetShortfall(result.targetShortfall))
+    shortfall += (shortfall.empty() ? L"" : L"\r\n") + line;
+  if (!shortfall.empty())
+    ShowMessageText(shortfall.c_str(), owner, kMsgStyleWarning);
   else
     ShowMessageById(kBackupCompleteText, owner, kMsgStyleBackupDone);
   BackupSetRecord record = MakeFinishedBackupSetRecord(result, block, fullBackup, projectKind);

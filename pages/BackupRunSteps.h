@@ -51,8 +51,10 @@ struct PageBackupRun {
 int RunPageBackup(CBackupRunWorker& worker, const PageBackupRun& run);
 
 // After a successful run: the report is written and opened, the done message
-// shown (or, when files could not be copied, how many: kSomeFilesNotCopiedText), and the
-// backup-set record written into the target and the history.
+// shown (or, when files could not be copied, how many: kSomeFilesNotCopiedText,
+// and when the target lacks its restore program or its marker, what is
+// missing: DescribeTargetShortfall), and the backup-set record written into
+// the target and the history.
 // 0, after telling the user, when the record could not be saved.
 int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResultRecord& result,
                         const EngineResultBlock& block, bool fullBackup, int projectKind);

@@ -5,10 +5,12 @@
 namespace {
 
 CBackupRunWorker::EngineRunHook g_engineRunHook = nullptr;
+CBackupRunWorker::BeforeEngineHook g_beforeEngineHook = nullptr;
 
 }  // namespace
 
 void CBackupRunWorker::SetEngineRunHook(EngineRunHook hook) { g_engineRunHook = hook; }
+void CBackupRunWorker::SetBeforeEngineHook(BeforeEngineHook hook) { g_beforeEngineHook = hook; }
 
 CBackupRunWorker::~CBackupRunWorker()
 {
@@ -46,6 +48,8 @@ DWORD CBackupRunWorker::Run()
 {
   if (m_inputs.collect && m_inputs.lists)
     m_inputs.collect(*m_inputs.lists);
+  if (g_beforeEngineHook)
+    g_beforeEngineHook(m_inputs);
   if (g_engineRunHook) {
     m_result = g_engineRunHook(m_inputs, m_record);
     return 0;

@@ -59,6 +59,11 @@ class CBackupRunWorker : public CWorkerThread {
   // null (the default) runs the engine. Set while no run is active.
   using EngineRunHook = WORD (*)(const BackupRunInputs& inputs, BackupResultRecord* record);
   static void SetEngineRunHook(EngineRunHook hook);
+  // Test hook: when set, the worker calls it after the inputs' collection and
+  // before the engine (or the run hook) starts, while the target exists and
+  // is still empty; null (the default) calls nothing. Set while no run is active.
+  using BeforeEngineHook = void (*)(const BackupRunInputs& inputs);
+  static void SetBeforeEngineHook(BeforeEngineHook hook);
 
  protected:
   DWORD Run() override;

@@ -461,8 +461,13 @@ bool CScheduleRun::Copy(CBackupEngine& engine, FoundFileLists* lists)
   }
   if (m_record.failed > 0)
     Fail(kRunFailedFilesText);
-  if (!engine.TargetFinishedWhole())
-    Fail(kRunKitFailedText);
+  // A target without its restore program or its marker is no success.
+  if (!engine.TargetFinishedWhole()) {
+    if (m_result == kScheduleRunSucceeded)
+      m_result = kScheduleRunFailed;
+    const std::vector<std::wstring> lacks = DescribeTargetShortfall(m_record.targetShortfall);
+    m_outcome.insert(m_outcome.end(), lacks.begin(), lacks.end());
+  }
   return true;
 }
 

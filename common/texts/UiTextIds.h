@@ -147,7 +147,7 @@
   X(kRunNothingNamedText, 404)                                                          \
   X(kRunSourceMissingText, 405) /* the missing paths follow */                          \
   X(kRunTargetUnusableText, 406)                                                        \
-  X(kRunKitFailedText, 407)                                                             \
+  X(kRunKitFailedText, 407) /* the missing files follow */                              \
   X(kRunHistoryFailedText, 408)                                                         \
   X(kRunListBusyText, 409)                                                              \
   X(kRunBackupNameText, 410)                                                            \
@@ -157,6 +157,7 @@
   X(kRunAlreadyRunningText, 414)                                                        \
   X(kRunStoppedKeptText, 415)                                                           \
   X(kRunInsideBackupText, 416)                                                          \
+  X(kRunMarkerFailedText, 417) /* its path follows */                                   \
   /* The backup pages and the schedule pages. */                                        \
   X(kFoundSoFarText, 4112)                                                              \
   X(kDestinationNotAbsoluteText, 4120)                                                  \

@@ -10,6 +10,9 @@
 #include "CategorySet.h"
 #include "EngineApp.h"
 #include "EngineTestKit.h"
+#include "Folders.h"
+#include "TargetFinishing.h"
+#include "UiTextSource.h"
 
 using namespace testkit;
 
@@ -105,6 +108,78 @@ TEST(TargetFinishingTest, AFinishedBackupIsRecordedInTheTargetAndInTheHistory)
   EXPECT_TRUE(none.empty());
   EXPECT_TRUE(noHistory.empty());
   EXPECT_EQ(0, RecordFinishedBackup(record, L"", &none, &noHistory));
+}
+
+// Every text reads as its number: "text 407".
+class NumberedTexts : public IUiTextSource {
+ public:
+  void AddRef() override {}
+  void Release() override {}
+  int CopyText(UINT number, wchar_t* buffer, int capacity) override
+  {
+    const std::wstring text = L"text " + std::to_wstring(number);
+    lstrcpynW(buffer, text.c_str(), capacity);
+    return lstrlenW(buffer);
+  }
+};
+
+// A target that finishing cannot complete names what it lacks: prepared
+// folders take the places of the marker and of the restore program's files.
+TEST(TargetFinishingTest, WhatATargetLacksIsNamedAndMakesItUnfinished)
+{
+  ASSERT_TRUE(Exists(L"P:\\uFaldor.exe")) << "the restore kit lies beside the program";
+  NumberedTexts texts;
+  ApplicationLinks links;
+  links.texts = &texts;
+  RegisterApplicationObject(&links);
+  const struct {
+    const char* name;
+    std::vector<const wchar_t*> blocked;  // names that are folders before finishing
+    bool markerMissing;
+    std::vector<const wchar_t*> kitMissing;
+    std::vector<std::string> settings;
+  } cases[] = {
+      {"whole", {}, false, {}, {}},
+      {"marker", {L"TovBackupedFlag"}, true, {}, {}},
+      {"restore program", {L"uFaldor.exe"}, false, {L"uFaldor.exe"}, {}},
+      {"both", {L"Autorun.inf", L"TovBackupedFlag", L"FaldorRes.dll"}, true, {L"Autorun.inf", L"FaldorRes.dll"}, {}},
+      // Settings that ask for neither leave nothing to lack.
+      {"neither asked for",
+       {L"TovBackupedFlag", L"uFaldor.exe"},
+       false,
+       {},
+       {"[USER]", "SupportBackupedFlag=0", "CopyRestore=0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedSettings settings(c.settings);
+    const std::wstring target = FreshFolder(L'D') + L"Finished";
+    ASSERT_EQ(CreateDirectoryPath(target.c_str()), 0);
+    for (const wchar_t* name : c.blocked)
+      ASSERT_TRUE(CreateDirectoryW((target + L"\\" + name).c_str(), nullptr));
+    TargetShortfall shortfall;
+    const int whole = FinishBackupTarget(L"", target.c_str(), &shortfall);
+    std::vector<std::wstring> kit;
+    for (const wchar_t* name : c.kitMissing)
+      kit.push_back(target + L"\\" + name);
+    EXPECT_EQ(shortfall.kitFiles, kit);
+    EXPECT_EQ(shortfall.marker, c.markerMissing ? target + L"\\TovBackupedFlag" : L"");
+    EXPECT_EQ(whole, c.markerMissing || !kit.empty() ? 0 : 1);
+    EXPECT_EQ(shortfall.Whole(), whole == 1);
+
+    // The lines the user reads: each part's text, then its paths.
+    std::vector<std::wstring> lines;
+    if (!kit.empty()) {
+      lines.push_back(L"text 407");
+      lines.insert(lines.end(), kit.begin(), kit.end());
+    }
+    if (c.markerMissing) {
+      lines.push_back(L"text 417");
+      lines.push_back(target + L"\\TovBackupedFlag");
+    }
+    EXPECT_EQ(DescribeTargetShortfall(shortfall), lines);
+  }
+  RegisterApplicationObject(nullptr);
 }
 
 }  // namespace

@@ -290,8 +290,95 @@ TEST_F(BackupHistoryDlgTest, ABackupOnADriveWhoseLetterMovedIsShownOnItsNewLette
   RemoveDirectoryW((root + L"Backups").c_str());
 }
 
+// The drive identity file in root, replaced by the bytes given (a copy of
+// another drive's); the earlier file, if any, comes back with the object.
+class ScopedIdentityFile {
+ public:
+  ScopedIdentityFile(const std::wstring& root, const std::string& bytes) : m_path(root + L"TovDeviceInfo")
+  {
+    m_had = ReadWhole(m_path, m_previous);
+    SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    m_written = WriteBytes(m_path, bytes);
+  }
+  ~ScopedIdentityFile()
+  {
+    SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (m_had)
+      WriteBytes(m_path, m_previous);
+    else
+      DeleteFileW(m_path.c_str());
+  }
+  bool Written() const { return m_written; }
+
+  static bool ReadWhole(const std::wstring& path, std::string& bytes)
+  {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      return false;
+    char buffer[64];
+    DWORD read = 0;
+    bytes.clear();
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+      bytes.append(buffer, read);
+    CloseHandle(file);
+    return true;
+  }
+
+ private:
+  std::wstring m_path;
+  std::string m_previous;
+  bool m_had = false;
+  bool m_written = false;
+};
+
+// D: (before H: in the letters) carries a copy of the whole drive H:, the
+// backup's set file included: the history stays with the backup's own drive.
+TEST_F(BackupHistoryDlgTest, ABackupStaysOnItsOwnDriveWhenACopyOfTheDriveComesFirst)
+{
+  const std::wstring root = std::wstring(1, kMovedDrive) + L":\\";
+  const GUID identity = ReadOrCreateDriveIdentity(DRIVE_FIXED, kMovedDrive);
+  ASSERT_FALSE(IsEqualGUID(identity, GUID_NULL));
+  std::string identityBytes;
+  ASSERT_TRUE(ScopedIdentityFile::ReadWhole(root + L"TovDeviceInfo", identityBytes));
+  ScopedIdentityFile copy(L"D:\\", identityBytes);
+  ASSERT_TRUE(copy.Written());
+  ASSERT_TRUE(IsEqualGUID(ReadOrCreateDriveIdentity(DRIVE_FIXED, L'D'), identity)) << "D: reads as the same drive";
+
+  const std::wstring inner = L"Backups\\Copied " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  const std::wstring folder = root + inner, copyFolder = L"D:\\" + inner;
+  ASSERT_EQ(CreateDirectoryPath(folder.c_str()), 0);
+  ASSERT_EQ(CreateDirectoryPath(copyFolder.c_str()), 0);
+  auto record = MakeRecord({L"Copied", kGuidA, folder.c_str(), (folder + L"copied.DUD").c_str(), 1, 1});
+  record->driveGuids[kMovedDrive - L'A'] = identity;
+  ASSERT_TRUE(WriteSet(*record, m_history + L"copied.DUD"));
+  ASSERT_TRUE(WriteSet(*record, folder + L"copied.DUD"));
+  ASSERT_TRUE(WriteSet(*record, copyFolder + L"copied.DUD"));
+
+  std::wstring location, destDud;
+  int available = -1;
+  RunDialog(1, [&](HWND window, CBackupHistoryDlg& dialog) {
+    if (const auto* row = dialog.GetList().GetRow(0)) {
+      available = row->available;
+      destDud = row->record.destDudFile;
+    }
+    location = ElementText(window, "view_backuplocation");
+  });
+  for (size_t at; (at = location.find(L"\r\n")) != std::wstring::npos;)
+    location.erase(at, 2);
+  EXPECT_EQ(location, folder);
+  EXPECT_EQ(destDud, folder + L"copied.DUD");
+  EXPECT_EQ(available, 1);
+  for (const std::wstring& place : {folder, copyFolder}) {
+    DeleteFileW((place + L"copied.DUD").c_str());
+    RemoveDirectoryW(place.c_str());
+    RemoveDirectoryW(place.substr(0, 10).c_str());
+  }
+}
+
 // Which identity a case stores for the drive.
 enum StoredIdentity { kNone, kMovedDriveIdentity, kUnknownIdentity };
+// What lies at H:\B\x.DUD, on the drive whose letter moved.
+enum MovedDriveSetFile { kOwnSetFile, kNoSetFile, kOtherBackupsSetFile };
 
 struct RelocateCase {
   const char* name;
@@ -301,20 +388,35 @@ struct RelocateCase {
   StoredIdentity identity;
   const wchar_t* saveToAfter;
   const wchar_t* destDudAfter;
+  // A letter before H: that carries the moved drive's identity too (a copy
+  // of the whole drive), 0 for none; it holds no set file (G: is no drive).
+  wchar_t copy = 0;
+  MovedDriveSetFile setFile = kOwnSetFile;
 };
 
 TEST(BackupHistoryRelocation, OnlyADriveLetterTargetFollowsItsDrive)
 {
-  BackupDriveSetting drives = {};
   const GUID moved = MakeGuid(0x51);
-  drives.driveGuids[kMovedDrive - L'A'] = moved;
-  drives.driveGuids[L'C' - L'A'] = MakeGuid(0xC);
   const int f = kFormerLetter - L'A';
+  const std::wstring folder = std::wstring(1, kMovedDrive) + L":\\B";
+  const std::wstring setFile = folder + L"\\x.DUD";
+  CreateDirectoryW(folder.c_str(), nullptr);
   const RelocateCase cases[] = {
       {"moved drive", L"F:\\B\\", L"F:\\B\\x.DUD", f, kMovedDriveIdentity, L"H:\\B\\", L"H:\\B\\x.DUD"},
       {"lower-case letter", L"f:\\B\\", L"f:\\B\\x.DUD", f, kMovedDriveIdentity, L"H:\\B\\", L"H:\\B\\x.DUD"},
-      {"set file on another drive", L"F:\\B\\", L"\\\\srv\\s\\x.DUD", f, kMovedDriveIdentity, L"H:\\B\\",
+      // Its set file cannot be looked for on the drive.
+      {"set file on another drive", L"F:\\B\\", L"\\\\srv\\s\\x.DUD", f, kMovedDriveIdentity, L"F:\\B\\",
        L"\\\\srv\\s\\x.DUD"},
+      {"own letter still holds the drive, a copy of it comes first", L"H:\\B\\", L"H:\\B\\x.DUD", kMovedDrive - L'A',
+       kMovedDriveIdentity, L"H:\\B\\", L"H:\\B\\x.DUD", L'G'},
+      {"own letter still holds the drive, no set file on it", L"H:\\B\\", L"H:\\B\\x.DUD", kMovedDrive - L'A',
+       kMovedDriveIdentity, L"H:\\B\\", L"H:\\B\\x.DUD", L'G', kNoSetFile},
+      {"moved, past a copy without the set file", L"F:\\B\\", L"F:\\B\\x.DUD", f, kMovedDriveIdentity, L"H:\\B\\",
+       L"H:\\B\\x.DUD", L'G'},
+      {"moved, no set file on the drive", L"F:\\B\\", L"F:\\B\\x.DUD", f, kMovedDriveIdentity, L"F:\\B\\",
+       L"F:\\B\\x.DUD", 0, kNoSetFile},
+      {"moved, another backup's set file", L"F:\\B\\", L"F:\\B\\x.DUD", f, kMovedDriveIdentity, L"F:\\B\\",
+       L"F:\\B\\x.DUD", 0, kOtherBackupsSetFile},
       {"identity of no drive now", L"F:\\B\\", L"F:\\B\\x.DUD", f, kUnknownIdentity, L"F:\\B\\", L"F:\\B\\x.DUD"},
       {"no identity stored", L"F:\\B\\", L"F:\\B\\x.DUD", f, kNone, L"F:\\B\\", L"F:\\B\\x.DUD"},
       {"already on its letter", L"H:\\B\\", L"H:\\B\\x.DUD", kMovedDrive - L'A', kMovedDriveIdentity, L"H:\\B\\",
@@ -328,6 +430,16 @@ TEST(BackupHistoryRelocation, OnlyADriveLetterTargetFollowsItsDrive)
       {"letter without colon", L"F\\B\\", L"F\\B\\x.DUD", f, kMovedDriveIdentity, L"F\\B\\", L"F\\B\\x.DUD"},
   };
   for (const RelocateCase& c : cases) {
+    BackupDriveSetting drives = {};
+    drives.driveGuids[kMovedDrive - L'A'] = moved;
+    drives.driveGuids[L'C' - L'A'] = MakeGuid(0xC);
+    if (c.copy)
+      drives.driveGuids[c.copy - L'A'] = moved;
+    DeleteFileW(setFile.c_str());
+    if (c.setFile != kNoSetFile) {
+      auto onDrive = MakeRecord({L"r", c.setFile == kOwnSetFile ? kGuidA : kGuidB, L"H:\\B\\", setFile.c_str()});
+      ASSERT_TRUE(WriteSet(*onDrive, setFile)) << c.name;
+    }
     auto record = MakeRecord({L"r", kGuidA, c.saveTo, c.destDud});
     for (GUID& guid : record->driveGuids)
       guid = GUID_NULL;
@@ -338,6 +450,8 @@ TEST(BackupHistoryRelocation, OnlyADriveLetterTargetFollowsItsDrive)
     EXPECT_STREQ(record->destDudFile, c.destDudAfter) << c.name;
     EXPECT_EQ(changed, wcscmp(c.saveTo, c.saveToAfter) != 0 ? 1 : 0) << c.name;
   }
+  DeleteFileW(setFile.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 TEST(BackupHistoryPaths, FolderOfAChosenFileKeepsANetworkPathsLeadingBackslashes)

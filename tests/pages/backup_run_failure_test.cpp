@@ -125,3 +125,82 @@ TEST_F(QuickBackupRunFailure, AFailedCopyIsToldAndLeavesNoTargetReportOrRecord)
 }
 
 }  // namespace
+
+namespace {
+
+// A run whose copy succeeds into a target that finishing cannot complete:
+// before the engine starts, a folder takes the place of the restore program
+// or of the marker file in the target (as a full drive would leave them
+// missing). The backup and its record stay; the end of the run names what is
+// missing and is no "The backup is complete".
+const wchar_t* g_blockedName = nullptr;
+
+void BlockInTheTarget(const BackupRunInputs& inputs)
+{
+  if (g_blockedName)
+    CreateDirectoryW((inputs.target + L"\\" + g_blockedName).c_str(), nullptr);
+}
+
+class QuickBackupTargetShortfall : public QuickBackupRunFailure {
+ protected:
+  void SetUp() override
+  {
+    QuickBackupRunFailure::SetUp();
+    CBackupRunWorker::SetEngineRunHook(nullptr);
+    CBackupRunWorker::SetBeforeEngineHook(&BlockInTheTarget);
+  }
+  void TearDown() override
+  {
+    CBackupRunWorker::SetBeforeEngineHook(nullptr);
+    g_blockedName = nullptr;
+    QuickBackupRunFailure::TearDown();
+  }
+};
+
+TEST_F(QuickBackupTargetShortfall, ATargetWithoutItsRestoreProgramOrMarkerIsToldWithWhatIsMissing)
+{
+  ASSERT_TRUE(Exists(L"P:\\uFaldor.exe")) << "the restore kit lies beside the program";
+  const struct {
+    const char* name;
+    const char* homeChoice;
+    const char* selectionElement;
+    int runPage;
+    const wchar_t* blocked;
+    UINT says;
+  } cases[] = {
+      {"quick, no restore program", "chck_photosvideos", "chck_photo", kPageQuickBackup, L"uFaldor.exe", 407},
+      {"quick, no marker", "chck_photosvideos", "chck_photo", kPageQuickBackup, L"TovBackupedFlag", 417},
+      {"personal documents, no restore program", "chck_personal", "cata_14", kPagePersonalBackup, L"uFaldor.exe", 407},
+  };
+  const std::wstring report = GetReportFolder() + L"\\BackupReport.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteTree(m_destination);
+    DeleteFileW(report.c_str());
+    const size_t historyBefore = NamesIn(m_history, L"*.DUD").size();
+    g_blockedName = c.blocked;
+    Click(c.homeChoice);
+    ASSERT_TRUE(Visible(c.selectionElement));
+    Click("butn_next");
+    ASSERT_EQ(m_frame->GetCurrentPageId(), c.runPage);
+    ASSERT_TRUE(WaitUntil([&] { return VepTestIsEnabled(m_window, "butn_backup") == 1; }, 60000));
+    ASSERT_EQ(VepTestSetEditText(m_window, "edit_harddisc_folder", m_destination.c_str()), 1);
+    ASSERT_EQ(VepTestSetEditText(m_window, "edit_backup_name", L"Unfinished"), 1);
+
+    const auto shown = ClickExpectingMessage(m_window, "butn_backup", Answer::Ok);
+    ASSERT_TRUE(shown->opened) << "the end of the run is told";
+    const std::wstring target = m_destination + L"\\Unfinished";
+    EXPECT_EQ(shown->text, UiText(c.says) + L"\r\n" + target + L"\\" + c.blocked);
+    EXPECT_EQ(shown->text.find(UiText(65)), std::wstring::npos) << "no complete backup";
+    EXPECT_EQ(shown->buttons, static_cast<DWORD>(kMsgOk));
+
+    // What was copied is kept, reported and recorded, as a schedule's run does.
+    EXPECT_TRUE(Exists(target + L"\\D")) << "the mirror of D: stays";
+    EXPECT_TRUE(Exists(report));
+    EXPECT_EQ(NamesIn(m_history, L"*.DUD").size(), historyBefore + 1);
+    Click("butn_Home");
+    ASSERT_EQ(m_frame->GetCurrentPageId(), kPageHome);
+  }
+}
+
+}  // namespace

@@ -71,8 +71,11 @@ class CBackupHistoryDlg : public CSkinDialogBase {
 
   // Moves the record's target to the drive that now carries the identity its
   // drive letter had when the backup ran. Only a target of the form "X:" with
-  // X in A to Z is relocated; destDudFile moves along when it lay on the same
-  // drive. 1 when the record changed.
+  // X in A to Z is relocated, and only when its own letter no longer carries
+  // that identity: it goes to the first letter that carries the identity and
+  // holds the backup's own backup-set file (destDudFile on that letter, with
+  // the record's GUID), and destDudFile moves along; a set file that lay on
+  // another drive keeps the record where it is. 1 when the record changed.
   static int RelocateDrive(BackupSetRecord& record, const BackupDriveSetting& drives);
   // The folder of a chosen file: drive and directory ("\\server\share\dir\"
   // for a network path).

@@ -47,21 +47,30 @@ int CBackupHistoryDlg::RelocateDrive(BackupSetRecord& record, const BackupDriveS
   const wchar_t letter = DriveLetterOf(record.saveTo);
   if (letter == 0)
     return 0;
-  const GUID& identity = record.driveGuids[letter - L'A'];
+  const GUID identity = record.driveGuids[letter - L'A'];
   if (IsEqualGUID(identity, GUID_NULL))
     return 0;
+  // While its own letter holds its drive the backup stays there, also when a
+  // second drive carries the same identity (a copy of the whole drive).
+  if (IsEqualGUID(drives.driveGuids[letter - L'A'], identity))
+    return 0;
+  // Elsewhere only a drive that holds the backup's own backup-set file takes
+  // it; a set file that lay on no drive letter cannot be looked for there.
+  if (DriveLetterOf(record.destDudFile) != letter)
+    return 0;
+  const wchar_t saveToLetter = record.saveTo[0];
+  const wchar_t setFileLetter = record.destDudFile[0];
   for (int slot = 0; slot < 26; ++slot) {
     if (!IsEqualGUID(drives.driveGuids[slot], identity))
       continue;
     const wchar_t now = static_cast<wchar_t>(L'A' + slot);
-    if (now == letter)
-      return 0;
     record.saveTo[0] = now;
-    // The backup-set file moves with the target only when it lay on its drive.
-    if (DriveLetterOf(record.destDudFile) == letter)
-      record.destDudFile[0] = now;
-    return 1;
+    record.destDudFile[0] = now;
+    if (CBackupFileListView::IsBackupAvailable(record))
+      return 1;
   }
+  record.saveTo[0] = saveToLetter;
+  record.destDudFile[0] = setFileLetter;
   return 0;
 }
 

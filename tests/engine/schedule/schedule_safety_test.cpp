@@ -246,6 +246,8 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened)
     int result;
     const wchar_t* says;
     bool backupKept;
+    // What the log names as missing from the target, below it; none when null.
+    const wchar_t* missingInTarget = nullptr;
   };
   const std::wstring gone = m_source + L"gone";
   auto content = [&](const std::string& xml) {
@@ -286,7 +288,14 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened)
          caller.actAtFile = 3;
          caller.act = [target] { CreateDirectoryW((target + L"\\uFaldor.exe").c_str(), nullptr); };
        },
-       kScheduleRunFailed, L"The restore program could not be copied to the backup", true},
+       kScheduleRunFailed, L"The restore program could not be copied to the backup", true, L"\\uFaldor.exe"},
+      {"no marker", [&] { return Scheduled(FreshFolder(kDrive, L".marker")); },
+       [](Caller& caller, const StoredProject&, const std::wstring& target) {
+         // The marker cannot be made: its place is taken.
+         caller.actAtFile = 3;
+         caller.act = [target] { CreateDirectoryW((target + L"\\TovBackupedFlag").c_str(), nullptr); };
+       },
+       kScheduleRunFailed, L"The marker file of the backup", true, L"\\TovBackupedFlag"},
       {"success", [&] { return Scheduled(FreshFolder(kDrive, L".success")); }, nullptr, kScheduleRunSucceeded,
        L"The backup is complete.", true},
   };
@@ -320,6 +329,11 @@ TEST_F(ScheduleSafety, ResultAndLogSayWhatHappened)
       for (const std::wstring& file : FilesBelow(target))
         setFile = setFile || file.find(L".DUD") != std::wstring::npos;
       EXPECT_TRUE(setFile) << "the backup-set file in the target";
+    }
+    if (row.missingInTarget) {
+      EXPECT_NE(log.find(std::wstring(8, L' ') + target + row.missingInTarget), std::wstring::npos)
+          << "the missing file is named";
+      EXPECT_EQ(log.find(L"The backup is complete."), std::wstring::npos) << row.what;
     }
     if (std::string(row.what) == "missing source") {
       EXPECT_NE(log.find(gone), std::wstring::npos) << "the missing folder is named";
