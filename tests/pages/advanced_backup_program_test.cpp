@@ -478,6 +478,10 @@ TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBac
     OpenFixtureFolder();
     m_app.ListClickRow(m_main, kFileListId, FileRow(L"mixed"), RowPart::CheckBox);
     EXPECT_TRUE(CountsAre(L"2")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+    EXPECT_EQ(m_app.GetText(m_main, "view_filesize"), L"500 bytes") << "d.txt and e.TXT";
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    m_app.RenderWindow(m_main, session == 0 ? L"P:\\artefacts\\page5-counted-texts-only.bmp"
+                                            : L"P:\\artefacts\\page5-counted-texts-only-after-restart.bmp");
     m_app.Click(m_main, "butn_next");
     ASSERT_TRUE(Shows("butn_backup"));
     EXPECT_TRUE(CountsAre(L"2"));
@@ -503,6 +507,8 @@ TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBac
   m_app.Click(m_main, "butn_back");
   ASSERT_TRUE(Shows("butn_next"));
   EXPECT_TRUE(CountsAre(L"3")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+  EXPECT_EQ(m_app.GetText(m_main, "view_filesize"), L"40.0 KB") << "41,000 bytes";
+  m_app.RenderWindow(m_main, L"P:\\artefacts\\page5-counted-without-texts.bmp");
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(Shows("butn_backup"));
   EXPECT_TRUE(CountsAre(L"3"));
