@@ -287,6 +287,30 @@ TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndIt
   EXPECT_EQ(AnswerMessage(m_app, "butn_ok"),
             L"Please enter the full path of the destination folder, such as E:\\Backups.");
   EXPECT_TRUE(m_app.IsVisible(m_main, "butn_scheduleit")) << "a relative destination stores nothing";
+  // A name or destination that no run could take whole: told, nothing stored.
+  const std::wstring tooLong = m_destination + std::wstring(300 - m_destination.size(), L'a');
+  const struct {
+    const wchar_t* name;
+    std::wstring destination;
+    std::wstring message;
+  } refused[] = {
+      {L"..", m_destination, L"\"..\" cannot be a folder name. Please change the backup name."},
+      {L"Nightly", m_destination + L"bad:dir",
+       L"The destination folder cannot be created. Please choose another destination."},
+      {L"Nightly", tooLong,
+       L"The destination folder has 300 characters, more than the 254 that a backup can take. Please choose a "
+       L"shorter destination."},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(Narrow(r.name) + " to " + Narrow(r.destination));
+    m_app.NativeSetText(m_main, "edit_backup_name", r.name);
+    m_app.NativeSetText(m_main, "edit_harddisc_folder", r.destination);
+    m_app.Click(m_main, "butn_scheduleit");
+    EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), r.message);
+    EXPECT_TRUE(m_app.IsVisible(m_main, "butn_scheduleit"));
+    EXPECT_TRUE(schedtest::ScheduleKeys().empty()) << "nothing is stored";
+  }
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Nightly");
   m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
   CreateDirectoryW(L"P:\\artefacts", nullptr);
   m_app.RenderWindow(m_main, L"P:\\artefacts\\page13-advanced-schedule.bmp");
@@ -478,6 +502,10 @@ TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBac
     OpenFixtureFolder();
     m_app.ListClickRow(m_main, kFileListId, FileRow(L"mixed"), RowPart::CheckBox);
     EXPECT_TRUE(CountsAre(L"2")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+    EXPECT_EQ(m_app.GetText(m_main, "view_filesize"), L"500 bytes") << "d.txt and e.TXT";
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    m_app.RenderWindow(m_main, session == 0 ? L"P:\\artefacts\\page5-counted-texts-only.bmp"
+                                            : L"P:\\artefacts\\page5-counted-texts-only-after-restart.bmp");
     m_app.Click(m_main, "butn_next");
     ASSERT_TRUE(Shows("butn_backup"));
     EXPECT_TRUE(CountsAre(L"2"));
@@ -503,6 +531,8 @@ TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBac
   m_app.Click(m_main, "butn_back");
   ASSERT_TRUE(Shows("butn_next"));
   EXPECT_TRUE(CountsAre(L"3")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+  EXPECT_EQ(m_app.GetText(m_main, "view_filesize"), L"40.0 KB") << "41,000 bytes";
+  m_app.RenderWindow(m_main, L"P:\\artefacts\\page5-counted-without-texts.bmp");
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(Shows("butn_backup"));
   EXPECT_TRUE(CountsAre(L"3"));
