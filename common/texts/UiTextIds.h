@@ -174,8 +174,6 @@
   X(kBackupNameDeviceText, 4209) /* a format: the device name */                        \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
-  X(kRescheduleIntroText, 4516)                                                         \
-  X(kRescheduleNamedIntroText, 4522) /* a format: the backup name */                    \
   /* A drive's type in the drive list, by its kind, where the shell names none. */      \
   X(kRemovableDriveTypeText, 4524)                                                      \
   X(kLocalDiskTypeText, 4525)                                                           \

@@ -388,8 +388,8 @@ TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStore
   OpenList(2);
   ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
   EXPECT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
-  EXPECT_EQ(m_app.GetText(m_main, "view_intro"), L"Choose how often and when the backup \"Bravo\" runs.")
-      << "the page says which schedule it changes";
+  EXPECT_EQ(m_app.GetText(m_main, "view_intro"), L"Choose how often and when the backup runs.")
+      << "the page's own intro, the same for every schedule";
   EXPECT_FALSE(m_app.IsVisible(m_main, "comb_date")) << "a daily schedule has no day";
   m_app.Click(m_main, "butn_back");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
