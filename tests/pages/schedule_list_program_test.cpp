@@ -663,6 +663,43 @@ TEST_F(ScheduleListInTheProgram, StopEndsTheRunOfTheScheduleOnlyModeAndLeavesEar
   EXPECT_TRUE(FirstRowShowsStopped()) << "the end of the run reloads the row";
 }
 
+// "VERezarir.set" names no window of this program (the build carries none):
+// a scheduled run's save still reaches the open list through the program's
+// own main window. A run whose project cannot be read never signals its
+// running event, so no end of a run reloads the list.
+TEST_F(ScheduleListInTheProgram, AScheduledRunsSaveShowsOnTheOpenListWithoutTheCouplingFile)
+{
+  RunFixture fixture = MakeRunFixture(1);
+  Schedule& nightly = StartWithNightly(fixture, L"Earlier\\old.txt");
+  ASSERT_TRUE(DeleteFileW((m_copy.Folder() + L"VERezarir.set").c_str()));
+  EXPECT_EQ(m_app.ListItemText(m_main, kListId, 0, 3).find(L"(Failed)"), std::wstring::npos);
+
+  const std::wstring unread = m_copy.Folder() + L"unread-project.xml";
+  WriteBytes(unread, "not a project");
+  m_written.push_back(unread);
+  std::wstring line = L"\"" + m_copy.Program() + L"\"" +
+                      schedtest::CommandLineFor({unread, L"", nightly.prjId, nightly.stopId, nightly.record.key},
+                                                fixture.destination + L"Nightly");
+  STARTUPINFOW startup{sizeof startup};
+  PROCESS_INFORMATION run{};
+  ASSERT_TRUE(
+      CreateProcessW(m_copy.Program().c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &run));
+  CloseHandle(run.hThread);
+  EXPECT_EQ(WaitForSingleObject(run.hProcess, 120000), WAIT_OBJECT_0);
+  CloseHandle(run.hProcess);
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadStored(nightly.record.key, record));
+  ASSERT_EQ(record.lastResult, 1) << "the run saved its failure";
+
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        const std::wstring text = m_app.ListItemText(m_main, kListId, 0, 3);
+        return text.size() > 8 && text.compare(text.size() - 8, 8, L"(Failed)") == 0;
+      },
+      5000))
+      << "the open list shows the saved result: " << Narrow(m_app.ListItemText(m_main, kListId, 0, 3));
+}
+
 TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyItsOwnFolder)
 {
   RunFixture fixture = MakeRunFixture(3);
