@@ -362,7 +362,7 @@ void CSchedulePanel::OnDayWarning()
   if (!day)
     return;
   const std::wstring text = WithDayNumber(LoadUiText(kShortMonthText), day);
-  ShowMessageText(text.c_str(), m_host, kMsgStyleInformation);
+  ShowMessageText(text.c_str(), m_host, kMsgStylePlainInfo);
 }
 
 bool RouteSchedulePanelMessage(CSchedulePanel& panel, UINT message, WPARAM wParam, LPARAM lParam)
