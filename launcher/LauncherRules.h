@@ -56,21 +56,20 @@ constexpr LinkRow kPressOrder[] = {
     {1007, 1017, LinkAction::Quit},
 };
 
-// A mouse move: hover-tests every label in order, then the reader badge. True
-// when a highlight changed or the badge holds the point: the client area is
-// to be repainted (and the move does not drag the window).
+// A mouse move: hover-tests the labels in order, then the reader badge. True
+// when a label's highlight changed or the badge holds the point: the client
+// area is to be repainted (and the move does not drag the window). The first
+// label whose highlight changes ends the tests; the labels after it, and the
+// badge, are tested at the next move.
 //   hoverLabel(id) -> HoverResult, badgeInside() -> bool
 template <class HoverLabel, class BadgeInside>
 bool MouseMoveRepaints(HoverLabel hoverLabel, BadgeInside badgeInside)
 {
-  // Every label is tested: a move straight from one link onto another
-  // clears the one it left and lights the one it reached at once.
-  bool changed = false;
   for (int label : kHoverOrder) {
     if (hoverLabel(label) == kHoverChanged)
-      changed = true;
+      return true;
   }
-  return badgeInside() || changed;
+  return badgeInside();
 }
 
 // A press: the first link whose label is already highlighted under the point

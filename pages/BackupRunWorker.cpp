@@ -80,6 +80,7 @@ short CBackupRunWorker::OnEngineEvent(int event, LPARAM parameter, void* user)
     return 0;
   switch (event) {
     case kEventBegin:
+      std::fputs("back up begin\n", stderr);
       worker->PostProgress(0);
       break;
     case kEventProgress:
@@ -87,6 +88,7 @@ short CBackupRunWorker::OnEngineEvent(int event, LPARAM parameter, void* user)
         worker->PostProgress(info->percent);
       break;
     case kEventEnd:
+      std::fputs("back up end\n", stderr);
       worker->PostProgress(100);
       break;
     case kEventError:

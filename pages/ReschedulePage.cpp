@@ -2,21 +2,11 @@
 
 #include <commctrl.h>
 
-#include "BackupProject.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
-#include "PageElements.h"
 #include "PageHandlers.h"
 #include "ScheduleFile.h"
-#include "UiText.h"
 #include "UiTextIds.h"
-
-namespace {
-
-// "Choose how often and when the backup "%s" runs.": the page says which
-// schedule it changes.
-
-}  // namespace
 
 CReschedulePage::CReschedulePage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel)
     : CWizardPage(frame, pageHost, pageRoot, homePanel)
@@ -52,12 +42,6 @@ void CReschedulePage::LoadSchedule(const std::wstring& projectPath, const std::w
 {
   m_projectPath = projectPath;
   m_key = key;
-  CBackupProject project;
-  CProjectReader reader;
-  const bool named = reader.LoadFile(projectPath.c_str(), project, nullptr) && !project.projectName.empty();
-  SetPageElementText(m_pageRoot, "view_intro",
-                     named ? FillTextFormat(LoadUiText(kRescheduleNamedIntroText), {project.projectName}).c_str()
-                           : LoadUiText(kRescheduleIntroText).c_str());
   CScheduleFile file;
   if (!m_panel || !file.Open())
     return;

@@ -167,14 +167,10 @@ void CSchedulePanel::Hide()
 void CSchedulePanel::EnableAmPmField()
 {
   // The framework gives an edit window its element's state whenever it lays
-  // the page out: the element is disabled as well, or the window would take
-  // input again at the next layout.
-  // On a 24-hour clock the field stays empty and disabled, and is not shown
-  // either: an empty box after the seconds reads as a part of the time.
-  if (VepObj amPm = Find(kAmPmEdit)) {
+  // the page out: the element is disabled as well, or on a 24-hour clock the
+  // window would take input again at the next layout.
+  if (VepObj amPm = Find(kAmPmEdit))
     vep::EnableElement(amPm, m_24Hour ? 0 : 1);
-    vep::ShowElement(amPm, m_24Hour ? 0 : 1);
-  }
   if (m_amPm.m_hWnd)
     EnableWindow(m_amPm.m_hWnd, m_24Hour ? FALSE : TRUE);
 }
@@ -362,7 +358,7 @@ void CSchedulePanel::OnDayWarning()
   if (!day)
     return;
   const std::wstring text = WithDayNumber(LoadUiText(kShortMonthText), day);
-  ShowMessageText(text.c_str(), m_host, kMsgStyleInformation);
+  ShowMessageText(text.c_str(), m_host, kMsgStylePlainInfo);
 }
 
 bool RouteSchedulePanelMessage(CSchedulePanel& panel, UINT message, WPARAM wParam, LPARAM lParam)

@@ -63,7 +63,8 @@ int ShowHelpFile(HWND)
 
 HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring& target)
 {
-  // The shell's results up to 32 are its errors.
+  // The shell's results up to 32 are its errors. A page or help file that
+  // could not be opened is told: a click that opens nothing would pass for one that worked.
   if (reinterpret_cast<INT_PTR>(result) <= 32)
     ShowMessageText((LoadUiText(kLinkNotOpenedText) + L"\r\n" + target).c_str(), nullptr, kMsgStyleErrorClose);
   return result;

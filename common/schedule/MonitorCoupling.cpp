@@ -69,17 +69,16 @@ int IsMonitorProcess()
 void NotifyScheduleChanged()
 {
   const WPARAM fromMonitor = IsMonitorProcess() ? 1 : 0;
-  // The maker's main program, the monitor, and this program's own main
-  // window (a scheduled run's process tells the interactive instance);
-  // a window that several lookups find hears of the save once.
-  const HWND windows[] = {FindMainProgramWindow(), FindMonitorWindow(),
-                          FindWindowW(GetWindowClassName().c_str(), GetWindowNameStr().c_str())};
-  for (size_t i = 0; i < sizeof(windows) / sizeof(windows[0]); ++i) {
-    const HWND window = windows[i];
-    bool seen = false;
-    for (size_t j = 0; j < i; ++j)
-      seen = seen || windows[j] == window;
-    if (!seen && window != nullptr && IsWindow(window))
+  const HWND mainProgram = FindMainProgramWindow();
+  const HWND monitor = FindMonitorWindow();
+  // One notice for each lookup: a window that both find receives two.
+  for (HWND window : {mainProgram, monitor})
+    if (window != nullptr && IsWindow(window))
       PostMessageW(window, WM_SCHEDULE_CHANGED, fromMonitor, 0);
-  }
+  // This program's own main window as well, unless a lookup found it: without
+  // it the open schedule list never shows what a scheduled run saved when
+  // "VERezarir.set" names no window of this program.
+  const HWND own = FindWindowW(GetWindowClassName().c_str(), GetWindowNameStr().c_str());
+  if (own != nullptr && own != mainProgram && own != monitor && IsWindow(own))
+    PostMessageW(own, WM_SCHEDULE_CHANGED, fromMonitor, 0);
 }

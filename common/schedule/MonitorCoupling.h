@@ -25,6 +25,7 @@ int IsMonitorProcess();
 // The same test of a given module file name.
 int IsMonitorModuleName(const wchar_t* modulePath);
 
-// Posts WM_SCHEDULE_CHANGED once to each window that exists of the main
-// program's, the monitor's and this program's own main window.
+// Posts WM_SCHEDULE_CHANGED to the main program's window and then to the
+// monitor's, each when it exists (twice to a window that both lookups find),
+// and once to this program's own main window when neither lookup found it.
 void NotifyScheduleChanged();

@@ -180,8 +180,6 @@
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \
   X(kReportNotWrittenText, 4441)                                                        \
-  X(kRescheduleIntroText, 4516)                                                         \
-  X(kRescheduleNamedIntroText, 4522) /* a format: the backup name */                    \
   /* A drive's type in the drive list, by its kind, where the shell names none. */      \
   X(kRemovableDriveTypeText, 4524)                                                      \
   X(kLocalDiskTypeText, 4525)                                                           \

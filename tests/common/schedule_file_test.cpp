@@ -363,7 +363,8 @@ TEST_F(ScheduleList, EverySavePostsTheNoticeToBothWindows)
   EXPECT_TRUE(FileExistsAt(path));
   NoticeWindow notice;
   ASSERT_NE(notice.window, nullptr);
-  // The program's own main window reloads its list as well.
+  // The program's own main window reloads its list as well; no lookup of
+  // "VERezarir.set" finds it here.
   NoticeWindow own(GetWindowClassName().c_str(), GetWindowNameStr().c_str());
   ASSERT_NE(own.window, nullptr);
   EXPECT_EQ(FindMainProgramWindow(), notice.window);
@@ -379,10 +380,10 @@ TEST_F(ScheduleList, EverySavePostsTheNoticeToBothWindows)
   EXPECT_EQ(manager.Close(), 0);
   EXPECT_EQ(manager.GetNextRunTime(r, next), 0);
   WPARAM wParam = 9;
-  // Both lookups find this one window; it hears of the save once.
-  EXPECT_EQ(notice.CountNotices(&wParam), 1);
+  // Both lookups find this one window: it hears of the save twice.
+  EXPECT_EQ(notice.CountNotices(&wParam), 2);
   EXPECT_EQ(wParam, 0u);
-  EXPECT_EQ(own.CountNotices(&wParam), 1);
+  EXPECT_EQ(own.CountNotices(&wParam), 1) << "found by neither lookup, told once";
 }
 
 TEST(MonitorCoupling, MonitorProgramNames)
@@ -463,8 +464,8 @@ TEST_F(ScheduleList, TwoProcessesAddingAtOnceLoseNothing)
   CloseHandle(pi.hThread);
   EXPECT_EQ(code, 0u);
   notices += notice.CountNotices();
-  // One notice per save: both lookups find the one window.
-  EXPECT_EQ(notices, 2 * kEach);
+  // Two notices per save: both lookups find the one window.
+  EXPECT_EQ(notices, 2 * 2 * kEach);
 
   CScheduleFile list;
   ASSERT_EQ(list.Open(), 1);

@@ -88,19 +88,18 @@ TEST_F(FileBrowserTest, ColumnsAreInsertedOnceWithTheirWidthsAndAlignment)
   Show(tree->GetMyComputerItem());
   EXPECT_EQ(list->GetColumnMode(), CFileBrowserListView::kDriveColumns);
   EXPECT_EQ(Header_GetItemCount(header), 4) << "a change of mode inserts no column";
-  // The drives' type is a text, their total and free space are sizes: each
-  // column takes the alignment of what it shows, its header too.
-  const int driveFormats[] = {LVCFMT_LEFT, LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT};
+  // A change of mode replaces the headers' texts only: widths and alignment
+  // stay those of the insertion, the headers' too.
   for (int i = 0; i < 4; ++i) {
     LVCOLUMNW column = {};
     column.mask = LVCF_WIDTH | LVCF_FMT;
     ASSERT_TRUE(ListView_GetColumn(list->GetHwnd(), i, &column));
     EXPECT_EQ(column.cx, columns[i].width) << "the widths stay: " << i;
-    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, driveFormats[i]) << i;
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, columns[i].format) << i;
     HDITEMW item = {};
     item.mask = HDI_FORMAT;
     ASSERT_TRUE(Header_GetItem(header, i, &item));
-    EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, driveFormats[i]) << "header " << i;
+    EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, columns[i].format) << "header " << i;
   }
 }
 

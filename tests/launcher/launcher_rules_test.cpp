@@ -96,7 +96,12 @@ class LinkBoard {
   bool Move(POINT point)
   {
     hovered.clear();
-    return MouseMoveRepaints([&](int label) { return Hover(point, label); }, [&] { return Hit(point, kReaderBadge); });
+    badgeTested = false;
+    return MouseMoveRepaints([&](int label) { return Hover(point, label); },
+                             [&] {
+                               badgeTested = true;
+                               return Hit(point, kReaderBadge);
+                             });
   }
   const LinkRow* Press(POINT point)
   {
@@ -113,33 +118,74 @@ class LinkBoard {
   std::map<int, RECT> rects;
   std::map<int, COLORREF> colours;
   std::vector<int> hovered;
+  bool badgeTested = false;
 };
 
-TEST(MouseMove, OnlyTheLabelUnderThePointerIsHighlighted)
+// The labels in hover order up to and with the given one.
+std::vector<int> HoverOrderUpTo(int label)
+{
+  std::vector<int> order;
+  for (int id : kHoverOrder) {
+    order.push_back(id);
+    if (id == label)
+      break;
+  }
+  return order;
+}
+
+TEST(MouseMove, TheFirstLabelWhoseHighlightChangesEndsTheMove)
 {
   LinkBoard board;
   EXPECT_TRUE(board.Move(board.Centre(1001)));
   EXPECT_TRUE(board.Highlighted(1001));
-  EXPECT_EQ(board.hovered, std::vector<int>(std::begin(kHoverOrder), std::end(kHoverOrder)));
+  EXPECT_EQ(board.hovered, std::vector<int>{1001});
+  EXPECT_FALSE(board.badgeTested);
 
-  // Straight from one link onto another, in either direction of the order.
-  for (const auto& step : {std::pair<int, int>{1001, 1002}, std::pair<int, int>{1002, 1001},
-                           std::pair<int, int>{1001, 1007}, std::pair<int, int>{1007, 1006}}) {
-    ASSERT_TRUE(board.Highlighted(step.first));
-    EXPECT_TRUE(board.Move(board.Centre(step.second)));
-    for (int label : kHoverOrder)
-      EXPECT_EQ(board.Highlighted(label), label == step.second)
-          << step.first << " to " << step.second << ": label " << label;
+  // Straight from 1001 onto 1002: the move clears 1001 (one repaint), the
+  // next move highlights 1002.
+  EXPECT_TRUE(board.Move(board.Centre(1002)));
+  EXPECT_FALSE(board.Highlighted(1001));
+  EXPECT_FALSE(board.Highlighted(1002));
+  EXPECT_EQ(board.hovered, std::vector<int>{1001});
+  EXPECT_TRUE(board.Move(board.Centre(1002)));
+  EXPECT_TRUE(board.Highlighted(1002));
+  EXPECT_EQ(board.hovered, (std::vector<int>{1001, 1002}));
+  EXPECT_FALSE(board.Move(board.Centre(1002))) << "nothing changes any more";
+
+  // Back onto a label earlier in the order: it lights first, and the one
+  // left clears at the next move.
+  EXPECT_TRUE(board.Move(board.Centre(1001)));
+  EXPECT_TRUE(board.Highlighted(1001));
+  EXPECT_TRUE(board.Highlighted(1002));
+  EXPECT_TRUE(board.Move(board.Centre(1001)));
+  EXPECT_FALSE(board.Highlighted(1002));
+  EXPECT_EQ(board.hovered, HoverOrderUpTo(1002));
+  EXPECT_FALSE(board.Move(board.Centre(1001)));
+
+  // Onto Quit, last in the order: the move clears 1001, the next lights 1007.
+  EXPECT_TRUE(board.Move(board.Centre(1007)));
+  EXPECT_FALSE(board.Highlighted(1007));
+  EXPECT_TRUE(board.Move(board.Centre(1007)));
+  EXPECT_TRUE(board.Highlighted(1007));
+  EXPECT_EQ(board.hovered, HoverOrderUpTo(1007));
+
+  // From Quit onto the badge: clearing Quit ends the move before the badge.
+  EXPECT_TRUE(board.Move(board.Centre(1016)));
+  EXPECT_FALSE(board.Highlighted(1007));
+  EXPECT_FALSE(board.badgeTested);
+  // Over the badge every move repaints, after every label was tested.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(board.Move(board.Centre(1016)));
+    EXPECT_TRUE(board.badgeTested);
+    EXPECT_EQ(board.hovered, std::vector<int>(std::begin(kHoverOrder), std::end(kHoverOrder)));
   }
 
   // A move that changes nothing tests every label and the badge: no repaint.
-  EXPECT_TRUE(board.Move({300, 20}));  // clears 1006
   EXPECT_FALSE(board.Move({300, 20}));
+  EXPECT_TRUE(board.badgeTested);
   EXPECT_EQ(board.hovered, std::vector<int>(std::begin(kHoverOrder), std::end(kHoverOrder)));
-
-  // Over the badge every move repaints.
-  EXPECT_TRUE(board.Move(board.Centre(1016)));
-  EXPECT_TRUE(board.Move(board.Centre(1016)));
+  for (int label : kHoverOrder)
+    EXPECT_FALSE(board.Highlighted(label)) << label;
 }
 
 TEST(MousePress, HitsTheFirstLinkInPressOrder)

@@ -76,6 +76,17 @@ TEST_F(StartupTest, MonitorIsStartedFromTheProgramFolderOnly)
   StartMonitorProgram();
   EXPECT_TRUE(MonitorStarted(started, 20000));
 
+  // A monitor kept in a subfolder of the program folder.
+  ResetEvent(started);
+  const std::string sub = "monitor-" + std::to_string(GetCurrentProcessId());
+  const std::wstring subFolder = BinFile(std::wstring(sub.begin(), sub.end()));
+  CreateDirectoryW(subFolder.c_str(), nullptr);
+  const std::wstring copy = subFolder + L"\\mainwnd_monitor_probe.exe";
+  ASSERT_TRUE(CopyFileW(BinFile(L"mainwnd_monitor_probe.exe").c_str(), copy.c_str(), FALSE));
+  UseProductSettings("[Monitor]\r\nName=" + sub + "\\mainwnd_monitor_probe.exe\r\n");
+  StartMonitorProgram();
+  EXPECT_TRUE(MonitorStarted(started, 20000)) << "from the subfolder";
+
   // A full path in the setting is still taken below the program folder.
   ResetEvent(started);
   const std::wstring probePath = BinFile(L"mainwnd_monitor_probe.exe");
@@ -84,10 +95,20 @@ TEST_F(StartupTest, MonitorIsStartedFromTheProgramFolderOnly)
   StartMonitorProgram();
   EXPECT_FALSE(MonitorStarted(started, 2000));
 
+  // No name: the program folder itself is no program; nothing starts.
+  ResetEvent(started);
+  UseProductSettings("[Monitor]\r\nName=\r\n");
+  StartMonitorProgram();
+  EXPECT_FALSE(MonitorStarted(started, 2000));
+
   CloseHandle(started);
+  // The probe may still hold its file for a moment after it signalled.
+  for (int i = 0; i < 100 && !DeleteFileW(copy.c_str()); ++i)
+    Sleep(50);
+  RemoveDirectoryW(subFolder.c_str());
 }
 
-TEST_F(StartupTest, MonitorNameIsOneFileNameOfTheProgramFolder)
+TEST_F(StartupTest, MonitorNameIsAppendedToTheProgramFolder)
 {
   wchar_t folder[MAX_PATH] = L"";
   GetProgramFolder(folder, MAX_PATH);
@@ -96,23 +117,27 @@ TEST_F(StartupTest, MonitorNameIsOneFileNameOfTheProgramFolder)
     base += L'\\';
   const struct {
     const char* name;
-    bool started;
-  } cases[] = {{"probe.exe", true},
-               {"..\\outside.exe", false},
-               {"../outside.exe", false},
-               {"sub\\probe.exe", false},
-               {"C:probe.exe", false},
-               {"C:\\x\\probe.exe", false},
-               {"..", false},
-               {".", false}};
+    const wchar_t* appended;
+  } cases[] = {{"probe.exe", L"probe.exe"},
+               {"Monitor\\dURIrizuva.exe", L"Monitor\\dURIrizuva.exe"},
+               {"..\\outside.exe", L"..\\outside.exe"},
+               {"C:\\x\\probe.exe", L"C:\\x\\probe.exe"},
+               {"\\probe.exe", L"\\probe.exe"},
+               {"", L""}};
   for (const auto& c : cases) {
     UseProductSettings(std::string("[Monitor]\r\nName=") + c.name + "\r\n");
     std::wstring path;
-    EXPECT_EQ(GetMonitorProgramPath(path), c.started ? 1 : 0) << c.name;
-    if (c.started) {
-      EXPECT_EQ(path, base + L"probe.exe");
-    }
+    EXPECT_EQ(GetMonitorProgramPath(path), 1) << c.name;
+    EXPECT_EQ(path, base + c.appended) << c.name;
   }
+  // Without the key the default monitor of the program folder.
+  UseProductSettings("[Monitor]\r\n");
+  std::wstring path;
+  EXPECT_EQ(GetMonitorProgramPath(path), 1);
+  EXPECT_EQ(path, base + L"dURIrizuva.exe");
+  // A path that does not fit is not cut to another program's.
+  UseProductSettings("[Monitor]\r\nName=" + std::string(MAX_PATH - 5, 'm') + ".exe\r\n");
+  EXPECT_EQ(GetMonitorProgramPath(path), 0);
 }
 
 TEST(FontSmoothingScope, GivesBackTheStateItFound)

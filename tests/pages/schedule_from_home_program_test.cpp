@@ -47,15 +47,14 @@ TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_scheduleit")) << "page 11";
   EXPECT_TRUE(m_app.IsVisible(m_main, "view_process_name4"));
   m_app.ChooseRow(m_main, "comb_whattime", kScheduleMonthly);
-  // The 31st is not in every month: the warning says so under the program's
-  // title, as every message does.
+  // The 31st is not in every month: the warning says so, with information
+  // and OK only.
   m_app.ChooseRow(m_main, "comb_date", 30);
   {
     const Window warning = m_app.WaitSkinWindow(kMessageSkin);
     EXPECT_EQ(m_app.GetText(warning, "view_text"),
               L"Not every month has a day 31. In shorter months the backup runs on the last day of the month.");
-    EXPECT_TRUE(m_app.IsVisible(warning, "view_title"));
-    EXPECT_EQ(m_app.GetText(warning, "view_title"), GetWindowNameStr());
+    EXPECT_FALSE(m_app.IsVisible(warning, "view_title"));
     CreateDirectoryW(L"P:\\artefacts", nullptr);
     m_app.RenderWindow(warning, L"P:\\artefacts\\ui-153-dialog.bmp");
     m_app.Click(warning, "butn_ok");

@@ -421,8 +421,8 @@ TEST_F(ScheduleListInTheProgram, EditStoresTheNewTimeUnderTheSameKeyAndBackStore
   OpenList(2);
   ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
   EXPECT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
-  EXPECT_EQ(m_app.GetText(m_main, "view_intro"), L"Choose how often and when the backup \"Bravo\" runs.")
-      << "the page says which schedule it changes";
+  EXPECT_EQ(m_app.GetText(m_main, "view_intro"), L"Choose how often and when the backup runs.")
+      << "the page's own intro, the same for every schedule";
   EXPECT_FALSE(m_app.IsVisible(m_main, "comb_date")) << "a daily schedule has no day";
   m_app.Click(m_main, "butn_back");
   ASSERT_TRUE(m_app.IsVisible(m_main, "butn_AdBackup"));
@@ -694,6 +694,43 @@ TEST_F(ScheduleListInTheProgram, StopEndsTheRunOfTheScheduleOnlyModeAndLeavesEar
   EXPECT_FALSE(Exists(target)) << "the stopped run's own folder goes";
   EXPECT_EQ(ReadBytes(fixture.destination + L"Earlier\\old.txt"), "an earlier backup");
   EXPECT_TRUE(FirstRowShowsStopped()) << "the end of the run reloads the row";
+}
+
+// "VERezarir.set" names no window of this program (the build carries none):
+// a scheduled run's save still reaches the open list through the program's
+// own main window. A run whose project cannot be read never signals its
+// running event, so no end of a run reloads the list.
+TEST_F(ScheduleListInTheProgram, AScheduledRunsSaveShowsOnTheOpenListWithoutTheCouplingFile)
+{
+  RunFixture fixture = MakeRunFixture(1);
+  Schedule& nightly = StartWithNightly(fixture, L"Earlier\\old.txt");
+  ASSERT_TRUE(DeleteFileW((m_copy.Folder() + L"VERezarir.set").c_str()));
+  EXPECT_EQ(m_app.ListItemText(m_main, kListId, 0, 3).find(L"(Failed)"), std::wstring::npos);
+
+  const std::wstring unread = m_copy.Folder() + L"unread-project.xml";
+  WriteBytes(unread, "not a project");
+  m_written.push_back(unread);
+  std::wstring line = L"\"" + m_copy.Program() + L"\"" +
+                      schedtest::CommandLineFor({unread, L"", nightly.prjId, nightly.stopId, nightly.record.key},
+                                                fixture.destination + L"Nightly");
+  STARTUPINFOW startup{sizeof startup};
+  PROCESS_INFORMATION run{};
+  ASSERT_TRUE(
+      CreateProcessW(m_copy.Program().c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &run));
+  CloseHandle(run.hThread);
+  EXPECT_EQ(WaitForSingleObject(run.hProcess, 120000), WAIT_OBJECT_0);
+  CloseHandle(run.hProcess);
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadStored(nightly.record.key, record));
+  ASSERT_EQ(record.lastResult, 1) << "the run saved its failure";
+
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        const std::wstring text = m_app.ListItemText(m_main, kListId, 0, 3);
+        return text.size() > 8 && text.compare(text.size() - 8, 8, L"(Failed)") == 0;
+      },
+      5000))
+      << "the open list shows the saved result: " << Narrow(m_app.ListItemText(m_main, kListId, 0, 3));
 }
 
 TEST_F(ScheduleListInTheProgram, StopOnTheRunNowPageEndsTheRunAndTakesBackOnlyItsOwnFolder)

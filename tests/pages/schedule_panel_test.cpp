@@ -537,10 +537,7 @@ TEST_F(SchedulePanelTest, MonthlyDaysThatSomeMonthsLackAreWarnedAbout)
     });
     EXPECT_EQ(dayWarnings, c.warned ? 1 : 0) << "day " << c.row + 1;
     EXPECT_EQ(seen.text, c.warned ? withDay(c.row + 1) : std::wstring(kNoMessage)) << "day " << c.row + 1;
-    EXPECT_EQ(seen.style, c.warned ? kMsgStyleInformation : 0u) << "information, OK, the title as on every message";
-    if (c.warned) {
-      EXPECT_EQ(seen.title, GetWindowNameStr()) << "the program's title in the title bar";
-    }
+    EXPECT_EQ(seen.style, c.warned ? kMsgStylePlainInfo : 0u) << "information and OK only";
   }
   // Weekly days are never short.
   Choose("comb_whattime", kScheduleWeekly);

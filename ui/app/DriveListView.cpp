@@ -18,45 +18,12 @@ bool IsFloppyRoot(const wchar_t* name)
   return wcslen(name) <= 3 && (_wcsnicmp(name, L"A:", 2) == 0 || _wcsnicmp(name, L"B:", 2) == 0);
 }
 
-// Check boxes drawn into a state image list of the list's own, wider than the
-// box: the drive's icon then stands apart from its check box instead of
-// touching it. Image 0 is the unchecked box (state 1), image 1 the checked one.
-HIMAGELIST MakeCheckStateImages()
-{
-  constexpr int kWidth = 20, kHeight = 16, kBox = 13;
-  constexpr COLORREF kMask = RGB(255, 0, 255);
-  HIMAGELIST images = ImageList_Create(kWidth, kHeight, ILC_COLOR24 | ILC_MASK, 2, 0);
-  if (images == nullptr)
-    return nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBRUSH mask = CreateSolidBrush(kMask);
-  for (UINT checked : {0u, static_cast<UINT>(DFCS_CHECKED)}) {
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all = {0, 0, kWidth, kHeight};
-    FillRect(dc, &all, mask);
-    RECT box = {1, (kHeight - kBox) / 2, 1 + kBox, (kHeight - kBox) / 2 + kBox};
-    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | checked);
-    SelectObject(dc, old);
-    ImageList_AddMasked(images, bitmap, kMask);
-    DeleteObject(bitmap);
-  }
-  DeleteObject(mask);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return images;
-}
-
 }  // namespace
 
 CDriveListView::~CDriveListView()
 {
   if (m_hWnd != nullptr && IsWindow(m_hWnd))
     DestroyWindow(m_hWnd);
-  // The list shares its image lists: this one is ours to free.
-  if (m_stateImages != nullptr)
-    ImageList_Destroy(m_stateImages);
 }
 
 HWND CDriveListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIST smallImages, UINT controlId)
@@ -66,10 +33,6 @@ HWND CDriveListView::Create(HWND parent, HIMAGELIST largeImages, HIMAGELIST smal
   if (list == nullptr)
     return nullptr;
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-  if (m_stateImages == nullptr)
-    m_stateImages = MakeCheckStateImages();
-  if (m_stateImages != nullptr)
-    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(m_stateImages));
   SendMessageW(list, LVM_SETBKCOLOR, 0, kListBackground);
   SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, kListBackground);
   if (largeImages != nullptr) {

@@ -60,8 +60,6 @@ class CDriveListView : public atl::CWindowImplRoot {
     BYTE checked = 1;
   };
 
-  HIMAGELIST m_stateImages = nullptr;
-
   void AddDriveItems(IShellFolder* folder, LPCITEMIDLIST folderList);
   DriveItem* ItemAt(int index) const;
   void ShowCheck(int index, bool checked);

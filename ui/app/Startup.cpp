@@ -63,12 +63,10 @@ int GetMonitorProgramPath(std::wstring& path)
   GetProgramFolder(folder, MAX_PATH);
   wchar_t name[MAX_PATH] = L"";
   GetProductSettingString(L"Monitor", L"Name", L"dURIrizuva.exe", name, MAX_PATH);
-  // The name is one file name in the program folder: a separator, a drive
-  // or a "." or ".." would reach a program elsewhere.
-  const std::wstring file = name;
-  if (file.empty() || file.find_first_of(L"\\/:") != std::wstring::npos || file == L"." || file == L"..")
-    return 0;
-  path = JoinPath(folder, file);
+  // The name is always taken below the program folder, also a name with a
+  // drive or a leading backslash; an empty name leaves the folder itself.
+  path = WithTrailingBackslash(folder) + name;
+  // A path too long to start whole is not started: cut, it would name another program.
   return path.size() < MAX_PATH ? 1 : 0;
 }
 

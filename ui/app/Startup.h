@@ -21,8 +21,9 @@ int CheckRunningInstance();
 // Starts [Monitor] Name of "HVBackup.set" from the program folder without
 // waiting; a missing program is not reported.
 void StartMonitorProgram();
-// The monitor program's path: the program folder and [Monitor] Name, which
-// must be a single file name. 0 (nothing to start) for any other name.
+// The monitor program's path: the program folder with its backslash and
+// [Monitor] Name appended (a subfolder of the program folder may hold it).
+// 0 (nothing to start) when the path does not fit MAX_PATH.
 int GetMonitorProgramPath(std::wstring& path);
 
 // Switches font smoothing on for its lifetime and gives back the state it

@@ -16,20 +16,18 @@
 
 namespace {
 
-// Sizes stand right-aligned under their headers, texts left-aligned, in
-// either mode: a column takes the alignment of what it shows.
+// The columns as inserted in file mode; the drive mode replaces their texts.
 struct ColumnSpec {
   UINT fileText;
   UINT driveText;
   int width;
   int format;
-  int driveFormat;
 };
 const ColumnSpec kColumns[4] = {
-    {kBrowserNameColumnText, kBrowserNameColumnText, 140, LVCFMT_LEFT, LVCFMT_LEFT},
-    {kBrowserSizeColumnText, kBrowserTypeColumnText, 90, LVCFMT_RIGHT, LVCFMT_LEFT},
-    {kBrowserTypeColumnText, kBrowserTotalSizeColumnText, 120, LVCFMT_LEFT, LVCFMT_RIGHT},
-    {kBrowserDateModifiedColumnText, kBrowserFreeSpaceColumnText, 120, LVCFMT_LEFT, LVCFMT_RIGHT},
+    {kBrowserNameColumnText, kBrowserNameColumnText, 140, LVCFMT_LEFT},
+    {kBrowserSizeColumnText, kBrowserTypeColumnText, 90, LVCFMT_RIGHT},
+    {kBrowserTypeColumnText, kBrowserTotalSizeColumnText, 120, LVCFMT_LEFT},
+    {kBrowserDateModifiedColumnText, kBrowserFreeSpaceColumnText, 120, LVCFMT_LEFT},
 };
 
 // The type the shell gives a plain folder ("File folder", Wine's "Folder").
@@ -148,8 +146,10 @@ void CFileBrowserListView::SetColumns(uint32_t mode, int insert)
       column.cx = kColumns[i].width;
       SendMessageW(m_hWnd, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     } else {
+      // Only the text changes; the format goes with it as inserted, since
+      // Wine's list drops a header's alignment when it is given a text alone.
       column.mask = LVCF_TEXT | LVCF_FMT;
-      column.fmt = mode == kDriveColumns ? kColumns[i].driveFormat : kColumns[i].format;
+      column.fmt = kColumns[i].format;
       SendMessageW(m_hWnd, LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
   }

@@ -105,8 +105,8 @@ TEST_F(ScheduleProcess, BacksUpTheStoredProjectAndTellsTheMonitor)
   EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
   EXPECT_NE(record.lastRun.wYear, 0);
   // One save of the list: the main program's and the monitor's lookups find
-  // the one monitor window, which hears of it once.
-  EXPECT_EQ(Notices(1), 1);
+  // the one monitor window, which hears of it from each.
+  EXPECT_EQ(Notices(2), 2);
 }
 
 TEST_F(ScheduleProcess, StopEventOrTheSessionsEndEndsTheRunEarly)
