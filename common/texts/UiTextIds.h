@@ -157,6 +157,11 @@
   X(kRunAlreadyRunningText, 414)                                                        \
   X(kRunStoppedKeptText, 415)                                                           \
   X(kRunInsideBackupText, 416)                                                          \
+  /* Why a folder of a selection was not copied, after its path in a report. */         \
+  X(kFolderUnlistedText, 430)                                                           \
+  X(kFolderEarlierBackupText, 431)                                                      \
+  X(kFolderLinkText, 432)                                                               \
+  X(kFolderProtectedText, 433)                                                          \
   /* The backup pages and the schedule pages. */                                        \
   X(kFoundSoFarText, 4112)                                                              \
   X(kDestinationNotAbsoluteText, 4120)                                                  \
