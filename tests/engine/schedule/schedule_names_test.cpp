@@ -300,3 +300,23 @@ TEST_F(ScheduleNames, ASelectedEarlierBackupIsNamedWithItsReasonButNotOneBelowAS
     }
   }
 }
+
+TEST_F(ScheduleNames, ASelectedProtectedSystemFolderIsNamedWhileSuchFoldersAreHidden)
+{
+  // The shell of the test prefix hides protected operating-system files.
+  const std::wstring protectedFolder = m_source + L"system";
+  WriteBytes(protectedFolder + L"\\inside.txt", "inside");
+  ASSERT_TRUE(SetFileAttributesW(protectedFolder.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  const std::wstring reason =
+      L"(this folder is a protected operating system folder, which is hidden and never backed up)";
+  for (Road road : kRoads) {
+    SCOPED_TRACE(NameOf(road));
+    const StoredProject project = Scheduled({{protectedFolder, false, 2}});
+    const std::wstring target = m_destination + L"System" + Suffix(road);
+    EXPECT_EQ(Run(road, project, target), kScheduleRunFailed);
+    const std::wstring log = LogText(project.key);
+    EXPECT_EQ(LogLine(log, L"Files not copied:"), L"Files not copied:   1");
+    EXPECT_NE(log.find(L"        " + protectedFolder + L"\\  " + reason + L"\r\n"), std::wstring::npos) << Narrow(log);
+  }
+  SetFileAttributesW(protectedFolder.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
