@@ -11,10 +11,10 @@ const ArchiveAttributeCalls kFileSystemCalls = {
     [](const wchar_t* path, DWORD attributes) {
       if (!(attributes & FILE_ATTRIBUTE_ARCHIVE))
         return true;
-      return SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_ARCHIVE) != FALSE;
+      return SetFileAttributesW(VerbatimPathForm(path).c_str(), attributes & ~FILE_ATTRIBUTE_ARCHIVE) != FALSE;
     },
     [](const wchar_t*, DWORD attributes) { return (attributes & FILE_ATTRIBUTE_ARCHIVE) ? 0 : 1; },
-    [](const wchar_t* path) { return GetFileAttributesW(path); },
+    [](const wchar_t* path) { return GetFileAttributesW(VerbatimPathForm(path).c_str()); },
 };
 
 bool Holds(const std::vector<std::wstring>& volumes, const std::wstring& volume)
@@ -35,7 +35,7 @@ ClearOutcome ClearIfUnchanged(const ArchiveAttributeCalls& calls, const wchar_t*
   if (!path || !(copied.attributes & FILE_ATTRIBUTE_ARCHIVE))
     return ClearOutcome::kLeft;
   WIN32_FILE_ATTRIBUTE_DATA now;
-  if (!GetFileAttributesExW(path, GetFileExInfoStandard, &now))
+  if (!GetFileAttributesExW(VerbatimPathForm(path).c_str(), GetFileExInfoStandard, &now))
     return ClearOutcome::kLeft;
   const ULONGLONG size = EntryFileSize(now);
   if (size != copied.size || CompareFileTime(&now.ftLastWriteTime, &copied.lastWrite) != 0)

@@ -16,6 +16,7 @@
 #include "Process.h"
 #include "Settings.h"
 #include "TextUtil.h"
+#include "UiTextIds.h"
 #include "uSnavel.h"
 
 namespace {
@@ -157,12 +158,18 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
 {
   if (!source || !source[0])
     return kEngineFailed;
-  if (!m_targetIsNtfs && GetFileSize64(source) >= (1ULL << 32))
+  // The source and its mirror are reached as they are spelled: the plain form
+  // would read "report" for "report." and write "Docs" for "Docs.".
+  const std::wstring sourcePath = LongPathForm(source);
+  if (!m_targetIsNtfs && GetFileSize64(sourcePath.c_str()) >= (1ULL << 32))
     return kEngineFailed;
 
   std::wstring destination = MakeMirrorPath(targetFolder, source);
+  const size_t targetLength = MakeMirrorPath(targetFolder, L"").size();
   // A name the target cannot hold fails as it is, never under another name.
-  if (!MirrorNamesFit(destination, MakeMirrorPath(targetFolder, L"").size()))
+  if (!MirrorNamesFit(destination, targetLength))
+    return kEngineFailed;
+  if (HasNameTheNormalFormChanges(destination.substr(targetLength)) && !TargetKeepsNameEnds())
     return kEngineFailed;
   wchar_t folder[MAX_PATH];
   // A destination that does not fit the platform's paths fails as one file.
@@ -195,15 +202,55 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
     m_copyFolderMade = CreateDirectoryW(LongPathForm(m_tempFolder).c_str(), nullptr) != FALSE;
   const std::wstring temp = LongPathForm(JoinPath(m_tempFolder, L"copy"));
   CopyPlacement placement;
-  placement.destination = destination;
-  if (!CopyFileChunkedWith(source, shadow, temp.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr, sourceState,
-                           &placement)) {
+  placement.destination = LongPathForm(destination);
+  if (!CopyFileChunkedWith(sourcePath.c_str(), shadow, temp.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr,
+                           sourceState, &placement)) {
     DeleteMadeFile(temp);
     m_copyContinues = false;
   } else if (placement.made) {
     m_madeFiles.push_back(destination);
   }
   return m_copyContinues ? kEngineSucceeded : kEngineFailed;
+}
+
+bool CBackupEngine::TargetKeepsNameEnds()
+{
+  if (m_keepsNameEnds)
+    return *m_keepsNameEnds;
+  // Asked of the target itself, in the run's own folder there: a file system
+  // that drops a closing dot or blank would put "report." over "report".
+  if (!m_copyFolderMade)
+    m_copyFolderMade = CreateDirectoryW(LongPathForm(m_tempFolder).c_str(), nullptr) != FALSE;
+  const std::wstring probe = LongPathForm(JoinPath(m_tempFolder, L"probe. "));
+  bool kept = false;
+  {
+    CFileHandle made(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (made.IsOpen()) {
+      made.Close();
+      WIN32_FIND_DATAW data;
+      CFindHandle find(FindFirstFileW(probe.c_str(), &data));
+      kept = find.IsOpen() && wcscmp(data.cFileName, L"probe. ") == 0;
+    }
+  }
+  DeleteFileW(probe.c_str());
+  // Where the name lost its end, the file took the plain name.
+  DeleteFileW(LongPathForm(JoinPath(m_tempFolder, L"probe")).c_str());
+  m_keepsNameEnds = kept;
+  return kept;
+}
+
+UINT FolderPassedOverText(uint32_t kind)
+{
+  switch (kind) {
+    case kFoundUnlistedFolder:
+      return kFolderUnlistedText;
+    case kFoundEarlierBackup:
+      return kFolderEarlierBackupText;
+    case kFoundProtectedFolder:
+      return kFolderProtectedText;
+    default:
+      return 0;
+  }
 }
 
 void CBackupEngine::FillResultBlock(const wchar_t* backupName, const FILETIME& completion)
@@ -237,6 +284,7 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
   // What an earlier run made is that run's backup.
   m_madeFolders.Keep();
   m_writtenDestinations.clear();
+  m_keepsNameEnds.reset();
   m_finishedWhole = true;
   m_copiedBytes = 0;
   m_archivePassedOver.clear();
@@ -266,7 +314,10 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
       m_index = handled;
       m_chunkStopAnswer = 0;
       CopiedSourceState state;
-      WORD result = BackupOneFile(found->path, m_target, &state);
+      const bool passedOver = IsPassedOverFolder(found->kind);
+      // A folder the selection names but that could not be entered is not
+      // copied, and says why.
+      WORD result = passedOver ? kEngineFailed : BackupOneFile(found->path, m_target, &state);
       // A stop asked during the file's chunks ends the run as asked.
       if (m_chunkStopAnswer)
         return Stop(m_chunkStopAnswer);
@@ -279,7 +330,10 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
       } else {
         if (record) {
           ++record->failed;
-          record->failedFiles.push_back(found->path);
+          if (passedOver)
+            record->failedFolders.push_back({found->path, FolderPassedOverText(found->kind)});
+          else
+            record->failedFiles.push_back(found->path);
         }
         answer = static_cast<WORD>(Send(kEventError, static_cast<LPARAM>(static_cast<short>(result))));
         if (answer)

@@ -61,7 +61,18 @@ struct BackupResultRecord {
   std::vector<const wchar_t*> failedFiles;
   // After a complete run: what finishing could not write into the target.
   TargetShortfall targetShortfall;
+  // The folders of the selection that were not entered (counted in failed),
+  // each with the UI text of why.
+  struct PassedOverFolder {
+    std::wstring path;
+    UINT reason;
+  };
+  std::vector<PassedOverFolder> failedFolders;
 };
+
+// The UI text of why a folder record of this kind was not copied; 0 for a
+// kind that is no such folder.
+UINT FolderPassedOverText(uint32_t kind);
 
 // What a complete run leaves for the backup-set file.
 struct EngineResultBlock {
@@ -146,6 +157,9 @@ class CBackupEngine {
   int RemoveWhatTheRunMade();
   void RemoveCopyFolder();
   void FillResultBlock(const wchar_t* backupName, const FILETIME& completion);
+  // Whether the target's file system keeps a name that ends in a dot or a
+  // blank as it is spelled; asked once a run, at its first such name.
+  bool TargetKeepsNameEnds();
 
   int m_total = 0;
   int m_index = 0;
@@ -172,7 +186,10 @@ class CBackupEngine {
   // What this run made, for a stop to take back.
   CMadeFolders m_madeFolders;
   std::vector<std::wstring> m_madeFiles;
-  // Every destination written by this run, upper case.
+  std::optional<bool> m_keepsNameEnds;
+  // Every destination written by this run, upper case: the target's file
+  // system tells names apart as this does, letter case aside, once a name
+  // that ends in a dot or a blank is known to be kept as it is spelled.
   std::unordered_set<std::wstring> m_writtenDestinations;
   // The folder of this run's copies under their temporary name, below the
   // target ("~TovCopy<stamp>.tmp"); made with the first copy, gone at the end.

@@ -5,6 +5,7 @@
 #include "Owners.h"
 #include "Files.h"
 #include "Folders.h"
+#include "MirrorPaths.h"
 #include "Paths.h"
 #include "WorkerThread.h"
 
@@ -193,14 +194,16 @@ void ForEachNumberedFolder(const std::wstring& parent, const std::wstring& name,
 bool CMadeFolders::MakePath(const std::wstring& folder)
 {
   std::vector<std::wstring> missing;
-  for (std::wstring level = WithoutTrailingSlashes(folder); !IsDirectory(level.c_str()); level = ParentOf(level)) {
+  // Each level as it is spelled: a mirror folder "Docs." is not "Docs".
+  for (std::wstring level = WithoutTrailingSlashes(folder); !IsDirectory(LongPathForm(level).c_str());
+       level = ParentOf(level)) {
     // A root cannot be made, nor a folder where a file is.
-    if (level.empty() || IsDriveRoot(level) || IsShareRoot(level) || IsExistingFile(level.c_str()))
+    if (level.empty() || IsDriveRoot(level) || IsShareRoot(level) || IsExistingFile(LongPathForm(level).c_str()))
       return false;
     missing.push_back(level);
   }
   for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
-    if (CreateDirectoryW(level->c_str(), nullptr))
+    if (CreateDirectoryW(LongPathForm(*level).c_str(), nullptr))
       m_folders.push_back(*level);
     else if (GetLastError() != ERROR_ALREADY_EXISTS)
       return false;
@@ -213,7 +216,7 @@ void CMadeFolders::Remove()
   // RemoveDirectoryW removes only an empty folder: one that something else
   // has put files into meanwhile stays with them.
   for (auto folder = m_folders.rbegin(); folder != m_folders.rend(); ++folder)
-    RemoveDirectoryW(folder->c_str());
+    RemoveDirectoryW(LongPathForm(*folder).c_str());
   m_folders.clear();
 }
 

@@ -10,8 +10,9 @@
 
 void DeleteMadeFile(const std::wstring& path)
 {
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileW(path.c_str());
+  const std::wstring spelled = LongPathForm(path);
+  SetFileAttributesW(spelled.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(spelled.c_str());
 }
 
 void RemoveEndedCopyFolders(const wchar_t* folder)

@@ -30,6 +30,17 @@ inline bool IsPersonalTask(int type) { return type == kTaskPersonal || type == k
 constexpr uint32_t kFoundFolder = 0x41464423;  // 'AFD#': a folder entry, path ends with "\"
 constexpr uint32_t kFoundFile = 0x4E505641;    // 'NPVA': a file
 
+// A folder a selection names, or one below it, that the backup could not or
+// must not enter: the run counts and lists it as not copied, with the reason
+// its kind tells (FolderPassedOverText). The path ends with "\".
+constexpr uint32_t kFoundUnlistedFolder = 0x4C464423;   // 'LFD#': it cannot be listed
+constexpr uint32_t kFoundEarlierBackup = 0x42464423;    // 'BFD#': it holds the backup marker
+constexpr uint32_t kFoundProtectedFolder = 0x50464423;  // 'PFD#': hidden and system, while such are hidden
+inline bool IsPassedOverFolder(uint32_t kind)
+{
+  return kind == kFoundUnlistedFolder || kind == kFoundEarlierBackup || kind == kFoundProtectedFolder;
+}
+
 constexpr int kFoundPathChars = MAX_PATH;
 
 struct FoundFileRecord {

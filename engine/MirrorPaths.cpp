@@ -19,15 +19,7 @@ int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity)
   return 1;
 }
 
-std::wstring LongPathForm(const std::wstring& path)
-{
-  // Also for a temporary name beside a destination of 259 characters.
-  if (path.size() < MAX_PATH || path.compare(0, 4, L"\\\\?\\") == 0)
-    return path;
-  if (path.compare(0, 2, L"\\\\") == 0)
-    return L"\\\\?\\UNC\\" + path.substr(2);
-  return L"\\\\?\\" + path;
-}
+std::wstring LongPathForm(const std::wstring& path) { return VerbatimPathForm(path); }
 
 std::wstring MakeMirrorPath(const wchar_t* targetFolder, const wchar_t* source)
 {

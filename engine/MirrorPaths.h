@@ -12,8 +12,10 @@
 // no folder part or it does not fit `capacity`.
 int GetTargetDirectory(const wchar_t* path, wchar_t* out, size_t capacity = MAX_PATH);
 
-// The form of a local or network path that the file functions take beyond
-// MAX_PATH characters ("\\?\C:\...", "\\?\UNC\server\..."); a shorter path as it is.
+// The form of a local or network path that the file functions take as it is
+// spelled ("\\?\C:\...", "\\?\UNC\server\...") wherever the plain form would not
+// do: beyond MAX_PATH characters, or where a name ends in a dot or a blank
+// (VerbatimPathForm); any other path as it is.
 std::wstring LongPathForm(const std::wstring& path);
 
 // Where a source goes in the mirror under targetFolder: the drive's ":"

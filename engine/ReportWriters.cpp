@@ -67,6 +67,8 @@ ReportText BackupReportText(const BackupResultRecord& record)
   report.lines.push_back(kIndent + UiText(kReportFilesNotCopiedText) + kIndent + std::to_wstring(record.failed));
   for (const wchar_t* failed : record.failedFiles)
     report.lines.push_back(std::wstring(8, L' ') + failed);
+  for (const BackupResultRecord::PassedOverFolder& folder : record.failedFolders)
+    report.lines.push_back(std::wstring(8, L' ') + folder.path + L"  " + UiText(folder.reason));
   report.lines.push_back(kIndent + UiText(kReportFinishedText) + kIndent + TimeText(record.endTime));
   report.lines.push_back(rule);
   report.closingRule = true;

@@ -73,6 +73,16 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries)
 // "TovBackupedFlag" lists nothing and sets *holdsMarker.
 int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
                          bool* holdsMarker);
+// What a listing made of its folder.
+enum class FolderListingOutcome {
+  kListed,        // its entries, none for an empty folder
+  kBackupTarget,  // it holds the backup marker and lists nothing
+  kUnlisted,      // it could not be listed (no right to, or it is gone)
+  kProtected,     // a hidden system folder, while the shell hides them: not listed
+};
+// The same, telling what became of the folder.
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
+                         bool* holdsMarker, FolderListingOutcome* outcome);
 // 0 when the path lies under the folder (or is a recycle-bin path), else -1.
 short PathHasPrefix(const wchar_t* path, const wchar_t* folder);
 // ":" + the upper-case extension + ":" in a new buffer of 261 characters

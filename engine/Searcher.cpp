@@ -219,6 +219,10 @@ class FolderListing {
   // The entries as ListDirectoryEntries describes them; false when the folder
   // is a backup target (checkMarker) and lists nothing.
   bool Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker);
+  // After Read: whether the folder was passed over as a hidden system folder,
+  // or could not be listed at all (an empty folder can).
+  bool PassedOverAsProtected() const { return m_protected; }
+  bool Unlisted() const { return m_unlisted; }
 
   size_t Count() const { return m_entries.size(); }
   const Entry& At(size_t i) const { return m_entries[i]; }
@@ -238,6 +242,8 @@ class FolderListing {
 
  private:
   std::wstring m_base;
+  bool m_protected = false;
+  bool m_unlisted = false;
   std::vector<wchar_t> m_names;
   std::vector<Entry> m_entries;
 };
@@ -248,8 +254,10 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
   if (skipProtected && wcslen(path) > 3) {
     DWORD attributes =
         pathAttributes != INVALID_FILE_ATTRIBUTES ? pathAttributes : GetFileAttributesW(LongPathForm(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem)
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem) {
+      m_protected = true;
       return true;
+    }
   }
   m_base = WithTrailingBackslash(path);
   WIN32_FIND_DATAW data;
@@ -257,8 +265,12 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
   // long form: what is in it is part of the selection all the same.
   CFindHandle find(FindFirstFileExW(LongPathForm(m_base + L"*.*").c_str(), FindExInfoBasic, &data,
                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (!find.IsOpen())
+  if (!find.IsOpen()) {
+    // Only a root lists no "." at all: no entry found is an empty folder.
+    const DWORD error = GetLastError();
+    m_unlisted = error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES;
     return true;
+  }
   do {
     const wchar_t* name = data.cFileName;
     if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0)
@@ -296,10 +308,21 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries)
 int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
                          bool* holdsMarker)
 {
+  return ListDirectoryEntries(path, entries, pathAttributes, holdsMarker, nullptr);
+}
+
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
+                         bool* holdsMarker, FolderListingOutcome* outcome)
+{
   FolderListing listing;
   const bool listed = listing.Read(path, pathAttributes, holdsMarker != nullptr);
   if (holdsMarker)
     *holdsMarker = !listed;
+  if (outcome)
+    *outcome = !listed                           ? FolderListingOutcome::kBackupTarget
+               : listing.Unlisted()              ? FolderListingOutcome::kUnlisted
+               : listing.PassedOverAsProtected() ? FolderListingOutcome::kProtected
+                                                 : FolderListingOutcome::kListed;
   std::wstring entryPath;
   for (size_t i = 0; i < listing.Count(); ++i) {
     const FolderListing::Entry& entry = listing.At(i);

@@ -67,7 +67,7 @@ void ListTree(const std::wstring& root, const std::wstring& relative, int parent
     if (parent < 0 && !found.folder && !found.link)
       continue;
     const std::wstring path = relative + found.name;
-    const NameProblem problem = CheckName(found.name);
+    const NameProblem problem = CheckMirrorName(found.name);
     if (problem != NameProblem::None) {
       leftOut.push_back({path, found.folder, parent,
                          problem == NameProblem::Device ? LeftOutReason::DeviceName : LeftOutReason::InvalidName, 0});

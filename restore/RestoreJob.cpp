@@ -33,6 +33,28 @@ CFileHandle OpenForReading(const std::wstring& path, DWORD flags)
       CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
+// The path with the dots and blanks that end each of its names dropped.
+std::wstring WithoutNameEnds(const std::wstring& path)
+{
+  std::wstring out;
+  size_t begin = 0;
+  while (begin <= path.size()) {
+    size_t end = path.find(L'\\', begin);
+    if (end == std::wstring::npos)
+      end = path.size();
+    std::wstring part = path.substr(begin, end - begin);
+    if (part != L"." && part != L"..") {
+      while (!part.empty() && (part.back() == L'.' || part.back() == L' '))
+        part.pop_back();
+    }
+    out += part;
+    if (end < path.size())
+      out += L'\\';
+    begin = end + 1;
+  }
+  return out;
+}
+
 // The names of the mirror roots, asked once per restore.
 class CMirrorRoots {
  public:
@@ -47,7 +69,10 @@ class CMirrorRoots {
     if (name.empty() || item.source.size() <= root.size())
       return false;
     const std::wstring& rootName = RootName(root);
-    return !rootName.empty() && SameText(name, rootName + item.source.substr(root.size()));
+    // Wine gives an opened file's name without the dots and blanks that end
+    // its parts ("report" for "report."): both sides are compared so.
+    return !rootName.empty() &&
+           SameText(WithoutNameEnds(name), WithoutNameEnds(rootName + item.source.substr(root.size())));
   }
 
  private:

@@ -44,6 +44,19 @@ NameProblem CheckName(const std::wstring& name)
   // and " .." a way up.
   if (name.back() == L' ' || name.back() == L'.')
     return NameProblem::Invalid;
+  return CheckMirrorName(name);
+}
+
+NameProblem CheckMirrorName(const std::wstring& name)
+{
+  // A name of dots and blanks alone ("...", " ..") is a way up or nothing
+  // wherever it is read in the plain form: it is no name to take.
+  if (name.empty() || name.size() > kLongestName || name.find_first_not_of(L". ") == std::wstring::npos)
+    return NameProblem::Invalid;
+  for (wchar_t c : name) {
+    if (c < 0x20 || c == 0x7F || IsFileNameForbidden(c))
+      return NameProblem::Invalid;
+  }
   return IsDeviceName(name.c_str()) ? NameProblem::Device : NameProblem::None;
 }
 
@@ -67,7 +80,7 @@ bool LiesBelow(const std::wstring& path, const std::wstring& folder)
   size_t start = base.size();
   for (;;) {
     const size_t end = path.find(L'\\', start);
-    if (CheckName(path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start)) !=
+    if (CheckMirrorName(path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start)) !=
         NameProblem::None)
       return false;
     if (end == std::wstring::npos)

@@ -17,12 +17,17 @@ enum class NameProblem {
   Device,   // a device name such as NUL, CON, AUX, COM1 (with or without an extension)
 };
 NameProblem CheckName(const std::wstring& name);
+// A name found in a backup's mirror, which a restore only ever hands on in the
+// "\\?\" form: as CheckName, but a blank or dot at its end is part of the name
+// ("report." and "report" are two files there, "Docs." a folder of its own);
+// a name of dots and blanks alone stays invalid.
+NameProblem CheckMirrorName(const std::wstring& name);
 
 // The "\\?\" form of an absolute path ("\\?\X:\..." or "\\?\UNC\server\share\..."),
 // the path unchanged when it is not absolute or already in that form.
 std::wstring SystemPath(const std::wstring& path);
 // The path lies below the folder: it starts with it and every part after it
-// is a name CheckName takes. Letter case does not count.
+// is a name CheckMirrorName takes. Letter case does not count.
 bool LiesBelow(const std::wstring& path, const std::wstring& folder);
 
 // What a folder typed as the destination is, once checked part by part with

@@ -161,7 +161,7 @@ class ContentWalk {
         // A drive ("C:") is a folder by its root.
         if (!IsDirectory(folder.empty() ? WithTrailingBackslash(path).c_str() : LongPathForm(path).c_str()))
           m_findings.missing.push_back(path);
-        else if (!WholeFolder(path))
+        else if (!WholeFolder(path, true))
           return false;
       } else if (state == kStateMixed) {
         if (!Children(node.Get(), path))
@@ -197,19 +197,39 @@ class ContentWalk {
   // grow by a copy of itself with every run.
   bool IsBackupTarget(const std::wstring& folder) const
   {
-    if (!m_findings.skipFolder.empty() && _wcsicmp(folder.c_str(), m_findings.skipFolder.c_str()) == 0)
-      return true;
-    return m_skipMarked && IsExistingFile(JoinPath(folder, kBackupMarkerName).c_str());
+    return IsOwnTarget(folder) ||
+           (m_skipMarked && IsExistingFile(LongPathForm(JoinPath(folder, kBackupMarkerName)).c_str()));
+  }
+  bool IsOwnTarget(const std::wstring& folder) const
+  {
+    return !m_findings.skipFolder.empty() && _wcsicmp(folder.c_str(), m_findings.skipFolder.c_str()) == 0;
   }
 
-  // The folder's files, depth first; junctions and links are not followed.
-  bool WholeFolder(const std::wstring& folder)
+  // A folder that is not copied, for the run to count and list with why.
+  void AddPassedOver(const std::wstring& folder, uint32_t kind)
   {
-    if (IsBackupTarget(folder))
+    m_files.push_back(NewFoundFileRecord(WithTrailingBackslash(folder).c_str(), kind));
+  }
+
+  // The folder's files, depth first; junctions and links below it are not
+  // followed. A folder that cannot be listed is not copied, wherever it lies;
+  // the selected folder itself, passed over by a rule, is not copied either.
+  bool WholeFolder(const std::wstring& folder, bool selected)
+  {
+    if (IsBackupTarget(folder)) {
+      // The run's own target is no part of any backup.
+      if (selected && !IsOwnTarget(folder))
+        AddPassedOver(folder, kFoundEarlierBackup);
       return true;
+    }
     m_run.OnSearchFolder(folder);
     std::vector<ListedEntry> entries;
-    ListDirectoryEntries(folder.c_str(), entries);
+    FolderListingOutcome outcome = FolderListingOutcome::kListed;
+    ListDirectoryEntries(folder.c_str(), entries, INVALID_FILE_ATTRIBUTES, nullptr, &outcome);
+    if (outcome == FolderListingOutcome::kUnlisted)
+      AddPassedOver(folder, kFoundUnlistedFolder);
+    else if (outcome == FolderListingOutcome::kProtected && selected)
+      AddPassedOver(folder, kFoundProtectedFolder);
     bool goOn = !m_run.StopRequested(false);
     for (const ListedEntry& entry : entries) {
       FoundFileRecord* record = entry.record;
@@ -217,7 +237,7 @@ class ContentWalk {
         std::wstring path = record->path;
         while (!path.empty() && path.back() == L'\\')
           path.pop_back();
-        goOn = WholeFolder(path);
+        goOn = WholeFolder(path, false);
       } else if (goOn && Keeps(record->path, entry.attributes)) {
         // The listing's record becomes the found file's: no second copy of its path.
         m_files.push_back(record);

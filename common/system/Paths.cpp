@@ -265,6 +265,43 @@ bool IsShareRoot(const std::wstring& path)
 
 bool IsAbsolutePath(const std::wstring& path) { return StartsWithDrive(path) || ShareEnd(path) != std::wstring::npos; }
 
+bool HasNameTheNormalFormChanges(const std::wstring& path)
+{
+  size_t begin = 0;
+  while (begin <= path.size()) {
+    size_t end = path.find_first_of(L"\\/", begin);
+    if (end == std::wstring::npos)
+      end = path.size();
+    const size_t length = end - begin;
+    if (length > 0) {
+      const wchar_t last = path[end - 1];
+      const bool relative = (length == 1 && last == L'.') || (length == 2 && path[begin] == L'.' && last == L'.');
+      // A drive's colon ends no name.
+      if (!relative && (last == L'.' || last == L' '))
+        return true;
+    }
+    begin = end + 1;
+  }
+  return false;
+}
+
+std::wstring VerbatimPathForm(const std::wstring& path)
+{
+  constexpr wchar_t kVerbatim[] = L"\\\\?\\";
+  if (path.compare(0, 4, kVerbatim) == 0 || !IsAbsolutePath(path))
+    return path;
+  if (path.size() < MAX_PATH && !HasNameTheNormalFormChanges(path))
+    return path;
+  std::wstring spelled = path;
+  for (wchar_t& c : spelled) {
+    if (c == L'/')
+      c = L'\\';
+  }
+  if (spelled[0] == L'\\')
+    return kVerbatim + (L"UNC\\" + spelled.substr(2));
+  return kVerbatim + spelled;
+}
+
 std::wstring VolumeOfPath(const wchar_t* path)
 {
   const std::wstring text = path ? path : L"";

@@ -55,6 +55,17 @@ bool IsShareRoot(const std::wstring& path);
 // root itself included. "X:name", "\\name", "\\server\" and "\\?\X:\"
 // are not.
 bool IsAbsolutePath(const std::wstring& path);
+// Whether the system's normal form of a full path would change one of its
+// names: a name that ends in a dot or a blank ("report.", "notes.txt ",
+// "Docs.") loses that end when the path is made full, and then names another
+// file or folder ("report", "Docs") or none. "." and ".." are no such names.
+bool HasNameTheNormalFormChanges(const std::wstring& path);
+// The form in which the file functions take a full path as it is spelled,
+// "\\?\X:\..." or "\\?\UNC\server\share\..." with every "/" as "\": for a
+// path of MAX_PATH characters or more, or one holding a name the normal form
+// changes. Any other path, and one in that form already, as it is.
+std::wstring VerbatimPathForm(const std::wstring& path);
+
 // The volume a path lies on, as runs tell volumes apart: "C:" or
 // "\\server\share", upper case; empty for any other text.
 std::wstring VolumeOfPath(const wchar_t* path);

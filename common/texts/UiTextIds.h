@@ -158,6 +158,10 @@
   X(kRunStoppedKeptText, 415)                                                           \
   X(kRunInsideBackupText, 416)                                                          \
   X(kRunMarkerFailedText, 417) /* its path follows */                                   \
+  /* Why a folder of a selection was not copied, after its path in a report. */         \
+  X(kFolderUnlistedText, 430)                                                           \
+  X(kFolderEarlierBackupText, 431)                                                      \
+  X(kFolderProtectedText, 433)                                                          \
   /* The backup pages and the schedule pages. */                                        \
   X(kFoundSoFarText, 4112)                                                              \
   X(kDestinationNotAbsoluteText, 4120)                                                  \

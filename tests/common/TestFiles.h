@@ -32,20 +32,23 @@ inline void RemoveFolderTree(std::wstring folder)
 {
   if (folder.size() > 3 && folder.back() == L'\\')
     folder.pop_back();
-  for (const FolderEntry& entry : ListFolder(folder)) {
+  // A full path is taken as it is spelled: "report." is not "report".
+  const bool full = folder.size() > 2 && folder[1] == L':' && folder[2] == L'\\';
+  const std::wstring spelled = full ? L"\\\\?\\" : L"";
+  for (const FolderEntry& entry : ListFolder(folder, L"*", full)) {
     const std::wstring path = folder + L"\\" + entry.name;
     if (entry.IsLink()) {
-      if (!DeleteFileW(path.c_str()))
-        RemoveDirectoryW(path.c_str());
+      if (!DeleteFileW((spelled + path).c_str()))
+        RemoveDirectoryW((spelled + path).c_str());
     } else if (entry.IsFolder()) {
       RemoveFolderTree(path);
     } else {
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(path.c_str());
+      SetFileAttributesW((spelled + path).c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW((spelled + path).c_str());
     }
   }
-  SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryW(folder.c_str());
+  SetFileAttributesW((spelled + folder).c_str(), FILE_ATTRIBUTE_NORMAL);
+  RemoveDirectoryW((spelled + folder).c_str());
 }
 
 // The bytes of the whole file; nothing when it cannot be opened.

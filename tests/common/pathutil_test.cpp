@@ -166,6 +166,34 @@ TEST(PathQuestions, RootsAndAbsolutePathsInEverySpelling)
   }
 }
 
+TEST(PathQuestions, TheSpelledFormWhereThePlainOneWouldChangeAName)
+{
+  const std::wstring longPath = L"D:\\" + std::wstring(MAX_PATH, L'a');
+  const struct {
+    std::wstring path;
+    bool changes;  // the plain form changes a name of it
+    std::wstring form;
+  } cases[] = {
+      {L"D:\\odd\\report", false, L"D:\\odd\\report"},
+      {L"D:\\odd\\report.", true, L"\\\\?\\D:\\odd\\report."},
+      {L"D:\\odd\\notes.txt ", true, L"\\\\?\\D:\\odd\\notes.txt "},
+      {L"D:\\odd\\many...", true, L"\\\\?\\D:\\odd\\many..."},
+      {L"D:\\Docs.\\a.txt", true, L"\\\\?\\D:\\Docs.\\a.txt"},
+      {L"D:/Blank /a.txt", true, L"\\\\?\\D:\\Blank \\a.txt"},
+      {L"D:\\Docs.\\", true, L"\\\\?\\D:\\Docs.\\"},
+      {L"\\\\server\\share\\x.", true, L"\\\\?\\UNC\\server\\share\\x."},
+      {L"D:\\a\\.\\b\\..\\c", false, L"D:\\a\\.\\b\\..\\c"},
+      {L"D:\\odd\\*.*", false, L"D:\\odd\\*.*"},
+      {L"odd\\report.", true, L"odd\\report."},
+      {L"\\\\?\\D:\\report", false, L"\\\\?\\D:\\report"},
+      {longPath, false, L"\\\\?\\" + longPath},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HasNameTheNormalFormChanges(c.path), c.changes) << Narrow(c.path);
+    EXPECT_EQ(VerbatimPathForm(c.path), c.form) << Narrow(c.path);
+  }
+}
+
 TEST(PathQuestions, DeviceNamesTheSystemKeepsForItself)
 {
   const struct {

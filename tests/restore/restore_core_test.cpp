@@ -814,6 +814,58 @@ TEST(BackupContentsTest, PathsLongerThanMaxPathAreListedAndRestored)
   EXPECT_EQ(ReadBytes(L"\\\\?\\" + out + L"\\" + inner + L"two.txt"), "two");
 }
 
+TEST(BackupContentsTest, NamesEndingInADotOrABlankAreListedAndRestoredAsSpelled)
+{
+  // Beside each such name its plain twin, with other bytes; the mirror as a
+  // backup writes it, made through the spelled form.
+  const std::wstring target = FreshFolder(L'D');
+  const std::vector<std::pair<std::wstring, std::string>> files = {
+      {L"C\\odd\\report", "plain"},
+      {L"C\\odd\\report.", "dotted"},
+      {L"C\\odd\\notes.txt ", "blank end"},
+      {L"C\\odd\\many...", "dots"},
+      {L"C\\odd\\Docs\\a.txt", "docs"},
+      {L"C\\odd\\Docs.\\a.txt", "dotted docs"},
+      {L"C\\odd\\Blank \\b.txt", "blank folder"},
+  };
+  for (const auto& [relative, bytes] : files) {
+    fixture::MakeFolders(L"\\\\?\\" + target + relative.substr(0, relative.find_last_of(L'\\')));
+    WriteBytes(L"\\\\?\\" + target + relative, bytes);
+  }
+  auto record = std::make_unique<BackupSetRecord>();
+  wcscpy(record->projectName, L"Odd");
+  CBackupSetFile file;
+  ASSERT_TRUE(file.Write(*record, (target + L"set.DUD").c_str()));
+  CBackupContents contents;
+  ASSERT_EQ(contents.Load((target + L"set.DUD").c_str()), BackupLoad::Loaded);
+  EXPECT_TRUE(contents.LeftOut().empty());
+  std::vector<int> chosen;
+  std::vector<std::wstring> listed;
+  for (size_t i = 0; i < contents.Entries().size(); ++i) {
+    if (contents.Entries()[i].folder)
+      continue;
+    chosen.push_back(static_cast<int>(i));
+    listed.push_back(contents.Entries()[i].relative);
+  }
+  std::sort(listed.begin(), listed.end());
+  std::vector<std::wstring> expected;
+  for (const auto& entry : files)
+    expected.push_back(entry.first);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+  const std::wstring out = FreshFolder(L'E');
+  const RestorePlan plan = MakeRestorePlan(contents, chosen, {}, true, out);
+  std::atomic<bool> stop{false};
+  ScriptedSink sink;
+  const RestoreOutcome outcome = RunRestore(plan.items, sink, stop, plan.leftOut);
+  EXPECT_EQ(outcome.restored, static_cast<int>(files.size()));
+  for (const RestoreFailure& failure : outcome.failures)
+    ADD_FAILURE() << Narrow(failure.target) << " failed: kind " << static_cast<int>(failure.kind) << " error "
+                  << failure.error;
+  for (const auto& [relative, bytes] : files)
+    EXPECT_EQ(ReadBytesOrMissing(L"\\\\?\\" + out + relative), bytes) << Narrow(relative);
+}
+
 // At the top of a mirror lie drives and servers. A folder put beside the
 // backup-set file, named like one or holding files of its own, is no server
 // and shows by its own name.

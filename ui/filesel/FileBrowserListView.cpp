@@ -6,6 +6,7 @@
 #undef SubclassWindow
 
 #include "Files.h"
+#include "Paths.h"
 #include "FileSelectionResources.h"
 #include "FileSelectionTree.h"
 #include "Format.h"
@@ -280,7 +281,7 @@ bool CFileBrowserListView::CellText(FileSelectionItem* record, int column, std::
   }
   if (!drives && column == 1) {
     WIN32_FIND_DATAW entry;
-    CFindHandle find(FindFirstFileW(record->path.c_str(), &entry));
+    CFindHandle find(FindFirstFileW(VerbatimPathForm(record->path).c_str(), &entry));
     if (!find.IsOpen())
       return false;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)

@@ -183,7 +183,7 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
     DWORD attributes = 0;
     if (keep) {
       WIN32_FIND_DATAW entry;
-      CFindHandle find(FindFirstFileW(path.c_str(), &entry));
+      CFindHandle find(FindFirstFileW(VerbatimPathForm(path).c_str(), &entry));
       if (find.IsOpen()) {
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
           keep = false;  // a folder-like file, such as an archive
@@ -270,7 +270,7 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
     bool keep = absolute && SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
                 !IsSkippedSpecialFolder(absolute, path) && PassesNamespaceTests(path);
     if (keep) {
-      CFindHandle find(FindFirstFileW(path.c_str(), &entry));
+      CFindHandle find(FindFirstFileW(VerbatimPathForm(path).c_str(), &entry));
       keep = find.IsOpen();
       if (keep) {
         keep = !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -17,16 +17,65 @@ bool IsHiddenSystem(DWORD attributes) { return (attributes & kHiddenSystem) == k
 // The enumeration of one folder: closes its find handle on every way out.
 class FolderWalkState {
  public:
-  explicit FolderWalkState(const std::wstring& pattern) : m_find(FindFirstFileW(pattern.c_str(), &entry)) {}
+  // The pattern as it is spelled: the plain form would list "Docs" for "Docs.".
+  explicit FolderWalkState(const std::wstring& pattern)
+      : m_find(FindFirstFileW(VerbatimPathForm(pattern).c_str(), &entry)), m_error(m_find.IsOpen() ? 0 : GetLastError())
+  {
+  }
 
   bool Found() const { return m_find.IsOpen(); }
+  // Whether the folder could not be listed; only a root lists no "." at all,
+  // so no entry found is an empty folder.
+  bool Unlisted() const { return !Found() && m_error != ERROR_FILE_NOT_FOUND && m_error != ERROR_NO_MORE_FILES; }
   bool Next() { return FindNextFileW(m_find.Get(), &entry) != FALSE; }
 
   WIN32_FIND_DATAW entry;
 
  private:
   CFindHandle m_find;
+  DWORD m_error;
 };
+
+int WalkFolder(const std::wstring& path, const FolderWalkVisitor& visit, const FolderPassOverVisitor* passedOver,
+               bool top)
+{
+  if (g_bSkipHiddenSystemFiles.load() && path.size() > 3) {
+    const DWORD attributes = GetFileAttributesW(VerbatimPathForm(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && IsHiddenSystem(attributes)) {
+      if (top && passedOver && !(*passedOver)(path, FolderPassOver::kProtected))
+        return 0;
+      return 1;
+    }
+  }
+  std::wstring folder = path;
+  EnsureTrailingBackslash(folder, 1);
+  FolderWalkState walk(folder + L"*.*");
+  if (!walk.Found()) {
+    if (walk.Unlisted() && passedOver && !(*passedOver)(path, FolderPassOver::kUnlisted))
+      return 0;
+    return 1;
+  }
+  // One path buffer for the whole folder: an entry's path is written over the
+  // last one, so a walk allocates per folder, not per file.
+  std::wstring child;
+  child.reserve(folder.size() + MAX_PATH);
+  do {
+    const WIN32_FIND_DATAW& entry = walk.entry;
+    const FolderWalkStep step = ClassifyFolderEntry(entry);
+    if (step == FolderWalkStep::kPassOver)
+      continue;
+    child.assign(folder).append(entry.cFileName);
+    if (step == FolderWalkStep::kDescend) {
+      if (!WalkFolder(child, visit, passedOver, false))
+        return 0;
+      continue;
+    }
+    const uint64_t size = EntryFileSize(entry);
+    if (!visit(FolderWalkEntry{child, entry.dwFileAttributes, size}))
+      return 0;
+  } while (walk.Next());
+  return 1;
+}
 
 }  // namespace
 
@@ -102,34 +151,10 @@ FolderWalkStep ClassifyFolderEntry(const WIN32_FIND_DATAW& entry)
 
 int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit)
 {
-  if (g_bSkipHiddenSystemFiles.load() && path.size() > 3) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && IsHiddenSystem(attributes))
-      return 1;
-  }
-  std::wstring folder = path;
-  EnsureTrailingBackslash(folder, 1);
-  FolderWalkState walk(folder + L"*.*");
-  if (!walk.Found())
-    return 1;
-  // One path buffer for the whole folder: an entry's path is written over the
-  // last one, so a walk allocates per folder, not per file.
-  std::wstring child;
-  child.reserve(folder.size() + MAX_PATH);
-  do {
-    const WIN32_FIND_DATAW& entry = walk.entry;
-    const FolderWalkStep step = ClassifyFolderEntry(entry);
-    if (step == FolderWalkStep::kPassOver)
-      continue;
-    child.assign(folder).append(entry.cFileName);
-    if (step == FolderWalkStep::kDescend) {
-      if (!WalkFolderOnDisk(child, visit))
-        return 0;
-      continue;
-    }
-    const uint64_t size = EntryFileSize(entry);
-    if (!visit(FolderWalkEntry{child, entry.dwFileAttributes, size}))
-      return 0;
-  } while (walk.Next());
-  return 1;
+  return WalkFolder(path, visit, nullptr, true);
+}
+
+int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit, const FolderPassOverVisitor& passedOver)
+{
+  return WalkFolder(path, visit, &passedOver, true);
 }

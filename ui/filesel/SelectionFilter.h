@@ -66,3 +66,14 @@ FolderWalkStep ClassifyFolderEntry(const WIN32_FIND_DATAW& entry);
 // 0 when visit ended the walk, else 1.
 using FolderWalkVisitor = std::function<bool(const FolderWalkEntry&)>;
 int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit);
+// Why a walk did not enter a folder that passedOver hears of.
+enum class FolderPassOver {
+  kUnlisted,   // it could not be listed (no right to, or it is gone); any folder of the walk
+  kProtected,  // the walked folder itself is a hidden system folder while such are hidden
+};
+// The same, telling passedOver (folder path, why) of each folder that was not
+// entered for a reason the user is to hear of; passedOver returns false to end
+// the walk. Below the walked folder, hidden system folders and links are
+// passed over without a word, as they are by the walk above.
+using FolderPassOverVisitor = std::function<bool(const std::wstring&, FolderPassOver)>;
+int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit, const FolderPassOverVisitor& passedOver);

@@ -3,6 +3,7 @@
 // Runs on the worker thread except StopSizeWorker, OnRecount and the shell
 // registration, which run on the UI thread.
 #include "FileSelectionTree.h"
+#include "Paths.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ int CFileSelectionTree::SumItemFiles(const std::vector<FileSelectionItem*>& file
         uint64_t size = file->size;
         if (PassesSizeLimits(size) && PassesExtensionFilter(file->path.c_str())) {
           anyFilePassed = 1;
-          DWORD attributes = GetFileAttributesW(file->path.c_str());
+          DWORD attributes = GetFileAttributesW(VerbatimPathForm(file->path).c_str());
           if (attributes != INVALID_FILE_ATTRIBUTES && PassesArchiveTest(attributes))
             CountPassingFile(size, accumulator, lastPosted);
         }

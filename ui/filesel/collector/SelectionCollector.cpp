@@ -1,6 +1,7 @@
 #include "SelectionCollector.h"
 #include "Files.h"
 #include "Owners.h"
+#include "Paths.h"
 
 #include <shlwapi.h>
 
@@ -14,7 +15,11 @@ bool IsFileSystemFile(const std::wstring& path)
     return false;
   bool bareServer =
       path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path.find(L'\\', 2) == std::wstring::npos;
-  return !bareServer && !PathIsDirectoryW(path.c_str());
+  if (bareServer)
+    return false;
+  // As spelled: "report." beside a folder "report" is a file.
+  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(path).c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -115,7 +120,7 @@ int CSelectionCollector::CollectFileRecords(FileSelectionItem* folder)
     if (file->checkState != FCS_CHECKED)
       continue;
     WIN32_FIND_DATAW entry;
-    CFindHandle find(FindFirstFileW(file->path.c_str(), &entry));
+    CFindHandle find(FindFirstFileW(VerbatimPathForm(file->path).c_str(), &entry));
     bool present = find.IsOpen();
     if (present)
       if (!file->sizeKnown && file->size == 0 && present)
@@ -131,11 +136,20 @@ int CSelectionCollector::CollectFileRecords(FileSelectionItem* folder)
 
 int CSelectionCollector::CollectFolderOnDisk(const std::wstring& path)
 {
-  return WalkFolderOnDisk(path, [this](const FolderWalkEntry& file) {
+  const auto visit = [this](const FolderWalkEntry& file) {
     if (!m_filter.PassesSizeLimits(file.size) || !PassesCollectFilters(file.path.c_str(), file.attributes))
       return true;
     return AppendFoundFile(file.path.c_str()) != 0;
-  });
+  };
+  // A folder that could not be read, or the checked folder itself passed over
+  // by a rule, is not copied: the run names it.
+  const auto passedOver = [this](const std::wstring& folder, FolderPassOver why) {
+    std::wstring named = folder;
+    EnsureTrailingBackslash(named, 1);
+    return AppendRecord(named.c_str(),
+                        why == FolderPassOver::kUnlisted ? kFoundUnlistedFolder : kFoundProtectedFolder) != 0;
+  };
+  return WalkFolderOnDisk(path, visit, passedOver);
 }
 
 bool CSelectionCollector::PassesCollectFilters(const wchar_t* path, DWORD attributes) const
@@ -152,11 +166,16 @@ bool CSelectionCollector::PassesExtensionTest(const wchar_t* path) const
 
 int CSelectionCollector::AppendFoundFile(const wchar_t* path)
 {
-  if (!m_filling)
-    return 0;
   // A path too long for the copy is collected whole all the same: the copy
   // fails it, and the run counts and lists it as not copied.
-  CFoundFileRecord record(NewFoundFileRecord(path, kFoundFile));
+  return AppendRecord(path, kFoundFile);
+}
+
+int CSelectionCollector::AppendRecord(const wchar_t* path, uint32_t kind)
+{
+  if (!m_filling)
+    return 0;
+  CFoundFileRecord record(NewFoundFileRecord(path, kind));
   if (!record)
     return 0;
   m_filling->push_back(record.Get());

@@ -36,6 +36,8 @@ class CSelectionCollector {
   bool PassesExtensionTest(const wchar_t* path) const;
   // 1 also for a path too long for a record, which is left out.
   int AppendFoundFile(const wchar_t* path);
+  // A record of that kind (FoundFiles.h) at the end of the list; 1 when added.
+  int AppendRecord(const wchar_t* path, uint32_t kind);
 
   // The filter of the collection under way (filled by CollectFiles).
   const CSelectionFilter& Filter() const { return m_filter; }

@@ -1,0 +1,221 @@
+// What the window's advanced backup makes of the folders a user checks in the
+// tree, when they hold names that end in a dot or a blank, or cannot be
+// listed: the collector's lists, copied by the engine as the window's backup
+// copies them.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "../common/FolderEntries.h"
+#include "../common/UnlistableFolder.h"
+#include "BackupEngine.h"
+#include "FileSelTestSupport.h"
+#include "SelectionCollector.h"
+#include "UiTextIds.h"
+
+using namespace filesel_test;
+
+namespace {
+
+void WriteSpelled(const std::wstring& path, const std::string& bytes)
+{
+  const size_t slash = path.find_last_of(L'\\');
+  for (size_t at = path.find(L'\\', 3); at != std::wstring::npos && at <= slash; at = path.find(L'\\', at + 1))
+    CreateDirectoryW((L"\\\\?\\" + path.substr(0, at)).c_str(), nullptr);
+  HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string ReadSpelled(const std::wstring& path)
+{
+  HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return "<missing>";
+  std::string bytes(4096, '\0');
+  DWORD read = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+void CollectSpelled(const std::wstring& folder, const std::wstring& relative, std::map<std::wstring, std::string>& out)
+{
+  for (const FolderEntry& entry : ListFolder(folder + relative, L"*", true)) {
+    const std::wstring path = relative + entry.name;
+    if (entry.IsFolder())
+      CollectSpelled(folder, path + L"\\", out);
+    else
+      out[path] = ReadSpelled(folder + path);
+  }
+}
+// Every file below the folder, relative, with its bytes, listed as spelled.
+std::map<std::wstring, std::string> SpelledTree(const std::wstring& folder)
+{
+  std::map<std::wstring, std::string> files;
+  CollectSpelled(WithBackslash(folder), L"", files);
+  return files;
+}
+
+// What one record of the collection is, relative to the fixture.
+struct Collected {
+  std::wstring path;
+  uint32_t kind;
+  bool operator<(const Collected& other) const { return path < other.path; }
+  bool operator==(const Collected& other) const { return path == other.path && kind == other.kind; }
+};
+std::ostream& operator<<(std::ostream& out, const Collected& item)
+{
+  return out << std::string(item.path.begin(), item.path.end()) << " kind " << std::hex << item.kind << std::dec;
+}
+
+class CollectorNames : public TreeTest {
+ protected:
+  void SetUp() override
+  {
+    TreeTest::SetUp();
+    fixture = std::make_unique<CFixtureFolder>(L"names");
+    target = std::make_unique<CFixtureFolder>(L"target");
+  }
+  void TearDown() override
+  {
+    FreeFoundLists(lists);
+    TreeTest::TearDown();
+  }
+
+  // Checks the folders (relative to the fixture) in the tree, the folder
+  // opened in the tree first when asked.
+  void Check(const std::vector<std::wstring>& folders, bool expand)
+  {
+    tree->ResetContents();
+    for (const std::wstring& folder : folders) {
+      HTREEITEM item = ItemForPath(*tree, *fixture / folder.c_str());
+      ASSERT_NE(item, nullptr) << std::string(folder.begin(), folder.end());
+      if (expand)
+        tree->PopulateChildren(item);
+      tree->ApplyCheckChange(item);
+    }
+  }
+  std::vector<Collected> Collect()
+  {
+    FreeFoundLists(lists);
+    lists.clear();
+    CSelectionCollector collector(*tree);
+    EXPECT_EQ(collector.CollectFiles(lists), 1);
+    std::vector<Collected> collected;
+    for (FoundFileRecord* record : lists.front())
+      collected.push_back({std::wstring(record->path).substr(fixture->Path().size() + 1), record->kind});
+    std::sort(collected.begin(), collected.end());
+    return collected;
+  }
+  // The collection copied as the window's backup copies it.
+  BackupResultRecord BackUp(ULONGLONG* copiedBytes = nullptr)
+  {
+    CBackupEngine engine(&lists, target->Path().c_str(), L"", 0);
+    BackupResultRecord record;
+    EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
+    if (copiedBytes)
+      *copiedBytes = engine.CopiedBytes();
+    return record;
+  }
+  std::wstring Mirror(const wchar_t* relative) const
+  {
+    return target->Path() + L"\\D\\" + fixture->Path().substr(3) + L"\\" + relative;
+  }
+
+  std::unique_ptr<CFixtureFolder> fixture, target;
+  FoundFileLists lists;
+};
+
+}  // namespace
+
+TEST_F(CollectorNames, NamesEndingInADotOrABlankAreCollectedAndCopiedAsTheyAreSpelled)
+{
+  const std::map<std::wstring, std::string> files = {
+      {L"report", "plain report"},
+      {L"report.", "the dotted report"},
+      {L"notes.txt", "notes"},
+      {L"notes.txt ", "notes with a blank"},
+      {L"lonely.", "no twin"},
+      {L"many...", "several dots"},
+      {L"Docs\\a.txt", "docs a"},
+      {L"Docs.\\a.txt", "dotted docs a"},
+      {L"Docs.\\b.txt", "dotted docs b"},
+      {L"Blank \\c.txt", "blank folder c"},
+  };
+  ULONGLONG bytes = 0;
+  for (const auto& [name, content] : files) {
+    WriteSpelled(*fixture / (L"odd\\" + name).c_str(), content);
+    bytes += content.size();
+  }
+  std::vector<Collected> expected;
+  for (const auto& file : files)
+    expected.push_back({L"odd\\" + file.first, kFoundFile});
+  std::sort(expected.begin(), expected.end());
+  for (bool expand : {false, true}) {
+    SCOPED_TRACE(expand ? "opened in the tree" : "checked closed");
+    Check({L"odd"}, expand);
+    EXPECT_EQ(Collect(), expected);
+    RemoveFolderTree(target->Path());
+    CreateDirectoryW(target->Path().c_str(), nullptr);
+    ULONGLONG copied = 0;
+    const BackupResultRecord record = BackUp(&copied);
+    EXPECT_EQ(record.copied, static_cast<int32_t>(files.size()));
+    EXPECT_EQ(record.failed, 0);
+    EXPECT_EQ(copied, bytes) << "what the mirror holds";
+    EXPECT_EQ(SpelledTree(Mirror(L"odd")), files);
+  }
+}
+
+TEST_F(CollectorNames, AFolderThatCannotBeListedIsCollectedAsOneNotToCopy)
+{
+  WriteSpelled(*fixture / L"closed\\one.txt", "one");
+  WriteSpelled(*fixture / L"closed\\two.txt", "two");
+  WriteSpelled(*fixture / L"open\\here.txt", "here");
+  WriteSpelled(*fixture / L"open\\inner\\deep.txt", "deep");
+  fixture->Folder(L"empty");
+  const struct {
+    const char* what;
+    const wchar_t* checked;
+    const wchar_t* unlisted;
+    std::vector<Collected> expected;
+  } cases[] = {
+      {"the checked folder", L"closed", L"closed", {{L"closed\\", kFoundUnlistedFolder}}},
+      {"a folder below it",
+       L"open",
+       L"open\\inner",
+       {{L"open\\here.txt", kFoundFile}, {L"open\\inner\\", kFoundUnlistedFolder}}},
+      {"an empty folder lists", L"empty", nullptr, {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    Check({row.checked}, false);
+    std::vector<Collected> collected;
+    {
+      std::unique_ptr<unlistable::CUnlistableFolder> guard;
+      if (row.unlisted) {
+        guard = std::make_unique<unlistable::CUnlistableFolder>(*fixture / row.unlisted);
+        ASSERT_TRUE(guard->Made());
+        ASSERT_EQ(unlistable::ListingErrorAsUser(*fixture / row.unlisted), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+      }
+      unlistable::CScopedUserRights user;
+      ASSERT_TRUE(user.Dropped());
+      collected = Collect();
+    }
+    EXPECT_EQ(collected, row.expected);
+    const BackupResultRecord record = BackUp();
+    const bool unlisted = row.unlisted != nullptr;
+    EXPECT_EQ(record.failed, unlisted ? 1 : 0);
+    EXPECT_TRUE(record.failedFiles.empty());
+    ASSERT_EQ(record.failedFolders.size(), unlisted ? 1u : 0u);
+    if (unlisted) {
+      EXPECT_EQ(record.failedFolders[0].path, *fixture / row.unlisted + L"\\");
+      EXPECT_EQ(record.failedFolders[0].reason, static_cast<UINT>(kFolderUnlistedText));
+    }
+  }
+}
