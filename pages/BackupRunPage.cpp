@@ -28,7 +28,7 @@ const char* const kElementNames[CBackupRunPage::kElementCount] = {
     "view_sizeprogress", "view_searchtext",
 };
 
-constexpr int kPathChars = 260;
+constexpr int kPathChars = MAX_PATH;
 constexpr DWORD kMarkerAttributes = FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 bool IsZeroGuid(const GUID& guid)
@@ -189,7 +189,7 @@ void CBackupRunPage::OnBrowseDestination()
     return;
   if (HWND edit = m_elements[kFolderEdit] ? vep::GetNativeWindow(m_elements[kFolderEdit]) : nullptr)
     SetWindowTextW(edit, chosen.c_str());
-  WriteUserSettingString(L"BACKUP", L"Path", chosen.c_str());
+  WriteUserSetting(settings::kLastBackupPath, chosen.c_str());
 }
 
 void CBackupRunPage::OnRunMessage()
@@ -262,7 +262,7 @@ HRESULT CBackupRunPage::CreateMarkerFile(const std::wstring& folder, DWORD acces
 
 void CBackupRunPage::ShowProgressArea(int show)
 {
-  ShowIfPresent(m_elements[kProgressArea], show && GetProductSettingBool(L"USER", L"ShowProgressBar", 1) ? 1 : 0);
+  ShowIfPresent(m_elements[kProgressArea], show && IsProductSettingOn(settings::kShowProgressBar) ? 1 : 0);
 }
 
 void CBackupRunPage::SetStatusLine(const wchar_t* text) { SetTextIfPresent(m_elements[kStatusLine], text); }
@@ -351,7 +351,7 @@ void CBackupRunPage::RunSchedule()
   if (succeeded) {
     SetProgress(100);
   } else if (const CBackupMutexLock lock; lock.Held()) {
-    if (GetProductSettingBool(L"USER", L"DeleteTmp", 1)) {
+    if (IsProductSettingOn(settings::kDeleteTemporaryAfterFailure)) {
       CloseMarker();
       // Only an empty run folder goes: nothing of an earlier backup is touched.
       std::wstring folder = m_project.path;

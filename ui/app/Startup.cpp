@@ -62,7 +62,7 @@ int GetMonitorProgramPath(std::wstring& path)
   wchar_t folder[MAX_PATH] = L"";
   GetProgramFolder(folder, MAX_PATH);
   wchar_t name[MAX_PATH] = L"";
-  GetProductSettingString(L"Monitor", L"Name", L"dURIrizuva.exe", name, MAX_PATH);
+  GetProductSettingText(settings::kMonitorName, name);
   // The name is one file name in the program folder: a separator, a drive
   // or a "." or ".." would reach a program elsewhere.
   const std::wstring file = name;
