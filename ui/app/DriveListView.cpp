@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "DriveSettings.h"
+#include "Files.h"
 #include "ListViewCreate.h"
 #include "Owners.h"
 
@@ -28,23 +29,20 @@ HIMAGELIST MakeCheckStateImages()
   HIMAGELIST images = ImageList_Create(kWidth, kHeight, ILC_COLOR24 | ILC_MASK, 2, 0);
   if (images == nullptr)
     return nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBRUSH mask = CreateSolidBrush(kMask);
+  const CWindowDeviceContext screen(nullptr);
+  const CMemoryDeviceContext dc(CreateCompatibleDC(screen.Get()));
+  const CGdiObject mask(CreateSolidBrush(kMask));
   for (UINT checked : {0u, static_cast<UINT>(DFCS_CHECKED)}) {
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all = {0, 0, kWidth, kHeight};
-    FillRect(dc, &all, mask);
-    RECT box = {1, (kHeight - kBox) / 2, 1 + kBox, (kHeight - kBox) / 2 + kBox};
-    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | checked);
-    SelectObject(dc, old);
-    ImageList_AddMasked(images, bitmap, kMask);
-    DeleteObject(bitmap);
+    const CGdiObject bitmap(CreateCompatibleBitmap(screen.Get(), kWidth, kHeight));
+    {
+      const CObjectSelection selected(dc.Get(), bitmap.Get());
+      RECT all = {0, 0, kWidth, kHeight};
+      FillRect(dc.Get(), &all, static_cast<HBRUSH>(mask.Get()));
+      RECT box = {1, (kHeight - kBox) / 2, 1 + kBox, (kHeight - kBox) / 2 + kBox};
+      DrawFrameControl(dc.Get(), &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | checked);
+    }
+    ImageList_AddMasked(images, static_cast<HBITMAP>(bitmap.Get()), kMask);
   }
-  DeleteObject(mask);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
   return images;
 }
 
@@ -116,8 +114,7 @@ void CDriveListView::AddDriveItems(IShellFolder* folder, LPCITEMIDLIST folderLis
                 !IsFloppyRoot(name.c_str()) && IsQualifyingBackupDrive(GetDriveTypeW(name.c_str()));
     if (keep) {
       DWORD attributes = GetFileAttributesW(name.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) &&
-          (attributes & FILE_ATTRIBUTE_SYSTEM))
+      if (IsHiddenSystemFile(attributes))
         keep = false;
     }
     if (!keep) {
