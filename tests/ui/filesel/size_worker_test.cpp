@@ -8,7 +8,7 @@
 
 #include "FileSelTestSupport.h"
 #include "ShellHelper.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestWaits.h"
 
 using namespace filesel_test;
 
