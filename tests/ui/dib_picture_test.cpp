@@ -203,7 +203,7 @@ TEST_P(CropCases, CutsTheExpectedPixels)
   const CropCase& c = GetParam();
   Dib source = NumberedPicture();
   Dib crop(c.clamped ? CropDibClamped(source.Get(), &c.rect) : CropDib(source.Get(), &c.rect));
-  ASSERT_EQ(crop != nullptr, c.made);
+  ASSERT_EQ(crop.Get() != nullptr, c.made);
   if (!c.made)
     return;
   const BITMAPINFOHEADER h = Header(crop.Get());

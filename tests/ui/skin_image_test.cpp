@@ -128,7 +128,7 @@ TEST(SkinImageRender, StatesWithoutALayerRenderNothing)
   } cases[] = {{0, true}, {1, false}, {2, true}, {3, false}, {4, false}, {-1, false}};
   for (const auto& c : cases) {
     Dib picture(image.Render(40, 40, c.state));
-    EXPECT_EQ(picture != nullptr, c.rendered) << "state " << c.state;
+    EXPECT_EQ(picture.Get() != nullptr, c.rendered) << "state " << c.state;
   }
   Dib pushed(image.Render(40, 40, 2));
   EXPECT_EQ(DibPixel(pushed.Get(), 20, 20), kPushed);
