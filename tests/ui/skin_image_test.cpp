@@ -168,11 +168,11 @@ TEST(SkinImageLayers, NamesAreFoundWithoutRegardToCaseAndBothCuttingLayersAreNee
     CTestSkinImage cut;
     EXPECT_EQ(cut.SetImageData(missing.Data()), 0) << "without " << std::string(left, left + wcslen(left));
     Dib picture(cut.Render(300, 30, 2));
-    EXPECT_EQ(picture, nullptr) << "nothing renders from an image that could not be cut";
+    EXPECT_EQ(picture.Get(), nullptr) << "nothing renders from an image that could not be cut";
   }
   CTestSkinImage empty;
   EXPECT_EQ(empty.SetImageData(nullptr), 0);
-  EXPECT_EQ(Dib(empty.Render(10, 10, 0)), nullptr);
+  EXPECT_EQ(Dib(empty.Render(10, 10, 0)).Get(), nullptr);
 }
 
 TEST(PsdSkinImage, LoadsALayeredFileAndFailsOnAMissingOne)
@@ -189,7 +189,7 @@ TEST(PsdSkinImage, LoadsALayeredFileAndFailsOnAMissingOne)
     EXPECT_EQ(DibPixel(picture.Get(), 295, 25), CellColour(2, 2));
     // A second load replaces the first picture; a failed one leaves none.
     EXPECT_EQ(image.Load((path + L".missing").c_str()), 0);
-    EXPECT_EQ(Dib(image.Render(300, 30, 0)), nullptr);
+    EXPECT_EQ(Dib(image.Render(300, 30, 0)).Get(), nullptr);
     EXPECT_EQ(image.Load(path.c_str()), 1);
     EXPECT_NE(Dib(image.Render(300, 30, 0)), nullptr);
   }
