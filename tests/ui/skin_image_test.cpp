@@ -191,7 +191,7 @@ TEST(PsdSkinImage, LoadsALayeredFileAndFailsOnAMissingOne)
     EXPECT_EQ(image.Load((path + L".missing").c_str()), 0);
     EXPECT_EQ(Dib(image.Render(300, 30, 0)).Get(), nullptr);
     EXPECT_EQ(image.Load(path.c_str()), 1);
-    EXPECT_NE(Dib(image.Render(300, 30, 0)), nullptr);
+    EXPECT_NE(Dib(image.Render(300, 30, 0)).Get(), nullptr);
   }
   DeleteFileW(path.c_str());
 }
