@@ -53,11 +53,12 @@ set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
-# What every test program links: GoogleTest's main, and the note of its
-# process id that the runner's watch needs (scripts/watch-case.py).
+# What every test program links: GoogleTest's main, the note of its process
+# id that the runner's watch needs (scripts/watch-case.py), and the owners
+# the tests hold their handles in.
 add_library(uv_test_main INTERFACE)
 target_sources(uv_test_main INTERFACE ${CMAKE_SOURCE_DIR}/tests/harness/CaseProcessId.cpp)
-target_link_libraries(uv_test_main INTERFACE GTest::gtest_main)
+target_link_libraries(uv_test_main INTERFACE GTest::gtest_main uv_owners)
 
 # Tests run under Wine in this build's own prefix (see scripts/wine-prefix.sh).
 set(UV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine/prefix)

@@ -89,7 +89,7 @@ int CBackupEngine::RemoveWhatTheRunMade()
 {
   RemoveCopyFolder();
   int removed = 0;
-  if (GetProductSettingInt(L"USER", L"DeleteTempFile", 1) != 0) {
+  if (IsProductSettingOn(settings::kDeleteTempFile)) {
     for (auto file = m_madeFiles.rbegin(); file != m_madeFiles.rend(); ++file) {
       DeleteMadeFile(*file);
       if (GetFileAttributesW(LongPathForm(*file).c_str()) == INVALID_FILE_ATTRIBUTES)

@@ -45,7 +45,7 @@ CBackupSelection::CBackupSelection()
   wchar_t cache[MAX_PATH] = L"";
   if (SHGetSpecialFolderPathW(nullptr, cache, CSIDL_INTERNET_CACHE, FALSE) && cache[0])
     AddExcludedRoot(cache);
-  if (GetProductSettingInt(L"USER", L"FilterTemp", 1)) {
+  if (IsProductSettingOn(settings::kFilterTemp)) {
     wchar_t temp[MAX_PATH] = L"";
     wchar_t longTemp[MAX_PATH] = L"";
     if (GetTempPathW(MAX_PATH, temp)) {
@@ -53,7 +53,7 @@ CBackupSelection::CBackupSelection()
       AddExcludedRoot(n > 0 && n < MAX_PATH ? longTemp : temp);
     }
   }
-  if (GetProductSettingInt(L"USER", L"FilterAllUserTemp", 1) && windowsFolder[0]) {
+  if (IsProductSettingOn(settings::kFilterAllUserTemp) && windowsFolder[0]) {
     std::wstring profiles = std::wstring(windowsFolder, 3) + L"Documents and Settings\\";
     WIN32_FIND_DATAW data;
     CFindHandle find(FindFirstFileW((profiles + L"*.*").c_str(), &data));

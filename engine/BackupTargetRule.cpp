@@ -31,7 +31,7 @@ std::wstring ParentOf(const std::wstring& path)
   if (slash == std::wstring::npos || slash < 2)
     return std::wstring();
   std::wstring parent = path.substr(0, slash);
-  if (parent.size() == 2 && parent[1] == L':')
+  if (IsDriveWithoutPath(parent))
     parent += L'\\';
   return parent;
 }

@@ -15,12 +15,7 @@ namespace {
 
 bool IsWritableFolder(const std::wstring& path) { return IsDirectory(path.c_str()) && !IsFolderReadOnly(path.c_str()); }
 
-std::wstring DefaultDriveText()
-{
-  wchar_t text[520] = L"";
-  GetProductSettingString(L"USER", L"DEFAULTDRIVE", L"HV", text, 520);
-  return text;
-}
+std::wstring DefaultDriveText() { return GetProductSettingText(settings::kDefaultDrive); }
 
 const DriveInfoRecord* RecordOf(const BYTE* buffer, int index)
 {
@@ -145,15 +140,13 @@ void CDestinationPicker::SelectFallback(std::wstring& out)
 
 std::wstring CDestinationPicker::SelectDefault()
 {
-  wchar_t path[520] = L"";
-  wchar_t guid[MAX_PATH] = L"";
-  GetUserSettingString(L"BACKUP", L"Path", L"", path, 520);
-  GetUserSettingString(L"BACKUP", L"DiscGUID", L"", guid, MAX_PATH);
-  bool specialFirst = GetProductSettingInt(L"USER", L"SPECIALDRIVEFIRST", 0) != 0;
+  const std::wstring path = GetUserSettingText(settings::kLastBackupPath);
+  const std::wstring guid = GetUserSettingText(settings::kLastBackupDiscGuid);
+  bool specialFirst = IsProductSettingOn(settings::kSpecialDriveFirst);
   std::wstring out;
-  if (!path[0]) {
+  if (path.empty()) {
     SelectFallback(out);
-  } else if (!guid[0]) {
+  } else if (guid.empty()) {
     std::wstring root;
     if (specialFirst && InquireDefaultDrive(root))
       out = root;
@@ -161,7 +154,7 @@ std::wstring CDestinationPicker::SelectDefault()
       out = path;
     else
       SelectFallback(out);
-  } else if (!ResolvePathByGuid(path, guid, out)) {
+  } else if (!ResolvePathByGuid(path.c_str(), guid.c_str(), out)) {
     SelectFallback(out);
   } else if (specialFirst && !IsDefaultDriveMatch(out.c_str())) {
     std::wstring root;
@@ -174,14 +167,14 @@ std::wstring CDestinationPicker::SelectDefault()
 
 void CDestinationPicker::SaveDestination(const wchar_t* path)
 {
-  WriteUserSettingString(L"BACKUP", L"Path", path ? path : L"");
-  WriteUserSettingString(L"BACKUP", L"DiscGUID", L"");
+  WriteUserSetting(settings::kLastBackupPath, path ? path : L"");
+  WriteUserSetting(settings::kLastBackupDiscGuid, L"");
   std::wstring guid;
   if (GetDriveGuidOfPath(path, guid)) {
     GUID id = {};
     std::wstring scratch = guid;
     ParseGuidText(scratch.data(), id);
     if (id != GUID_NULL)
-      WriteUserSettingString(L"BACKUP", L"DiscGUID", guid.c_str());
+      WriteUserSetting(settings::kLastBackupDiscGuid, guid.c_str());
   }
 }

@@ -76,13 +76,11 @@ bool FilterRecycleBins()
   static std::atomic<int> cached{-1};
   int value = cached.load();
   if (value < 0) {
-    value = GetProductSettingInt(L"USER", L"FilterRecycledBin", 1) != 0 ? 1 : 0;
+    value = IsProductSettingOn(settings::kFilterRecycledBin) ? 1 : 0;
     cached.store(value);
   }
   return value != 0;
 }
-
-constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 }  // namespace
 
@@ -90,7 +88,7 @@ CSearchFilter::CSearchFilter(const ApplicationLinks* links) : app(links), foundC
 {
   if (!app || !app->job)
     return;
-  skipBackupTargets = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) != 0;
+  skipBackupTargets = BackupTargetsAreMarked();
   if (IsCategoryTask(app->job->GetBackupType())) {
     mode = 0;
   } else {
@@ -254,7 +252,7 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
   if (skipProtected && wcslen(path) > 3) {
     DWORD attributes =
         pathAttributes != INVALID_FILE_ATTRIBUTES ? pathAttributes : GetFileAttributesW(LongPathForm(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem) {
+    if (IsHiddenSystemFile(attributes)) {
       m_protected = true;
       return true;
     }
@@ -286,7 +284,7 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
       // A junction or link may point back up the tree or at another drive.
       if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
         continue;
-    } else if (skipProtected && (data.dwFileAttributes & kHiddenSystem) == kHiddenSystem) {
+    } else if (skipProtected && IsHiddenSystemFile(data.dwFileAttributes)) {
       continue;
     }
     const size_t nameLength = wcslen(name);

@@ -59,13 +59,13 @@ int CBackupEngine::StartShadowCopiesLocked()
 int CBackupEngine::StartShadowCopies()
 {
   m_shadowActive = false;
-  bool forced = GetProductSettingInt(L"USER", L"SupportShadowCopy", 0) != 0;
+  bool forced = IsProductSettingOn(settings::kForceShadowCopy);
   bool ntfsFound = false;
   for (wchar_t letter = L'C'; letter <= L'Z' && !ntfsFound; ++letter)
     ntfsFound = IsDriveType(letter, DRIVE_FIXED) && IsNtfsVolume(letter);
   if (!ntfsFound && !forced)
     return 1;
-  if (GetProductSettingInt(L"ShadowCopy", L"SupportShadowCopy", 1) == 0)
+  if (!IsProductSettingOn(settings::kAllowShadowCopy))
     return 1;
 
   OSVERSIONINFOW version;

@@ -47,7 +47,7 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder,
   // A run that copied nothing has not made its target folder yet.
   if (targetFolder && targetFolder[0] && !IsDirectory(targetFolder))
     CreateDirectoryPath(targetFolder);
-  if (GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1) {
+  if (BackupTargetsAreMarked()) {
     const std::wstring marker = JoinPath(target, kBackupMarkerName);
     CFileHandle file(
         CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -58,7 +58,7 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder,
     }
     if (file.IsOpen()) {
       file.Close();
-      if (GetProductSettingInt(L"USER", L"HideBackupedFlag", 0) == 1) {
+      if (IsProductSettingOn(settings::kHideBackupedFlag)) {
         DWORD attributes = GetFileAttributesW(marker.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES)
           SetFileAttributesW(marker.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
@@ -68,9 +68,9 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder,
       missing.marker = marker;
     }
   }
-  if (GetProductSettingInt(L"USER", L"CopyCatagory", 1) == 1 && categoryFile && categoryFile[0])
+  if (IsProductSettingOn(settings::kCopyCategories) && categoryFile && categoryFile[0])
     CopyFileW(categoryFile, JoinPath(target, kCategoryCopyName).c_str(), FALSE);
-  if (GetProductSettingInt(L"USER", L"CopyRestore", 1) == 1)
+  if (IsProductSettingOn(settings::kCopyRestore))
     CopyRestoreKit(targetFolder, nullptr, &missing.kitFiles);
   const bool whole = missing.Whole();
   if (shortfall)

@@ -29,7 +29,7 @@ const char* const kElementNames[CBackupRunPage::kElementCount] = {
     "view_sizeprogress", "view_searchtext",
 };
 
-constexpr int kPathChars = 260;
+constexpr int kPathChars = MAX_PATH;
 // The page shows the run's status and texts at most this often: a message a
 // file would keep the queue full of posted messages, which come before the
 // user's input and the window's painting.
@@ -214,7 +214,7 @@ void CBackupRunPage::OnBrowseDestination()
     return;
   if (HWND edit = m_elements[kFolderEdit] ? vep::GetNativeWindow(m_elements[kFolderEdit]) : nullptr)
     SetWindowTextW(edit, chosen.c_str());
-  WriteUserSettingString(L"BACKUP", L"Path", chosen.c_str());
+  WriteUserSetting(settings::kLastBackupPath, chosen.c_str());
 }
 
 void CBackupRunPage::OnRunMessage()
@@ -296,7 +296,7 @@ HRESULT CBackupRunPage::CreateMarkerFile(const std::wstring& folder, DWORD acces
 
 void CBackupRunPage::ShowProgressArea(int show)
 {
-  ShowIfPresent(m_elements[kProgressArea], show && GetProductSettingBool(L"USER", L"ShowProgressBar", 1) ? 1 : 0);
+  ShowIfPresent(m_elements[kProgressArea], show && IsProductSettingOn(settings::kShowProgressBar) ? 1 : 0);
 }
 
 void CBackupRunPage::SetStatusLine(const wchar_t* text) { SetTextIfPresent(m_elements[kStatusLine], text); }
@@ -394,7 +394,7 @@ void CBackupRunPage::RunSchedule()
   if (succeeded) {
     SetProgress(100);
   } else if (const CBackupMutexLock lock; lock.Held()) {
-    if (GetProductSettingBool(L"USER", L"DeleteTmp", 1)) {
+    if (IsProductSettingOn(settings::kDeleteTemporaryAfterFailure)) {
       CloseMarker();
       // Only an empty run folder goes: nothing of an earlier backup is touched.
       std::wstring folder = m_project.path;

@@ -1,4 +1,5 @@
 #include "PageElements.h"
+#include "Owners.h"
 
 #include "BackupApp.h"
 #include "GeneralDialog.h"
@@ -15,10 +16,9 @@ int MeasureElementTextWidth(VepObj element, const wchar_t* text)
   if (!element || !text)
     return 0;
   SIZE extent = {};
-  if (HDC dc = CreateCompatibleDC(nullptr)) {
-    MeasureInElementFont(element, dc, text, static_cast<int>(wcslen(text)), extent);
-    DeleteDC(dc);
-  }
+  const CMemoryDeviceContext dc(CreateCompatibleDC(nullptr));
+  if (dc)
+    MeasureInElementFont(element, dc.Get(), text, static_cast<int>(wcslen(text)), extent);
   return extent.cx;
 }
 

@@ -32,9 +32,12 @@ struct ColumnSpec {
 // A width that no settings file gives: the column is fitted to its texts.
 constexpr int kFittedWidth = -2;
 constexpr ColumnSpec kColumns[CProjectListView::kColumnCount] = {
-    {kScheduleNameColumnText, L"Name", 120, 0},      {kNextRunColumnText, L"NextRun", 100, 1},
-    {kScheduleColumnText, L"ScheduledTime", 200, 2}, {kLastRunColumnText, L"ExecutionStatus", 160, 5},
-    {kStatusColumnText, L"Status", 80, 4},           {kDestinationColumnText, L"TargetPath", 140, 3},
+    {kScheduleNameColumnText, settings::kNameColumnWidth, 120, 0},
+    {kNextRunColumnText, settings::kNextRunColumnWidth, 100, 1},
+    {kScheduleColumnText, settings::kScheduledTimeColumnWidth, 200, 2},
+    {kLastRunColumnText, settings::kExecutionStatusColumnWidth, 160, 5},
+    {kStatusColumnText, settings::kStatusColumnWidth, 80, 4},
+    {kDestinationColumnText, settings::kTargetPathColumnWidth, 140, 3},
 };
 
 void LoadText(UINT id, wchar_t* out)
@@ -219,8 +222,7 @@ HWND CProjectListView::Create(HWND parent, VepObj area, UINT controlId, VepObj h
 
 static int ConfiguredColumnWidth(int index, int fallback)
 {
-  return GetUserSettingInt(L"ColumnWidth", kColumns[index].widthKey,
-                           GetProductSettingInt(L"ColumnWidth", kColumns[index].widthKey, fallback));
+  return GetColumnWidthSetting(kColumns[index].widthKey, fallback);
 }
 
 int CProjectListView::SetupColumns()
@@ -361,9 +363,9 @@ void CProjectListView::ExecutionText(const ScheduleRecord& record, wchar_t* out)
   // The settings are read once for a load of the whole list, not for each
   // row: a settings file is read from the disk at each reading.
   if (!m_resultFormat.known) {
-    m_resultFormat.shown = GetProductSettingBool(L"USER", L"ShowLastResult", 1) != 0;
+    m_resultFormat.shown = IsProductSettingOn(settings::kShowLastResult);
     wchar_t format[kCellChars] = L"";
-    GetProductSettingString(L"USER", L"LastResultFormat", L" (%s)", format, kCellChars);
+    GetProductSettingText(settings::kLastResultFormat, format);
     m_resultFormat.format = format;
     m_resultFormat.known = true;
   }

@@ -208,7 +208,7 @@ void CScheduleBackupPage::OnStop()
 
 void CScheduleBackupPage::DeleteOwnedFiles(const ProjectListRow& row) const
 {
-  if (!GetProductSettingBool(L"User", L"AutoDeleteProject", 0))
+  if (!IsProductSettingOn(settings::kAutoDeleteProject))
     return;
   // The list is shared with other programs: only files of our own project
   // folder, and the report of a well-formed key, are ever deleted.
@@ -265,7 +265,7 @@ bool CScheduleBackupPage::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lP
       return true;
     case WM_DEVICECHANGE:
       if ((wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVNODES_CHANGED) &&
-          GetProductSettingBool(L"User", L"AutoRefreshPath", 0)) {
+          IsProductSettingOn(settings::kAutoRefreshPath)) {
         m_list.RefreshDrives();
         Reload();
         UpdateButtons();

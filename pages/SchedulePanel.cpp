@@ -74,11 +74,11 @@ void SetSchedulePanelClock(ScheduleClock clock) { g_clock = clock; }
 
 CSchedulePanel::CSchedulePanel()
 {
-  m_kind = GetProductSettingInt(L"Schedule", L"ScheduleType", kScheduleWeekly);
-  m_day = GetProductSettingInt(L"Schedule", L"ScheduleWeekDate", 1);
+  m_kind = GetProductSetting(settings::kScheduleType);
+  m_day = GetProductSetting(settings::kScheduleWeekDay);
   ReadClock(&m_startTime);
-  m_startTime.wHour = static_cast<WORD>(GetProductSettingInt(L"Schedule", L"ScheduleHour", 5));
-  m_startTime.wMinute = static_cast<WORD>(GetProductSettingInt(L"Schedule", L"ScheduleMinute", 0));
+  m_startTime.wHour = static_cast<WORD>(GetProductSetting(settings::kScheduleHour));
+  m_startTime.wMinute = static_cast<WORD>(GetProductSetting(settings::kScheduleMinute));
   m_startTime.wSecond = 0;
   m_startTime.wMilliseconds = 0;
   // The settings' day is a weekday; a monthly default runs on today's day.

@@ -24,6 +24,9 @@ constexpr UINT WM_SCHEDULE_DAY_WARNING = WM_APP + 18;
 
 constexpr UINT kScheduleDatePickerId = 104;
 constexpr UINT kScheduleTimePickerId = 103;
+// A locale's time format, designators and separators, with room to spare: the
+// system gives at most 80 characters for the longest of them.
+constexpr int kLocaleTextChars = 260;
 
 // The start of a monthly schedule on day 1 to 31: that day in the month of
 // `from`, or in the first later month that has it (the 31st chosen in April
@@ -157,14 +160,14 @@ class CSchedulePanel {
   // For monthly, its day field is the day of the month.
   SYSTEMTIME m_startTime;
   int m_dayIndex = 0;
-  wchar_t m_timeFormat[260] = {};
+  wchar_t m_timeFormat[kLocaleTextChars] = {};
   int m_24Hour = 1;
   int m_leadingZeroHour = 0;
-  wchar_t m_amDesignator[260] = L"AM";
-  wchar_t m_pmDesignator[260] = L"PM";
+  wchar_t m_amDesignator[kLocaleTextChars] = L"AM";
+  wchar_t m_pmDesignator[kLocaleTextChars] = L"PM";
   int m_lastValidHour = 0;
-  wchar_t m_timeSeparator[260] = {};
-  wchar_t m_dateSeparator[260] = {};
+  wchar_t m_timeSeparator[kLocaleTextChars] = {};
+  wchar_t m_dateSeparator[kLocaleTextChars] = {};
   VepObj m_root = nullptr;
   HWND m_host = nullptr;
   VepObj m_elements[kElementCount] = {};

@@ -12,16 +12,16 @@ namespace {
 
 int LocaleNumber(LCTYPE type, int failed)
 {
-  wchar_t text[260] = {};
-  if (!GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, 260))
+  wchar_t text[kLocaleTextChars] = {};
+  if (!GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, kLocaleTextChars))
     return failed;
   return static_cast<int>(std::wcstol(text, nullptr, 10));
 }
 
-void LocaleText(LCTYPE type, wchar_t (&out)[260])
+void LocaleText(LCTYPE type, wchar_t (&out)[kLocaleTextChars])
 {
-  wchar_t text[260] = {};
-  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, 260))
+  wchar_t text[kLocaleTextChars] = {};
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, kLocaleTextChars))
     wcscpy_s(out, text);
 }
 

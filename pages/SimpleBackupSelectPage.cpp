@@ -7,6 +7,7 @@
 #include "PageElements.h"
 #include "PopupListDlg.h"
 #include "QuickSelectFileTypePage.h"
+#include "UiText.h"
 #include "UiTextIds.h"
 
 #include <cstdlib>
@@ -164,8 +165,8 @@ void CSimpleBackupSelectPage::FitNameToText(VepObj name)
     return;
   if (m_columns[kNameColumn])
     vep::GetElementSize(m_columns[kNameColumn], &column);
-  wchar_t text[260] = L"";
-  vep::GetElementText(name, 260, text);
+  wchar_t text[kUiTextChars] = L"";
+  vep::GetElementText(name, kUiTextChars, text);
   int width = MeasureElementTextWidth(name, text) + kTextPadding;
   if (width <= kTextPadding || width > row.cx)
     width = row.cx;

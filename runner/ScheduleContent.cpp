@@ -8,7 +8,6 @@
 #include <msxml.h>
 
 #include <cwchar>
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,6 @@ namespace {
 
 constexpr int kStateChecked = 2;
 constexpr int kStateMixed = 3;
-
-bool IsDriveName(const std::wstring& name) { return name.size() == 2 && name[1] == L':' && iswalpha(name[0]); }
 
 bool IsComponent(const std::wstring& name)
 {
@@ -123,7 +120,7 @@ class ContentWalk {
   {
     m_filter.Load();
     m_skipProtected = g_bSkipHiddenSystemFiles.load() != 0;
-    m_skipMarked = GetProductSettingInt(L"USER", L"SupportBackupedFlag", 1) == 1;
+    m_skipMarked = BackupTargetsAreMarked();
   }
 
   // Walks the children of a Content or Folder element under the folder path.
@@ -144,7 +141,7 @@ class ContentWalk {
       const int state = _wtoi(stateText.c_str());
       // A name is one component below a drive ("C:"): nothing stored may lead
       // out of its folder.
-      if (folder.empty() ? !IsDriveName(name) : !IsComponent(name))
+      if (folder.empty() ? !IsDriveWithoutPath(name) : !IsComponent(name))
         continue;
       const std::wstring path = JoinPath(folder, name);
       if (state == kStateChecked)
@@ -179,8 +176,7 @@ class ContentWalk {
   {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
       return false;
-    if (m_skipProtected && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) ==
-                               (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+    if (m_skipProtected && IsHiddenSystemFile(attributes))
       return false;
     if (m_incremental && IsSourceArchiveBitClear(path, attributes))
       return false;

@@ -69,7 +69,7 @@ std::wstring AbsoluteTarget(const std::wstring& spelled)
       c = L'\\';
   }
   // "E:" alone is that drive's root.
-  if (path.size() == 2 && iswalpha(path[0]) && path[1] == L':')
+  if (IsDriveWithoutPath(path))
     path += L'\\';
   else if (!IsAbsolutePath(path))
     return std::wstring();
@@ -104,7 +104,7 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
   } else {
     const size_t slash = target.find_last_of(L'\\');
     request.destination = target.substr(0, slash);
-    if (request.destination.size() == 2 && request.destination[1] == L':')
+    if (IsDriveWithoutPath(request.destination))
       request.destination += L'\\';
     request.name = target.substr(slash + 1);
   }

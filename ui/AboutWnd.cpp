@@ -6,6 +6,7 @@
 
 #include <Files.h>
 #include <Paths.h>
+#include <UiText.h>
 #include <VersionBlock.h>
 
 namespace {
@@ -61,9 +62,9 @@ void CAboutWnd::OnCreated()
   }
   if (VepObj version = FindElement("view2")) {
     wchar_t module[MAX_PATH] = {};
-    wchar_t text[260] = {};
+    wchar_t text[kUiTextChars] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
-    ReadVersionString(module, L"FileVersion", text, 260);
+    ReadVersionString(module, L"FileVersion", text, kUiTextChars);
     vep::SetElementText(version, text);
   }
   RECT rect{};
@@ -133,11 +134,11 @@ int CAboutWnd::LoadPicture(VepObj root, const wchar_t* path)
       VepObj content = layer ? vep::GetLayerContent(layer) : nullptr;
       if (!content || Vep0GetType(content) != VEP_TYPE_IMAGE)
         continue;
-      HGLOBAL dib = LoadBmpThumbnail(path);
+      CGlobalMemory dib(LoadBmpThumbnail(path));
       if (!dib)
         continue;
       {
-        CGlobalLock lock(dib);
+        CGlobalLock lock(dib.Get());
         if (lock && lock.Size() >= sizeof(BITMAPINFOHEADER)) {
           const auto* header = static_cast<const BITMAPINFOHEADER*>(lock.Data());
           if (header->biBitCount == 24 && header->biWidth > 0 && header->biHeight > 0) {
@@ -157,7 +158,6 @@ int CAboutWnd::LoadPicture(VepObj root, const wchar_t* path)
           }
         }
       }
-      GlobalFree(dib);
     }
   }
   if (width >= 1 && height >= 1)

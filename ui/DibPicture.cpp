@@ -1,6 +1,7 @@
 #include "DibPicture.h"
 
 #include "GlobalLock.h"
+#include "Owners.h"
 
 #include <cstring>
 
@@ -80,18 +81,16 @@ HGLOBAL DuplicateGlobalMemory(HGLOBAL memory)
   if (!source)
     return nullptr;
   const SIZE_T size = source.Size();
-  HGLOBAL copy = GlobalAlloc(GHND, size + kDibSlackBytes);
+  CGlobalMemory copy(GlobalAlloc(GHND, size + kDibSlackBytes));
   if (!copy)
     return nullptr;
   {
-    CGlobalLock target(copy);
-    if (!target) {
-      GlobalFree(copy);
+    CGlobalLock target(copy.Get());
+    if (!target)
       return nullptr;
-    }
     std::memcpy(target.Data(), source.Data(), size);
   }
-  return copy;
+  return copy.Detach();
 }
 
 int GetDibSize(HGLOBAL dib, int* width, int* height)
@@ -130,14 +129,12 @@ HGLOBAL CreateSolidDib(int width, int height, COLORREF colour, int grey)
   const DWORD entries = grey ? 256 : 0;
   const LONG rowBytes = DibRowBytes(width, bitCount);
   const SIZE_T imageBytes = static_cast<SIZE_T>(rowBytes) * height;
-  HGLOBAL dib = AllocDibMemory(sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD) + imageBytes);
+  CGlobalMemory dib(AllocDibMemory(sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD) + imageBytes));
   if (!dib)
     return nullptr;
-  CGlobalLock lock(dib);
-  if (!lock) {
-    GlobalFree(dib);
+  CGlobalLock lock(dib.Get());
+  if (!lock)
     return nullptr;
-  }
   auto* h = static_cast<BITMAPINFOHEADER*>(lock.Data());
   h->biSize = sizeof(BITMAPINFOHEADER);
   h->biWidth = width;
@@ -165,7 +162,7 @@ HGLOBAL CreateSolidDib(int width, int height, COLORREF colour, int grey)
       }
     }
   }
-  return dib;
+  return dib.Detach();
 }
 
 HGLOBAL CropDib(HGLOBAL dib, const RECT* rect)
@@ -186,14 +183,12 @@ HGLOBAL CropDib(HGLOBAL dib, const RECT* rect)
   const LONG rowBytes = DibRowBytes(width, bits);
   const SIZE_T imageBytes = static_cast<SIZE_T>(rowBytes) * height;
   const DWORD headerBytes = view.header->biSize + view.tableBytes;
-  HGLOBAL crop = AllocDibMemory(headerBytes + imageBytes);
+  CGlobalMemory crop(AllocDibMemory(headerBytes + imageBytes));
   if (!crop)
     return nullptr;
-  CGlobalLock target(crop);
-  if (!target) {
-    GlobalFree(crop);
+  CGlobalLock target(crop.Get());
+  if (!target)
     return nullptr;
-  }
   std::memcpy(target.Data(), view.header, headerBytes);
   auto* h = static_cast<BITMAPINFOHEADER*>(target.Data());
   h->biWidth = width;
@@ -208,7 +203,7 @@ HGLOBAL CropDib(HGLOBAL dib, const RECT* rect)
     else
       RepackPixels(source, dest, rect->left, width, bits);
   }
-  return crop;
+  return crop.Detach();
 }
 
 HGLOBAL CropDibClamped(HGLOBAL dib, const RECT* rect)
@@ -254,15 +249,13 @@ HGLOBAL BlendDibsThroughMask(HGLOBAL background, HGLOBAL foreground, HGLOBAL mas
     return nullptr;
   if (back.bitCount != 24 || fore.bitCount != 24 || alpha.bitCount != 8)
     return nullptr;
-  HGLOBAL result = CreateSolidDib(back.width, back.height, RGB(0, 0, 0), 0);
+  CGlobalMemory result(CreateSolidDib(back.width, back.height, RGB(0, 0, 0), 0));
   if (!result)
     return nullptr;
-  CGlobalLock outLock(result);
+  CGlobalLock outLock(result.Get());
   DibView out;
-  if (!ViewDib(outLock, &out)) {
-    GlobalFree(result);
+  if (!ViewDib(outLock, &out))
     return nullptr;
-  }
   const RECT& fr = *foregroundRect;
   const RECT& mr = *maskRect;
   const LONG64 frWidth = fr.right - fr.left;
@@ -295,5 +288,5 @@ HGLOBAL BlendDibsThroughMask(HGLOBAL background, HGLOBAL foreground, HGLOBAL mas
       }
     }
   }
-  return result;
+  return result.Detach();
 }

@@ -1,7 +1,7 @@
 // Packed device-independent bitmaps in movable global memory: a 40-byte
 // BITMAPINFOHEADER, the colour table, then the pixel rows bottom-up, each
 // padded to 4 bytes. Every function that returns a picture returns a new
-// handle that the caller frees with GlobalFree. Any thread.
+// handle for the caller to free (a CGlobalMemory holds it). Any thread.
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,5 @@
 #include "DoubleBufferedCtrl.h"
+#include "Owners.h"
 
 #include <commctrl.h>
 
@@ -23,21 +24,16 @@ BOOL CDoubleBufferedCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
       const int width = area.right - area.left;
       const int height = area.bottom - area.top;
       if (dc && width > 0 && height > 0) {
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+        const CMemoryDeviceContext memory(CreateCompatibleDC(dc));
+        const CGdiObject bitmap(CreateCompatibleBitmap(dc, width, height));
         if (memory && bitmap) {
-          HGDIOBJ old = SelectObject(memory, bitmap);
+          const CObjectSelection selected(memory.Get(), bitmap.Get());
           RECT whole{0, 0, width, height};
           HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-          FillRect(memory, &whole, white);
-          FrameRect(memory, &whole, white);
-          BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
-          SelectObject(memory, old);
+          FillRect(memory.Get(), &whole, white);
+          FrameRect(memory.Get(), &whole, white);
+          BitBlt(dc, area.left, area.top, width, height, memory.Get(), 0, 0, SRCCOPY);
         }
-        if (bitmap)
-          DeleteObject(bitmap);
-        if (memory)
-          DeleteDC(memory);
       }
       result = 0;
       return TRUE;

@@ -42,8 +42,8 @@ const StyleElement kStyleElements[] = {
 
 std::wstring UiString(UINT id)
 {
-  wchar_t buffer[260] = {};
-  LoadUiString(id, buffer, 260);
+  wchar_t buffer[kUiTextChars] = {};
+  LoadUiString(id, buffer);
   return buffer;
 }
 

@@ -18,20 +18,10 @@
 
 namespace {
 
-const wchar_t kUserSection[] = L"USER";
-
-HINSTANCE OpenSettingLink(HWND owner, const wchar_t* key, const wchar_t* builtIn)
+HINSTANCE OpenSettingLink(HWND owner, const TextSettingKey& key)
 {
-  wchar_t address[260] = {};
-  GetProductSettingString(kUserSection, key, builtIn, address, 260);
-  return ReportIfUnopened(ShellExecuteW(owner, L"Open", address, nullptr, nullptr, SW_SHOWNORMAL), address);
-}
-
-std::wstring SettingText(const wchar_t* key)
-{
-  wchar_t value[260] = {};
-  GetProductSettingString(kUserSection, key, L"", value, 260);
-  return value;
+  const std::wstring address = GetProductSettingText(key);
+  return ReportIfUnopened(ShellExecuteW(owner, L"Open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL), address);
 }
 
 // The position of the first "<value>" from `from` on, in any case.
@@ -78,25 +68,13 @@ void ReportIfReportUnopened(HWND owner, const std::wstring& path, int written, i
   ShowMessageText((LoadUiText(text) + L"\r\n" + path).c_str(), owner, kMsgStyleErrorClose);
 }
 
-HINSTANCE OpenRegistrationLink(HWND owner)
-{
-  return OpenSettingLink(owner, L"HVBackupProductRegistration", L"https://www.halvenor.com/support/register");
-}
+HINSTANCE OpenRegistrationLink(HWND owner) { return OpenSettingLink(owner, settings::kProductRegistration); }
 
-HINSTANCE OpenAccessoriesLink(HWND owner)
-{
-  return OpenSettingLink(owner, L"HVBackupViewAccessories", L"https://www.halvenor.com/accessories");
-}
+HINSTANCE OpenAccessoriesLink(HWND owner) { return OpenSettingLink(owner, settings::kViewAccessories); }
 
-HINSTANCE OpenStoreLink(HWND owner)
-{
-  return OpenSettingLink(owner, L"HVBackupVisitHVStore", L"https://store.halvenor.com/");
-}
+HINSTANCE OpenStoreLink(HWND owner) { return OpenSettingLink(owner, settings::kVisitStore); }
 
-HINSTANCE OpenUpdatesLink(HWND owner)
-{
-  return OpenSettingLink(owner, L"HVBackupProductUpdates", L"https://www.halvenor.com/support/downloads");
-}
+HINSTANCE OpenUpdatesLink(HWND owner) { return OpenSettingLink(owner, settings::kProductUpdates); }
 
 std::wstring PercentEncode(const std::wstring& value)
 {
@@ -143,12 +121,13 @@ std::wstring FillLearnMoreAddress(const std::wstring& address, const std::wstrin
 void OpenLearnMoreLink()
 {
   CWaitCursor wait;
-  wchar_t version[260] = {};
+  wchar_t version[MAX_PATH] = {};
   GetProgramFileVersion(version);
   const std::wstring values[5] = {
-      SettingText(L"Serial_Number"), version, GetWindowNameStr(), GetLanguageText(), SettingText(L"Status"),
+      GetProductSettingText(settings::kSerialNumber), version, GetWindowNameStr(), GetLanguageText(),
+      GetProductSettingText(settings::kStatus),
   };
-  const std::wstring address = FillLearnMoreAddress(SettingText(L"LearnMore"), values, 5);
+  const std::wstring address = FillLearnMoreAddress(GetProductSettingText(settings::kLearnMore), values, 5);
   ReportIfUnopened(ShellOpen(address.c_str()), address);
 }
 
@@ -207,7 +186,7 @@ std::wstring GetLanguageText()
   const UINT id = LanguageTextId(translation[0]);
   if (!id)
     return L"";
-  wchar_t text[260] = {};
-  LoadUiString(id, text, 260);
+  wchar_t text[kUiTextChars] = {};
+  LoadUiString(id, text);
   return text;
 }

@@ -1,6 +1,8 @@
 #include "ScrollEdit.h"
+#include "Owners.h"
 
 #include "TextMeasure.h"
+#include "TextWrap.h"
 
 #include <cstring>
 #include <cwchar>
@@ -15,20 +17,15 @@ bool MeasureInElementFont(VepObj element, HDC dc, const wchar_t* text, int lengt
   VepFontRecord font = {};
   if (!element || !dc || !vep::GetElementFont(element, &font))
     return false;
-  wchar_t face[LF_FACESIZE] = {};
-  char narrow[sizeof font.faceName + 1] = {};
-  memcpy(narrow, font.faceName, sizeof font.faceName);
-  MultiByteToWideChar(CP_ACP, 0, narrow, -1, face, LF_FACESIZE);
-  face[LF_FACESIZE - 1] = L'\0';
-  HFONT logical = CreateFontW(-font.size, 0, 0, 0, font.bold ? 700 : 400, font.italic, font.underline, font.strikeOut,
-                              font.charSet, 0, 0, PROOF_QUALITY, 0, face);
+  const CGdiObject logical(CreateElementFont(font));
   if (!logical)
     return false;
-  HGDIOBJ previous = SelectObject(dc, logical);
   SIZE measured = {};
-  const bool measuredOk = GetTextExtentPoint32W(dc, text, length, &measured) != 0;
-  SelectObject(dc, previous);
-  DeleteObject(logical);
+  bool measuredOk = false;
+  {
+    const CObjectSelection selected(dc, logical.Get());
+    measuredOk = GetTextExtentPoint32W(dc, text, length, &measured) != 0;
+  }
   if (measuredOk)
     extent = measured;
   return measuredOk;
@@ -39,10 +36,9 @@ SIZE MeasureElementCharacter(VepObj element, HWND window)
   SIZE cell = {0, 0};
   if (!element)
     return cell;
-  if (HDC dc = GetDC(window)) {
-    MeasureInElementFont(element, dc, L"A", 1, cell);
-    ReleaseDC(window, dc);
-  }
+  const CWindowDeviceContext dc(window);
+  if (dc)
+    MeasureInElementFont(element, dc.Get(), L"A", 1, cell);
   return cell;
 }
 
@@ -74,9 +70,9 @@ const wchar_t* CScrollEdit::GetText()
 {
   m_text[0] = L'\0';
   if (m_element)
-    vep::GetElementText(m_element, 260, m_text);
+    vep::GetElementText(m_element, kUiTextChars, m_text);
   else if (m_hWnd)
-    GetWindowTextW(m_hWnd, m_text, 260);
+    GetWindowTextW(m_hWnd, m_text, kUiTextChars);
   return m_text;
 }
 
@@ -116,11 +112,11 @@ LRESULT CNameEdit::OnChar(WPARAM character, LPARAM)
 
 LRESULT CNameEdit::OnPaste()
 {
-  wchar_t before[260] = {};
-  GetWindowTextW(m_hWnd, before, 260);
+  wchar_t before[kUiTextChars] = {};
+  GetWindowTextW(m_hWnd, before, kUiTextChars);
   CallSuperWindowProc(WM_PASTE, 0, 0);
-  wchar_t after[260] = {};
-  GetWindowTextW(m_hWnd, after, 260);
+  wchar_t after[kUiTextChars] = {};
+  GetWindowTextW(m_hWnd, after, kUiTextChars);
   std::wstring text = after;
   if (text.size() > static_cast<size_t>(kPasteLimit))
     text.resize(kPasteLimit);

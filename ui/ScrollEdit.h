@@ -3,6 +3,7 @@
 // bars in place of its own. UI thread.
 #pragma once
 
+#include <UiText.h>
 #include <Vep.h>
 #include <atl/Window.h>
 
@@ -64,7 +65,7 @@ class CScrollEdit : public atl::CWindowImplRoot {
   VepObj m_horizontal = nullptr;
   VepObj m_vertical = nullptr;
   HWND m_scrolled = nullptr;
-  wchar_t m_text[260] = {};
+  wchar_t m_text[kUiTextChars] = {};
   CParentSubclass m_parent;
 };
 

@@ -22,8 +22,8 @@ struct StartupRecord {
   HINSTANCE previousInstance;  // passed through unread
   const wchar_t* commandLine;
   int showCommand;
-  wchar_t skinFolderName[260];    // "UI": the skin files below the program folder
-  wchar_t pluginFolderName[260];  // "VepricDll": framework modules below the program folder
+  wchar_t skinFolderName[MAX_PATH];    // "UI": the skin files below the program folder
+  wchar_t pluginFolderName[MAX_PATH];  // "VepricDll": framework modules below the program folder
 };
 
 // The start and stop functions of the four framework libraries, in start

@@ -1,33 +1,13 @@
 #include "SkinCtrl.h"
 
 #include "DibPicture.h"
+#include "Owners.h"
 
 #include <Paths.h>
 
 #include <algorithm>
 #include <cwchar>
 #include <vector>
-
-namespace {
-
-// Frees a rendered picture when the drawing step is done with it.
-class CDibHolder {
- public:
-  explicit CDibHolder(HGLOBAL dib) : m_dib(dib) {}
-  ~CDibHolder()
-  {
-    if (m_dib)
-      GlobalFree(m_dib);
-  }
-  CDibHolder(const CDibHolder&) = delete;
-  CDibHolder& operator=(const CDibHolder&) = delete;
-  HGLOBAL Get() const { return m_dib; }
-
- private:
-  HGLOBAL m_dib;
-};
-
-}  // namespace
 
 CSkinCtrl::CSkinCtrl() : m_image(*this) {}
 
@@ -129,22 +109,14 @@ void CSkinCtrl::PaintClipped(HDC target, const RECT& clip)
   const int height = clip.bottom - clip.top;
   if (width <= 0 || height <= 0)
     return;
-  HDC memory = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
-  if (!memory || !bitmap) {
-    if (bitmap)
-      DeleteObject(bitmap);
-    if (memory)
-      DeleteDC(memory);
+  CMemoryDeviceContext memory(CreateCompatibleDC(target));
+  CGdiObject bitmap(CreateCompatibleBitmap(target, width, height));
+  if (!memory || !bitmap)
     return;
-  }
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  SetViewportOrgEx(memory, -clip.left, -clip.top, nullptr);
-  DrawHeader(memory, clip);
-  BitBlt(target, clip.left, clip.top, width, height, memory, clip.left, clip.top, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  CObjectSelection selected(memory.Get(), bitmap.Get());
+  SetViewportOrgEx(memory.Get(), -clip.left, -clip.top, nullptr);
+  DrawHeader(memory.Get(), clip);
+  BitBlt(target, clip.left, clip.top, width, height, memory.Get(), clip.left, clip.top, SRCCOPY);
 }
 
 void CSkinCtrl::DrawHeader(HDC dc, const RECT& clip)
@@ -153,7 +125,7 @@ void CSkinCtrl::DrawHeader(HDC dc, const RECT& clip)
   GetClientRect(m_hWnd, &client);
   SetStretchBltMode(dc, COLORONCOLOR);
   {
-    CDibHolder background(m_image.Render(client.right, client.bottom, 0));
+    CGlobalMemory background(m_image.Render(client.right, client.bottom, 0));
     if (background.Get())
       PaintDib(dc, background.Get(), &client);
   }
@@ -193,7 +165,7 @@ void CSkinCtrl::DrawItem(HDC dc, const RECT& item, const wchar_t* text, int form
   const int itemWidth = item.right - item.left;
   const int itemHeight = item.bottom - item.top;
   {
-    CDibHolder background(m_image.Render(itemWidth, itemHeight, pressed ? 2 : 0));
+    CGlobalMemory background(m_image.Render(itemWidth, itemHeight, pressed ? 2 : 0));
     if (background.Get())
       PaintDib(dc, background.Get(), &item);
   }

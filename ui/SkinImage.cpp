@@ -27,12 +27,8 @@ void CSkinImage::FreeSlices()
 {
   for (int s = 0; s < kStateCount; ++s) {
     for (int i = 0; i < kSliceCount; ++i) {
-      if (m_colour[s][i])
-        GlobalFree(m_colour[s][i]);
-      if (m_mask[s][i])
-        GlobalFree(m_mask[s][i]);
-      m_colour[s][i] = nullptr;
-      m_mask[s][i] = nullptr;
+      m_colour[s][i].Close();
+      m_mask[s][i].Close();
     }
   }
   m_cut = false;
@@ -82,8 +78,8 @@ int CSkinImage::CutSlices()
     if (!layer)
       continue;
     for (int i = 0; i < kSliceCount; ++i) {
-      m_colour[s][i] = CropDibClamped(layer->colour, &m_source[i]);
-      m_mask[s][i] = CropDibClamped(layer->mask, &m_source[i]);
+      m_colour[s][i].Reset(CropDibClamped(layer->colour, &m_source[i]));
+      m_mask[s][i].Reset(CropDibClamped(layer->mask, &m_source[i]));
     }
   }
   m_cut = true;
@@ -117,17 +113,16 @@ HGLOBAL CSkinImage::RenderState(int width, int height, int state)
   const int sideRows = m_rows[1] + (m_rows[3] - m_rows[2]);
   if (width <= sideColumns || height <= sideRows)
     return DuplicateGlobalMemory(layer->colour);
-  HGLOBAL picture = CreateSolidDib(width, height, RGB(0, 0, 0), 0);
+  CGlobalMemory picture(CreateSolidDib(width, height, RGB(0, 0, 0), 0));
   for (int i = 0; picture && i < kSliceCount; ++i) {
     if (!m_colour[state][i] || !m_mask[state][i])
       continue;
-    HGLOBAL blended = BlendDibsThroughMask(picture, m_colour[state][i], m_mask[state][i], &m_target[i], &m_target[i]);
-    if (blended) {
-      GlobalFree(picture);
-      picture = blended;
-    }
+    HGLOBAL blended = BlendDibsThroughMask(picture.Get(), m_colour[state][i].Get(), m_mask[state][i].Get(),
+                                           &m_target[i], &m_target[i]);
+    if (blended)
+      picture.Reset(blended);
   }
-  return picture;
+  return picture.Detach();
 }
 
 CPsdSkinImage::~CPsdSkinImage() { Unload(); }

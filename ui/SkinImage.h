@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include "Owners.h"
+
 class CSkinImage {
  public:
   static constexpr int kStateCount = 4;
@@ -42,8 +44,8 @@ class CSkinImage {
 
   // The cut picture, for callers that draw by hand: slice i (column-major:
   // left column top, middle, bottom, then the centre and right columns).
-  HGLOBAL GetColourSlice(int state, int slice) const { return m_colour[state][slice]; }
-  HGLOBAL GetMaskSlice(int state, int slice) const { return m_mask[state][slice]; }
+  HGLOBAL GetColourSlice(int state, int slice) const { return m_colour[state][slice].Get(); }
+  HGLOBAL GetMaskSlice(int state, int slice) const { return m_mask[state][slice].Get(); }
   const RECT& GetSourceSlice(int slice) const { return m_source[slice]; }
   const RECT& GetTargetSlice(int slice) const { return m_target[slice]; }
 
@@ -56,8 +58,8 @@ class CSkinImage {
   QyImageData* m_image = nullptr;
   RECT m_source[kSliceCount] = {};
   RECT m_target[kSliceCount] = {};
-  HGLOBAL m_colour[kStateCount][kSliceCount] = {};
-  HGLOBAL m_mask[kStateCount][kSliceCount] = {};
+  CGlobalMemory m_colour[kStateCount][kSliceCount];
+  CGlobalMemory m_mask[kStateCount][kSliceCount];
   int m_width = 0;
   int m_height = 0;
   int m_state = 0;

@@ -1,5 +1,7 @@
 #include "TextWrap.h"
 
+#include "Owners.h"
+
 #include <cstring>
 #include <cwchar>
 
@@ -28,7 +30,9 @@ class CBoundedText {
   size_t m_length = 0;
 };
 
-HFONT MakeFont(const VepFontRecord& f)
+}  // namespace
+
+HFONT CreateElementFont(const VepFontRecord& f)
 {
   wchar_t face[LF_FACESIZE] = {};
   char narrow[sizeof f.faceName + 1] = {};
@@ -38,8 +42,6 @@ HFONT MakeFont(const VepFontRecord& f)
   return CreateFontW(-f.size, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, f.underline, f.strikeOut, f.charSet, 0,
                      0, PROOF_QUALITY, 0, face);
 }
-
-}  // namespace
 
 int WrapTextToWidth(const VepFontRecord* font, const wchar_t* text, const RECT* rect, HWND parent, wchar_t* output,
                     int capacity, DWORD style)
@@ -54,12 +56,13 @@ int WrapTextToWidth(const VepFontRecord* font, const wchar_t* text, const RECT* 
   if (!edit)
     return 0;
   SendMessageW(edit, EM_LIMITTEXT, kEditTextLimit, 0);
-  const HFONT hfont = MakeFont(*font);
+  // Declared before the edit goes, which holds it as its font until then.
+  const CGdiObject hfont(CreateElementFont(*font));
   if (!hfont) {
     DestroyWindow(edit);
     return 0;
   }
-  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(hfont), TRUE);
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(hfont.Get()), TRUE);
   SetWindowTextW(edit, text ? text : L"");
   const int lines = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
   for (int i = 0; i < lines; ++i) {
@@ -82,6 +85,5 @@ int WrapTextToWidth(const VepFontRecord* font, const wchar_t* text, const RECT* 
       out.Append(L"\r\n", 2);
   }
   DestroyWindow(edit);
-  DeleteObject(hfont);
   return 1;
 }

@@ -191,8 +191,9 @@ int wmain(int argc, wchar_t** argv)
   // The product's defaults, but no restore kit and no shadow copies: the
   // other copies make only the tree.
   const std::wstring settings = folder + L"-HVBackup.set";
-  WritePrivateProfileStringW(L"USER", L"CopyRestore", L"0", settings.c_str());
-  WritePrivateProfileStringW(L"ShadowCopy", L"SupportShadowCopy", L"0", settings.c_str());
+  WritePrivateProfileStringW(settings::kCopyRestore.section, settings::kCopyRestore.key, L"0", settings.c_str());
+  WritePrivateProfileStringW(settings::kAllowShadowCopy.section, settings::kAllowShadowCopy.key, L"0",
+                             settings.c_str());
   SetSettingsFilePaths(settings.c_str(), nullptr);
 
   fixture::TreeShape small;

@@ -100,7 +100,7 @@ int wmain(int argc, wchar_t** argv)
   int largeFiles = argc > 3 ? _wtoi(argv[3]) : 4;
   // The product's defaults, but no restore kit: xcopy copies only the tree.
   std::wstring settings = folder + L"-HVBackup.set";
-  WritePrivateProfileStringW(L"USER", L"CopyRestore", L"0", settings.c_str());
+  WritePrivateProfileStringW(settings::kCopyRestore.section, settings::kCopyRestore.key, L"0", settings.c_str());
   SetSettingsFilePaths(settings.c_str(), nullptr);
 
   RemoveTree(folder);

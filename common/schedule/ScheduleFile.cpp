@@ -247,20 +247,18 @@ void CScheduleFile::Unlock()
 
 void CScheduleFile::FreeDocument()
 {
-  if (m_document != nullptr)
-    xmlFreeDoc(m_document);
-  m_document = nullptr;
+  m_document.Close();
   m_root = nullptr;
 }
 
 void CScheduleFile::CreateRoot()
 {
-  m_root = xmlNewDocNode(m_document, nullptr, BAD_CAST "BackupSchedule", nullptr);
+  m_root = xmlNewDocNode(m_document.Get(), nullptr, BAD_CAST "BackupSchedule", nullptr);
   if (m_root == nullptr)
     return;
   xmlSetProp(m_root, BAD_CAST "Version", BAD_CAST "1.0");
   xmlSetProp(m_root, BAD_CAST "Name", BAD_CAST "BackupSchedule");
-  xmlDocSetRootElement(m_document, m_root);
+  xmlDocSetRootElement(m_document.Get(), m_root);
 }
 
 int CScheduleFile::Open() { return Open(INFINITE); }
@@ -278,23 +276,23 @@ int CScheduleFile::Open(DWORD waitMs)
   FreeDocument();
   m_damaged = false;
   bool notReadNow = false;
-  m_document = LoadXmlFile(m_path.c_str(), nullptr, 0, &notReadNow);
+  m_document.Reset(LoadXmlFile(m_path.c_str(), nullptr, 0, &notReadNow));
   if (notReadNow) {
     // Held by another program or failing to read: the list is not damaged,
     // and neither an empty list nor a save may stand for it.
     return 0;
   }
-  if (m_document == nullptr && GetFileAttributesW(m_path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+  if (!m_document && GetFileAttributesW(m_path.c_str()) != INVALID_FILE_ATTRIBUTES) {
     // A list that is there but damaged (cut off, not XML): what can still be
     // read is kept, and the file itself is kept aside at the next save.
     m_damaged = true;
-    m_document = LoadXmlFile(m_path.c_str(), nullptr, XML_PARSE_RECOVER);
+    m_document.Reset(LoadXmlFile(m_path.c_str(), nullptr, XML_PARSE_RECOVER));
   }
-  if (m_document == nullptr)
-    m_document = xmlNewDoc(BAD_CAST "1.0");
-  if (m_document == nullptr)
+  if (!m_document)
+    m_document.Reset(xmlNewDoc(BAD_CAST "1.0"));
+  if (!m_document)
     return 0;
-  m_root = xmlDocGetRootElement(m_document);
+  m_root = xmlDocGetRootElement(m_document.Get());
   if (m_root == nullptr)
     CreateRoot();
   return m_root != nullptr ? 1 : 0;
@@ -401,7 +399,7 @@ int CScheduleFile::AddSchedule(ScheduleRecord& record)
 
 int CScheduleFile::Save()
 {
-  if (m_document == nullptr || m_path.empty() || !Lock())
+  if (!m_document || m_path.empty() || !Lock())
     return 0;
   if (m_damaged) {
     // The damaged list stays beside the new one, under a name no earlier
@@ -410,7 +408,7 @@ int CScheduleFile::Save()
       return 0;
     m_damaged = false;
   }
-  if (!SaveXmlFileEncoded(m_path.c_str(), m_document, "UTF-16"))
+  if (!SaveXmlFileEncoded(m_path.c_str(), m_document.Get(), "UTF-16"))
     return 0;
   NotifyScheduleChanged();
   return 1;

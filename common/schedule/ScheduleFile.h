@@ -9,6 +9,8 @@
 
 #include <libxml/tree.h>
 
+#include "Owners.h"
+
 #include <windows.h>
 
 #include <string>
@@ -101,7 +103,7 @@ class CScheduleFile {
   void FreeDocument();
 
   std::wstring m_path;
-  xmlDocPtr m_document = nullptr;
+  CXmlDoc m_document;
   xmlNodePtr m_root = nullptr;
   CNamedMutex m_mutex{kScheduleListMutexName};
   bool m_locked = false;

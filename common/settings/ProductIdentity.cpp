@@ -12,24 +12,14 @@
 
 namespace {
 
-// Configuration: where a menu item without its own link leads.
-constexpr const wchar_t kMakerWebSite[] = L"https://www.tovelin.com/";
-
-bool UseSettingsFileIdentity() { return GetProductSettingBool(L"Common", L"UseRes", 0) != 0; }
-
-std::wstring ProductSettingText(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue)
-{
-  wchar_t buffer[MAX_PATH] = {};
-  GetProductSettingString(section, key, defaultValue, buffer, MAX_PATH);
-  return buffer;
-}
+bool UseSettingsFileIdentity() { return IsProductSettingOn(settings::kUseSettingsFileIdentity); }
 
 }  // namespace
 
 std::wstring GetWindowNameStr()
 {
   if (UseSettingsFileIdentity())
-    return ProductSettingText(L"KVBackup", L"WindowName", kDefaultWindowName);
+    return GetProductSettingText(settings::kWindowName);
   if (HasApplicationObject()) {
     wchar_t buffer[MAX_PATH] = {};
     LoadUiString(kWindowNameText, buffer, MAX_PATH);
@@ -50,7 +40,7 @@ void GetProductWindowName(wchar_t* buffer)
 std::wstring GetWindowClassName()
 {
   if (UseSettingsFileIdentity())
-    return ProductSettingText(L"KVBackup", L"ClassName", kDefaultWindowClassName);
+    return GetProductSettingText(settings::kWindowClassName);
   return kDefaultWindowClassName;
 }
 
@@ -89,7 +79,9 @@ std::wstring GetInternetLink(DWORD code)
   wchar_t key[5] = {};
   for (int i = 0; i < 4; ++i)
     key[i] = static_cast<unsigned char>(characters[i]);
-  return ProductSettingText(L"MENUINTERNET", key, kMakerWebSite);
+  const TextSettingKey link{settings::kInternetMenuSection, key, settings::kInternetMenuDefault,
+                            settings::kInternetMenuLinkChars};
+  return GetProductSettingText(link);
 }
 
 HINSTANCE OpenInternetLink(DWORD code)

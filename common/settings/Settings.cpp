@@ -85,3 +85,42 @@ int WriteUserSettingString(const wchar_t* section, const wchar_t* key, const wch
     return 0;
   return WritePrivateProfileStringW(section, key, value, g_userSettingsPath) ? 1 : 0;
 }
+
+int GetProductSetting(const IntSettingKey& key) { return GetProductSettingInt(key.section, key.key, key.defaultValue); }
+
+bool IsProductSettingOn(const BoolSettingKey& key)
+{
+  return GetProductSettingBool(key.section, key.key, key.defaultValue) != 0;
+}
+
+int GetProductSettingText(const TextSettingKey& key, wchar_t* buffer, int capacity)
+{
+  return GetProductSettingString(key.section, key.key, key.defaultValue, buffer,
+                                 capacity < key.capacity ? capacity : key.capacity);
+}
+
+std::wstring GetProductSettingText(const TextSettingKey& key)
+{
+  std::wstring text(static_cast<size_t>(key.capacity), L'\0');
+  text.resize(static_cast<size_t>(GetProductSettingText(key, &text[0], key.capacity)));
+  return text;
+}
+
+std::wstring GetUserSettingText(const TextSettingKey& key)
+{
+  std::wstring text(static_cast<size_t>(key.capacity), L'\0');
+  text.resize(
+      static_cast<size_t>(GetUserSettingString(key.section, key.key, key.defaultValue, &text[0], key.capacity)));
+  return text;
+}
+
+int WriteUserSetting(const TextSettingKey& key, const wchar_t* value)
+{
+  return WriteUserSettingString(key.section, key.key, value);
+}
+
+int GetColumnWidthSetting(const wchar_t* columnKey, int fallback)
+{
+  return GetUserSettingInt(settings::kColumnWidthSection, columnKey,
+                           GetProductSettingInt(settings::kColumnWidthSection, columnKey, fallback));
+}

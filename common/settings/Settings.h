@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "SettingKeys.h"
+
 constexpr const wchar_t kProductSettingsFileName[] = L"HVBackup.set";
 constexpr const wchar_t kUserSettingsFileName[] = L"HVBackup.ini";
 
@@ -28,9 +32,34 @@ int GetProductSettingBool(const wchar_t* section, const wchar_t* key, int defaul
 int GetProductSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
                             int capacity);
 
+// The same accessors over the keys of SettingKeys.h, with their defaults.
+int GetProductSetting(const IntSettingKey& key);
+bool IsProductSettingOn(const BoolSettingKey& key);
+// The text cut to the key's capacity.
+std::wstring GetProductSettingText(const TextSettingKey& key);
+// Into a buffer: at most the key's capacity or the buffer's, whichever is
+// less; the count copied.
+int GetProductSettingText(const TextSettingKey& key, wchar_t* buffer, int capacity);
+template <size_t N>
+int GetProductSettingText(const TextSettingKey& key, wchar_t (&buffer)[N])
+{
+  return GetProductSettingText(key, buffer, static_cast<int>(N));
+}
+
+// Whether a finished backup marks its target folder, and so whether a search
+// passes over marked folders.
+inline bool BackupTargetsAreMarked() { return IsProductSettingOn(settings::kSupportBackupedFlag); }
+
 // "HVBackup.ini", the same rules.
 int GetUserSettingInt(const wchar_t* section, const wchar_t* key, int defaultValue);
 int GetUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
                          int capacity);
 // Writes one key, creating the file and the section when missing; nonzero on success.
 int WriteUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+
+std::wstring GetUserSettingText(const TextSettingKey& key);
+int WriteUserSetting(const TextSettingKey& key, const wchar_t* value);
+
+// A column width of section "ColumnWidth": the user file's value, else the
+// product file's, else the fallback.
+int GetColumnWidthSetting(const wchar_t* columnKey, int fallback);

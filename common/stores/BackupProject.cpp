@@ -120,9 +120,9 @@ CProjectDocument::~CProjectDocument() { ReleaseNodes(); }
 
 void CProjectDocument::ReleaseNodes()
 {
-  ReleaseAndClear(m_currentNode);
-  ReleaseAndClear(m_optionNode);
-  ReleaseAndClear(m_contentNode);
+  m_currentNode.Reset();
+  m_optionNode.Reset();
+  m_contentNode.Reset();
 }
 
 int CProjectDocument::AppendElement(IXMLDOMNode* parent, CXmlElement& element, IXMLDOMNode** created)
@@ -143,8 +143,8 @@ int CProjectDocument::SaveProject(const wchar_t* path, const CBackupProject& rec
   m_record = &record;
   m_path = path;
   ReleaseNodes();
-  int ok =
-      SUCCEEDED(Create()) && SUCCEEDED(GetRootNode(&m_currentNode)) && WriteSkeleton() && WriteBody() && SaveToPath();
+  int ok = SUCCEEDED(Create()) && SUCCEEDED(GetRootNode(m_currentNode.Put())) && WriteSkeleton() && WriteBody() &&
+           SaveToPath();
   ReleaseNodes();
   m_record = nullptr;
   return ok ? 1 : 0;
@@ -152,7 +152,7 @@ int CProjectDocument::SaveProject(const wchar_t* path, const CBackupProject& rec
 
 int CProjectDocument::WriteSkeleton()
 {
-  if (m_record == nullptr || m_currentNode == nullptr)
+  if (m_record == nullptr || !m_currentNode)
     return 0;
   GUID stop;
   if (FAILED(CoCreateGuid(&stop)))
@@ -160,10 +160,9 @@ int CProjectDocument::WriteSkeleton()
   // Appends the element below the current node, which it then becomes.
   auto descendInto = [this](CXmlElement& element) {
     IXMLDOMNode* appended = nullptr;
-    if (!AppendElement(m_currentNode, element, &appended))
+    if (!AppendElement(m_currentNode.Get(), element, &appended))
       return false;
-    m_currentNode->Release();
-    m_currentNode = appended;
+    m_currentNode.Reset(appended);
     return true;
   };
   CProjectElement project(m_document);
@@ -177,7 +176,8 @@ int CProjectDocument::WriteSkeleton()
 
   COptionElement option(m_document);
   CContentElement content(m_document);
-  return AppendElement(m_currentNode, option, &m_optionNode) && AppendElement(m_currentNode, content, &m_contentNode)
+  return AppendElement(m_currentNode.Get(), option, m_optionNode.Put()) &&
+                 AppendElement(m_currentNode.Get(), content, m_contentNode.Put())
              ? 1
              : 0;
 }
@@ -186,10 +186,10 @@ int CProjectDocument::WriteBody() { return 1; }
 
 int CProjectDocument::AddTextElement(const wchar_t* name, const wchar_t* value)
 {
-  if (m_optionNode == nullptr)
+  if (!m_optionNode)
     return 0;
   CTextElement element(m_document, name, value);
-  return AppendElement(m_optionNode, element, nullptr);
+  return AppendElement(m_optionNode.Get(), element, nullptr);
 }
 
 int CProjectDocument::WriteOptionValues()
@@ -221,14 +221,14 @@ int CProjectDocument::SaveToPath()
   return SUCCEEDED(hr) ? 1 : 0;
 }
 
-CProjectReader::~CProjectReader() { ReleaseAndClear(m_rootNode); }
+CProjectReader::~CProjectReader() = default;
 
 int CProjectReader::LoadFile(const wchar_t* path, CBackupProject& record, std::vector<std::wstring>* contentItems)
 {
   if (path == nullptr || path[0] == L'\0')
     return 0;
   m_contentItems = contentItems;
-  ReleaseAndClear(m_rootNode);
+  m_rootNode.Reset();
   m_nodesRead = 0;
   // The search for stale saves reads the whole folder: a reader of many
   // projects of one folder searches it once.
@@ -250,7 +250,7 @@ int CProjectReader::LoadFile(const wchar_t* path, CBackupProject& record, std::v
     hr = Load(source);
   VariantClear(&source);
   if (SUCCEEDED(hr))
-    hr = GetRootNode(&m_rootNode);
+    hr = GetRootNode(m_rootNode.Put());
   if (SUCCEEDED(hr))
     hr = ReadProjectAttributes();
   if (SUCCEEDED(hr))

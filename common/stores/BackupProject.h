@@ -75,9 +75,9 @@ class CProjectDocument : public CXmlDocument, public CShellHelper {
   int AppendElement(IXMLDOMNode* parent, CXmlElement& element, IXMLDOMNode** created);
   void ReleaseNodes();
 
-  IXMLDOMNode* m_currentNode = nullptr;
-  IXMLDOMNode* m_optionNode = nullptr;
-  IXMLDOMNode* m_contentNode = nullptr;
+  CComPointer<IXMLDOMNode> m_currentNode;
+  CComPointer<IXMLDOMNode> m_optionNode;
+  CComPointer<IXMLDOMNode> m_contentNode;
   const CBackupProject* m_record = nullptr;
   std::wstring m_path;
   std::wstring m_scratch;
@@ -109,7 +109,7 @@ class CProjectReader : public CXmlDocument {
   bool CountNodeRead();
 
   CBackupProject* m_record = nullptr;
-  IXMLDOMNode* m_rootNode = nullptr;
+  CComPointer<IXMLDOMNode> m_rootNode;
   std::vector<std::wstring>* m_contentItems = nullptr;
   int m_nodesRead = 0;
   // The folders whose stale saves this reader removed, upper-cased.

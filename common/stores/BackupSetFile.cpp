@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -104,13 +105,15 @@ int AddInt64Child(xmlNodePtr parent, const char* name, const LONGLONG* value)
   return value != nullptr ? AddInt64Child(parent, name, *value) : 0;
 }
 
-int ReadTextChild(xmlNodePtr element, const char* name, wchar_t* buffer, size_t capacity)
+// Into a field of the record, cut to its size.
+template <size_t N>
+int ReadTextChild(xmlNodePtr element, const char* name, wchar_t (&field)[N])
 {
   std::wstring text;
   if (!ChildText(element, name, text))
     return 0;
   if (!text.empty())
-    CopyTextCut(buffer, capacity, text.c_str());
+    CopyTextCut(field, N, text.c_str());
   return 1;
 }
 
@@ -172,11 +175,11 @@ void RebuildCommentLineBreaks(wchar_t* comment, size_t capacity)
 
 int ReadBackupElement(xmlNodePtr element, BackupSetRecord& r)
 {
-  if (!ReadTextChild(element, "PASSWORD", r.password, 32) ||
-      !ReadTextChild(element, "PROJECTNAME", r.projectName, 32) || !ReadTextChild(element, "COMMENT", r.comment, 1024))
+  if (!ReadTextChild(element, "PASSWORD", r.password) || !ReadTextChild(element, "PROJECTNAME", r.projectName) ||
+      !ReadTextChild(element, "COMMENT", r.comment))
     return 0;
-  RebuildCommentLineBreaks(r.comment, 1024);
-  if (!ReadTextChild(element, "SAVETO", r.saveTo, MAX_PATH) || !ReadInt64Child(element, "TOTALSIZE", &r.totalSize) ||
+  RebuildCommentLineBreaks(r.comment, std::size(r.comment));
+  if (!ReadTextChild(element, "SAVETO", r.saveTo) || !ReadInt64Child(element, "TOTALSIZE", &r.totalSize) ||
       !ReadInt64Child(element, "TOTALFILENUM", &r.totalFileCount) ||
       !ReadIntChild(element, "BACKUPTYPE", &r.backupType) ||
       !ReadIntChild(element, "BACKUPPROJECT", &r.backupProject)) {
@@ -188,7 +191,7 @@ int ReadBackupElement(xmlNodePtr element, BackupSetRecord& r)
     return 0;
   }
   if (!ReadInt64ChildOrZero(element, "BACKUPTIME", &r.backupTime) ||
-      !ReadTextChild(element, "DestDUDFile", r.destDudFile, MAX_PATH))
+      !ReadTextChild(element, "DestDUDFile", r.destDudFile))
     return 0;
   std::wstring drives;
   if (!ChildText(element, "DriveInfo", drives))
@@ -199,27 +202,21 @@ int ReadBackupElement(xmlNodePtr element, BackupSetRecord& r)
 
 CBackupSetFile::~CBackupSetFile() { FreeDocument(); }
 
-void CBackupSetFile::FreeDocument()
-{
-  if (m_document != nullptr) {
-    xmlFreeDoc(m_document);
-    m_document = nullptr;
-  }
-}
+void CBackupSetFile::FreeDocument() { m_document.Close(); }
 
 int CBackupSetFile::Write(const BackupSetRecord& record, const wchar_t* path)
 {
   EnsureXmlLibrary();
   FreeDocument();
-  m_document = xmlNewDoc(BAD_CAST "1.0");
-  if (m_document == nullptr)
+  m_document.Reset(xmlNewDoc(BAD_CAST "1.0"));
+  if (!m_document)
     return 0;
   xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "BACKUPSET");
   if (root == nullptr) {
     FreeDocument();
     return 0;
   }
-  xmlDocSetRootElement(m_document, root);
+  xmlDocSetRootElement(m_document.Get(), root);
 
   xmlNodePtr backup = xmlNewChild(root, nullptr, BAD_CAST "BACKUP", nullptr);
   wchar_t guid[kGuidTextChars];
@@ -254,7 +251,7 @@ int CBackupSetFile::Write(const BackupSetRecord& record, const wchar_t* path)
     const size_t slash = target.find_last_of(L'\\');
     if (slash != std::wstring::npos)
       RemoveStaleBackupSetSaves(target.substr(0, slash));
-    saved = !target.empty() && SaveXmlFile(target.c_str(), m_document) > 0;
+    saved = !target.empty() && SaveXmlFile(target.c_str(), m_document.Get()) > 0;
   }
   FreeDocument();
   return saved ? 1 : 0;
@@ -266,10 +263,10 @@ int CBackupSetFile::Read(const wchar_t* path, BackupSetRecord& record)
     return 0;
   CopyField(record.sourcePath, path);
   FreeDocument();
-  m_document = LoadXmlFile(path, nullptr, 0);
-  if (m_document == nullptr)
+  m_document.Reset(LoadXmlFile(path, nullptr, 0));
+  if (!m_document)
     return 0;
-  xmlNodePtr root = xmlDocGetRootElement(m_document);
+  xmlNodePtr root = xmlDocGetRootElement(m_document.Get());
   if (root == nullptr) {
     FreeDocument();
     return 0;

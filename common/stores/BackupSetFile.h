@@ -7,6 +7,8 @@
 
 #include <libxml/tree.h>
 
+#include "Owners.h"
+
 #include <windows.h>
 
 #include <deque>
@@ -61,7 +63,7 @@ class CBackupSetFile {
  private:
   void FreeDocument();
 
-  xmlDocPtr m_document = nullptr;
+  CXmlDoc m_document;
 };
 
 // Element helpers of the writer and the reader; nonzero on success.

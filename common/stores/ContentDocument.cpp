@@ -71,17 +71,16 @@ bool CContentDocument::IsListedChild(FileCheckState folderState, FileCheckState 
 
 HTREEITEM CContentDocument::FindMyComputerItem(HTREEITEM root)
 {
-  LPITEMIDLIST computer = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer)) || !computer)
+  CItemIdList computer;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.Put())) || !computer)
     return nullptr;
   HTREEITEM found = nullptr;
   for (HTREEITEM child = TreeView_GetChild(m_selectionTree, root); child && !found;
        child = TreeView_GetNextSibling(m_selectionTree, child)) {
     FileSelectionItem* record = Record(child);
-    if (record && ComparePidls(nullptr, record->absolutePidl, computer))
+    if (record && ComparePidls(nullptr, record->absolutePidl, computer.Get()))
       found = child;
   }
-  CoTaskMemFree(computer);
   return found;
 }
 
@@ -94,7 +93,7 @@ int CContentDocument::WriteContentTree()
     return 1;
   for (HTREEITEM drive = TreeView_GetChild(m_selectionTree, computer); drive;
        drive = TreeView_GetNextSibling(m_selectionTree, drive)) {
-    if (!WriteTreeItem(m_contentNode, drive))
+    if (!WriteTreeItem(m_contentNode.Get(), drive))
       return 0;
   }
   return 1;
@@ -139,9 +138,7 @@ int CContentDocument::AddFolderElement(IXMLDOMNode* parent, HTREEITEM item, IXML
   IXMLDOMNode* node = nullptr;
   if (!AppendElement(parent, element, &node))
     return 0;
-  if (m_currentNode)
-    m_currentNode->Release();
-  m_currentNode = node;
+  m_currentNode.Reset(node);
   if (created) {
     node->AddRef();
     *created = node;

@@ -55,9 +55,9 @@ int MakeUserDataFilePath(std::wstring& path, const wchar_t* subfolder, const wch
   return MakeTimestampFileName(path, folder, extension);
 }
 
-int MakeFolderFilePath(std::wstring& path, const wchar_t* folderOrNumber, const wchar_t* extension)
+int MakeFolderFilePath(std::wstring& path, const CTextArgument& folderArgument, const wchar_t* extension)
 {
-  const std::wstring folder = ResolveUiTextArgument(folderOrNumber);
+  const std::wstring folder = folderArgument.Resolve();
   if (folder.empty())
     return 0;
   return MakeTimestampFileName(path, folder, extension);

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "UiText.h"
+
 constexpr const wchar_t kDefaultUserDataSubfolder[] = L"BackupProject";
 constexpr const wchar_t kDefaultProjectExtension[] = L".xml";
 // Counters tried after the bare time-stamped name before giving up.
@@ -29,7 +31,7 @@ int MakeTimestampFileNameAt(std::wstring& path, std::wstring folder, const wchar
 // A new file name in GetUserDataFolder(subfolder).
 int MakeUserDataFilePath(std::wstring& path, const wchar_t* subfolder, const wchar_t* extension);
 // A new file name in the folder, which may be the number of a UI text.
-int MakeFolderFilePath(std::wstring& path, const wchar_t* folderOrNumber, const wchar_t* extension);
+int MakeFolderFilePath(std::wstring& path, const CTextArgument& folder, const wchar_t* extension);
 // GetUserDataFolder(subfolder), made when missing, followed by the name and
 // extension of `file`. 0 when the folder could not be made.
 int ResolveUserDataFolder(std::wstring& path, const wchar_t* subfolder, const wchar_t* file);

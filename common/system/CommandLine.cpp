@@ -115,33 +115,33 @@ int CCommandLine::Parse(const wchar_t* text)
   return m_entries.empty() ? 0 : 1;
 }
 
-std::wstring CCommandLine::LookupKey(const wchar_t* name) const
+std::wstring CCommandLine::LookupKey(const CTextArgument& name) const
 {
   std::wstring key;
-  if (name == nullptr)
+  if (name.IsNull())
     return key;
-  if (reinterpret_cast<uintptr_t>(name) < 0x10000) {
+  if (name.IsUiTextNumber()) {
     wchar_t text[kCommandLineTokenCapacity] = {};
-    if (LoadUiString(static_cast<UINT>(reinterpret_cast<uintptr_t>(name)), text, kCommandLineTokenCapacity) <= 0)
+    if (LoadUiString(name.UiTextNumber(), text) <= 0)
       return key;
     key = text;
   } else {
-    key = name;
+    key = name.Resolve();
   }
   return m_caseSensitive ? key : ToLower(key);
 }
 
-int CCommandLine::HasSwitch(const wchar_t* name) const
+int CCommandLine::HasSwitch(const CTextArgument& name) const
 {
-  if (name == nullptr)
+  if (name.IsNull())
     return 0;
   const std::wstring key = LookupKey(name);
   return !key.empty() && m_entries.find(key) != m_entries.end() ? 1 : 0;
 }
 
-int CCommandLine::GetSwitchValue(const wchar_t* name, std::wstring& value) const
+int CCommandLine::GetSwitchValue(const CTextArgument& name, std::wstring& value) const
 {
-  if (name == nullptr)
+  if (name.IsNull())
     return 0;
   const std::wstring key = LookupKey(name);
   auto found = key.empty() ? m_entries.end() : m_entries.find(key);

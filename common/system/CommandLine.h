@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "UiText.h"
+
 // Result of the token functions when no token is left.
 constexpr int kNoMoreTokens = 259;
 // Characters of one token, its terminator included; longer tokens are cut.
@@ -26,15 +28,15 @@ class CCommandLine {
 
   // Replaces what was parsed before; 1 when at least one entry was found.
   int Parse(const wchar_t* text);
-  // name is a text, or below 0x10000 the number of a UI text.
-  int HasSwitch(const wchar_t* name) const;
-  int GetSwitchValue(const wchar_t* name, std::wstring& value) const;
+  // The switch's name may be the number of a UI text.
+  int HasSwitch(const CTextArgument& name) const;
+  int GetSwitchValue(const CTextArgument& name, std::wstring& value) const;
 
   const std::wstring& Text() const { return m_text; }
   const std::map<std::wstring, std::wstring>& Entries() const { return m_entries; }
 
  private:
-  std::wstring LookupKey(const wchar_t* name) const;
+  std::wstring LookupKey(const CTextArgument& name) const;
 
   std::wstring m_text;
   std::map<std::wstring, std::wstring> m_entries;

@@ -29,6 +29,14 @@ ULONGLONG EntryFileSize(const EntryData& data)
   return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+// The hidden and system files, which the system keeps for itself: both
+// attributes set. Unreadable attributes (INVALID_FILE_ATTRIBUTES) are none.
+inline bool IsHiddenSystemFile(DWORD attributes)
+{
+  constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kHiddenSystem) == kHiddenSystem;
+}
+
 void ClearArchiveBit(const wchar_t* path);
 // 1 when the attributes can be read and the archive bit is clear.
 int IsArchiveBitClear(const wchar_t* path);
@@ -51,5 +59,6 @@ std::wstring SystemNameOf(HANDLE handle);
 // cannot be told.
 bool IsOwnEntryOf(HANDLE folder, HANDLE entry, const std::wstring& name);
 
-// The FileVersion text of the program's own version block; 0 when it cannot be read.
+// The FileVersion text of the program's own version block into a buffer of
+// MAX_PATH characters; 0 when it cannot be read.
 int GetProgramFileVersion(wchar_t* buffer);

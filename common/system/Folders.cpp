@@ -90,9 +90,9 @@ int CreateDirectoryPath(const wchar_t* path)
   return IsDirectory(path) ? 0 : -1;
 }
 
-int IsFolderReadOnly(const wchar_t* folderOrNumber)
+int IsFolderReadOnly(const CTextArgument& folderArgument)
 {
-  const std::wstring folder = ResolveUiTextArgument(folderOrNumber);
+  const std::wstring folder = folderArgument.Resolve();
   if (folder.empty())
     return 0;
   SYSTEMTIME now;
@@ -167,11 +167,11 @@ int MakeUniqueFolderName(const wchar_t* parent, const wchar_t* name, std::wstrin
   return 1;
 }
 
-int DeleteFolderTree(const wchar_t* folderOrNumber)
+int DeleteFolderTree(const CTextArgument& folderArgument)
 {
-  if (GetProductSettingInt(L"USER", L"DeleteTempFile", 1) == 0)
+  if (!IsProductSettingOn(settings::kDeleteTempFile))
     return 1;
-  const std::wstring folder = ResolveUiTextArgument(folderOrNumber);
+  const std::wstring folder = folderArgument.Resolve();
   if (folder.empty() || folder.find(L':') == std::wstring::npos || folder[0] == L'\\')
     return 0;
   // A trailing "/" or a second "\\" does not make a drive root any less one.

@@ -1,14 +1,14 @@
 // Folders: whether one is there, making, probing, naming and deleting them,
 // and the free space of their drive. Paths are wide texts of at most
 // MAX_PATH - 1 characters. Callable from any thread.
-//
-// Arguments named folderOrNumber take a pointer or, below 0x10000, the number
-// of a UI text (see UiText.h).
+// A folder given as a CTextArgument may be the number of a UI text (UiText.h).
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+
+#include "UiText.h"
 
 // 1 when the path's attributes can be read and name a folder.
 int IsDirectory(const wchar_t* path);
@@ -19,7 +19,7 @@ int CreateDirectoryPath(const wchar_t* path);
 
 // 1 when no new file can be made in the folder. The probe is a new file only,
 // deleted when it is closed: nothing that exists is touched.
-int IsFolderReadOnly(const wchar_t* folderOrNumber);
+int IsFolderReadOnly(const CTextArgument& folder);
 // 1 usable, -1 the folder does not exist, -2 it is not writable.
 int CheckDestinationFolder(const wchar_t* folder);
 // 1 when the folder exists and holds anything besides "." and "..".
@@ -35,7 +35,7 @@ int MakeUniqueFolderName(const wchar_t* parent, const wchar_t* name, std::wstrin
 // ("C:\", "C:/", "C:\\") and anything that is not a directory. A link inside
 // the tree (junction, symbolic link) is removed itself; what it points to is
 // never entered. 0 when anything could not be deleted.
-int DeleteFolderTree(const wchar_t* folderOrNumber);
+int DeleteFolderTree(const CTextArgument& folder);
 
 // 1 when the drive of the path has more than `needed` bytes free for this user.
 int HasFreeSpace(const wchar_t* path, ULONGLONG needed);

@@ -102,8 +102,8 @@ wchar_t* GetProgramFolder(wchar_t* buffer, int capacity) { return GetModuleFolde
 
 const wchar_t* GetAppFolderStr(std::wstring& folder)
 {
-  wchar_t buffer[520];
-  if (GetProgramFolder(buffer, 520) == nullptr) {
+  wchar_t buffer[kLongPathChars];
+  if (GetProgramFolder(buffer, kLongPathChars) == nullptr) {
     folder.clear();
     return nullptr;
   }
@@ -121,16 +121,22 @@ std::wstring MakeProgramFilePath(const wchar_t* name)
   return path;
 }
 
-std::wstring MakeFolderFilePathStr(const wchar_t* folderOrResource, const wchar_t* name)
+std::wstring MakeFolderFilePathStr(const wchar_t* folder, const wchar_t* name)
 {
-  std::wstring path;
-  if (folderOrResource != nullptr && reinterpret_cast<ULONG_PTR>(folderOrResource) < 0x10000) {
-    wchar_t text[520] = {};
-    LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(reinterpret_cast<ULONG_PTR>(folderOrResource)), text, 520);
-    path = text;
-  } else if (folderOrResource != nullptr) {
-    path = folderOrResource;
-  }
+  if (folder != nullptr && reinterpret_cast<ULONG_PTR>(folder) < 0x10000)
+    return MakeFolderFilePathStr(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(folder)), name);
+  std::wstring path = folder != nullptr ? folder : L"";
+  EnsureTrailingBackslash(path, 1);
+  if (name != nullptr)
+    path += name;
+  return path;
+}
+
+std::wstring MakeFolderFilePathStr(UINT folderStringResource, const wchar_t* name)
+{
+  wchar_t text[kLongPathChars] = {};
+  LoadStringW(GetModuleHandleW(nullptr), folderStringResource, text, kLongPathChars);
+  std::wstring path = text;
   EnsureTrailingBackslash(path, 1);
   if (name != nullptr)
     path += name;
@@ -170,7 +176,7 @@ int EnsureTrailingBackslash(std::wstring& path, int append)
     return 0;
   if (path.back() == L'\\')
     return 1;
-  if (append && path.size() + 1 < 520)
+  if (append && path.size() + 1 < static_cast<size_t>(kLongPathChars))
     path += L'\\';
   return 0;
 }
@@ -256,6 +262,11 @@ size_t ShareEnd(const std::wstring& path)
 }  // namespace
 
 bool IsDriveRoot(const std::wstring& path) { return path.size() == 3 && StartsWithDrive(path); }
+
+bool IsDriveWithoutPath(const std::wstring& path)
+{
+  return path.size() == 2 && IsDriveLetter(path[0]) && path[1] == L':';
+}
 
 bool IsShareRoot(const std::wstring& path)
 {

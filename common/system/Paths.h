@@ -48,6 +48,9 @@ bool IsDeviceName(const wchar_t* name, size_t* stemLength = nullptr);
 // "X:\" (or "X:/") for a letter X, nothing after it. "X:" alone is no root: it names the
 // drive's current folder.
 bool IsDriveRoot(const std::wstring& path);
+// "X:" for a letter X, nothing after it: a drive without a path, which the
+// joining above takes for its root.
+bool IsDriveWithoutPath(const std::wstring& path);
 // "\\server\share" with both named and nothing after it, a trailing separator
 // not counted either.
 bool IsShareRoot(const std::wstring& path);
@@ -74,14 +77,18 @@ std::wstring VolumeOfPath(const wchar_t* path);
 // empty buffer, when the name is empty, has no backslash or does not fit.
 wchar_t* GetModuleFolderPath(HMODULE module, wchar_t* buffer, int capacity);
 wchar_t* GetProgramFolder(wchar_t* buffer, int capacity);
-// The program folder in a string (520 characters at most); null on failure.
+// The longest folder text the helpers below build: a path and a name below it.
+constexpr int kLongPathChars = 2 * MAX_PATH;
+// The program folder in a string (kLongPathChars characters at most); null on failure.
 const wchar_t* GetAppFolderStr(std::wstring& folder);
 
 // The program folder with its trailing backslash, then the name when it is not empty.
 std::wstring MakeProgramFilePath(const wchar_t* name);
-// The folder with a trailing backslash ensured, then the name. A folder below
-// 0x10000 is the number of a string resource of the program itself (LoadStringW).
-std::wstring MakeFolderFilePathStr(const wchar_t* folderOrResource, const wchar_t* name);
+// The folder with a trailing backslash ensured, then the name. A folder value
+// below 0x10000 is taken for the number of a string resource of the program
+// itself, as the second form takes it.
+std::wstring MakeFolderFilePathStr(const wchar_t* folder, const wchar_t* name);
+std::wstring MakeFolderFilePathStr(UINT folderStringResource, const wchar_t* name);
 // Name and extension of the path, joined ("x.DUD").
 void GetFileNameAndExt(const wchar_t* path, wchar_t* buffer);
 

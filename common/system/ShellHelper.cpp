@@ -207,12 +207,10 @@ HRESULT CShellHelper::GetInternetShortcutURL(const wchar_t* path, std::wstring& 
     return FAILED(hr) ? hr : E_FAIL;
   hr = LoadFromFile(locator.Get(), path);
   if (SUCCEEDED(hr)) {
-    LPWSTR url = nullptr;
-    hr = locator->GetURL(&url);
-    if (SUCCEEDED(hr) && url != nullptr) {
-      text = url;
-      CoTaskMemFree(url);
-    }
+    CTaskMemory url;
+    hr = locator->GetURL(reinterpret_cast<LPWSTR*>(url.Put()));
+    if (SUCCEEDED(hr) && url)
+      text = static_cast<const wchar_t*>(url.Get());
   }
   return hr;
 }

@@ -19,11 +19,11 @@ std::wstring LoadUiText(UINT number)
   }
 }
 
-std::wstring ResolveUiTextArgument(const wchar_t* textOrNumber)
+std::wstring CTextArgument::Resolve() const
 {
-  if (textOrNumber == nullptr)
+  if (IsNull())
     return std::wstring();
-  if (IsUiTextNumber(textOrNumber))
-    return LoadUiText(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(textOrNumber)));
-  return std::wstring(textOrNumber);
+  if (IsUiTextNumber())
+    return LoadUiText(UiTextNumber());
+  return std::wstring(m_value);
 }

@@ -2,6 +2,7 @@
 
 #include "DomWalk.h"
 #include "StoredXml.h"
+#include "Owners.h"
 #include "XmlIo.h"
 
 #include <objbase.h>
@@ -84,22 +85,19 @@ HRESULT ReadWholeStream(IUnknown* source, std::string& bytes)
 // A stream over a copy of the bytes, for the component to read.
 HRESULT MakeMemoryStream(const std::string& bytes, IStream** stream)
 {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() > 0 ? bytes.size() : 1);
-  if (memory == nullptr)
+  CGlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes.size() > 0 ? bytes.size() : 1));
+  if (!memory)
     return E_OUTOFMEMORY;
-  void* target = GlobalLock(memory);
-  if (target == nullptr) {
-    GlobalFree(memory);
+  void* target = GlobalLock(memory.Get());
+  if (target == nullptr)
     return E_OUTOFMEMORY;
-  }
   if (!bytes.empty())
     memcpy(target, bytes.data(), bytes.size());
-  GlobalUnlock(memory);
-  HRESULT hr = CreateStreamOnHGlobal(memory, TRUE, stream);
-  if (FAILED(hr)) {
-    GlobalFree(memory);
+  GlobalUnlock(memory.Get());
+  const HRESULT hr = CreateStreamOnHGlobal(memory.Get(), TRUE, stream);
+  if (FAILED(hr))
     return hr;
-  }
+  memory.Detach();  // the stream frees it now
   ULARGE_INTEGER size;
   size.QuadPart = bytes.size();
   return (*stream)->SetSize(size);

@@ -438,15 +438,11 @@ xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bo
   context->sax->internalSubset = RefuseDocumentType;
   // A store is a local file: never fetch an external entity or DTD for it;
   // a damaged one is not reported (readers take what they can).
-  xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
-                                         options | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  CXmlDoc document(xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
+                                     options | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   xmlFreeParserCtxt(context);
-  if (documentType && document != nullptr) {
-    // What a recovering parse kept of it is not read either.
-    xmlFreeDoc(document);
-    document = nullptr;
-  }
-  return document;
+  // What a recovering parse kept of a document type is not read either.
+  return documentType ? nullptr : document.Detach();
 }
 
 CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root, bool* notReadNow)

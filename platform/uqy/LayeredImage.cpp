@@ -2,6 +2,8 @@
 
 #include <uQY.h>
 
+#include <owners/HandleOwners.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -45,13 +47,12 @@ struct ParsedLayer {
   const unsigned char* mask = nullptr;
 };
 
+// The record owns the pictures of its layers.
 void FreeLayers(QyImageData* data, uint32_t count)
 {
   for (uint32_t i = 0; i < count; ++i) {
-    if (data->layers[i].colour)
-      GlobalFree(data->layers[i].colour);
-    if (data->layers[i].mask)
-      GlobalFree(data->layers[i].mask);
+    CGlobalMemory colour(data->layers[i].colour);
+    CGlobalMemory mask(data->layers[i].mask);
   }
 }
 
@@ -87,10 +88,12 @@ HGLOBAL LoadLayeredImage(const std::wstring& path)
       return nullptr;
   }
   const size_t size = sizeof(QyImageData) + sizeof(QyLayer) * (count > 0 ? count - 1 : 0);
-  HGLOBAL image = GlobalAlloc(GHND, size);
+  CGlobalMemory image(GlobalAlloc(GHND, size));
   if (!image)
     return nullptr;
-  QyImageData* data = static_cast<QyImageData*>(GlobalLock(image));
+  QyImageData* data = static_cast<QyImageData*>(GlobalLock(image.Get()));
+  if (!data)
+    return nullptr;
   data->size = sizeof(QyImageData);
   data->layerCount = count;
   for (uint32_t i = 0; i < count; ++i) {
@@ -103,15 +106,14 @@ HGLOBAL LoadLayeredImage(const std::wstring& path)
     out.mask = NewDib(l.width, l.height, 8);
     if (!out.colour || !out.mask) {
       FreeLayers(data, i + 1);
-      GlobalUnlock(image);
-      GlobalFree(image);
+      GlobalUnlock(image.Get());
       return nullptr;
     }
     FillDib(out.colour, l.colour, 3);
     FillDib(out.mask, l.mask, 1);
   }
-  GlobalUnlock(image);
-  return image;
+  GlobalUnlock(image.Get());
+  return image.Detach();
 }
 
 void DeleteLayeredImage(HGLOBAL image)
@@ -121,7 +123,7 @@ void DeleteLayeredImage(HGLOBAL image)
     return;
   FreeLayers(data, data->layerCount);
   GlobalUnlock(image);
-  GlobalFree(image);
+  CGlobalMemory whole(image);  // freed as the function ends, after its layers
 }
 
 }  // namespace uqy

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <owners/HandleOwners.h>
+
 #include <string>
 #include <vector>
 
@@ -36,8 +38,8 @@ inline std::vector<FolderEntry> ListFolder(const std::wstring& folder, const std
   std::vector<FolderEntry> entries;
   WIN32_FIND_DATAW data;
   const std::wstring query = (verbatim ? L"\\\\?\\" : L"") + WithBackslash(folder) + pattern;
-  HANDLE search = FindFirstFileW(query.c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE)
+  const CFindHandle search(FindFirstFileW(query.c_str(), &data));
+  if (!search)
     return entries;
   do {
     const std::wstring name = data.cFileName;
@@ -50,8 +52,7 @@ inline std::vector<FolderEntry> ListFolder(const std::wstring& folder, const std
     entry.lastWrite =
         static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
     entries.push_back(entry);
-  } while (FindNextFileW(search, &data));
-  FindClose(search);
+  } while (FindNextFileW(search.Get(), &data));
   return entries;
 }
 

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <owners/HandleOwners.h>
+
 #include <string>
 #include <vector>
 
@@ -19,11 +21,11 @@ inline DWORD RunAndWait(const std::wstring& program, const std::wstring& command
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &process))
     return kProbeNotRun;
-  CloseHandle(process.hThread);
+  const CHandle thread(process.hThread);
+  const CHandle child(process.hProcess);
   DWORD code = kProbeNotRun;
-  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
-    GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
+  if (WaitForSingleObject(child.Get(), 30000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(child.Get(), &code);
   return code;
 }
 

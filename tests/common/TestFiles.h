@@ -54,16 +54,15 @@ inline void RemoveFolderTree(std::wstring folder)
 // The bytes of the whole file; nothing when it cannot be opened.
 inline std::optional<std::string> ReadWholeFile(const std::wstring& path)
 {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
+  const CFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file)
     return std::nullopt;
   std::string bytes;
   char buffer[65536];
   DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+  while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
     bytes.append(buffer, read);
-  CloseHandle(file);
   return bytes;
 }
 

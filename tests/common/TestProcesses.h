@@ -7,21 +7,22 @@
 
 #include <tlhelp32.h>
 
+#include <owners/HandleOwners.h>
+
 #include <vector>
 
 // The ids of the running processes of that file name (any case).
 inline std::vector<DWORD> ProcessesNamed(const wchar_t* name)
 {
   std::vector<DWORD> found;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE)
+  const CFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));  // INVALID_HANDLE_VALUE on failure
+  if (!snapshot)
     return found;
   PROCESSENTRY32W entry{sizeof entry};
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
     if (_wcsicmp(entry.szExeFile, name) == 0)
       found.push_back(entry.th32ProcessID);
   }
-  CloseHandle(snapshot);
   return found;
 }
 
@@ -29,10 +30,10 @@ inline std::vector<DWORD> ProcessesNamed(const wchar_t* name)
 inline void EndProcessesNamed(const wchar_t* name)
 {
   for (DWORD id : ProcessesNamed(name)) {
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 5000);
-      CloseHandle(process);
+    const CHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+    if (process) {
+      TerminateProcess(process.Get(), 0);
+      WaitForSingleObject(process.Get(), 5000);
     }
   }
 }

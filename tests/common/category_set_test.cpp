@@ -208,10 +208,10 @@ TEST(CategoryStore, ASetWhoseFileCouldNotBeReadIsNeverWrittenOverIt)
   const std::string stored = ReadBytes(path);
   for (const FileHolder& holder : kFileHolders) {
     CategorySet set;
-    HANDLE held = HoldFile(path, holder);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.how;
+    CFileHandle held(HoldFile(path, holder));
+    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE) << holder.how;
     EXPECT_EQ(LoadCategoriesXmlFile(path.c_str(), set, nullptr), 0) << holder.how;
-    CloseHandle(held);
+    held.Close();
     EXPECT_EQ(WriteCategoriesXmlFile(path.c_str(), set), 0) << holder.how;
     EXPECT_EQ(ReadBytes(path), stored) << holder.how;
     ASSERT_EQ(LoadCategoriesXmlFile(path.c_str(), set, nullptr), 1) << holder.how;

@@ -61,10 +61,10 @@ TEST_F(DriveSettingsFile, MadeOnlyWhenMissingAsUtf16)
   // A file that is there but cannot be opened keeps every setting.
   ASSERT_TRUE(SaveIncludeMode(0));
   const std::string before = ReadBytes(path);
-  HANDLE lock = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  CFileHandle lock(CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_NE(lock.Get(), INVALID_HANDLE_VALUE);
   EXPECT_TRUE(GetBackupSettingFilePath(again));
-  CloseHandle(lock);
+  lock.Close();
   EXPECT_EQ(ReadBytes(path), before);
 }
 
@@ -202,10 +202,10 @@ TEST_F(DriveIdentity, UnusableFilesGiveZeroAndStayAsTheyAre)
 
   // Locked by another program: neither rewritten nor deleted.
   ASSERT_TRUE(WriteBytes(file, std::string(20, 'y')));
-  HANDLE lock = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  CFileHandle lock(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_NE(lock.Get(), INVALID_HANDLE_VALUE);
   EXPECT_TRUE(IsEqualGUID(ReadOrCreateDriveIdentityAt(DRIVE_FIXED, root.Path().c_str()), GUID{}));
-  CloseHandle(lock);
+  lock.Close();
   EXPECT_EQ(ReadBytes(file), std::string(20, 'y'));
 }
 

@@ -102,6 +102,45 @@ TEST(KernelOwners, HandlesAreClosedAtTheEndOfTheirOwner)
   EXPECT_EQ(CHandle().Get(), nullptr);
 }
 
+TEST(GdiOwners, ASelectionPutsBackWhatItReplacedAndTheContextIsDeleted)
+{
+  HDC raw = nullptr;
+  {
+    const CWindowDeviceContext screen(nullptr);
+    ASSERT_TRUE(screen);
+    const CMemoryDeviceContext memory(CreateCompatibleDC(screen.Get()));
+    ASSERT_TRUE(memory);
+    raw = memory.Get();
+    const HGDIOBJ before = GetCurrentObject(memory.Get(), OBJ_BITMAP);
+    const CGdiObject bitmap(CreateCompatibleBitmap(screen.Get(), 4, 4));
+    ASSERT_TRUE(bitmap);
+    {
+      const CObjectSelection selected(memory.Get(), bitmap.Get());
+      EXPECT_EQ(bitmap.Get(), GetCurrentObject(memory.Get(), OBJ_BITMAP));
+    }
+    EXPECT_EQ(before, GetCurrentObject(memory.Get(), OBJ_BITMAP));
+    EXPECT_EQ(static_cast<DWORD>(OBJ_MEMDC), GetObjectType(raw));
+  }
+  EXPECT_EQ(0u, GetObjectType(raw)) << "the memory context is gone with its owner";
+  const CObjectSelection nothing(nullptr, nullptr);  // selects nothing and puts nothing back
+}
+
+TEST(MemoryOwners, AGlobalBlockIsFreedWithItsOwnerAndHandedOnByDetach)
+{
+  HGLOBAL raw = nullptr;
+  {
+    const CGlobalMemory block(GlobalAlloc(GHND, 16));
+    ASSERT_TRUE(block);
+    raw = block.Get();
+    EXPECT_GE(GlobalSize(raw), 16u);
+  }
+  EXPECT_EQ(0u, GlobalSize(raw));
+  CGlobalMemory handedOn(GlobalAlloc(GHND, 8));
+  const HGLOBAL kept = handedOn.Detach();
+  EXPECT_GE(GlobalSize(kept), 8u) << "a detached block stays";
+  GlobalMemoryTraits::Free(kept);
+}
+
 // An object that counts its references.
 class CCountedObject : public IUnknown {
  public:

@@ -84,11 +84,11 @@ TEST(FileTests, AFileNobodyMayReadExistsButCannotBeRead)
   CScratchFolder scratch;
   const std::wstring file = scratch.Write(L"held.txt");
   const std::wstring folder = scratch.MakeFolder(L"sub");
-  HANDLE writer = CreateFileForWrite(file.c_str());
-  ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+  CFileHandle writer(CreateFileForWrite(file.c_str()));
+  ASSERT_NE(INVALID_HANDLE_VALUE, writer.Get());
   EXPECT_EQ(1, IsExistingFile(file.c_str()));
   EXPECT_EQ(0, FileExists(file.c_str())) << "held by a writer that shares no reading";
-  CloseHandle(writer);
+  writer.Close();
   EXPECT_EQ(1, FileExists(file.c_str()));
   EXPECT_EQ(0, FileExists(folder.c_str())) << "a folder is never a file to read";
 }
@@ -192,6 +192,38 @@ TEST(PathQuestions, TheSpelledFormWhereThePlainOneWouldChangeAName)
     EXPECT_EQ(HasNameTheNormalFormChanges(c.path), c.changes) << Narrow(c.path);
     EXPECT_EQ(VerbatimPathForm(c.path), c.form) << Narrow(c.path);
   }
+}
+
+TEST(PathQuestions, DriveWithoutPathIsALetterAndAColonOnly)
+{
+  const struct {
+    const wchar_t* path;
+    bool driveOnly;
+  } cases[] = {
+      {L"C:", true},  {L"z:", true},  {L"C:\\", false}, {L"C:/", false}, {L"C:x", false},
+      {L"1:", false}, {L"::", false}, {L"C", false},    {L"", false},    {L"\\\\", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.driveOnly, IsDriveWithoutPath(c.path)) << std::string(c.path, c.path + wcslen(c.path));
+}
+
+TEST(FileTests, HiddenSystemFilesHaveBothAttributes)
+{
+  const struct {
+    DWORD attributes;
+    bool hiddenSystem;
+  } cases[] = {
+      {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, true},
+      {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY, true},
+      {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, true},
+      {FILE_ATTRIBUTE_HIDDEN, false},
+      {FILE_ATTRIBUTE_SYSTEM, false},
+      {FILE_ATTRIBUTE_NORMAL, false},
+      {0, false},
+      {INVALID_FILE_ATTRIBUTES, false},  // nothing could be read
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.hiddenSystem, IsHiddenSystemFile(c.attributes)) << std::hex << c.attributes;
 }
 
 TEST(PathQuestions, DeviceNamesTheSystemKeepsForItself)
@@ -454,9 +486,7 @@ TEST_F(DeleteFolderTreeTest, DriveRootInAnySpellingIsRefused)
   ASSERT_TRUE(Exists(L"K:\\keep.txt")) << "the test setup maps K:";
   const std::wstring folder = L"K:\\tree";
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  HANDLE file = CreateFileForWrite((folder + L"\\a.txt").c_str());
-  ASSERT_NE(INVALID_HANDLE_VALUE, file);
-  CloseHandle(file);
+  ASSERT_NE(INVALID_HANDLE_VALUE, CFileHandle(CreateFileForWrite((folder + L"\\a.txt").c_str())).Get());
   for (const wchar_t* root : {L"K:\\", L"K:/", L"K:\\\\", L"K:\\/", L"K://", L"K:"})
     EXPECT_EQ(0, DeleteFolderTree(root)) << Narrow(root);
   EXPECT_TRUE(Exists(L"K:\\keep.txt"));
@@ -485,10 +515,8 @@ TEST_F(DeleteFolderTreeTest, EntryBeyondThePathLimitIsReportedAndTheRestDeleted)
   const std::wstring folder = target / L"tree";
   const std::wstring longName(MAX_PATH - folder.size() + 5, L'n');
   const std::wstring longPath = L"\\\\?\\" + folder + L"\\" + longName;
-  HANDLE file = CreateFileW(longPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
+  if (!CFileHandle(CreateFileW(longPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)))
     GTEST_SKIP() << "this system makes no names beyond the path limit";
-  CloseHandle(file);
 
   EXPECT_EQ(0, DeleteFolderTree(folder.c_str()));
   EXPECT_FALSE(Exists(folder + L"\\short.txt"));
@@ -515,19 +543,18 @@ TEST(FileHandles, ReadersShareWithReadersAndWritersWithNobody)
   CScratchFolder scratch;
   const std::wstring path = scratch.Write(L"f.txt", "old content");
 
-  HANDLE reader = OpenFileForRead(path.c_str());
-  ASSERT_NE(INVALID_HANDLE_VALUE, reader);
-  HANDLE second = OpenFileForRead(path.c_str());
-  EXPECT_NE(INVALID_HANDLE_VALUE, second);
-  CloseHandle(second);
-  EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileForWrite(path.c_str())) << "a reader does not share writing";
-  CloseHandle(reader);
+  CFileHandle reader(OpenFileForRead(path.c_str()));
+  ASSERT_NE(INVALID_HANDLE_VALUE, reader.Get());
+  EXPECT_NE(INVALID_HANDLE_VALUE, CFileHandle(OpenFileForRead(path.c_str())).Get());
+  EXPECT_EQ(INVALID_HANDLE_VALUE, CFileHandle(CreateFileForWrite(path.c_str())).Get())
+      << "a reader does not share writing";
+  reader.Close();
 
-  HANDLE writer = CreateFileForWrite(path.c_str());
-  ASSERT_NE(INVALID_HANDLE_VALUE, writer);
-  EXPECT_EQ(0u, GetFileSize(writer, nullptr)) << "the file is made anew";
-  EXPECT_EQ(INVALID_HANDLE_VALUE, OpenFileForRead(path.c_str()));
-  CloseHandle(writer);
+  CFileHandle writer(CreateFileForWrite(path.c_str()));
+  ASSERT_NE(INVALID_HANDLE_VALUE, writer.Get());
+  EXPECT_EQ(0u, GetFileSize(writer.Get(), nullptr)) << "the file is made anew";
+  EXPECT_EQ(INVALID_HANDLE_VALUE, CFileHandle(OpenFileForRead(path.c_str())).Get());
+  writer.Close();
 
   EXPECT_EQ(INVALID_HANDLE_VALUE, OpenFileForRead((scratch / L"missing").c_str()));
   FILE* stream = OpenFileW(path.c_str(), L"rb");

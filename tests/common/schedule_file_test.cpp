@@ -269,15 +269,15 @@ TEST_F(ScheduleList, AListThatCannotBeReadNowIsNeitherEmptiedNorReplaced)
   }
   const std::string four = ReadBytes(path);
   for (const FileHolder& holder : kFileHolders) {
-    HANDLE held = HoldFile(path, holder);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.how;
+    CFileHandle held(HoldFile(path, holder));
+    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE) << holder.how;
     {
       CScheduleFile list;
       EXPECT_EQ(list.Open(), 0) << holder.how;
       EXPECT_FALSE(list.WasDamaged()) << holder.how;
       EXPECT_EQ(list.LoadRecords(nullptr, 0), 0) << holder.how;
       // The other program lets go before this one saves.
-      CloseHandle(held);
+      held.Close();
       ScheduleRecord added = Record(L"{ADDED}", project);
       list.AddSchedule(added);
       EXPECT_EQ(list.Save(), 0) << holder.how;
@@ -448,6 +448,8 @@ TEST_F(ScheduleList, TwoProcessesAddingAtOnceLoseNothing)
   STARTUPINFOW si = {sizeof si};
   PROCESS_INFORMATION pi = {};
   ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  const CHandle writerThread(pi.hThread);
+  const CHandle writer(pi.hProcess);
   int notices = 0;
   for (int i = 0; i < kEach; ++i) {
     CScheduleFile list;
@@ -457,11 +459,9 @@ TEST_F(ScheduleList, TwoProcessesAddingAtOnceLoseNothing)
     ASSERT_EQ(list.Save(), 1);
     notices += notice.CountNotices();
   }
-  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(writer.Get(), 60000), WAIT_OBJECT_0);
   DWORD code = 99;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
+  GetExitCodeProcess(writer.Get(), &code);
   EXPECT_EQ(code, 0u);
   notices += notice.CountNotices();
   // Two notices per save: both lookups find the one window.

@@ -88,6 +88,147 @@ TEST_F(SettingsTest, MissingFileOrKeyGivesEveryDefault)
   }
 }
 
+TEST_F(SettingsTest, TheBackupMarkerSettingIsOneBooleanForEveryReader)
+{
+  const struct {
+    const char* file;
+    bool marked;
+  } cases[] = {
+      {"", true},
+      {"[USER]\r\nSupportBackupedFlag=0\r\n", false},
+      {"[USER]\r\nSupportBackupedFlag=1\r\n", true},
+      {"[USER]\r\nSupportBackupedFlag=2\r\n", true},
+      {"[USER]\r\nSupportBackupedFlag=-1\r\n", true},
+      {"[user]\r\nsupportbackupedflag=0\r\n", false},
+  };
+  for (const auto& c : cases) {
+    WriteProduct(c.file);
+    EXPECT_EQ(c.marked, BackupTargetsAreMarked()) << c.file;
+  }
+}
+
+std::string IniLine(const wchar_t* section, const wchar_t* key, const std::string& value)
+{
+  return "[" + Narrow(section) + "]\r\n" + Narrow(key) + "=" + value + "\r\n";
+}
+
+// The key table against the list of both files' keys: each key's section,
+// name and default, and each read from a file that sets it.
+TEST_F(SettingsTest, TheKeyTableListsEveryKeyWithItsDefault)
+{
+  const struct {
+    BoolSettingKey key;
+    const wchar_t* section;
+    const wchar_t* name;
+    bool on;
+  } booleans[] = {
+      {settings::kUseSettingsFileIdentity, L"Common", L"UseRes", false},
+      {settings::kShowProgressBar, L"USER", L"ShowProgressBar", true},
+      {settings::kDeleteTemporaryAfterFailure, L"USER", L"DeleteTmp", true},
+      {settings::kSpecialDriveFirst, L"USER", L"SPECIALDRIVEFIRST", false},
+      {settings::kShowLastResult, L"USER", L"ShowLastResult", true},
+      {settings::kFilterTemp, L"USER", L"FilterTemp", true},
+      {settings::kFilterAllUserTemp, L"USER", L"FilterAllUserTemp", true},
+      {settings::kSupportBackupedFlag, L"USER", L"SupportBackupedFlag", true},
+      {settings::kHideBackupedFlag, L"USER", L"HideBackupedFlag", false},
+      {settings::kCopyCategories, L"USER", L"CopyCatagory", true},
+      {settings::kCopyRestore, L"USER", L"CopyRestore", true},
+      {settings::kForceShadowCopy, L"USER", L"SupportShadowCopy", false},
+      {settings::kAllowShadowCopy, L"ShadowCopy", L"SupportShadowCopy", true},
+      {settings::kShowDialogAlways, L"USER", L"ShowDlgAlways", true},
+      {settings::kFilterRecycledBin, L"USER", L"FilterRecycledBin", true},
+      {settings::kDeleteTempFile, L"USER", L"DeleteTempFile", true},
+      {settings::kAutoDeleteProject, L"User", L"AutoDeleteProject", false},
+      {settings::kAutoRefreshPath, L"User", L"AutoRefreshPath", false},
+  };
+  for (const auto& b : booleans) {
+    EXPECT_STREQ(b.section, b.key.section) << Narrow(b.name);
+    EXPECT_STREQ(b.name, b.key.key);
+    WriteProduct("");
+    EXPECT_EQ(b.on, IsProductSettingOn(b.key)) << Narrow(b.name);
+    WriteProduct(IniLine(b.section, b.name, b.on ? "0" : "3"));
+    EXPECT_EQ(!b.on, IsProductSettingOn(b.key)) << Narrow(b.name) << " set in the file";
+  }
+
+  const struct {
+    IntSettingKey key;
+    const wchar_t* name;
+    int defaultValue;
+  } integers[] = {
+      {settings::kScheduleType, L"ScheduleType", 2},
+      {settings::kScheduleWeekDay, L"ScheduleWeekDate", 1},
+      {settings::kScheduleHour, L"ScheduleHour", 5},
+      {settings::kScheduleMinute, L"ScheduleMinute", 0},
+  };
+  for (const auto& i : integers) {
+    EXPECT_STREQ(L"Schedule", i.key.section);
+    EXPECT_STREQ(i.name, i.key.key);
+    WriteProduct("");
+    EXPECT_EQ(i.defaultValue, GetProductSetting(i.key)) << Narrow(i.name);
+    WriteProduct(IniLine(L"Schedule", i.name, "-7"));
+    EXPECT_EQ(-7, GetProductSetting(i.key)) << Narrow(i.name);
+  }
+
+  const struct {
+    TextSettingKey key;
+    const wchar_t* section;
+    const wchar_t* name;
+    const wchar_t* defaultValue;
+    int capacity;
+  } texts[] = {
+      {settings::kWindowName, L"KVBackup", L"WindowName", L"HV Backup", 260},
+      {settings::kWindowClassName, L"KVBackup", L"ClassName", L"Kovalume2FHalvenor", 260},
+      {settings::kDefaultDrive, L"USER", L"DEFAULTDRIVE", L"HV", 520},
+      {settings::kLastResultFormat, L"USER", L"LastResultFormat", L" (%s)", 260},
+      {settings::kStatus, L"USER", L"Status", L"", 260},
+      {settings::kLearnMore, L"USER", L"LearnMore", L"", 260},
+      {settings::kSerialNumber, L"USER", L"Serial_Number", L"", 260},
+      {settings::kMonitorName, L"Monitor", L"Name", L"dURIrizuva.exe", 260},
+      {settings::kLastBackupPath, L"BACKUP", L"Path", L"", 520},
+      {settings::kLastBackupDiscGuid, L"BACKUP", L"DiscGUID", L"", 260},
+  };
+  for (const auto& t : texts) {
+    EXPECT_STREQ(t.section, t.key.section) << Narrow(t.name);
+    EXPECT_STREQ(t.name, t.key.key);
+    EXPECT_STREQ(t.defaultValue, t.key.defaultValue) << Narrow(t.name);
+    EXPECT_EQ(t.capacity, t.key.capacity) << Narrow(t.name);
+  }
+  for (const TextSettingKey& link :
+       {settings::kProductRegistration, settings::kViewAccessories, settings::kVisitStore, settings::kProductUpdates}) {
+    EXPECT_STREQ(L"USER", link.section);
+    EXPECT_EQ(0, wcsncmp(L"https://", link.defaultValue, 8)) << Narrow(link.key);
+  }
+}
+
+TEST_F(SettingsTest, TextKeysAreCutToTheirCapacityAndToTheBuffer)
+{
+  WriteProduct("[USER]\r\nDEFAULTDRIVE=" + std::string(700, 'd') + "\r\nLastResultFormat=" + std::string(400, 'f') +
+               "\r\n");
+  EXPECT_EQ(std::wstring(519, L'd'), GetProductSettingText(settings::kDefaultDrive));
+  EXPECT_EQ(std::wstring(259, L'f'), GetProductSettingText(settings::kLastResultFormat));
+  wchar_t small[8];
+  EXPECT_EQ(7, GetProductSettingText(settings::kDefaultDrive, small));
+  EXPECT_STREQ(L"ddddddd", small);
+  wchar_t large[600];
+  EXPECT_EQ(259, GetProductSettingText(settings::kLastResultFormat, large)) << "the key's capacity, not the buffer's";
+
+  EXPECT_EQ(L"", GetUserSettingText(settings::kLastBackupPath));
+  EXPECT_NE(0, WriteUserSetting(settings::kLastBackupPath, L"E:\\Backups"));
+  EXPECT_EQ(L"E:\\Backups", GetUserSettingText(settings::kLastBackupPath));
+  EXPECT_EQ(L"", GetUserSettingText(settings::kLastBackupDiscGuid));
+}
+
+TEST_F(SettingsTest, ColumnWidthOfTheUserFileWinsOverTheProductFileAndTheFallback)
+{
+  EXPECT_EQ(-2, GetColumnWidthSetting(settings::kNameColumnWidth, -2));
+  WriteProduct("[ColumnWidth]\r\nName=150\r\nStatus=90\r\n");
+  EXPECT_EQ(150, GetColumnWidthSetting(settings::kNameColumnWidth, -2));
+  WriteUser("[columnwidth]\r\nname=170\r\n");
+  EXPECT_EQ(170, GetColumnWidthSetting(settings::kNameColumnWidth, -2));
+  EXPECT_EQ(90, GetColumnWidthSetting(settings::kStatusColumnWidth, -2));
+  EXPECT_EQ(-2, GetColumnWidthSetting(settings::kTargetPathColumnWidth, -2));
+}
+
 TEST_F(SettingsTest, SectionsAndKeysMatchWithoutRegardToCase)
 {
   WriteProduct("[User]\r\nShowProgressBar=0\r\nAutoDeleteProject=1\r\n[shadowcopy]\r\nsupportshadowcopy=0\r\n");

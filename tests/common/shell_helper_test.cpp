@@ -106,21 +106,21 @@ TEST_F(ShellHelperTest, StrRetKinds)
   STRRET value = {};
   value.uType = STRRET_CSTR;
   strcpy(value.cStr, "ansi name");
-  LPWSTR text = nullptr;
-  ASSERT_EQ(shell.StrRetToString(value, &text, nullptr), S_OK);
-  EXPECT_STREQ(text, L"ansi name");
-  CoTaskMemFree(text);
+  CTaskMemory text;
+  ASSERT_EQ(shell.StrRetToString(value, reinterpret_cast<LPWSTR*>(text.Put()), nullptr), S_OK);
+  EXPECT_STREQ(static_cast<const wchar_t*>(text.Get()), L"ansi name");
 
   const std::string list = MakeList({std::string("xxoffset\0", 9)});
   value.uType = STRRET_OFFSET;
   value.uOffset = 4;
-  ASSERT_EQ(shell.StrRetToString(value, &text, AsList(list)), S_OK);
-  EXPECT_STREQ(text, L"offset");
-  CoTaskMemFree(text);
+  ASSERT_EQ(shell.StrRetToString(value, reinterpret_cast<LPWSTR*>(text.Put()), AsList(list)), S_OK);
+  EXPECT_STREQ(static_cast<const wchar_t*>(text.Get()), L"offset");
 
   value.uType = 7;
-  EXPECT_EQ(shell.StrRetToString(value, &text, nullptr), E_FAIL);
-  EXPECT_EQ(text, nullptr);
+  wchar_t callersText[] = L"left by the caller";
+  LPWSTR unset = callersText;
+  EXPECT_EQ(shell.StrRetToString(value, &unset, nullptr), E_FAIL);
+  EXPECT_EQ(unset, nullptr);
 }
 
 TEST_F(ShellHelperTest, SettingsReadOnThisSystem)

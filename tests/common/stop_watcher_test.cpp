@@ -1,13 +1,15 @@
 #include "StopWatcher.h"
 
+#include <owners/HandleOwners.h>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // An unnamed manual-reset event, as a run's stop event is.
 struct StopEvent {
-  HANDLE handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ~StopEvent() { CloseHandle(handle); }
+  CHandle owner{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE handle = owner.Get();
 };
 
 // Asks until the watch answers a stop, for at most ten seconds: the watch's

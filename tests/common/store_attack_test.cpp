@@ -99,10 +99,9 @@ TEST(StoreAttacks, RecoveringParseKeepsNothingOfADocumentWithADocumentType)
   ASSERT_TRUE(WriteBytes(path, "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY y \"Ent\">]><R>&y;</R"));
   EXPECT_EQ(LoadXmlFile(path.c_str(), nullptr, XML_PARSE_RECOVER), nullptr);
   ASSERT_TRUE(WriteBytes(path, "<?xml version=\"1.0\"?><R>kept</R"));
-  xmlDocPtr recovered = LoadXmlFile(path.c_str(), nullptr, XML_PARSE_RECOVER);
-  ASSERT_NE(recovered, nullptr) << "a damaged document without one is still recovered";
-  EXPECT_EQ(XmlNodeText(xmlDocGetRootElement(recovered)), L"kept");
-  xmlFreeDoc(recovered);
+  const CXmlDoc recovered(LoadXmlFile(path.c_str(), nullptr, XML_PARSE_RECOVER));
+  ASSERT_TRUE(recovered) << "a damaged document without one is still recovered";
+  EXPECT_EQ(XmlNodeText(xmlDocGetRootElement(recovered.Get())), L"kept");
 }
 
 // The project reader visits the options node by node through the component:

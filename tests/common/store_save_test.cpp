@@ -117,15 +117,14 @@ std::vector<std::wstring> Leftovers(const std::wstring& folder, const wchar_t* f
 {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE)
+  const CFindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+  if (!find)
     return names;
   do {
     const std::wstring name = data.cFileName;
     if (name != L"." && name != L".." && _wcsicmp(name.c_str(), file) != 0 && name.find(L"filler") != 0)
       names.push_back(name);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &data));
   return names;
 }
 
@@ -176,20 +175,21 @@ std::wstring SmallDrive()
 // it again: a little room, less than any of the saves below needs.
 bool FillLeavingOnePage(const std::wstring& path)
 {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
+  const CFileHandle file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file)
     return false;
   const std::string chunk(4096, 'f');
   DWORD written = 0;
-  while (WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr) && written == chunk.size())
+  while (WriteFile(file.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr) &&
+         written == chunk.size())
     ;
   LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 4096;
+  bool ok = GetFileSizeEx(file.Get(), &size) && size.QuadPart >= 4096;
   if (ok) {
     size.QuadPart -= 4096;
-    ok = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    ok = SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get());
   }
-  CloseHandle(file);
   return ok;
 }
 

@@ -224,8 +224,8 @@ TEST(SingleInstanceGuard, ThisProcessSeesARunningSecond)
 {
   const std::wstring text = UniqueText(L"held");
   const std::wstring eventName = L"uv-guard-ready-" + std::to_wstring(GetCurrentProcessId());
-  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
-  ASSERT_NE(nullptr, ready);
+  const CHandle ready(CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
+  ASSERT_NE(nullptr, ready.Get());
 
   std::wstring line = L"common_test_probe hold \"" + text + L"\" " + eventName;
   std::vector<wchar_t> writable(line.begin(), line.end());
@@ -234,21 +234,19 @@ TEST(SingleInstanceGuard, ThisProcessSeesARunningSecond)
   PROCESS_INFORMATION process = {};
   ASSERT_TRUE(CreateProcessW(ProbeProgram().c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                              &startup, &process));
-  CloseHandle(process.hThread);
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 30000));
+  const CHandle thread(process.hThread);
+  const CHandle probe(process.hProcess);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready.Get(), 30000));
   {
     CSingleInstanceGuard guard(text.c_str());
     EXPECT_EQ(CSingleInstanceGuard::kOtherInstance, guard.Check());
   }
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, (eventName + L"-done").c_str());
-  SetEvent(done);
+  const CHandle done(CreateEventW(nullptr, TRUE, FALSE, (eventName + L"-done").c_str()));
+  SetEvent(done.Get());
   DWORD code = kProbeNotRun;
-  WaitForSingleObject(process.hProcess, 30000);
-  GetExitCodeProcess(process.hProcess, &code);
+  WaitForSingleObject(probe.Get(), 30000);
+  GetExitCodeProcess(probe.Get(), &code);
   EXPECT_EQ(10u, code) << "the probe was the first";
-  CloseHandle(process.hProcess);
-  CloseHandle(done);
-  CloseHandle(ready);
 
   CSingleInstanceGuard after(text.c_str());
   EXPECT_EQ(CSingleInstanceGuard::kFirstInstance, after.Check());

@@ -2,6 +2,8 @@
 
 #include <libxml/parser.h>
 
+#include "Owners.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,11 +114,10 @@ class FindXmlElementTest : public ::testing::Test {
         "<item id='2'><leaf name='b'/><leaf name='c'/></item>"
         "text"
         "</root>";
-    m_doc = xmlReadMemory(kXml, sizeof(kXml) - 1, "t.xml", nullptr, 0);
-    ASSERT_NE(nullptr, m_doc);
-    m_root = xmlDocGetRootElement(m_doc);
+    m_doc.Reset(xmlReadMemory(kXml, sizeof(kXml) - 1, "t.xml", nullptr, 0));
+    ASSERT_TRUE(m_doc);
+    m_root = xmlDocGetRootElement(m_doc.Get());
   }
-  void TearDown() override { xmlFreeDoc(m_doc); }
 
   static std::string Attribute(xmlNodePtr node, const char* name)
   {
@@ -127,7 +128,7 @@ class FindXmlElementTest : public ::testing::Test {
   }
   static const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
-  xmlDocPtr m_doc = nullptr;
+  CXmlDoc m_doc;
   xmlNodePtr m_root = nullptr;
 };
 

@@ -48,31 +48,44 @@ TEST(WorkerThread, SecondStartIsRefusedUntilJoined)
   EXPECT_EQ(2, worker.runs.load());
 }
 
+// A gated worker that reports the end of its Run to a flag the test owns, so
+// the flag can still be read after the worker is gone.
+class CReportingWorker : public CGatedWorker {
+ public:
+  explicit CReportingWorker(std::atomic<bool>* ended) : m_ended(ended) {}
+  ~CReportingWorker() override { WaitForExit(); }
+
+ protected:
+  DWORD Run() override
+  {
+    const DWORD result = CGatedWorker::Run();
+    *m_ended = true;
+    return result;
+  }
+
+ private:
+  std::atomic<bool>* m_ended;
+};
+
 TEST(WorkerThread, DestroyingARunningWorkerWaitsForIt)
 {
-  std::atomic<bool>* finished = nullptr;
-  {
-    auto* worker = new CGatedWorker;
-    ASSERT_EQ(1, worker->Start());
-    finished = new std::atomic<bool>(false);
-    // Let it go a little later, from a thread of its own.
-    std::atomic<bool>* flag = finished;
-    HANDLE gate = worker->gate.Get();
-    HANDLE releaser = CreateThread(
-        nullptr, 0,
-        [](void* g) -> DWORD {
-          Sleep(200);
-          SetEvent(static_cast<HANDLE>(g));
-          return 0;
-        },
-        gate, 0, nullptr);
-    delete worker;
-    *flag = true;
-    WaitForSingleObject(releaser, INFINITE);
-    CloseHandle(releaser);
-  }
-  EXPECT_TRUE(finished->load());
-  delete finished;
+  std::atomic<bool> ended{false};
+  auto* worker = new CReportingWorker(&ended);
+  ASSERT_EQ(1, worker->Start());
+  // Let it go a little later, from a thread of its own: a destructor that
+  // did not wait would return before then.
+  CHandle releaser(CreateThread(
+      nullptr, 0,
+      [](void* gate) -> DWORD {
+        Sleep(200);
+        SetEvent(static_cast<HANDLE>(gate));
+        return 0;
+      },
+      worker->gate.Get(), 0, nullptr));
+  ASSERT_TRUE(releaser);
+  delete worker;
+  EXPECT_TRUE(ended.load()) << "the destructor returned before Run ended";
+  WaitForSingleObject(releaser.Get(), INFINITE);
 
   CGatedWorker neverStarted;  // its destruction returns at once
 }
@@ -199,21 +212,20 @@ TEST(WaitPumpingMessages, NullHandleTimeOutAndPostedMessages)
 TEST(WaitPumpingMessages, QuitIsLeftForTheMessageLoop)
 {
   CEventHandle event(true);
-  HANDLE setter = CreateThread(
+  CHandle setter(CreateThread(
       nullptr, 0,
       [](void* e) -> DWORD {
         Sleep(200);
         SetEvent(static_cast<HANDLE>(e));
         return 0;
       },
-      event.Get(), 0, nullptr);
+      event.Get(), 0, nullptr));
   PostQuitMessage(3);
   EXPECT_EQ(1, WaitPumpingMessages(event.Get(), 10000)) << "the wait goes on until the handle is set";
   MSG message;
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(3u, message.wParam);
-  WaitForSingleObject(setter, INFINITE);
-  CloseHandle(setter);
+  WaitForSingleObject(setter.Get(), INFINITE);
 }
 
 std::wstring MutexName(const wchar_t* what)
@@ -232,7 +244,7 @@ TEST(NamedMutex, LockTimesOutWhileAnotherThreadOwnsIt)
     std::wstring name;
     int result = -1;
   } probe{name};
-  HANDLE other = CreateThread(
+  CHandle other(CreateThread(
       nullptr, 0,
       [](void* p) -> DWORD {
         auto* asked = static_cast<Probe*>(p);
@@ -240,9 +252,9 @@ TEST(NamedMutex, LockTimesOutWhileAnotherThreadOwnsIt)
         asked->result = same.Lock(50);
         return 0;
       },
-      &probe, 0, nullptr);
-  WaitForSingleObject(other, INFINITE);
-  CloseHandle(other);
+      &probe, 0, nullptr));
+  ASSERT_TRUE(other);
+  WaitForSingleObject(other.Get(), INFINITE);
   EXPECT_EQ(CNamedMutex::kTimeout, probe.result);
   EXPECT_EQ(CNamedMutex::kOk, mutex.Unlock());
   EXPECT_EQ(CNamedMutex::kFailed, mutex.Unlock()) << "not owned any more";

@@ -68,9 +68,9 @@ TEST(XmlTextConversion, BrokenUtf8KeepsWhatConvertedAndStaysTerminated)
 TEST(XmlFindChild, SkipsTextAndCommentsAndIgnoresGrandchildren)
 {
   const char xml[] = "<r> text <!-- note --><a><b/></a>\n<b id='2'/><B/></r>";
-  xmlDocPtr doc = xmlReadMemory(xml, sizeof xml - 1, nullptr, nullptr, 0);
-  ASSERT_NE(doc, nullptr);
-  xmlNodePtr root = xmlDocGetRootElement(doc);
+  const CXmlDoc doc(xmlReadMemory(xml, sizeof xml - 1, nullptr, nullptr, 0));
+  ASSERT_TRUE(doc);
+  xmlNodePtr root = xmlDocGetRootElement(doc.Get());
   xmlNodePtr b = FindChildElement(root, BAD_CAST "b");
   ASSERT_NE(b, nullptr);
   std::wstring id;
@@ -80,14 +80,13 @@ TEST(XmlFindChild, SkipsTextAndCommentsAndIgnoresGrandchildren)
   EXPECT_EQ(FindChildElement(nullptr, BAD_CAST "a"), nullptr);
   // Names compare exactly: "B" is its own element.
   EXPECT_NE(FindChildElement(root, BAD_CAST "B"), b);
-  xmlFreeDoc(doc);
 }
 
-xmlDocPtr SmallDocument(const char* value)
+CXmlDoc SmallDocument(const char* value)
 {
-  xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+  CXmlDoc doc(xmlNewDoc(BAD_CAST "1.0"));
   xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "ROOT");
-  xmlDocSetRootElement(doc, root);
+  xmlDocSetRootElement(doc.Get(), root);
   xmlNewChild(root, nullptr, BAD_CAST "V", BAD_CAST value);
   return doc;
 }
@@ -96,16 +95,13 @@ TEST(XmlFileIo, SavesAndLoadsUnderAPathOutsideTheAnsiCodePage)
 {
   TestFolder folder;
   const std::wstring path = folder.File(L"\u65E5\u672C-\u0416.xml");
-  xmlDocPtr doc = SmallDocument("\xC3\xA9t\xC3\xA9");
-  int written = SaveXmlFile(path.c_str(), doc);
-  xmlFreeDoc(doc);
+  int written = SaveXmlFile(path.c_str(), SmallDocument("\xC3\xA9t\xC3\xA9").Get());
   EXPECT_GT(written, 0);
   EXPECT_EQ(ReadBytes(path).size(), static_cast<size_t>(written));
 
-  xmlDocPtr loaded = LoadXmlFile(path.c_str(), nullptr, 0);
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(XmlNodeText(FindChildElement(xmlDocGetRootElement(loaded), BAD_CAST "V")), L"\u00E9t\u00E9");
-  xmlFreeDoc(loaded);
+  const CXmlDoc loaded(LoadXmlFile(path.c_str(), nullptr, 0));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(XmlNodeText(FindChildElement(xmlDocGetRootElement(loaded.Get()), BAD_CAST "V")), L"\u00E9t\u00E9");
   // Only the file itself is left: the temporary file was moved into place.
   EXPECT_EQ(folder.Entries().size(), 1u);
 }
@@ -114,9 +110,7 @@ TEST(XmlFileIo, DumpWritesUtf8WithAPlainDeclaration)
 {
   TestFolder folder;
   const std::wstring path = folder.File(L"a.xml");
-  xmlDocPtr doc = SmallDocument("x");
-  ASSERT_GT(SaveXmlFile(path.c_str(), doc), 0);
-  xmlFreeDoc(doc);
+  ASSERT_GT(SaveXmlFile(path.c_str(), SmallDocument("x").Get()), 0);
   EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\"?>\n<ROOT><V>x</V></ROOT>\n");
 }
 
@@ -124,21 +118,19 @@ TEST(XmlFileIo, EncodedSaveWritesUtf16WithByteOrderMark)
 {
   TestFolder folder;
   const std::wstring path = folder.File(L"u.xml");
-  xmlDocPtr doc = SmallDocument("\xC3\xA9");
-  ASSERT_EQ(SaveXmlFileEncoded(path.c_str(), doc, "UTF-16"), 1);
-  xmlFreeDoc(doc);
+  ASSERT_EQ(SaveXmlFileEncoded(path.c_str(), SmallDocument("\xC3\xA9").Get(), "UTF-16"), 1);
   EXPECT_EQ(ReadBytes(path),
             Utf16Bytes(L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<ROOT><V>\u00E9</V></ROOT>\n", true));
-  xmlDocPtr loaded = LoadXmlFile(path.c_str(), nullptr, 0);
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(XmlNodeText(xmlDocGetRootElement(loaded)), L"\u00E9");
-  xmlFreeDoc(loaded);
+  const CXmlDoc loaded(LoadXmlFile(path.c_str(), nullptr, 0));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(XmlNodeText(xmlDocGetRootElement(loaded.Get())), L"\u00E9");
 }
 
 TEST(XmlFileIo, FailedSaveReportsZeroAndKeepsTheEarlierFile)
 {
   TestFolder folder;
-  xmlDocPtr doc = SmallDocument("new");
+  const CXmlDoc owned = SmallDocument("new");
+  xmlDocPtr doc = owned.Get();
   // A folder that does not exist.
   EXPECT_EQ(SaveXmlFile(folder.File(L"none\\a.xml").c_str(), doc), 0);
   EXPECT_EQ(SaveXmlFileEncoded(folder.File(L"none\\a.xml").c_str(), doc, "UTF-16"), 0);
@@ -152,7 +144,6 @@ TEST(XmlFileIo, FailedSaveReportsZeroAndKeepsTheEarlierFile)
   EXPECT_EQ(SaveXmlFile(locked.c_str(), doc), 0);
   EXPECT_EQ(ReadBytes(locked), "<old/>");
   EXPECT_EQ(folder.Entries().size(), 1u);
-  xmlFreeDoc(doc);
 }
 
 TEST(XmlFileIo, UnreadableInputLoadsAsNull)

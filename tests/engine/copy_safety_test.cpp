@@ -51,8 +51,8 @@ TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
   // file in a new folder is copied, and the run is stopped after it.
   const std::wstring c = m_source + L"new\\deeper\\c.txt";
   WriteBytes(c, "new c");
-  HANDLE hold = CreateFileW(a.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  CFileHandle hold(CreateFileW(a.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_NE(hold.Get(), INVALID_HANDLE_VALUE);
   TestLists lists;
   lists.Add({a, c, b});
   CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
@@ -61,7 +61,7 @@ TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
   engine.SetCallback(&RecordingCallback::Call, &callback);
   BackupResultRecord record;
   EXPECT_EQ(engine.Run(&record), 0xFF80);
-  CloseHandle(hold);
+  hold.Close();
   EXPECT_EQ(record.failed, 1);
   // c was copied and taken back: the stopped run kept nothing.
   EXPECT_EQ(record.copied, 0);
@@ -157,13 +157,12 @@ TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
       auto* self = static_cast<Changer*>(user);
       if (event == kEventProgress && ++self->progress == 8) {
         WriteBytes(self->grown, "as copied, and more");
-        HANDLE file = CreateFileW(self->touched.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  0, nullptr);
+        const CFileHandle file(CreateFileW(self->touched.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
         FILETIME later;
         GetSystemTimeAsFileTime(&later);
         later.dwHighDateTime += 1;
-        SetFileTime(file, nullptr, nullptr, &later);
-        CloseHandle(file);
+        SetFileTime(file.Get(), nullptr, nullptr, &later);
         SetFileAttributesW(self->marked.c_str(), FILE_ATTRIBUTE_READONLY);
       }
       return 0;

@@ -212,8 +212,8 @@ TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
   WriteBytes(deep, "deep");
   std::wstring locked = m_tree.root + L"locked.txt";
   WriteBytes(locked, "locked");
-  HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  CFileHandle hold(CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_NE(hold.Get(), INVALID_HANDLE_VALUE);
 
   TestLists lists;
   lists.Add({missing, deep, locked, m_tree.files[0]});
@@ -222,7 +222,7 @@ TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
   engine.SetCallback(&RecordingCallback::Call, &callback);
   BackupResultRecord record;
   EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
-  CloseHandle(hold);
+  hold.Close();
 
   EXPECT_EQ(record.copied, 1);
   ASSERT_EQ(record.failed, 3);

@@ -62,6 +62,23 @@ TEST(TargetFinishingTest, CategoryBackupsCarryTheStoresFileOfTheirSet)
   EXPECT_FALSE(Exists(target + L"\\TovBackup.diz"));
 }
 
+// The marker setting is a Boolean: any value but 0 marks the target, as any
+// value but 0 makes the search pass over marked folders.
+TEST(TargetFinishingTest, AnyNonzeroMarkerSettingMarksTheTarget)
+{
+  const struct {
+    const char* value;
+    bool marked;
+  } cases[] = {{"0", false}, {"1", true}, {"2", true}, {"-1", true}};
+  for (const auto& c : cases) {
+    ScopedSettings settings(
+        {"[USER]", std::string("SupportBackupedFlag=") + c.value, "CopyRestore=0", "CopyCatagory=0"});
+    const std::wstring target = FreshFolder(L'D') + L"marked";
+    EXPECT_EQ(1, FinishBackupTarget(nullptr, target.c_str())) << c.value;
+    EXPECT_EQ(c.marked, Exists(target + L"\\TovBackupedFlag")) << c.value;
+  }
+}
+
 // A finished backup is recorded in its target and in the user's history,
 // two files with the same content, both readable as the run's record.
 TEST(TargetFinishingTest, AFinishedBackupIsRecordedInTheTargetAndInTheHistory)

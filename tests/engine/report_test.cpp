@@ -73,9 +73,8 @@ TEST(FileListTest, ColumnsArePaddedAndLongNamesWrittenWhole)
   WriteBytes(longName, "1");
   FILETIME written = MakeTime(2009, 1, 15, 10, 20);
   for (const auto& path : {shortName, longName}) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    SetFileTime(file, nullptr, nullptr, &written);
-    CloseHandle(file);
+    const CFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    SetFileTime(file.Get(), nullptr, nullptr, &written);
   }
   TestLists lists;
   lists.Add({shortName, longName});

@@ -309,18 +309,17 @@ TEST_F(SearchThreadTest, QuitAskedDuringTheSearchIsLeftForTheMessageLoop)
 TEST_F(SearchThreadTest, DestroyingTheJobStopsAndJoinsARunningSearch)
 {
   MakeTree(2, 20);
-  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  m_host.started = started;
+  const CHandle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  m_host.started = started.Get();
   m_host.waitForStopAt = 1;
   ASSERT_EQ(m_job->StartSearch(), 1);
-  ASSERT_EQ(WaitForSingleObject(started, 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(started.Get(), 10000), WAIT_OBJECT_0);
   delete m_job;
   m_job = nullptr;
   RegisterApplicationObject(nullptr);
   EXPECT_TRUE(m_host.stopSeen);
   EXPECT_EQ(m_host.notices, 1);
   EXPECT_EQ(m_host.finished, 0);
-  CloseHandle(started);
 }
 
 }  // namespace

@@ -27,10 +27,9 @@ class ShadowCopyTest : public ::testing::Test {
     WriteBytes(m_locked, "live content");
     // The snapshot's image of the file, as the volume held it when the snapshot was made.
     WriteBytes(m_snapshots + L"\\S" + m_locked.substr(2), "snapshot content");
-    m_hold = CreateFileW(m_locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(m_hold, INVALID_HANDLE_VALUE);
+    m_hold.Reset(CreateFileW(m_locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(m_hold.Get(), INVALID_HANDLE_VALUE);
   }
-  void TearDown() override { CloseHandle(m_hold); }
 
   // Runs a backup of the locked file; true when it was copied.
   bool BackUpLockedFile()
@@ -49,7 +48,7 @@ class ShadowCopyTest : public ::testing::Test {
   std::string Calls() { return ReadBytes(m_log); }
 
   std::wstring m_folder, m_snapshots, m_log, m_locked, m_target;
-  HANDLE m_hold = INVALID_HANDLE_VALUE;
+  CFileHandle m_hold;
 };
 
 TEST_F(ShadowCopyTest, LockedSourceIsReadFromItsSnapshot)

@@ -21,7 +21,7 @@
 #include "../common/TextAssociation.h"
 #include "../common/TestFiles.h"
 #include "../common/ScratchFolder.h"
-#include "../mainwnd/HistoryTestSupport.h"
+#include "../ui/app/HistoryTestSupport.h"
 #include "BackupSetFile.h"
 #include "CategorySet.h"
 #include "DriveSettings.h"

@@ -4,10 +4,10 @@
 // target) and answers a file it cannot copy by going on, so the failure is
 // brought about through the worker's test hook, after the target was made.
 // The user is told (UI text 43), and nothing of the run stays or is recorded.
-#include "../mainwnd/MainFrameTestSupport.h"
+#include "../ui/app/MainFrameTestSupport.h"
 
 #include "BackupProgramTestSupport.h"
-#include "../mainwnd/DialogTestSupport.h"
+#include "../ui/app/DialogTestSupport.h"
 #include "BackupRunWorker.h"
 #include "Reports.h"
 #include "WizardPages.h"

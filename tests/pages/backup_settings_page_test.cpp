@@ -2,7 +2,7 @@
 // and comment edits do with typing, the comment's skin scroll bar, and what
 // the job's search thread makes the page show (the job's totals, Backup kept
 // disabled while the search runs and given back when it ends).
-#include "../mainwnd/MainFrameTestSupport.h"
+#include "../ui/app/MainFrameTestSupport.h"
 
 #include "../common/ScratchFolder.h"
 #include "BackupJob.h"

@@ -4,12 +4,12 @@
 // project file, the category copy and the schedule record are checked field
 // by field; the program's schedule-only mode then runs a stored record and
 // makes the backup. A failing step of Schedule it leaves nothing behind.
-#include "../mainwnd/MainFrameTestSupport.h"
+#include "../ui/app/MainFrameTestSupport.h"
 
 #include "BackupProgramTestSupport.h"
 #include "BackupProject.h"
 #include "CategorySet.h"
-#include "../mainwnd/DialogTestSupport.h"
+#include "../ui/app/DialogTestSupport.h"
 #include "../common/ListViewTexts.h"
 #include "ProjectListView.h"
 #include "QuickBackupPage.h"

@@ -1,5 +1,6 @@
 #include "DibPicture.h"
 #include "GlobalLock.h"
+#include "Owners.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,7 @@
 
 namespace {
 
-struct GlobalDeleter {
-  void operator()(void* memory) const
-  {
-    if (memory)
-      GlobalFree(static_cast<HGLOBAL>(memory));
-  }
-};
-using Dib = std::unique_ptr<void, GlobalDeleter>;
+using Dib = CGlobalMemory;
 
 struct Rgb {
   BYTE r, g, b;
@@ -46,7 +40,7 @@ DWORD TableEntries(const BITMAPINFOHEADER& h)
 Dib MakeRgbDib(int width, int height, const std::vector<Rgb>& topDown)
 {
   Dib dib(CreateSolidDib(width, height, 0, 0));
-  CGlobalLock lock(dib.get());
+  CGlobalLock lock(dib.Get());
   BYTE* bits = static_cast<BYTE*>(lock.Data()) + sizeof(BITMAPINFOHEADER);
   const LONG row = DibRowBytes(width, 24);
   for (int y = 0; y < height; ++y)
@@ -63,7 +57,7 @@ Dib MakeRgbDib(int width, int height, const std::vector<Rgb>& topDown)
 Dib MakeMaskDib(int width, int height, const std::vector<BYTE>& topDown)
 {
   Dib dib(CreateSolidDib(width, height, 0, 1));
-  CGlobalLock lock(dib.get());
+  CGlobalLock lock(dib.Get());
   BYTE* bits = static_cast<BYTE*>(lock.Data()) + sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
   const LONG row = DibRowBytes(width, 8);
   for (int y = 0; y < height; ++y)
@@ -78,7 +72,7 @@ Dib MakeIndexedDib(int width, int height, WORD bits, const std::vector<BYTE>& st
   const DWORD entries = 1u << bits;
   const LONG row = DibRowBytes(width, bits);
   Dib dib(AllocDibMemory(sizeof(BITMAPINFOHEADER) + entries * 4 + row * height));
-  CGlobalLock lock(dib.get());
+  CGlobalLock lock(dib.Get());
   auto* h = static_cast<BITMAPINFOHEADER*>(lock.Data());
   h->biSize = sizeof *h;
   h->biWidth = width;
@@ -123,7 +117,7 @@ TEST(CreateSolidDib, RgbPictureHasPaddedRowsAndTheColourInBlueGreenRedOrder)
 {
   Dib dib(CreateSolidDib(3, 2, 0x0000FF, 0));
   ASSERT_TRUE(dib);
-  const BITMAPINFOHEADER h = Header(dib.get());
+  const BITMAPINFOHEADER h = Header(dib.Get());
   EXPECT_EQ(h.biSize, 40u);
   EXPECT_EQ(h.biWidth, 3);
   EXPECT_EQ(h.biHeight, 2);
@@ -137,26 +131,26 @@ TEST(CreateSolidDib, RgbPictureHasPaddedRowsAndTheColourInBlueGreenRedOrder)
   const std::vector<BYTE> row{0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
   std::vector<BYTE> expected = row;
   expected.insert(expected.end(), row.begin(), row.end());
-  EXPECT_EQ(StoredBytes(dib.get()), expected);
-  EXPECT_GE(GlobalSize(dib.get()), SIZE_T(40 + 24 + kDibSlackBytes));
+  EXPECT_EQ(StoredBytes(dib.Get()), expected);
+  EXPECT_GE(GlobalSize(dib.Get()), SIZE_T(40 + 24 + kDibSlackBytes));
 }
 
 TEST(CreateSolidDib, GreyPictureHasTheGreyTableAndTheColoursLowByte)
 {
   Dib dib(CreateSolidDib(5, 1, RGB(0x80, 0x11, 0x22), 1));
   ASSERT_TRUE(dib);
-  const BITMAPINFOHEADER h = Header(dib.get());
+  const BITMAPINFOHEADER h = Header(dib.Get());
   EXPECT_EQ(h.biBitCount, 8);
   EXPECT_EQ(h.biClrUsed, 256u);
   EXPECT_EQ(h.biSizeImage, 8u);
-  CGlobalLock lock(dib.get());
+  CGlobalLock lock(dib.Get());
   const auto* table = reinterpret_cast<const RGBQUAD*>(static_cast<BYTE*>(lock.Data()) + 40);
   for (int i : {0, 7, 255}) {
     EXPECT_EQ(table[i].rgbBlue, i);
     EXPECT_EQ(table[i].rgbGreen, i);
     EXPECT_EQ(table[i].rgbRed, i);
   }
-  EXPECT_EQ(StoredBytes(dib.get()), (std::vector<BYTE>{0x80, 0x80, 0x80, 0x80, 0x80, 0, 0, 0}));
+  EXPECT_EQ(StoredBytes(dib.Get()), (std::vector<BYTE>{0x80, 0x80, 0x80, 0x80, 0x80, 0, 0, 0}));
 }
 
 TEST(CreateSolidDib, RefusesAnEmptySize)
@@ -169,14 +163,14 @@ TEST(GetDibSize, GivesTheLow16BitsOfWidthAndHeight)
 {
   Dib dib(CreateSolidDib(4, 3, 0, 1));
   int w = 0, h = 0;
-  ASSERT_EQ(GetDibSize(dib.get(), &w, &h), 1);
+  ASSERT_EQ(GetDibSize(dib.Get(), &w, &h), 1);
   EXPECT_EQ(w, 4);
   EXPECT_EQ(h, 3);
   {
-    CGlobalLock lock(dib.get());
+    CGlobalLock lock(dib.Get());
     static_cast<BITMAPINFOHEADER*>(lock.Data())->biWidth = 0x10005;
   }
-  ASSERT_EQ(GetDibSize(dib.get(), &w, &h), 1);
+  ASSERT_EQ(GetDibSize(dib.Get(), &w, &h), 1);
   EXPECT_EQ(w, 5);
   EXPECT_EQ(GetDibSize(nullptr, &w, &h), 0);
 }
@@ -184,12 +178,12 @@ TEST(GetDibSize, GivesTheLow16BitsOfWidthAndHeight)
 TEST(DuplicateGlobalMemory, CopiesTheWholeBlock)
 {
   Dib dib = NumberedPicture();
-  Dib copy(DuplicateGlobalMemory(dib.get()));
+  Dib copy(DuplicateGlobalMemory(dib.Get()));
   ASSERT_TRUE(copy);
-  EXPECT_NE(copy.get(), dib.get());
-  EXPECT_GE(GlobalSize(copy.get()), GlobalSize(dib.get()));
-  CGlobalLock a(dib.get()), b(copy.get());
-  EXPECT_EQ(std::memcmp(a.Data(), b.Data(), GlobalSize(dib.get())), 0);
+  EXPECT_NE(copy.Get(), dib.Get());
+  EXPECT_GE(GlobalSize(copy.Get()), GlobalSize(dib.Get()));
+  CGlobalLock a(dib.Get()), b(copy.Get());
+  EXPECT_EQ(std::memcmp(a.Data(), b.Data(), GlobalSize(dib.Get())), 0);
   EXPECT_EQ(DuplicateGlobalMemory(nullptr), nullptr);
 }
 
@@ -208,18 +202,18 @@ TEST_P(CropCases, CutsTheExpectedPixels)
 {
   const CropCase& c = GetParam();
   Dib source = NumberedPicture();
-  Dib crop(c.clamped ? CropDibClamped(source.get(), &c.rect) : CropDib(source.get(), &c.rect));
-  ASSERT_EQ(crop != nullptr, c.made);
+  Dib crop(c.clamped ? CropDibClamped(source.Get(), &c.rect) : CropDib(source.Get(), &c.rect));
+  ASSERT_EQ(crop.Get() != nullptr, c.made);
   if (!c.made)
     return;
-  const BITMAPINFOHEADER h = Header(crop.get());
+  const BITMAPINFOHEADER h = Header(crop.Get());
   ASSERT_EQ(h.biWidth, c.width);
   ASSERT_EQ(h.biHeight, c.height);
   EXPECT_EQ(h.biSizeImage, DWORD(DibRowBytes(c.width, 24) * c.height));
   EXPECT_EQ(h.biXPelsPerMeter, 7874);
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x)
-      EXPECT_EQ(PixelTopDown(crop.get(), x, y), (Rgb{BYTE(c.firstX + x), BYTE(c.firstY + y), 7})) << x << "," << y;
+      EXPECT_EQ(PixelTopDown(crop.Get(), x, y), (Rgb{BYTE(c.firstX + x), BYTE(c.firstY + y), 7})) << x << "," << y;
 }
 
 // Stored rows count from the bottom: stored rows 1..3 of a 5-row picture are
@@ -242,12 +236,12 @@ TEST(CropDib, RepacksFourBitPixelsFromTheLeftEdge)
   // One row of 7 pixels 1..7: bytes 0x12 0x34 0x56 0x70.
   Dib source = MakeIndexedDib(7, 1, 4, {0x12, 0x34, 0x56, 0x70});
   const RECT rect{1, 0, 6, 1};  // pixels 2..6
-  Dib crop(CropDib(source.get(), &rect));
+  Dib crop(CropDib(source.Get(), &rect));
   ASSERT_TRUE(crop);
-  EXPECT_EQ(Header(crop.get()).biWidth, 5);
-  EXPECT_EQ(StoredBytes(crop.get()), (std::vector<BYTE>{0x23, 0x45, 0x60, 0x00}));
+  EXPECT_EQ(Header(crop.Get()).biWidth, 5);
+  EXPECT_EQ(StoredBytes(crop.Get()), (std::vector<BYTE>{0x23, 0x45, 0x60, 0x00}));
   // The colour table travels with the picture.
-  CGlobalLock a(source.get()), b(crop.get());
+  CGlobalLock a(source.Get()), b(crop.Get());
   EXPECT_EQ(std::memcmp(static_cast<BYTE*>(a.Data()) + 40, static_cast<BYTE*>(b.Data()) + 40, 16 * 4), 0);
 }
 
@@ -256,18 +250,18 @@ TEST(CropDib, RepacksOneBitPixelsFromTheLeftEdge)
   // Two rows of 12 pixels; bottom row 1011 0011 1000, top row 0100 1100 0111.
   Dib source = MakeIndexedDib(12, 2, 1, {0xB3, 0x80, 0, 0, 0x4C, 0x70, 0, 0});
   const RECT rect{3, 1, 12, 2};  // the top row's pixels 3..11: 0 1100 0111
-  Dib crop(CropDib(source.get(), &rect));
+  Dib crop(CropDib(source.Get(), &rect));
   ASSERT_TRUE(crop);
-  EXPECT_EQ(Header(crop.get()).biWidth, 9);
-  EXPECT_EQ(Header(crop.get()).biHeight, 1);
-  EXPECT_EQ(StoredBytes(crop.get()), (std::vector<BYTE>{0x63, 0x80, 0, 0}));
+  EXPECT_EQ(Header(crop.Get()).biWidth, 9);
+  EXPECT_EQ(Header(crop.Get()).biHeight, 1);
+  EXPECT_EQ(StoredBytes(crop.Get()), (std::vector<BYTE>{0x63, 0x80, 0, 0}));
 }
 
 TEST(CropDib, RefusesOtherDepths)
 {
   Dib source = MakeIndexedDib(4, 1, 2, {0, 0, 0, 0});
   const RECT rect{0, 0, 2, 1};
-  EXPECT_EQ(CropDib(source.get(), &rect), nullptr);
+  EXPECT_EQ(CropDib(source.Get(), &rect), nullptr);
 }
 
 struct BlendCase {
@@ -287,9 +281,9 @@ TEST_P(BlendCases, MixesEachChannelByTheMask)
   Dib fore = MakeRgbDib(1, 1, {c.foreground});
   Dib mask = MakeMaskDib(1, 1, {c.maskValue});
   const RECT all{0, 0, 1, 1};
-  Dib out(BlendDibsThroughMask(back.get(), fore.get(), mask.get(), &all, &all));
+  Dib out(BlendDibsThroughMask(back.Get(), fore.Get(), mask.Get(), &all, &all));
   ASSERT_TRUE(out);
-  EXPECT_EQ(PixelTopDown(out.get(), 0, 0), c.expected);
+  EXPECT_EQ(PixelTopDown(out.Get(), 0, 0), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,15 +305,15 @@ TEST(BlendDibsThroughMask, StretchesForegroundAndMaskOverTheirRectanglesByNeares
   Dib mask = MakeMaskDib(3, 1, {255, 0, 255});
   const RECT foreRect{1, 0, 5, 1};  // 4 columns, the top row only
   const RECT maskRect{0, 0, 6, 2};
-  Dib out(BlendDibsThroughMask(back.get(), fore.get(), mask.get(), &foreRect, &maskRect));
+  Dib out(BlendDibsThroughMask(back.Get(), fore.Get(), mask.Get(), &foreRect, &maskRect));
   ASSERT_TRUE(out);
   const Rgb expectedTop[6] = {k, a, k, k, b, k};  // 0 and 5 lie outside the foreground
   for (int x = 0; x < 6; ++x) {
-    EXPECT_EQ(PixelTopDown(out.get(), x, 0), expectedTop[x]) << "column " << x;
-    EXPECT_EQ(PixelTopDown(out.get(), x, 1), k) << "bottom row, column " << x;
+    EXPECT_EQ(PixelTopDown(out.Get(), x, 0), expectedTop[x]) << "column " << x;
+    EXPECT_EQ(PixelTopDown(out.Get(), x, 1), k) << "bottom row, column " << x;
   }
-  EXPECT_EQ(Header(out.get()).biWidth, 6);
-  EXPECT_EQ(Header(out.get()).biHeight, 2);
+  EXPECT_EQ(Header(out.Get()).biWidth, 6);
+  EXPECT_EQ(Header(out.Get()).biHeight, 2);
 }
 
 TEST(BlendDibsThroughMask, RefusesMissingOrWrongInputs)
@@ -333,13 +327,13 @@ TEST(BlendDibsThroughMask, RefusesMissingOrWrongInputs)
     HGLOBAL back, fore, mask;
     const RECT *foreRect, *maskRect;
   } cases[] = {
-      {"no background", nullptr, rgb.get(), grey.get(), &all, &all},
-      {"no mask", rgb.get(), rgb.get(), nullptr, &all, &all},
-      {"empty foreground rectangle", rgb.get(), rgb.get(), grey.get(), &empty, &all},
-      {"empty mask rectangle", rgb.get(), rgb.get(), grey.get(), &all, &empty},
-      {"grey background", grey.get(), rgb.get(), grey.get(), &all, &all},
-      {"grey foreground", rgb.get(), grey.get(), grey.get(), &all, &all},
-      {"colour mask", rgb.get(), rgb.get(), rgb.get(), &all, &all},
+      {"no background", nullptr, rgb.Get(), grey.Get(), &all, &all},
+      {"no mask", rgb.Get(), rgb.Get(), nullptr, &all, &all},
+      {"empty foreground rectangle", rgb.Get(), rgb.Get(), grey.Get(), &empty, &all},
+      {"empty mask rectangle", rgb.Get(), rgb.Get(), grey.Get(), &all, &empty},
+      {"grey background", grey.Get(), rgb.Get(), grey.Get(), &all, &all},
+      {"grey foreground", rgb.Get(), grey.Get(), grey.Get(), &all, &all},
+      {"colour mask", rgb.Get(), rgb.Get(), rgb.Get(), &all, &all},
   };
   for (const Case& c : cases)
     EXPECT_EQ(BlendDibsThroughMask(c.back, c.fore, c.mask, c.foreRect, c.maskRect), nullptr) << c.name;
@@ -354,7 +348,7 @@ TEST(PaintDib, StretchesThePictureOntoTheRectangle)
   ReleaseDC(nullptr, screen);
   HGDIOBJ old = SelectObject(dc, bitmap);
   const RECT target{0, 0, 8, 4};
-  EXPECT_EQ(PaintDib(dc, dib.get(), &target), 1);
+  EXPECT_EQ(PaintDib(dc, dib.Get(), &target), 1);
   EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(dc, 6, 3), RGB(0, 0, 255));
   EXPECT_EQ(PaintDib(dc, nullptr, &target), 0);

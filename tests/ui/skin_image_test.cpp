@@ -25,14 +25,7 @@ class CTestPsdSkinImage : public CPsdSkinImage {
   const wchar_t* GetCenterLayerName() const override { return L"margin"; }
 };
 
-struct DibFree {
-  void operator()(void* dib) const
-  {
-    if (dib)
-      GlobalFree(static_cast<HGLOBAL>(dib));
-  }
-};
-using Dib = std::unique_ptr<void, DibFree>;
+using Dib = CGlobalMemory;
 
 // A state picture of 100 x 30 whose nine cells (centre 80 x 10 at 10, 10)
 // each have their own colour, so that every rendered pixel tells which cell
@@ -99,20 +92,20 @@ TEST_P(SkinImageRender, KeepsTheBordersAndStretchesTheMiddle)
   Dib picture(image.Render(c.width, c.height, 0));
   ASSERT_TRUE(picture);
   int w = 0, h = 0;
-  ASSERT_TRUE(GetDibSize(picture.get(), &w, &h));
+  ASSERT_TRUE(GetDibSize(picture.Get(), &w, &h));
   if (c.right < 0) {
     EXPECT_EQ(w, 100);
     EXPECT_EQ(h, 30);
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 100; ++x)
-        ASSERT_EQ(DibPixel(picture.get(), x, y), DesignPixel(x, y)) << x << "," << y;
+        ASSERT_EQ(DibPixel(picture.Get(), x, y), DesignPixel(x, y)) << x << "," << y;
     return;
   }
   ASSERT_EQ(w, c.width);
   ASSERT_EQ(h, c.height);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      ASSERT_EQ(Hex(DibPixel(picture.get(), x, y)), Hex(CellColour(CellOf(x, 10, c.right), CellOf(y, 10, c.bottom))))
+      ASSERT_EQ(Hex(DibPixel(picture.Get(), x, y)), Hex(CellColour(CellOf(x, 10, c.right), CellOf(y, 10, c.bottom))))
           << x << "," << y;
 }
 
@@ -135,11 +128,11 @@ TEST(SkinImageRender, StatesWithoutALayerRenderNothing)
   } cases[] = {{0, true}, {1, false}, {2, true}, {3, false}, {4, false}, {-1, false}};
   for (const auto& c : cases) {
     Dib picture(image.Render(40, 40, c.state));
-    EXPECT_EQ(picture != nullptr, c.rendered) << "state " << c.state;
+    EXPECT_EQ(picture.Get() != nullptr, c.rendered) << "state " << c.state;
   }
   Dib pushed(image.Render(40, 40, 2));
-  EXPECT_EQ(DibPixel(pushed.get(), 20, 20), kPushed);
-  EXPECT_EQ(DibPixel(pushed.get(), 0, 39), kPushed);
+  EXPECT_EQ(DibPixel(pushed.Get(), 20, 20), kPushed);
+  EXPECT_EQ(DibPixel(pushed.Get(), 0, 39), kPushed);
 }
 
 TEST(SkinImageRender, TheMaskBlendsOverBlack)
@@ -150,10 +143,10 @@ TEST(SkinImageRender, TheMaskBlendsOverBlack)
   ASSERT_EQ(image.SetImageData(layered.Data()), 1);
   Dib picture(image.Render(200, 40, 0));
   ASSERT_TRUE(picture);
-  EXPECT_EQ(Hex(DibPixel(picture.get(), 5, 5)), Hex(RGB(0, 0, 0)));
-  EXPECT_EQ(Hex(DibPixel(picture.get(), 100, 20)), Hex(CellColour(1, 1)));
+  EXPECT_EQ(Hex(DibPixel(picture.Get(), 5, 5)), Hex(RGB(0, 0, 0)));
+  EXPECT_EQ(Hex(DibPixel(picture.Get(), 100, 20)), Hex(CellColour(1, 1)));
   const COLORREF right = CellColour(2, 0);
-  EXPECT_EQ(Hex(DibPixel(picture.get(), 195, 5)),
+  EXPECT_EQ(Hex(DibPixel(picture.Get(), 195, 5)),
             Hex(RGB(GetRValue(right) * 128 / 255, GetGValue(right) * 128 / 255, GetBValue(right) * 128 / 255)));
 }
 
@@ -175,11 +168,11 @@ TEST(SkinImageLayers, NamesAreFoundWithoutRegardToCaseAndBothCuttingLayersAreNee
     CTestSkinImage cut;
     EXPECT_EQ(cut.SetImageData(missing.Data()), 0) << "without " << std::string(left, left + wcslen(left));
     Dib picture(cut.Render(300, 30, 2));
-    EXPECT_EQ(picture, nullptr) << "nothing renders from an image that could not be cut";
+    EXPECT_EQ(picture.Get(), nullptr) << "nothing renders from an image that could not be cut";
   }
   CTestSkinImage empty;
   EXPECT_EQ(empty.SetImageData(nullptr), 0);
-  EXPECT_EQ(Dib(empty.Render(10, 10, 0)), nullptr);
+  EXPECT_EQ(Dib(empty.Render(10, 10, 0)).Get(), nullptr);
 }
 
 TEST(PsdSkinImage, LoadsALayeredFileAndFailsOnAMissingOne)
@@ -193,12 +186,12 @@ TEST(PsdSkinImage, LoadsALayeredFileAndFailsOnAMissingOne)
     ASSERT_EQ(image.Load(path.c_str()), 1);
     Dib picture(image.Render(300, 30, 0));
     ASSERT_TRUE(picture);
-    EXPECT_EQ(DibPixel(picture.get(), 295, 25), CellColour(2, 2));
+    EXPECT_EQ(DibPixel(picture.Get(), 295, 25), CellColour(2, 2));
     // A second load replaces the first picture; a failed one leaves none.
     EXPECT_EQ(image.Load((path + L".missing").c_str()), 0);
-    EXPECT_EQ(Dib(image.Render(300, 30, 0)), nullptr);
+    EXPECT_EQ(Dib(image.Render(300, 30, 0)).Get(), nullptr);
     EXPECT_EQ(image.Load(path.c_str()), 1);
-    EXPECT_NE(Dib(image.Render(300, 30, 0)), nullptr);
+    EXPECT_NE(Dib(image.Render(300, 30, 0)).Get(), nullptr);
   }
   DeleteFileW(path.c_str());
 }

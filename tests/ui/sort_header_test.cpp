@@ -390,16 +390,16 @@ TEST(SortHeaderSkin, TheProgramsSkinHasEveryLayer)
     EXPECT_TRUE(GetDibSize(colour, &w, &h));
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
-    EXPECT_EQ(image.GetSortImage(state, &colour, &mask, 0), 1);
-    EXPECT_NE(colour, image.FindLayer(header.GetSortLayerName(state))->colour) << "a copy when not borrowed";
-    GlobalFree(colour);
-    GlobalFree(mask);
+    CGlobalMemory copiedColour;
+    CGlobalMemory copiedMask;
+    EXPECT_EQ(image.GetSortImage(state, copiedColour.Put(), copiedMask.Put(), 0), 1);
+    EXPECT_NE(copiedColour.Get(), image.FindLayer(header.GetSortLayerName(state))->colour)
+        << "a copy when not borrowed";
   }
   EXPECT_EQ(image.GetSortImage(4, nullptr, nullptr, 1), 0);
   for (int state : {0, 2}) {
-    HGLOBAL picture = image.Render(300, 24, state);
-    EXPECT_NE(picture, nullptr) << state;
-    GlobalFree(picture);
+    const CGlobalMemory picture(image.Render(300, 24, state));
+    EXPECT_TRUE(picture) << state;
   }
 }
 

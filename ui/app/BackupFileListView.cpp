@@ -88,8 +88,8 @@ HWND CBackupFileListView::Create(HWND parent, const RECT& rect)
 void CBackupFileListView::InsertColumns()
 {
   for (int index = 0; index < kColumnCount; ++index) {
-    wchar_t text[260] = L"";
-    LoadUiString(kColumns[index].textId, text, 260);
+    wchar_t text[kUiTextChars] = L"";
+    LoadUiString(kColumns[index].textId, text);
     LVCOLUMNW column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = kColumns[index].format;
@@ -114,14 +114,14 @@ void CBackupFileListView::FitColumns()
   int widths[kColumnCount] = {};
   const int rows = GetItemCount();
   for (int column = kSizeColumn; column < kColumnCount; ++column) {
-    wchar_t text[260] = L"";
-    LoadUiString(kColumns[column].textId, text, 260);
+    wchar_t text[kUiTextChars] = L"";
+    LoadUiString(kColumns[column].textId, text);
     widths[column] = textWidth(text) + kHeaderPadding;
     for (int row = 0; row < rows; ++row) {
       LVITEMW item = {};
       item.iSubItem = column;
       item.pszText = text;
-      item.cchTextMax = 260;
+      item.cchTextMax = kUiTextChars;
       text[0] = L'\0';
       SendMessageW(m_hWnd, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
       const int width = textWidth(text) + kCellPadding;

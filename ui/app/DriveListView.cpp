@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "DriveSettings.h"
+#include "Files.h"
 #include "ListViewCreate.h"
 #include "Owners.h"
 
@@ -79,8 +80,7 @@ void CDriveListView::AddDriveItems(IShellFolder* folder, LPCITEMIDLIST folderLis
                 !IsFloppyRoot(name.c_str()) && IsQualifyingBackupDrive(GetDriveTypeW(name.c_str()));
     if (keep) {
       DWORD attributes = GetFileAttributesW(name.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) &&
-          (attributes & FILE_ATTRIBUTE_SYSTEM))
+      if (IsHiddenSystemFile(attributes))
         keep = false;
     }
     if (!keep) {

@@ -206,7 +206,7 @@ void CMainFrame::UpdateLastBackupInfo()
 {
   wchar_t text[kLastBackupTextChars] = L"";
   const int found = FindLatestBackupText(text);
-  if (m_detailsButton && GetProductSettingInt(L"USER", L"ShowDlgAlways", 1) == 0)
+  if (m_detailsButton && !IsProductSettingOn(settings::kShowDialogAlways))
     vep::EnableElement(m_detailsButton, found);
   if (m_lastBackupText)
     vep::SetElementText(m_lastBackupText, text);

@@ -62,7 +62,7 @@ int GetMonitorProgramPath(std::wstring& path)
   wchar_t folder[MAX_PATH] = L"";
   GetProgramFolder(folder, MAX_PATH);
   wchar_t name[MAX_PATH] = L"";
-  GetProductSettingString(L"Monitor", L"Name", L"dURIrizuva.exe", name, MAX_PATH);
+  GetProductSettingText(settings::kMonitorName, name);
   // The name is always taken below the program folder, also a name with a
   // drive or a leading backslash; an empty name leaves the folder itself.
   path = WithTrailingBackslash(folder) + name;

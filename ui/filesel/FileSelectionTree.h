@@ -127,6 +127,20 @@ class CFileSelectionTree : public CNativeControlPart,
   int AddDesktopRoot();
   void AddFolderItems(HTREEITEM parent, IShellFolder* folder, LPCITEMIDLIST parentAbsolute);
   void AddFileRecords(HTREEITEM parent, IShellFolder* folder, LPCITEMIDLIST parentAbsolute);
+  // One child of a folder's enumeration that the tree lists; its id lists
+  // are owned until its record takes them.
+  struct ListedChild {
+    CItemIdList relative;
+    CItemIdList absolute;
+    std::wstring path;
+    WIN32_FIND_DATAW entry = {};  // zero attributes for a folder that could not be found
+  };
+  enum class ChildKind { kFolder, kFile };
+  // The next child of that kind the tree lists: a folder-like file (an
+  // archive) is neither; special folders, what the namespace tests refuse
+  // and, when they are skipped, hidden and system entries are passed over.
+  bool NextListedChild(IEnumIDList* enumerator, IShellFolder* folder, LPCITEMIDLIST parentAbsolute, ChildKind kind,
+                       ListedChild& child);
   // An entry is a special folder when its id list equals the folder's, or
   // when its parsing name does: a shell may hand out a special folder's list
   // in another form than its enumeration gives it (Control Panel below My
@@ -186,7 +200,7 @@ class CFileSelectionTree : public CNativeControlPart,
   std::wstring m_desktopPath;
   std::wstring m_myDocumentsPath;
   std::wstring m_commonDesktopPath;
-  LPITEMIDLIST m_specialPidls[8] = {};
+  CItemIdList m_specialPidls[8];
   std::wstring m_specialPaths[8];  // their parsing names; empty when unknown
   mutable std::mutex m_filesLock;  // guards the file lists while they grow
 };

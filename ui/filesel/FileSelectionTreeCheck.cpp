@@ -214,13 +214,12 @@ int CFileSelectionTree::ExpandToPidl(LPCITEMIDLIST absolute, int noSelect, HTREE
     for (int i = 0; i < n; ++i)
       cut = NextId(cut);
     UINT bytes = static_cast<UINT>(reinterpret_cast<const BYTE*>(cut) - reinterpret_cast<const BYTE*>(absolute));
-    auto prefix = static_cast<LPITEMIDLIST>(CoTaskMemAlloc(bytes + sizeof(USHORT)));
+    CItemIdList prefix(static_cast<LPITEMIDLIST>(CoTaskMemAlloc(bytes + sizeof(USHORT))));
     if (!prefix)
       return 0;
-    memcpy(prefix, absolute, bytes);
-    *reinterpret_cast<USHORT*>(reinterpret_cast<BYTE*>(prefix) + bytes) = 0;
-    HTREEITEM level = FindItemByPidl(prefix, noSelect);
-    CoTaskMemFree(prefix);
+    memcpy(prefix.Get(), absolute, bytes);
+    *reinterpret_cast<USHORT*>(reinterpret_cast<BYTE*>(prefix.Get()) + bytes) = 0;
+    HTREEITEM level = FindItemByPidl(prefix.Get(), noSelect);
     if (!level)
       return 0;
     item = level;
@@ -240,10 +239,8 @@ int CFileSelectionTree::SelectPath(const wchar_t* path, int noSelect, HTREEITEM*
     *found = nullptr;
   if (last)
     *last = nullptr;
-  LPITEMIDLIST absolute = nullptr;
-  if (FAILED(ParseDisplayName(&absolute, path, nullptr)) || !absolute)
+  CItemIdList absolute;
+  if (FAILED(ParseDisplayName(absolute.Put(), path, nullptr)) || !absolute)
     return 0;
-  int result = ExpandToPidl(absolute, noSelect, found, last);
-  CoTaskMemFree(absolute);
-  return result;
+  return ExpandToPidl(absolute.Get(), noSelect, found, last);
 }

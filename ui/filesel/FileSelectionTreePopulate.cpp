@@ -86,20 +86,18 @@ HTREEITEM CFileSelectionTree::InsertItem(HTREEITEM parent, FileSelectionItem* re
 
 int CFileSelectionTree::AddDesktopRoot()
 {
-  LPITEMIDLIST desktopPidl = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &desktopPidl)) || !desktopPidl)
+  CItemIdList desktopPidl;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, desktopPidl.Put())) || !desktopPidl)
     return 0;
   CComPointer<IShellFolder> desktop;
-  if (FAILED(SHGetDesktopFolder(desktop.Put())) || !desktop) {
-    CoTaskMemFree(desktopPidl);
+  if (FAILED(SHGetDesktopFolder(desktop.Put())) || !desktop)
     return 0;
-  }
   auto* record = new FileSelectionItem;
-  record->relativePidl = desktopPidl;
-  record->absolutePidl = CopyPidl(desktopPidl);
+  record->absolutePidl = CopyPidl(desktopPidl.Get());
+  record->relativePidl = desktopPidl.Detach();
   record->checkState = FCS_NONE;
-  GetDisplayName(desktopPidl, record->path, desktop.Get(), SHGDN_FORPARSING);
-  record->displayName = ShellDisplayName(desktopPidl);
+  GetDisplayName(record->relativePidl, record->path, desktop.Get(), SHGDN_FORPARSING);
+  record->displayName = ShellDisplayName(record->relativePidl);
   HTREEITEM root = InsertItem(TVI_ROOT, record, 1);
   if (!root) {
     delete record;
@@ -136,7 +134,7 @@ int CFileSelectionTree::PopulateChildren(HTREEITEM item)
 
 bool CFileSelectionTree::IsSpecialFolder(int index, LPCITEMIDLIST absolute, const std::wstring& path)
 {
-  if (m_specialPidls[index] && ComparePidls(nullptr, absolute, m_specialPidls[index]))
+  if (m_specialPidls[index] && ComparePidls(nullptr, absolute, m_specialPidls[index].Get()))
     return true;
   return !m_specialPaths[index].empty() && _wcsicmp(path.c_str(), m_specialPaths[index].c_str()) == 0;
 }
@@ -162,7 +160,33 @@ bool CFileSelectionTree::IsAnySpecialFolder(LPCITEMIDLIST absolute, const std::w
 
 bool CFileSelectionTree::IsMyComputerPidl(LPCITEMIDLIST absolute)
 {
-  return m_specialPidls[0] && ComparePidls(nullptr, absolute, m_specialPidls[0]);
+  return m_specialPidls[0] && ComparePidls(nullptr, absolute, m_specialPidls[0].Get());
+}
+
+bool CFileSelectionTree::NextListedChild(IEnumIDList* enumerator, IShellFolder* folder, LPCITEMIDLIST parentAbsolute,
+                                         ChildKind kind, ListedChild& child)
+{
+  LPITEMIDLIST relative = nullptr;
+  while (enumerator->Next(1, &relative, nullptr) == S_OK) {
+    child.relative.Reset(relative);
+    child.absolute.Reset(ConcatPidls(parentAbsolute, relative));
+    child.path.clear();
+    child.entry = {};
+    if (!child.absolute || FAILED(GetDisplayName(relative, child.path, folder, SHGDN_FORPARSING)) ||
+        IsSkippedSpecialFolder(child.absolute.Get(), child.path) || !PassesNamespaceTests(child.path))
+      continue;
+    CFindHandle find(FindFirstFileW(VerbatimPathForm(child.path).c_str(), &child.entry));
+    if (!find.IsOpen())
+      child.entry = {};
+    const bool isFolder = (child.entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // A folder the system cannot find (a namespace folder) is listed; a file must be found.
+    if (kind == ChildKind::kFolder ? (find.IsOpen() && !isFolder) : (!find.IsOpen() || isFolder))
+      continue;
+    if (g_bSkipHiddenSystemFiles.load() && IsHiddenSystemFile(child.entry.dwFileAttributes))
+      continue;
+    return true;
+  }
+  return false;
 }
 
 void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, LPCITEMIDLIST parentAbsolute)
@@ -174,34 +198,14 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
   CComPointer<IEnumIDList> enumerator;
   if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN, enumerator.Put()) != S_OK || !enumerator)
     return;
-  LPITEMIDLIST child = nullptr;
-  while (enumerator->Next(1, &child, nullptr) == S_OK) {
-    LPITEMIDLIST absolute = ConcatPidls(parentAbsolute, child);
-    std::wstring path;
-    bool keep = absolute && SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
-                !IsSkippedSpecialFolder(absolute, path) && PassesNamespaceTests(path);
-    DWORD attributes = 0;
-    if (keep) {
-      WIN32_FIND_DATAW entry;
-      CFindHandle find(FindFirstFileW(VerbatimPathForm(path).c_str(), &entry));
-      if (find.IsOpen()) {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-          keep = false;  // a folder-like file, such as an archive
-        attributes = entry.dwFileAttributes;
-      }
-      const DWORD hiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-      if (g_bSkipHiddenSystemFiles.load() && (attributes & hiddenSystem) == hiddenSystem)
-        keep = false;
-    }
-    if (!keep) {
-      CoTaskMemFree(absolute);
-      CoTaskMemFree(child);
-      continue;
-    }
-    FileSelectionItem* record = NewChildRecord(folder, child, absolute, path, parentShown, parentRecord->desktopArea);
+  ListedChild listed;
+  while (NextListedChild(enumerator.Get(), folder, parentAbsolute, ChildKind::kFolder, listed)) {
+    FileSelectionItem* record = NewChildRecord(folder, listed.relative.Detach(), listed.absolute.Detach(), listed.path,
+                                               parentShown, parentRecord->desktopArea);
+    const std::wstring& path = record->path;
 
     ULONG flags = SFGAO_HASSUBFOLDER | SFGAO_FOLDER | SFGAO_DISPLAYATTRMASK | SFGAO_CANRENAME;
-    LPCITEMIDLIST relative = child;
+    LPCITEMIDLIST relative = record->relativePidl;
     if (FAILED(folder->GetAttributesOf(1, &relative, &flags)))
       flags = 0;
     bool noBox =
@@ -216,7 +220,7 @@ void CFileSelectionTree::AddFolderItems(HTREEITEM parent, IShellFolder* folder, 
     SetItemState(item, record->checkState);
     if (flags & SFGAO_SHARE)
       TreeView_SetItemState(m_hWnd, item, INDEXTOOVERLAYMASK(1), TVIS_OVERLAYMASK);
-    RememberItem(item, parent, absolute, path);
+    RememberItem(item, parent, record->absolutePidl, path);
   }
   if (parent == GetRoot())
     MarkDesktopArea();
@@ -262,31 +266,11 @@ void CFileSelectionTree::AddFileRecords(HTREEITEM parent, IShellFolder* folder, 
     return;
   bool parentIsRoot = parent == GetRoot();
   std::vector<FileSelectionItem*> added;
-  LPITEMIDLIST child = nullptr;
-  while (enumerator->Next(1, &child, nullptr) == S_OK) {
-    LPITEMIDLIST absolute = ConcatPidls(parentAbsolute, child);
-    std::wstring path;
-    WIN32_FIND_DATAW entry = {};
-    bool keep = absolute && SUCCEEDED(GetDisplayName(child, path, folder, SHGDN_FORPARSING)) &&
-                !IsSkippedSpecialFolder(absolute, path) && PassesNamespaceTests(path);
-    if (keep) {
-      CFindHandle find(FindFirstFileW(VerbatimPathForm(path).c_str(), &entry));
-      keep = find.IsOpen();
-      if (keep) {
-        keep = !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-      }
-    }
-    const DWORD hiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-    if (keep && g_bSkipHiddenSystemFiles.load() && (entry.dwFileAttributes & hiddenSystem) == hiddenSystem)
-      keep = false;
-    if (!keep) {
-      CoTaskMemFree(absolute);
-      CoTaskMemFree(child);
-      continue;
-    }
-    FileSelectionItem* record =
-        NewChildRecord(folder, child, absolute, path, parentShown, parentIsRoot ? 1 : parentRecord->desktopArea);
-    record->size = EntryFileSize(entry);
+  ListedChild listed;
+  while (NextListedChild(enumerator.Get(), folder, parentAbsolute, ChildKind::kFile, listed)) {
+    FileSelectionItem* record = NewChildRecord(folder, listed.relative.Detach(), listed.absolute.Detach(), listed.path,
+                                               parentShown, parentIsRoot ? 1 : parentRecord->desktopArea);
+    record->size = EntryFileSize(listed.entry);
     added.push_back(record);
   }
   std::lock_guard<std::mutex> hold(m_filesLock);

@@ -29,9 +29,10 @@ CFileSelectionTree::CFileSelectionTree()
   m_myDocumentsPath = SpecialFolderPath(CSIDL_PERSONAL);
   m_commonDesktopPath = SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
   for (int i = 0; i < 8; ++i) {
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, kSpecialFolders[i], &m_specialPidls[i])))
-      m_specialPidls[i] = nullptr;
-    if (m_specialPidls[i] && FAILED(GetDisplayName(m_specialPidls[i], m_specialPaths[i], nullptr, SHGDN_FORPARSING)))
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, kSpecialFolders[i], m_specialPidls[i].Put())))
+      m_specialPidls[i].Reset();
+    if (m_specialPidls[i] &&
+        FAILED(GetDisplayName(m_specialPidls[i].Get(), m_specialPaths[i], nullptr, SHGDN_FORPARSING)))
       m_specialPaths[i].clear();
   }
 }
@@ -45,10 +46,8 @@ CFileSelectionTree::~CFileSelectionTree()
     DestroyWindow(m_hWnd);
   UnregisterShellNotify();
   m_shellLibrary.Close();
-  for (LPITEMIDLIST& pidl : m_specialPidls) {
-    CoTaskMemFree(pidl);
-    pidl = nullptr;
-  }
+  for (CItemIdList& pidl : m_specialPidls)
+    pidl.Close();
   if (m_checkImages)
     ImageList_Destroy(m_checkImages);
 }

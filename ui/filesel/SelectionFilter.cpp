@@ -10,10 +10,6 @@
 
 namespace {
 
-const DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-bool IsHiddenSystem(DWORD attributes) { return (attributes & kHiddenSystem) == kHiddenSystem; }
-
 // The enumeration of one folder: closes its find handle on every way out.
 class FolderWalkState {
  public:
@@ -41,7 +37,7 @@ int WalkFolder(const std::wstring& path, const FolderWalkVisitor& visit, const F
 {
   if (g_bSkipHiddenSystemFiles.load() && path.size() > 3) {
     const DWORD attributes = GetFileAttributesW(VerbatimPathForm(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && IsHiddenSystem(attributes)) {
+    if (IsHiddenSystemFile(attributes)) {
       if (top && passedOver && !(*passedOver)(path, FolderPassOver::kProtected))
         return 0;
       return 1;
@@ -144,7 +140,7 @@ FolderWalkStep ClassifyFolderEntry(const WIN32_FIND_DATAW& entry)
   if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? FolderWalkStep::kPassOver
                                                                    : FolderWalkStep::kDescend;
-  if (g_bSkipHiddenSystemFiles.load() && IsHiddenSystem(entry.dwFileAttributes))
+  if (g_bSkipHiddenSystemFiles.load() && IsHiddenSystemFile(entry.dwFileAttributes))
     return FolderWalkStep::kPassOver;
   return FolderWalkStep::kVisit;
 }

@@ -30,9 +30,9 @@ bool EndsWithDll(const std::wstring& name)
 
 }  // namespace
 
-int RunScheduleAppEntry(HINSTANCE instance, const wchar_t* commandLine)
+ScheduleEntryResult RunScheduleAppEntry(HINSTANCE instance, const wchar_t* commandLine)
 {
-  return RunScheduleApp(instance, commandLine) > 0 ? kScheduledRunEnded : kNoScheduledRun;
+  return RunScheduleApp(instance, commandLine) > 0 ? kScheduledRunEnded : kStartProgramNormally;
 }
 
 namespace {

@@ -3,12 +3,14 @@
 
 #include <windows.h>
 
-// The two answers of RunScheduleAppEntry: the scheduled run has ended (the
-// program then ends with 0), or the program starts normally.
-constexpr int kScheduledRunEnded = 0;
-constexpr int kNoScheduledRun = 1;
+// What RunScheduleAppEntry tells the program's entry to do next. The values
+// are the entry's own answers: 0, the exit code of a finished scheduled run.
+enum ScheduleEntryResult : int {
+  // The command line asked for a scheduled run, which has ended: the program ends with 0.
+  kScheduledRunEnded = 0,
+  // The command line asked for no scheduled run: the program starts normally.
+  kStartProgramNormally = 1,
+};
 
-// Called first thing by the program's entry with its instance and command
-// line: kScheduledRunEnded when the command line asked for a scheduled run
-// and that run has ended; kNoScheduledRun when the program starts normally.
-int RunScheduleAppEntry(HINSTANCE instance, const wchar_t* commandLine);
+// Called first thing by the program's entry with its instance and command line.
+ScheduleEntryResult RunScheduleAppEntry(HINSTANCE instance, const wchar_t* commandLine);

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <shtypes.h>
 
 #include <utility>
 
@@ -131,6 +132,28 @@ struct TaskMemoryTraits {
   static void Free(Value memory) { CoTaskMemFree(memory); }
 };
 
+// A shell item list (what SHGetSpecialFolderLocation, SHBrowseForFolder and
+// an item enumeration hand out), freed with CoTaskMemFree.
+struct ItemIdListTraits {
+  using Value = LPITEMIDLIST;
+  static Value Empty() { return nullptr; }
+  static void Free(Value list) { CoTaskMemFree(list); }
+};
+
+// What GlobalAlloc returns: the pictures of the skins travel in such blocks.
+struct GlobalMemoryTraits {
+  using Value = HGLOBAL;
+  static Value Empty() { return nullptr; }
+  static void Free(Value memory) { GlobalFree(memory); }
+};
+
+// What CreateCompatibleDC returns.
+struct MemoryDeviceContextTraits {
+  using Value = HDC;
+  static Value Empty() { return nullptr; }
+  static void Free(Value dc) { DeleteDC(dc); }
+};
+
 // Events, threads, processes, mutexes, mappings: what CreateEvent,
 // CreateThread, OpenProcess and their kin return (null on failure).
 using CHandle = COwner<KernelHandleTraits>;
@@ -142,6 +165,52 @@ using CFindHandle = COwner<FindHandleTraits>;
 using CModule = COwner<ModuleTraits>;
 using CLocalMemory = COwner<LocalMemoryTraits>;
 using CTaskMemory = COwner<TaskMemoryTraits>;
+using CItemIdList = COwner<ItemIdListTraits>;
+using CGlobalMemory = COwner<GlobalMemoryTraits>;
+using CMemoryDeviceContext = COwner<MemoryDeviceContextTraits>;
+
+// The device context of a window (of the screen for a null window) from
+// GetDC, given back to that window at the end. Not copyable.
+class CWindowDeviceContext {
+ public:
+  explicit CWindowDeviceContext(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+  ~CWindowDeviceContext()
+  {
+    if (m_dc != nullptr)
+      ReleaseDC(m_window, m_dc);
+  }
+  CWindowDeviceContext(const CWindowDeviceContext&) = delete;
+  CWindowDeviceContext& operator=(const CWindowDeviceContext&) = delete;
+
+  HDC Get() const { return m_dc; }
+  explicit operator bool() const { return m_dc != nullptr; }
+
+ private:
+  HWND m_window;
+  HDC m_dc;
+};
+
+// One object selected into a device context while the scope lasts: the
+// object it replaced is selected again at the end, so that the object can be
+// deleted and the context freed. The owners of both must outlive the scope.
+class CObjectSelection {
+ public:
+  CObjectSelection(HDC dc, HGDIOBJ object)
+      : m_dc(dc), m_previous(dc != nullptr && object != nullptr ? SelectObject(dc, object) : nullptr)
+  {
+  }
+  ~CObjectSelection()
+  {
+    if (m_previous != nullptr)
+      SelectObject(m_dc, m_previous);
+  }
+  CObjectSelection(const CObjectSelection&) = delete;
+  CObjectSelection& operator=(const CObjectSelection&) = delete;
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_previous;
+};
 
 // Releases an interface pointer, if any, and leaves it null.
 template <typename T>

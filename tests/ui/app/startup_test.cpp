@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "../common/ScratchFolder.h"
-#include "../common/TestFiles.h"
+#include "../../common/ScratchFolder.h"
+#include "../../common/TestFiles.h"
 #include "Paths.h"
 #include "ProductIdentity.h"
 #include "Settings.h"

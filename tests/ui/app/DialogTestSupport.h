@@ -27,9 +27,9 @@
 #include "SysUtil.h"
 #include "UiText.h"
 #include "VepTestHelpers.h"
-#include "../common/TestFiles.h"
-#include "../common/TestStartup.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestFiles.h"
+#include "../../common/TestStartup.h"
+#include "../../common/TestWaits.h"
 
 namespace dialogtest {
 

@@ -9,7 +9,7 @@
 #include "DriveSettings.h"
 #include "UiText.h"
 #include "UiTextIds.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestWaits.h"
 
 namespace {
 

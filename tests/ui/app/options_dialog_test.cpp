@@ -11,7 +11,7 @@
 #include "FilterStore.h"
 #include "OptionsDlg.h"
 #include "UiTextIds.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestWaits.h"
 
 using namespace dialogtest;
 

@@ -17,10 +17,10 @@
 #include "ProjectNames.h"
 #include "SkinApp.h"
 #include "SkinWnd.h"
-#include "../common/TestFiles.h"
-#include "../common/TestStartup.h"
-#include "../common/TestStrings.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestFiles.h"
+#include "../../common/TestStartup.h"
+#include "../../common/TestStrings.h"
+#include "../../common/TestWaits.h"
 
 namespace history_test {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "../common/TestFiles.h"
-#include "../common/TestProcesses.h"
-#include "../common/ScratchFolder.h"
+#include "../../common/TestFiles.h"
+#include "../../common/TestProcesses.h"
+#include "../../common/ScratchFolder.h"
 #include "BackupSetFile.h"
 #include "ProjectNames.h"
 

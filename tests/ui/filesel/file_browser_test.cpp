@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FileSelTestSupport.h"
-#include "../common/ListViewTexts.h"
+#include "../../common/ListViewTexts.h"
 
 using namespace filesel_test;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../common/TestFiles.h"
-#include "../common/TestProcesses.h"
+#include "../../common/TestFiles.h"
+#include "../../common/TestProcesses.h"
 
 using vepremote::RemoteProgram;
 using vepremote::Window;

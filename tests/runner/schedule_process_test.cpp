@@ -11,7 +11,7 @@
 #include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
 #include "uPlenwick.h"
-#include "../../common/TestWaits.h"
+#include "../common/TestWaits.h"
 
 using namespace testkit;
 using namespace schedtest;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "CheckListView.h"
-#include "../common/OffScreenWindow.h"
+#include "../../common/OffScreenWindow.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "DriveListView.h"
-#include "../common/ListViewTexts.h"
-#include "../common/OffScreenWindow.h"
+#include "../../common/ListViewTexts.h"
+#include "../../common/OffScreenWindow.h"
 
 namespace {
 

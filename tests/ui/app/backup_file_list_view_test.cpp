@@ -7,8 +7,8 @@
 
 #include "BackupFileListView.h"
 #include "HistoryTestSupport.h"
-#include "../common/ListViewTexts.h"
-#include "../common/OffScreenWindow.h"
+#include "../../common/ListViewTexts.h"
+#include "../../common/OffScreenWindow.h"
 
 using namespace history_test;
 

@@ -19,7 +19,7 @@
 #include "SearchFilter.h"
 #include "Startup.h"
 #include "WizardPage.h"
-#include "../common/TestStartup.h"
+#include "../../common/TestStartup.h"
 
 constexpr const wchar_t kMainFrameTestSkins[] = L"UI\\mainwnd-tests";
 // The test windows' class: no start of the program takes one of them for its

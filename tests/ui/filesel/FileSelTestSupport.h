@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "../common/TestFiles.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestFiles.h"
+#include "../../common/TestWaits.h"
 #include "FileBrowserListView.h"
 #include "FileSelectionPaths.h"
 #include "FileSelectionTree.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../common/TestFiles.h"
+#include "../../common/TestFiles.h"
 #include "ExtensionListFile.h"
 #include "SysUtil.h"
 

@@ -5,8 +5,8 @@
 #include "CategorySet.h"
 #include "DialogTestSupport.h"
 #include "PopupListDlg.h"
-#include "../common/ListViewTexts.h"
-#include "../common/TestWaits.h"
+#include "../../common/ListViewTexts.h"
+#include "../../common/TestWaits.h"
 
 using namespace dialogtest;
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "../common/TestFiles.h"
+#include "../../common/TestFiles.h"
 #include "SysUtil.h"
 #include "VersionBlock.h"
 

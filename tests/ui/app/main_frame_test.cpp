@@ -2,7 +2,7 @@
 // choices, the tabs, the page host, the navigation lock and the close paths.
 #include "MainFrameTestSupport.h"
 
-#include "../common/ScratchFolder.h"
+#include "../../common/ScratchFolder.h"
 #include "AppBinding.h"
 #include "BackupSetFile.h"
 #include "Format.h"
@@ -12,7 +12,7 @@
 #include "SysUtil.h"
 #include "UiText.h"
 #include "UiTextIds.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestWaits.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "../common/ScratchFolder.h"
-#include "../common/TestWaits.h"
+#include "../../common/ScratchFolder.h"
+#include "../../common/TestWaits.h"
 #include "Settings.h"
 #include "SingleInstanceGuard.h"
 #include "Startup.h"

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <fstream>
 
-#include "../common/ScratchFolder.h"
-#include "../common/TestFiles.h"
+#include "../../common/ScratchFolder.h"
+#include "../../common/TestFiles.h"
 #include "ProductIdentity.h"
 #include "Settings.h"
 #include "UiTextIds.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestWaits.h"
 
 namespace {
 

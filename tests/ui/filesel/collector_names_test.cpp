@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "../common/FolderEntries.h"
-#include "../common/UnlistableFolder.h"
+#include "../../common/FolderEntries.h"
+#include "../../common/UnlistableFolder.h"
 #include "BackupEngine.h"
 #include "FileSelTestSupport.h"
 #include "SelectionCollector.h"

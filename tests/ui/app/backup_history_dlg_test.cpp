@@ -15,8 +15,8 @@
 #include "Process.h"
 #include "Reports.h"
 #include "RestoreDriver.h"
-#include "../common/ListViewTexts.h"
-#include "../common/TestWaits.h"
+#include "../../common/ListViewTexts.h"
+#include "../../common/TestWaits.h"
 
 using namespace history_test;
 

@@ -8,7 +8,7 @@
 #include "HistoryTestSupport.h"
 #include "UiText.h"
 #include "UiTextIds.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestWaits.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "FileSelTestSupport.h"
 #include "ShellHelper.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestWaits.h"
 
 using namespace filesel_test;
 
@@ -170,10 +170,12 @@ TEST_F(SizeWorkerTest, AFileThatCannotBeReadIsSkippedAndTheCountGoesOn)
   ASSERT_TRUE(a && b);
   ASSERT_TRUE(DeleteFileW(a->path.c_str()));
   a->sizeKnown = 0;
-  CoTaskMemFree(b->absolutePidl);
-  b->absolutePidl = static_cast<LPITEMIDLIST>(CoTaskMemAlloc(8));
+  CItemIdList unknown(static_cast<LPITEMIDLIST>(CoTaskMemAlloc(8)));
+  ASSERT_TRUE(unknown);
   const BYTE unknownItem[8] = {6, 0, 0xEE, 0xEE, 0xEE, 0xEE, 0, 0};
-  memcpy(b->absolutePidl, unknownItem, sizeof(unknownItem));
+  memcpy(unknown.Get(), unknownItem, sizeof(unknownItem));
+  const CItemIdList replaced(b->absolutePidl);
+  b->absolutePidl = unknown.Detach();
   b->sizeKnown = 0;
   Count();
   EXPECT_EQ(tree->selectedBytes.load(), 300u + 50u + 4000u);

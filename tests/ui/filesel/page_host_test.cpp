@@ -14,10 +14,10 @@
 #include "SkinApp.h"
 #include "SkinWnd.h"
 #include "UiText.h"
-#include "../common/TestStartup.h"
-#include "../common/ListViewTexts.h"
-#include "../common/TestStrings.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestStartup.h"
+#include "../../common/ListViewTexts.h"
+#include "../../common/TestStrings.h"
+#include "../../common/TestWaits.h"
 
 using namespace filesel_test;
 

@@ -5,7 +5,7 @@
 #include <shlobj.h>
 
 #include "FileSelTestSupport.h"
-#include "../common/TestWaits.h"
+#include "../../common/TestWaits.h"
 
 using namespace filesel_test;
 

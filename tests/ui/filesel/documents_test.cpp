@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/TestFiles.h"
+#include "../../common/TestFiles.h"
 #include "CategoryDocument.h"
 #include "ContentDocument.h"
 

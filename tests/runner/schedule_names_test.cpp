@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "../../common/FolderEntries.h"
-#include "../../common/UnlistableFolder.h"
+#include "../common/FolderEntries.h"
+#include "../common/UnlistableFolder.h"
 #include "BackupSetFile.h"
 #include "EngineTestKit.h"
 #include "ProjectNames.h"
