@@ -286,12 +286,14 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
     return refuse(BackupTargetRefusal::kUnfitName);
   if (!IsAbsolutePath(request.destination))
     return refuse(BackupTargetRefusal::kRelativeDestination);
-  if (IsDirectory(request.destination.c_str()) && IsFolderReadOnly(request.destination.c_str()))
-    return refuse(BackupTargetRefusal::kNotWritable);
   // A new folder inside an earlier backup would change that backup: what it
-  // holds is what its backup-set file and its restore describe.
+  // holds is what its backup-set file and its restore describe. Asked before
+  // the write probe below, which makes and removes a file in the
+  // destination and so changes its folder's times.
   if (!EnclosingBackupFolder(request.destination).empty())
     return refuse(BackupTargetRefusal::kInsideEarlierBackup);
+  if (IsDirectory(request.destination.c_str()) && IsFolderReadOnly(request.destination.c_str()))
+    return refuse(BackupTargetRefusal::kNotWritable);
 
   const std::wstring base = WithTrailingBackslash(request.destination);
   const std::wstring wanted = base + name;

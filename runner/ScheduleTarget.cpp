@@ -108,6 +108,13 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
       request.destination += L'\\';
     request.name = target.substr(slash + 1);
   }
+  // Nothing inside an earlier backup is touched, not even what killed runs
+  // left there: the refusal comes before the clean-up below.
+  if (!EnclosingBackupFolder(request.destination).empty()) {
+    if (refusal)
+      *refusal = BackupTargetRefusal::kInsideEarlierBackup;
+    return 0;
+  }
   // A run that was killed left its claim and its copy under way in one of
   // the folders this run may take: they go first, so that the folder looks
   // as it does without them.

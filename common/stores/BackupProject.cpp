@@ -3,6 +3,7 @@
 #include "DomWalk.h"
 
 #include "Format.h"
+#include "StaleSaveSweep.h"
 #include "XmlIo.h"
 
 #include <oleauto.h>
@@ -18,7 +19,10 @@ constexpr int kMaxProjectNodesRead = 10000;
 
 // Project saves write "<name>.xml" files under new names: each save and each
 // reading removes, in the project's folder, the temporary files that saves of
-// ended processes left there.
+// ended processes left there (a save on the clean-up thread, so that a
+// folder of many names does not hold it up).
+constexpr wchar_t kProjectPattern[] = L"*.xml";
+
 // The folder of a project file; "" when the path names none.
 std::wstring ProjectFolder(const std::wstring& path)
 {
@@ -30,7 +34,7 @@ void RemoveStaleProjectSaves(const std::wstring& path)
 {
   const std::wstring folder = ProjectFolder(path);
   if (!folder.empty())
-    RemoveStaleSaveFiles(folder, L"*.xml");
+    RemoveStaleSaveFiles(folder, kProjectPattern);
 }
 
 std::wstring ReplaceAll(const std::wstring& text, const std::wstring& from, const std::wstring& to)
@@ -211,7 +215,9 @@ int CProjectDocument::WriteOptionValues()
 
 int CProjectDocument::SaveToPath()
 {
-  RemoveStaleProjectSaves(m_path);
+  const std::wstring folder = ProjectFolder(m_path);
+  if (!folder.empty())
+    RemoveStaleSaveFilesSoon(folder, kProjectPattern);
   // The document is written beside the old file, checked, and only then put
   // in its place (CXmlDocument::Save).
   VARIANT destination;

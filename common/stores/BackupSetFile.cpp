@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "TextUtil.h"
 #include "ProjectNames.h"
+#include "StaleSaveSweep.h"
 #include "SysUtil.h"
 #include "XmlIo.h"
 
@@ -16,6 +17,10 @@
 #include <string>
 
 namespace {
+
+// The backup-set files of a folder, for the clean-up of what killed saves
+// left among them.
+constexpr wchar_t kBackupSetPattern[] = L"*.DUD";
 
 template <size_t N>
 void CopyField(wchar_t (&field)[N], const wchar_t* text)
@@ -59,7 +64,7 @@ std::wstring NewUserBackupSetPath()
 // Every save writes a new name, so a save killed in a folder leaves a
 // temporary file that no later save of the same name would take away: each
 // save and each reading of the folder removes those of ended processes.
-void RemoveStaleBackupSetSaves(const std::wstring& folder) { RemoveStaleSaveFiles(folder, L"*.DUD"); }
+void RemoveStaleBackupSetSaves(const std::wstring& folder) { RemoveStaleSaveFiles(folder, kBackupSetPattern); }
 
 }  // namespace
 
@@ -250,7 +255,7 @@ int CBackupSetFile::Write(const BackupSetRecord& record, const wchar_t* path)
       target = NewUserBackupSetPath();
     const size_t slash = target.find_last_of(L'\\');
     if (slash != std::wstring::npos)
-      RemoveStaleBackupSetSaves(target.substr(0, slash));
+      RemoveStaleSaveFilesSoon(target.substr(0, slash), kBackupSetPattern);
     saved = !target.empty() && SaveXmlFile(target.c_str(), m_document.Get()) > 0;
   }
   FreeDocument();

@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "Paths.h"
 #include "Process.h"
+#include "StaleSaveSweep.h"
 #include "StoredXml.h"
 
 #include <libxml/parser.h>
@@ -10,6 +11,7 @@
 #include <libxml/xmlsave.h>
 
 #include <windows.h>
+#include <ntsecapi.h>
 
 #include <iconv.h>
 
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,22 +79,21 @@ bool WriteAll(HANDLE file, const std::string& bytes)
   return true;
 }
 
-// Whether the file at path holds exactly bytes: what is on the disk, read
-// back, not what the writes answered.
-bool HoldsExactly(const wchar_t* path, const std::string& bytes)
+// Whether the open file holds exactly bytes: what is on the disk, read back
+// through the handle that wrote it, not what the writes answered.
+bool HoldsExactly(HANDLE file, const std::string& bytes)
 {
-  CFileHandle file(
-      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen())
-    return false;
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.Get(), &size) || static_cast<unsigned long long>(size.QuadPart) != bytes.size())
+  if (!GetFileSizeEx(file, &size) || static_cast<unsigned long long>(size.QuadPart) != bytes.size())
+    return false;
+  LARGE_INTEGER start = {};
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
     return false;
   std::string chunk(1u << 16, '\0');
   size_t done = 0;
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file.Get(), &chunk[0], static_cast<DWORD>(chunk.size()), &got, nullptr))
+    if (!ReadFile(file, &chunk[0], static_cast<DWORD>(chunk.size()), &got, nullptr))
       return false;
     if (got == 0)
       break;
@@ -100,6 +102,102 @@ bool HoldsExactly(const wchar_t* path, const std::string& bytes)
     done += got;
   }
   return done == bytes.size();
+}
+
+// The call below is one of Vista and later: a system before it has no file
+// links, and there a file is deleted and renamed by its name.
+using SetInformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+
+SetInformationCall SetInformationByHandle()
+{
+  static const SetInformationCall call = [] {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    return kernel != nullptr ? reinterpret_cast<SetInformationCall>(
+                                   reinterpret_cast<void*>(GetProcAddress(kernel, "SetFileInformationByHandle")))
+                             : nullptr;
+  }();
+  return call;
+}
+
+// How many names a save draws for its temporary file before it gives up:
+// each is taken only by chance or by someone who plants names, and one that
+// is taken is passed over at once.
+constexpr int kTemporaryNameTries = 16;
+
+std::atomic<SaveNumberSource> g_saveNumbers{nullptr};
+
+// A number no other process can foresee: what tells this save's temporary
+// file from every name planted before it.
+bool NextSaveNumber(unsigned long long& number)
+{
+  if (const SaveNumberSource source = g_saveNumbers.load())
+    return source(number);
+  number = 0;
+  return RtlGenRandom(&number, sizeof number) != FALSE;
+}
+
+// Makes the save's temporary file beside target, "<target>.<process>-<number>.tmp",
+// as a new entry (never one opened over a name that stands, whatever stands
+// there: a file, a link, a folder) that no other program may open while the
+// save holds it. temp is its path; INVALID_HANDLE_VALUE when none was made.
+HANDLE CreateTemporaryFileBeside(const wchar_t* target, std::wstring& temp)
+{
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    unsigned long long number = 0;
+    if (!NextSaveNumber(number))
+      return INVALID_HANDLE_VALUE;
+    temp =
+        std::wstring(target) + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(number) + L".tmp";
+    SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, FALSE};
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &security, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+      return file;
+    // A name that stands (a folder answers "access denied", a file that is
+    // being deleted a sharing violation) is passed over; any other error is
+    // the folder's, and another name would not mend it.
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED &&
+        error != ERROR_SHARING_VIOLATION)
+      return INVALID_HANDLE_VALUE;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Marks the open file (opened with delete access) for deletion through its
+// handle, wherever its name is now; the file goes when the handle closes.
+// false when the system has no such call (and no links either: there the
+// file may go by its name).
+bool DeleteThroughHandle(HANDLE file)
+{
+  const SetInformationCall setInformation = SetInformationByHandle();
+  if (setInformation == nullptr)
+    return false;
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  setInformation(file, FileDispositionInfo, &disposition, sizeof disposition);
+  return true;
+}
+
+// Renames the open temporary file (opened with delete access) onto target,
+// replacing what stands under that name, through its handle: the file
+// renamed is the one written, whatever a name beside it has become since.
+bool PutInPlaceOf(HANDLE file, const std::wstring& temp, const wchar_t* target)
+{
+  // A read-only file is not replaced, as on Windows itself (Wine would).
+  const DWORD attributes = GetFileAttributesW(target);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    return false;
+  const SetInformationCall setInformation = SetInformationByHandle();
+  if (setInformation == nullptr)
+    return MoveFileExW(temp.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  const size_t nameBytes = wcslen(target) * sizeof(wchar_t);
+  std::vector<ULONGLONG> space((sizeof(FILE_RENAME_INFO) + nameBytes) / sizeof(ULONGLONG) + 1);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(space.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  memcpy(rename->FileName, target, nameBytes + sizeof(wchar_t));
+  return setInformation(file, FileRenameInfo, rename, static_cast<DWORD>(space.size() * sizeof(ULONGLONG))) != FALSE;
 }
 
 // The internal-subset report of the parser (its user data is the context).
@@ -131,10 +229,6 @@ bool MatchesTarget(const std::wstring& name, const wchar_t* pattern)
   return name.size() > ending && _wcsicmp(name.c_str() + name.size() - ending, pattern + 1) == 0;
 }
 
-// The call below is one of Vista and later: a system before it has no file
-// links, and there a stale save is deleted by its name.
-using SetInformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-
 // Deletes the entry name of folder when it is a file of its own there. A
 // link of that name is left alone: deleting by its name would delete the
 // file it leads to (Wine does), wherever that is. The handle that was
@@ -142,12 +236,7 @@ using SetInformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVO
 // deleted.
 void DeleteStaleSave(const std::wstring& base, const std::wstring& name)
 {
-  static const SetInformationCall setInformation = [] {
-    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    return kernel != nullptr ? reinterpret_cast<SetInformationCall>(
-                                   reinterpret_cast<void*>(GetProcAddress(kernel, "SetFileInformationByHandle")))
-                             : nullptr;
-  }();
+  const SetInformationCall setInformation = SetInformationByHandle();
   if (setInformation == nullptr) {
     DeleteFileW((base + name).c_str());
     return;
@@ -312,52 +401,30 @@ bool XmlGetAttribute(xmlNodePtr node, const char* name, std::wstring& value)
   return true;
 }
 
-std::wstring TempPathBeside(const wchar_t* target)
-{
-  wchar_t suffix[40];
-  swprintf(suffix, 40, L".%lu-%lu.tmp", GetCurrentProcessId(), GetCurrentThreadId());
-  return std::wstring(target) + suffix;
-}
-
-int ReplaceFileWithTemp(const wchar_t* temp, const wchar_t* target)
-{
-  // A read-only file is not replaced, as on Windows itself (Wine would).
-  const DWORD attributes = GetFileAttributesW(target);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    DeleteFileW(temp);
-    return 0;
-  }
-  if (MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return 1;
-  DeleteFileW(temp);
-  return 0;
-}
-
 int WriteStoredFile(const wchar_t* path, const std::string& bytes)
 {
   if (path == nullptr || path[0] == L'\0' || bytes.empty())
     return 0;
-  RemoveStaleSaveFilesBeside(path);
-  const std::wstring temp = TempPathBeside(path);
-  bool written;
-  {
-    CFileHandle file(
-        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
-      return 0;
-    written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
-    written = CloseHandle(file.Detach()) && written;
-  }
+  RemoveStaleSaveFilesBesideSoon(path);
+  std::wstring temp;
+  CFileHandle file(CreateTemporaryFileBeside(path, temp));
+  if (!file.IsOpen())
+    return 0;
   // Some writers answer success for a write the disk did not take: the file
   // replaces the old one only when it reads back whole.
-  if (!written || !HoldsExactly(temp.c_str(), bytes)) {
+  const bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get()) && HoldsExactly(file.Get(), bytes);
+  if (written && PutInPlaceOf(file.Get(), temp, path))
+    return 1;
+  if (!DeleteThroughHandle(file.Get())) {
+    file.Close();
     DeleteFileW(temp.c_str());
-    return 0;
   }
-  return ReplaceFileWithTemp(temp.c_str(), path);
+  return 0;
 }
 
 void SetStoredWriteLimit(size_t bytes) { g_writeLimit.store(bytes); }
+
+void SetSaveNumberSource(SaveNumberSource source) { g_saveNumbers.store(source); }
 
 int SaveXmlFile(const wchar_t* path, xmlDocPtr document)
 {

@@ -25,8 +25,19 @@ std::string WideToUtf8String(const wchar_t* text);
 // reads the file back and puts it in place of path only when it holds the
 // bytes whole: a full disk, a file size limit or a write that failed leaves
 // the earlier file as it was, and the answer is 0. Temporary files of ended
-// processes beside path go first. 1 when the new file is in place.
+// processes beside path go on the clean-up thread (StaleSaveSweep.h). 1 when
+// the new file is in place.
+// The temporary file, "<path>.<process id>-<number>.tmp" with a number no
+// other process can foresee, is an entry the save makes new: a name that
+// stands (a file, a link, a folder) is never opened but passed over for
+// another. It is written, read back and renamed onto path through the one
+// handle that made it, and no other program may open it meanwhile.
 int WriteStoredFile(const wchar_t* path, const std::string& bytes);
+// The numbers of the temporary files' names: the system's random numbers,
+// or (for the tests that plant names where a save will look) the source
+// given; false from it fails the save. Null gives back the system's.
+using SaveNumberSource = bool (*)(unsigned long long& number);
+void SetSaveNumberSource(SaveNumberSource source);
 // From now on every write of WriteStoredFile fails, as on a full disk, once
 // bytes bytes of its file are written; SIZE_MAX (the start) lets all pass.
 // For the tests of failing saves.
@@ -73,12 +84,6 @@ std::wstring XmlNodeText(xmlNodePtr node);
 // The attribute as a wide string; false (and value untouched) when absent.
 bool XmlGetAttribute(xmlNodePtr node, const char* name, std::wstring& value);
 
-// Moves a completely written temporary file over target. 1/0; on failure the
-// temporary file is deleted and target is untouched.
-int ReplaceFileWithTemp(const wchar_t* temp, const wchar_t* target);
-// The name of the temporary file written beside target before it replaces it:
-// "<target>.<process id>-<thread id>.tmp".
-std::wstring TempPathBeside(const wchar_t* target);
 // A save killed between writing its temporary file and renaming it leaves the
 // file. Deletes those in folder whose target matches targetPattern (a name, or
 // "*" and an ending such as "*.DUD") and whose process has ended; those of

@@ -6,6 +6,7 @@
 #include "CategorySet.h"
 #include "FilterStore.h"
 #include "ScheduleFile.h"
+#include "StaleSaveSweep.h"
 #include "XmlIo.h"
 
 #include "StoreTestSupport.h"
@@ -193,6 +194,16 @@ TEST_F(StaleSaves, OpeningAStoreRemovesOnlyTheSavesOfEndedProcesses)
     const std::wstring otherTemp = TempName(other, ended.dwProcessId);
     ASSERT_TRUE(WriteBytes(folder.File(otherTemp.c_str()), "<partial"));
     store.save(folder.Path(), 0);
+    // The save's own clean-up runs on a thread of its own, and removes and
+    // leaves what the opening does.
+    WaitForStaleSaveRemoval();
+    for (const std::wstring& name : gone)
+      EXPECT_FALSE(FileExistsAt(folder.File(name.c_str())))
+          << store.name << " save: " << std::string(name.begin(), name.end());
+    for (const std::wstring& name : kept)
+      EXPECT_TRUE(FileExistsAt(folder.File(name.c_str())))
+          << store.name << " save: " << std::string(name.begin(), name.end());
+    EXPECT_EQ(FileExistsAt(folder.File(otherTemp.c_str())), !folderWide) << store.name << " save";
     for (const std::wstring& name : gone)
       ASSERT_TRUE(WriteBytes(folder.File(name.c_str()), "<partial"));
     ASSERT_TRUE(WriteBytes(folder.File(otherTemp.c_str()), "<partial"));

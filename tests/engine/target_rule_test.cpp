@@ -246,7 +246,9 @@ TEST(BackupTargetRule, NoFolderIsMadeInsideAnEarlierBackupByEitherRoad)
                      (window ? " / window" : " / scheduled"));
         RemoveTree(destination);
         WriteEarlierBackup(old, hidden);
+        AgeFoldersBelow(old);
         const std::vector<std::wstring> before = FilesBelow(destination);
+        const auto times = FolderTimesBelow(old);
         RecordedQuestions questions;
         BackupTarget target;
         BackupTargetRefusal why = BackupTargetRefusal::kEmptyName;
@@ -258,6 +260,8 @@ TEST(BackupTargetRule, NoFolderIsMadeInsideAnEarlierBackupByEitherRoad)
         EXPECT_TRUE(questions.asked.empty());
         EXPECT_TRUE(target.target.empty());
         EXPECT_EQ(FilesBelow(destination), before);
+        // Nothing was made and removed again in any of its folders either.
+        EXPECT_EQ(FolderTimesBelow(old), times);
         EXPECT_FALSE(Exists(old + L"\\C\\src\\more"));
       }
     }

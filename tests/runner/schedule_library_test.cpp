@@ -660,14 +660,21 @@ TEST_F(ScheduleLibrary, ATargetInsideAnEarlierBackupIsRefused)
   WriteBytes(old + L"\\TovBackupedFlag", "");
   WriteBytes(old + L"\\2026-12-01 10-00-00.DUD", "<BACKUP/>");
   WriteBytes(old + L"\\C\\src\\docs\\a.txt", "earlier");
+  // Names a killed run's claim would have: inside an earlier backup even
+  // those stay, as everything there does.
+  WriteBytes(old + L"\\C\\src\\docs\\~TovRun2147483640-1.~$TovelinBackupRun$", "");
+  WriteBytes(old + L"\\C\\~TovRun2147483640-1.~$TovelinBackupRun$", "");
   const std::vector<std::wstring> before = FilesBelow(old);
   for (const std::wstring& target : {old + L"\\C", old + L"\\C\\src\\docs", old + L"\\TovBackupedFlag"}) {
     SCOPED_TRACE(std::string(target.begin(), target.end()));
+    AgeFoldersBelow(old);
+    const auto times = FolderTimesBelow(old);
     Caller caller;
     ScheduleRunCallbacks block = caller.Block();
     ASSERT_EQ(Run(CommandLineFor(project, target), &block), 1);
     EXPECT_EQ(block.result, kScheduleRunFailed);
     EXPECT_EQ(FilesBelow(old), before);
+    EXPECT_EQ(FolderTimesBelow(old), times) << "something was made and removed in the earlier backup";
     EXPECT_NE(LogText(project.key).find(L"inside an earlier backup"), std::wstring::npos);
   }
   // Beside it, in the same destination, a backup is made as ever; a target

@@ -8,6 +8,8 @@
 
 #include "BackupJob.h"
 #include "Settings.h"
+#include "Owners.h"
+#include "Paths.h"
 
 namespace testkit {
 
@@ -157,7 +159,49 @@ void Collect(const std::wstring& base, const std::wstring& relative, std::vector
       out.push_back(relative + entry.name);
   }
 }
+// The folders at and below base + relative, relative paths.
+void CollectFolders(const std::wstring& base, const std::wstring& relative, std::vector<std::wstring>& out)
+{
+  out.push_back(relative);
+  for (const FolderEntry& entry : ListFolder(base + relative)) {
+    if (entry.IsFolder())
+      CollectFolders(base, relative + entry.name + L"\\", out);
+  }
+}
+
+std::vector<std::wstring> FoldersBelow(const std::wstring& folder)
+{
+  std::vector<std::wstring> out;
+  CollectFolders(WithTrailingBackslash(folder), L"", out);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace
+
+std::vector<std::pair<std::wstring, ULONGLONG>> FolderTimesBelow(const std::wstring& folder)
+{
+  std::vector<std::pair<std::wstring, ULONGLONG>> out;
+  for (const std::wstring& relative : FoldersBelow(folder)) {
+    const FILETIME time = LastWriteTime(WithTrailingBackslash(folder) + relative);
+    out.emplace_back(relative, (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+  }
+  return out;
+}
+
+void AgeFoldersBelow(const std::wstring& folder)
+{
+  // 2020-01-01 00:00 UTC.
+  const ULONGLONG past = 132223104000000000ull;
+  const FILETIME time = {static_cast<DWORD>(past), static_cast<DWORD>(past >> 32)};
+  for (const std::wstring& relative : FoldersBelow(folder)) {
+    const std::wstring path = WithTrailingBackslash(folder) + relative;
+    CFileHandle handle(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(handle.IsOpen()) << std::string(path.begin(), path.end());
+    ASSERT_TRUE(SetFileTime(handle.Get(), nullptr, nullptr, &time));
+  }
+}
 
 std::vector<std::wstring> FilesBelow(const std::wstring& folder)
 {

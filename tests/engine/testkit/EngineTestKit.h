@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../common/TestFiles.h"
@@ -30,6 +31,13 @@ bool Exists(const std::wstring& path);
 FILETIME LastWriteTime(const std::wstring& path);
 // The files below folder (relative paths, sorted), folders left out.
 std::vector<std::wstring> FilesBelow(const std::wstring& folder);
+// Every folder at and below folder (relative paths, sorted, "" for folder
+// itself) with its last-write time: what changes when an entry is made or
+// removed in one of them, even one removed again.
+std::vector<std::pair<std::wstring, ULONGLONG>> FolderTimesBelow(const std::wstring& folder);
+// Sets the last-write time of every folder at and below folder to one long
+// past, so that any later change of them shows.
+void AgeFoldersBelow(const std::wstring& folder);
 
 // Points the settings accessors at a product settings file holding `lines`
 // ("[USER]", "CopyRestore=0", ...) and a user file, both in the test's folder;

@@ -4,6 +4,7 @@
 // nested loop.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "RestoreDriver.h"
 #include "../../common/ListViewTexts.h"
 #include "../../common/TestWaits.h"
+#include "XmlIo.h"
 
 using namespace history_test;
 
@@ -822,17 +824,14 @@ TEST_F(BackupHistoryDlgTest, BrowsingToAListedUnavailableBackupReplacesItsHistor
   auto record = MakeRecord({L"Lost", kGuidA, L"X:\\Old\\", L"X:\\Old\\l.DUD", 10, 10});
   ASSERT_TRUE(WriteSet(*record, found));
 
-  // First a write that cannot succeed: the place of the temporary file the
-  // writer makes beside the history file is taken by a folder.
-  const std::wstring blocker = m_history + L"lost.DUD." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                               std::to_wstring(GetCurrentThreadId()) + L".tmp";
-  ASSERT_TRUE(CreateDirectoryW(blocker.c_str(), nullptr));
+  // First a write that cannot succeed: the disk takes no byte of it.
+  SetStoredWriteLimit(0);
   int availableAfterFailure = -1;
   RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
     dialog.BrowseTo(found.c_str());
     availableAfterFailure = dialog.GetList().GetRow(0)->available;
   });
-  RemoveDirectoryW(blocker.c_str());
+  SetStoredWriteLimit(SIZE_MAX);
   EXPECT_EQ(ReadBytes(m_history + L"lost.DUD"), before) << "a failed write loses nothing";
   EXPECT_EQ(availableAfterFailure, 1);
 
