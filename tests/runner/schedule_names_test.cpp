@@ -9,6 +9,7 @@
 #include <map>
 
 #include "../common/FolderEntries.h"
+#include "../common/SpelledFiles.h"
 #include "../common/UnlistableFolder.h"
 #include "BackupSetFile.h"
 #include "EngineTestKit.h"
@@ -26,53 +27,6 @@ namespace {
 int WINAPI GoOn(const wchar_t*, int, void*) { return 1; }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-// Files are made and read as they are spelled: the plain form would make
-// "report" of "report.".
-void WriteSpelled(const std::wstring& path, const std::string& bytes)
-{
-  const size_t slash = path.find_last_of(L'\\');
-  for (size_t at = path.find(L'\\', 3); at != std::wstring::npos && at <= slash; at = path.find(L'\\', at + 1))
-    CreateDirectoryW((L"\\\\?\\" + path.substr(0, at)).c_str(), nullptr);
-  HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << Narrow(path);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-std::string ReadSpelled(const std::wstring& path)
-{
-  HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return "<missing>";
-  std::string bytes(4096, '\0');
-  DWORD read = 0;
-  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  CloseHandle(file);
-  bytes.resize(read);
-  return bytes;
-}
-
-// Every file below the folder, relative, with its bytes, listed as spelled.
-void CollectSpelled(const std::wstring& folder, const std::wstring& relative, std::map<std::wstring, std::string>& out)
-{
-  for (const FolderEntry& entry : ListFolder(folder + relative, L"*", true)) {
-    const std::wstring path = relative + entry.name;
-    if (entry.IsFolder())
-      CollectSpelled(folder, path + L"\\", out);
-    else
-      out[path] = ReadSpelled(folder + path);
-  }
-}
-std::map<std::wstring, std::string> SpelledTree(const std::wstring& folder)
-{
-  std::map<std::wstring, std::string> files;
-  CollectSpelled(WithBackslash(folder), L"", files);
-  return files;
-}
 
 // One element of a Content: a path below a drive, its kind and State.
 struct Named {
