@@ -171,10 +171,11 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
     return kEngineFailed;
   if (HasNameTheNormalFormChanges(destination.substr(targetLength)) && !TargetKeepsNameEnds())
     return kEngineFailed;
-  wchar_t folder[MAX_PATH];
-  // A destination that does not fit the platform's paths fails as one file.
-  if (destination.size() >= MAX_PATH || !GetTargetDirectory(destination.c_str(), folder, MAX_PATH))
+  // A mirror path of any length is reached through its long form.
+  const size_t slash = destination.find_last_of(L'\\');
+  if (slash == std::wstring::npos)
     return kEngineFailed;
+  const std::wstring folder = destination.substr(0, slash + 1);
   // Two sources of one name but for letter case (a case-sensitive source
   // folder) would end as one file: the second fails instead.
   std::wstring key = destination;
@@ -182,7 +183,7 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   if (!m_writtenDestinations.insert(key).second)
     return kEngineFailed;
   if (m_lastMirrorFolder != folder) {
-    MakeMirrorFolder(folder);
+    MakeMirrorFolder(folder.c_str());
     m_lastMirrorFolder = folder;
   }
 

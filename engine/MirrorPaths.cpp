@@ -46,7 +46,7 @@ bool MirrorNamesFit(const std::wstring& destination, size_t targetLength)
     if (end == std::wstring::npos)
       end = destination.size();
     const std::wstring name = destination.substr(begin, end - begin);
-    if (name == L"." || name == L"..")
+    if (name == L"." || name == L".." || name.size() > kLongestMirrorName)
       return false;
     for (wchar_t c : name) {
       if (IsFileNameForbidden(c) || c < 0x20)

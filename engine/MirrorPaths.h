@@ -25,6 +25,9 @@ std::wstring LongPathForm(const std::wstring& path);
 std::wstring MakeMirrorPath(const wchar_t* targetFolder, const wchar_t* source);
 // Whether every name of the destination after its first targetLength
 // characters is one the target can hold: no character a file name cannot
-// hold (a ":" that is not the drive's), no "." or "..". A source whose
-// mirror does not fit fails; it is never copied under another name.
+// hold (a ":" that is not the drive's), no "." or "..", none longer than
+// kLongestMirrorName. A source whose mirror does not fit fails; it is never
+// copied under another name. The length of the whole path is no limit: the
+// copy reaches it through its long form.
+constexpr size_t kLongestMirrorName = 255;
 bool MirrorNamesFit(const std::wstring& destination, size_t targetLength);

@@ -170,8 +170,8 @@ class ContentWalk {
 
  private:
   // Whether a file of these attributes goes into the backup.
-  // A path too long for the copy is kept all the same: the copy fails it,
-  // and the run counts and lists it as not copied.
+  // A path of any length is kept whole: the copy reaches it through its
+  // long form.
   bool Keeps(const wchar_t* path, DWORD attributes) const
   {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))

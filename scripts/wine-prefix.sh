@@ -3,7 +3,9 @@
 # The prefix has no z: drive, so nothing under test can walk the host's file
 # system. p: maps the folder of the built programs (so that a program's own
 # folder is a drive path, as on Windows); d: and e: map empty folders beside
-# the prefix for tests that need more than one drive. With "tests", Notepad
+# the prefix for tests that need more than one drive, and j: one that only the
+# backup pages' tests write to, the drive their quick and personal searches
+# cover. With "tests", Notepad
 # opens in the bottom right corner of the display, out of the way of the
 # windows that a test shows and clicks.
 set -euo pipefail
@@ -54,7 +56,7 @@ wineserver -w
 rm -f "$prefix/dosdevices/z:"
 ln -sfn "$bindir" "$prefix/dosdevices/p:"
 drives="$(dirname "$prefix")/drives"
-for letter in d e; do
+for letter in d e j; do
   rm -rf "${drives:?}/$letter"
   mkdir -p "$drives/$letter"
   ln -sfn "$drives/$letter" "$prefix/dosdevices/$letter:"

@@ -297,28 +297,60 @@ TEST_F(CopySafetyTest, TheRecordedSizeIsWhatWasWritten)
   EXPECT_EQ(engine.CopiedBytes(), 25007u);
 }
 
-// A path the copy cannot take (too long for the target's mirror) is never
-// left out in silence: it is counted and listed as not copied.
-TEST_F(CopySafetyTest, ASourceWhosePathIsTooLongIsCountedAndListedAsNotCopied)
+// Paths past MAX_PATH, on the source's side or only in the mirror, are
+// copied whole through their long forms, and a stopped run takes them back;
+// only a name longer than a file system holds is counted and listed as not
+// copied, never left out in silence.
+TEST_F(CopySafetyTest, PathsLongerThanMaxPathAreCopiedAndOnlyANameTooLongIsNotCopied)
 {
   ScopedSettings settings(kPlainSettings);
   std::wstring deep = m_source + L"longpath";
   while (deep.size() < 240)
     deep += L"\\" + std::wstring(30, L'd');
-  const std::wstring tooLong = deep + L"\\" + std::wstring(40, L'x') + L".txt";
-  WriteBytes(tooLong, "far down");
-  ASSERT_GE(tooLong.size(), static_cast<size_t>(MAX_PATH));
-  WriteBytes(m_source + L"short.txt", "near");
-  TestLists lists;
-  lists.Add({tooLong, m_source + L"short.txt"});
-  const std::wstring target = FreshFolder(L'D') + L"A";
-  CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
-  BackupResultRecord record;
-  ASSERT_EQ(engine.Run(&record), kEngineSucceeded);
-  EXPECT_EQ(record.copied, 1);
-  EXPECT_EQ(record.failed, 1);
-  ASSERT_EQ(record.failedFiles.size(), 1u);
-  EXPECT_EQ(std::wstring(record.failedFiles[0]), tooLong);
+  const std::wstring target = FreshFolder(L'D') + std::wstring(40, L't');
+  struct {
+    const char* name;
+    std::wstring source;
+  } cases[] = {
+      {"a source deeper than MAX_PATH", deep + L"\\" + std::wstring(40, L'x') + L".txt"},
+      {"a source that fits, its mirror not", m_source + std::wstring(259 - m_source.size() - 4, L'm') + L".txt"},
+      {"a name of the longest length", m_source + std::wstring(251, L'q') + L".txt"},
+      {"a folder name of the longest length", m_source + std::wstring(255, L'f') + L"\\in.txt"},
+  };
+  std::vector<std::wstring> sources;
+  for (const auto& c : cases) {
+    WriteBytes(c.source, c.name);
+    ASSERT_EQ(ReadBytes(L"\\\\?\\" + c.source), c.name) << "the test drive takes long paths";
+    ASSERT_GE(MakeMirrorPath(target.c_str(), c.source.c_str()).size(), static_cast<size_t>(MAX_PATH)) << c.name;
+    sources.push_back(c.source);
+  }
+  const std::wstring tooLongName = m_source + std::wstring(252, L'z') + L".txt";
+  sources.push_back(tooLongName);
+
+  for (bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stopped" : "whole");
+    TestLists lists;
+    lists.Add(sources);
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
+    RecordingCallback callback;
+    if (stop)
+      callback.StopAt(kEventProgress, 5);  // each file sends two: in the third file
+    engine.SetCallback(&RecordingCallback::Call, &callback);
+    BackupResultRecord record;
+    const WORD result = engine.Run(&record);
+    if (stop) {
+      EXPECT_EQ(result, 0xFF80);
+      EXPECT_FALSE(Exists(target)) << "the long copies and their folders are taken back";
+      continue;
+    }
+    ASSERT_EQ(result, kEngineSucceeded);
+    EXPECT_EQ(record.copied, static_cast<int>(std::size(cases)));
+    for (const auto& c : cases)
+      EXPECT_EQ(ReadBytes(L"\\\\?\\" + MakeMirrorPath(target.c_str(), c.source.c_str())), c.name) << c.name;
+    EXPECT_EQ(record.failed, 1);
+    ASSERT_EQ(record.failedFiles.size(), 1u);
+    EXPECT_EQ(std::wstring(record.failedFiles[0]), tooLongName);
+  }
 }
 
 }  // namespace

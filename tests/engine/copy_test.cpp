@@ -207,9 +207,8 @@ TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
   m_tree = MakeSourceTree();
   std::wstring target = FreshFolder(L'D') + L"T";
   std::wstring missing = m_tree.root + L"gone.txt";
-  // A source whose mirror path does not fit the platform's 260 characters.
-  std::wstring deep = m_tree.root + std::wstring(90, L'x') + L"\\" + std::wstring(80, L'y') + L".txt";
-  WriteBytes(deep, "deep");
+  // A source whose name is longer than the target's file system holds.
+  std::wstring deep = m_tree.root + std::wstring(256, L'y') + L".txt";
   std::wstring locked = m_tree.root + L"locked.txt";
   WriteBytes(locked, "locked");
   CFileHandle hold(CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -487,6 +486,18 @@ TEST(MirrorPathTest, OnlyNamesTheTargetCanHoldFit)
   };
   for (const auto& c : cases)
     EXPECT_EQ(MirrorNamesFit(target + c.mirror, target.size()), c.fits) << c.mirror;
+  // A name holds up to 255 characters, folder or file; the whole path has no
+  // such limit.
+  const std::wstring longest(255, L'n');
+  const std::wstring deep = L"D\\" + std::wstring(200, L'd') + L"\\" + std::wstring(200, L'e');
+  const std::vector<std::pair<std::wstring, bool>> lengths = {
+      {deep + L"\\" + longest, true},
+      {deep + L"\\" + longest + L"n", false},
+      {L"D\\" + longest + L"n\\a.txt", false},
+      {L"D\\" + longest + L"\\a.txt", true},
+  };
+  for (const auto& [mirror, fits] : lengths)
+    EXPECT_EQ(MirrorNamesFit(target + mirror, target.size()), fits) << mirror.size();
 }
 
 TEST(BackupNameTest, IsTheWholeLastComponent)

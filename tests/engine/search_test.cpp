@@ -153,7 +153,7 @@ TEST_F(SearchTest, PathsOfAnyLengthAreFoundWholeSoThatNoneIsLeftOutInSilence)
 {
   // <root><folders>\<name>.jpg of exactly kFoundPathChars - 1 characters, one
   // character more, and a file in a folder whose own path is longer than
-  // that: the copy cannot take the last two, and reports them as not copied.
+  // that: all three are found whole, since the copy takes them whole.
   std::wstring folder = m_root + L"deep";
   while (folder.size() < 200)
     folder += L"\\" + std::wstring(30, L'd');

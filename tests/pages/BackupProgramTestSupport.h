@@ -111,8 +111,24 @@ inline std::unique_ptr<BackupSetRecord> TheBackupSet(const std::wstring& target)
   return sets.size() == 1 ? history_test::ReadSet(target + L"\\" + sets[0]) : nullptr;
 }
 
+// The drive that the quick and personal searches of these tests cover: an
+// empty folder of the prefix's drives that only these tests write to, so
+// that what other tests leave on the shared drives D: and E: is never part
+// of their backups (scripts/wine-prefix.sh, tests/pages/CMakeLists.txt).
+constexpr wchar_t kSearchedDrive = L'J';
+
+// A folder of the name on the searched drive, and its mirror below a target.
+inline std::wstring OnSearchedDrive(const std::wstring& name)
+{
+  return std::wstring(1, kSearchedDrive) + L":\\" + name;
+}
+inline std::wstring MirrorOnSearchedDrive(const std::wstring& target, const std::wstring& folder)
+{
+  return target + L"\\" + std::wstring(1, kSearchedDrive) + L"\\" + folder.substr(3);
+}
+
 // The program's state that these tests set up: the categories seeded afresh
-// from the predefined files, and both sets searching only drive D:.
+// from the predefined files, and both sets searching only the searched drive.
 inline void ResetUserState()
 {
   for (int personal = 0; personal <= 1; ++personal) {
@@ -121,7 +137,7 @@ inline void ResetUserState()
       DeleteFileW(path.c_str());
     BackupDriveSetting setting;
     BackupDriveSetting::Init(setting);
-    setting.driveMask = 1u << ('D' - 'A');
+    setting.driveMask = 1u << (kSearchedDrive - L'A');
     setting.mode = kDriveMaskAsStored;
     SaveBackupDriveSetting(personal, setting);
     SaveBackupSizeLimits(personal, -1, -1);
@@ -144,7 +160,7 @@ class BackupProgramTest : public ::testing::Test {
     EndProcessesNamed(kMonitor);
     static int started = 0;
     const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++started);
-    m_fixture = L"D:\\fx-" + tag;
+    m_fixture = OnSearchedDrive(L"fx-" + tag);
     m_destination = L"E:\\dest-" + tag;
     DeleteTree(m_fixture);
     DeleteTree(m_destination);

@@ -50,7 +50,7 @@ class QuickBackupRunFailure : public MainFrameTest {
   {
     backup_program_test::ResetUserState();
     const std::wstring tag = std::to_wstring(GetCurrentProcessId());
-    m_fixture = L"D:\\fail-" + tag;
+    m_fixture = backup_program_test::OnSearchedDrive(L"fail-" + tag);
     m_destination = L"E:\\fail-" + tag;
     DeleteTree(m_fixture);
     DeleteTree(m_destination);
@@ -195,7 +195,7 @@ TEST_F(QuickBackupTargetShortfall, ATargetWithoutItsRestoreProgramOrMarkerIsTold
     EXPECT_EQ(shown->buttons, static_cast<DWORD>(kMsgOk));
 
     // What was copied is kept, reported and recorded, as a schedule's run does.
-    EXPECT_TRUE(Exists(target + L"\\D")) << "the mirror of D: stays";
+    EXPECT_TRUE(Exists(backup_program_test::MirrorOnSearchedDrive(target, m_fixture))) << "the mirror stays";
     EXPECT_TRUE(Exists(report));
     EXPECT_EQ(NamesIn(m_history, L"*.DUD").size(), historyBefore + 1);
     Click("butn_Home");

@@ -150,8 +150,7 @@ TEST_F(PersonalBackupProgram, CategoriesAreTickedAddedEditedAndDeletedThenThePer
   EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
 
   const std::wstring target = m_destination + L"\\Papers";
-  // The fixture's mirror (other tests' files elsewhere on D: may be backed up too).
-  EXPECT_EQ(CompareTrees(FilesBelow(target + L"\\D\\" + m_fixture.substr(3)),
+  EXPECT_EQ(CompareTrees(FilesBelow(MirrorOnSearchedDrive(target, m_fixture)),
                          {{L"Letters\\letter.txt", m_fixtureFiles[L"Letters\\letter.txt"]},
                           {L"Letters\\report.doc", m_fixtureFiles[L"Letters\\report.doc"]},
                           {L"Notes\\idea.note", m_fixtureFiles[L"Notes\\idea.note"]}}),
@@ -162,7 +161,8 @@ TEST_F(PersonalBackupProgram, CategoriesAreTickedAddedEditedAndDeletedThenThePer
   const auto record = TheBackupSet(target);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->backupProject, 1) << "personal documents";
-  EXPECT_EQ(record->totalFileCount, static_cast<LONGLONG>(FilesBelow(target + L"\\D").size()));
+  EXPECT_EQ(record->totalFileCount,
+            static_cast<LONGLONG>(FilesBelow(target + L"\\" + std::wstring(1, kSearchedDrive)).size()));
   EXPECT_EQ(NewHistoryFiles().size(), 1u);
 }
 

@@ -1,6 +1,7 @@
 // The quick backup from the main window, end to end: uVelmora.exe started as
 // a process of its own and driven by element name from the home panel, over
-// a fixture of photos, music, video and documents on D:, backing up to E:.
+// a fixture of photos, music, video and documents on the searched drive,
+// backing up to E:.
 #include "BackupProgramTestSupport.h"
 
 #include <algorithm>
@@ -36,8 +37,8 @@ class QuickBackupProgram : public BackupProgramTest {
     return expected;
   }
   // Where the mirror below a target holds the fixture: the drive letter
-  // becomes a folder. (Other tests' files elsewhere on D: may be backed up too.)
-  std::wstring MirrorOfFixture(const std::wstring& target) const { return target + L"\\D\\" + m_fixture.substr(3); }
+  // becomes a folder.
+  std::wstring MirrorOfFixture(const std::wstring& target) const { return MirrorOnSearchedDrive(target, m_fixture); }
 
   // Home panel → page 1 with photos and music ticked → page 2, scanned.
   void OpenScannedQuickPage()
@@ -71,7 +72,7 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
   StartProgram();
   OpenScannedQuickPage();
   // One row per ticked category, in the set's order, with the counts found
-  // (at least the fixture's: the scan covers all of D:).
+  // (at least the fixture's: the scan covers the whole drive).
   const struct {
     const wchar_t* name;
     int atLeast;
@@ -142,7 +143,8 @@ TEST_F(QuickBackupProgram, PhotosAndMusicAreBackedUpRecordedAndListedThenAgainIn
     EXPECT_STREQ(record->projectName, L"Holiday");
     EXPECT_STREQ(record->saveTo, target.c_str());
     EXPECT_STREQ(record->comment, L"Summer\r\npictures");
-    EXPECT_EQ(record->totalFileCount, static_cast<LONGLONG>(FilesBelow(target + L"\\D").size()));
+    EXPECT_EQ(record->totalFileCount,
+              static_cast<LONGLONG>(FilesBelow(target + L"\\" + std::wstring(1, kSearchedDrive)).size()));
     EXPECT_EQ(record->backupType, 0) << "full";
     EXPECT_EQ(record->backupProject, 0) << "quick";
     EXPECT_GT(record->backupTime, 0);
@@ -423,9 +425,9 @@ TEST_F(QuickBackupProgram, FilesThatCouldNotBeCopiedAreSaidAtTheEndNotAComplete)
 }
 
 // Every photo the scan finds lies below a path longer than 259 characters
-// (a tree like D:\nasty\longpath\len261, len300): the run copies nothing of
-// them, and the page must not call that a complete backup.
-TEST_F(QuickBackupProgram, PhotosWhosePathsAreAllTooLongAreToldAsNotCopiedAndListed)
+// (a tree like J:\nasty\longpath\len261, len300): the run copies them whole
+// into mirror paths longer still, and the backup is complete.
+TEST_F(QuickBackupProgram, PhotosWhosePathsAreAllLongerThanMaxPathAreCopied)
 {
   std::wstring deep = m_fixture + L"\\longpath";
   CreateDirectoryW(deep.c_str(), nullptr);
@@ -440,7 +442,7 @@ TEST_F(QuickBackupProgram, PhotosWhosePathsAreAllTooLongAreToldAsNotCopiedAndLis
   struct LongFiles {
     std::vector<std::wstring> paths;
     // The fixture's own clean-up takes paths within the usual limit; these
-    // must not stay on D: for the scans of other tests.
+    // must not stay on the drive for the scans of other tests.
     ~LongFiles()
     {
       for (const std::wstring& path : paths)
@@ -463,29 +465,12 @@ TEST_F(QuickBackupProgram, PhotosWhosePathsAreAllTooLongAreToldAsNotCopiedAndLis
   if (HasFatalFailure())
     return;
   FillInputs(L"Deep", L"");
-  const std::wstring report = GetReportFolder() + L"\\BackupReport.txt";
-  DeleteFileW(report.c_str());
   m_app.Click(m_main, "butn_backup");
-  const std::wstring said = AnswerMessage("butn_ok");
-  std::wcout << L"--- the window said ---\n" << said << L"\n";
-  EXPECT_EQ(said, L"The backup is finished, but 2 of its files could not be copied. The report lists them.");
-  // The report names both files among the ones not copied.
-  std::string text;
-  ASSERT_TRUE(RemoteProgram::WaitUntil(
-      [&] {
-        const std::string bytes = ReadBytes(report);
-        const bool wide = bytes.size() > 1 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                          static_cast<unsigned char>(bytes[1]) == 0xFE;
-        text.clear();
-        for (size_t i = wide ? 2 : 0; i < bytes.size(); i += wide ? 2 : 1)
-          text += bytes[i];
-        return !text.empty();
-      },
-      20000))
-      << "the report is written";
-  std::cout << "--- the report ---\n" << text << "\n";
-  EXPECT_NE(text.find(Narrow(len261)), std::string::npos);
-  EXPECT_NE(text.find(Narrow(len300)), std::string::npos);
+  EXPECT_EQ(AnswerMessage("butn_ok"), L"The backup is complete.");
+  const std::wstring target = m_destination + L"\\Deep";
+  for (const std::wstring& path : {len261, len300})
+    EXPECT_EQ(ReadBytes(L"\\\\?\\" + MirrorOfFixture(target) + path.substr(m_fixture.size())), "a long photo")
+        << Narrow(path);
 }
 
 }  // namespace

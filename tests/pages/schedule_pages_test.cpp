@@ -65,7 +65,7 @@ class SchedulePagesTest : public MainFrameTest {
   const wchar_t* SkinFolder() const override { return L"UI"; }
   void SetUp() override
   {
-    // The categories seeded afresh and both sets searching only D:.
+    // The categories seeded afresh and both sets searching only the tests' own drive.
     backup_program_test::ResetUserState();
     MainFrameTest::SetUp();
     ASSERT_TRUE(GetUserDataFolder(m_projects, kDefaultUserDataSubfolder));
@@ -361,7 +361,7 @@ int RunScheduleOnly(const ScheduleRecord& record, const std::wstring& folder)
 
 TEST_F(SchedulePagesTest, TheScheduleOnlyModeRunsWhatTheQuickAndPersonalPagesStored)
 {
-  const std::wstring fixture = L"D:\\sched-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring fixture = backup_program_test::OnSearchedDrive(L"sched-" + std::to_wstring(GetCurrentProcessId()));
   const std::wstring destination = L"E:\\sched-" + std::to_wstring(GetCurrentProcessId());
   DeleteTree(fixture);
   DeleteTree(destination);
@@ -382,7 +382,7 @@ TEST_F(SchedulePagesTest, TheScheduleOnlyModeRunsWhatTheQuickAndPersonalPagesSto
     ASSERT_FALSE(schedules.empty());
     const std::wstring target = destination + (personal ? L"\\Papers" : L"\\Pictures");
     EXPECT_EQ(RunScheduleOnly(schedules.back(), target), 0);
-    const std::wstring mirror = target + L"\\D\\" + fixture.substr(3);
+    const std::wstring mirror = backup_program_test::MirrorOnSearchedDrive(target, fixture);
     if (personal) {
       EXPECT_EQ(CompareTrees(FilesBelow(mirror), {{L"letter.txt", "Dear reader"}, {L"budget.xls", "numbers"}}), "");
       std::wstring categories;

@@ -611,10 +611,11 @@ TEST_F(ScheduleLibrary, ASecondStartWhileTheProjectRunsBacksUpNothingAndLeavesIt
   EXPECT_TRUE(Exists(m_mirror + L"a.jpg"));
 }
 
-TEST_F(ScheduleLibrary, FilesWithPathsTooLongToCopyFailTheRunAndAreListed)
+TEST_F(ScheduleLibrary, FilesWithPathsLongerThanMaxPathAreCopied)
 {
   // A tree like C:\nasty\longpath\len261, len300: every file's path is
-  // longer than 259 characters.
+  // longer than 259 characters, and its mirror longer still; both runs copy
+  // them whole.
   std::wstring deep = m_source + L"longpath";
   while (deep.size() < 230)
     deep += L"\\" + std::wstring(20, L'd');
@@ -643,11 +644,12 @@ TEST_F(ScheduleLibrary, FilesWithPathsTooLongToCopyFailTheRunAndAreListed)
     Caller caller;
     ScheduleRunCallbacks block = caller.Block();
     ASSERT_EQ(Run(CommandLineFor(c.project, m_target), &block), 1);
-    EXPECT_EQ(block.result, kScheduleRunFailed);
+    EXPECT_EQ(block.result, kScheduleRunSucceeded);
     const std::wstring log = LogText(c.project.key);
-    EXPECT_NE(log.find(len261), std::wstring::npos);
-    EXPECT_NE(log.find(len300), std::wstring::npos);
-    EXPECT_EQ(log.find(L"The backup is complete"), std::wstring::npos);
+    EXPECT_NE(log.find(L"Files not copied:   0"), std::wstring::npos);
+    EXPECT_EQ(log.find(len261), std::wstring::npos) << "nothing is listed as not copied";
+    EXPECT_EQ(ReadBytes(L"\\\\?\\" + m_mirror + len261.substr(m_source.size())), "261");
+    EXPECT_EQ(ReadBytes(L"\\\\?\\" + m_mirror + len300.substr(m_source.size())), "300");
     std::wcout << L"--- log of the " << c.what << L" run ---\n" << log << L"\n";
   }
 }

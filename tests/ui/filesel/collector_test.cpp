@@ -137,7 +137,7 @@ TEST_F(CollectorTest, SizeLimitsAndArchiveModeFilterTheDiskWalk)
 TEST_F(CollectorTest, PathsTooLongForTheCopyAreCollectedWholeNotCut)
 {
   // L\<folders>\{fits.txt, a name that takes the path past MAX_PATH}: the
-  // copy fails the long one and reports it, so it must not be left out.
+  // copy takes the long one whole, so it must be collected whole.
   std::wstring relative = L"L";
   fixture->Folder(relative.c_str());
   while (fixture->Path().size() + relative.size() < 200) {

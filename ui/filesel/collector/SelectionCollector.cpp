@@ -166,8 +166,8 @@ bool CSelectionCollector::PassesExtensionTest(const wchar_t* path) const
 
 int CSelectionCollector::AppendFoundFile(const wchar_t* path)
 {
-  // A path too long for the copy is collected whole all the same: the copy
-  // fails it, and the run counts and lists it as not copied.
+  // A path of any length is collected whole: the copy reaches it through
+  // its long form.
   return AppendRecord(path, kFoundFile);
 }
 
