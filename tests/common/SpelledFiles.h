@@ -60,3 +60,21 @@ inline std::map<std::wstring, std::string> SpelledTree(const std::wstring& folde
   CollectSpelled(WithBackslash(folder), L"", files);
   return files;
 }
+
+// Names that end in a dot or a blank, each beside its plain twin with other
+// bytes (and one without a twin), relative to a folder, with their bytes.
+inline std::map<std::wstring, std::string> OddNamedFiles()
+{
+  return {
+      {L"report", "plain report"},
+      {L"report.", "the dotted report"},
+      {L"notes.txt", "notes"},
+      {L"notes.txt ", "notes with a blank"},
+      {L"lonely.", "no twin"},
+      {L"many...", "several dots"},
+      {L"Docs\\a.txt", "docs a"},
+      {L"Docs.\\a.txt", "dotted docs a"},
+      {L"Docs.\\b.txt", "dotted docs b"},
+      {L"Blank \\c.txt", "blank folder c"},
+  };
+}

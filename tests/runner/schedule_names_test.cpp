@@ -122,18 +122,7 @@ TEST_F(ScheduleNames, NamesEndingInADotOrABlankAreBackedUpUnderTheirOwnNames)
 {
   // Beside each odd name its plain twin, with other bytes.
   const std::wstring odd = m_source + L"odd\\";
-  const std::map<std::wstring, std::string> files = {
-      {L"report", "plain report"},
-      {L"report.", "the dotted report"},
-      {L"notes.txt", "notes"},
-      {L"notes.txt ", "notes with a blank"},
-      {L"lonely.", "no twin"},
-      {L"many...", "several dots"},
-      {L"Docs\\a.txt", "docs a"},
-      {L"Docs.\\a.txt", "dotted docs a"},
-      {L"Docs.\\b.txt", "dotted docs b"},
-      {L"Blank \\c.txt", "blank folder c"},
-  };
+  const std::map<std::wstring, std::string> files = OddNamedFiles();
   for (const auto& [name, bytes] : files)
     WriteSpelled(odd + name, bytes);
   // A folder in State 3 names one file and one folder of the odd kind; their

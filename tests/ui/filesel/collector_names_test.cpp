@@ -92,18 +92,7 @@ class CollectorNames : public TreeTest {
 
 TEST_F(CollectorNames, NamesEndingInADotOrABlankAreCollectedAndCopiedAsTheyAreSpelled)
 {
-  const std::map<std::wstring, std::string> files = {
-      {L"report", "plain report"},
-      {L"report.", "the dotted report"},
-      {L"notes.txt", "notes"},
-      {L"notes.txt ", "notes with a blank"},
-      {L"lonely.", "no twin"},
-      {L"many...", "several dots"},
-      {L"Docs\\a.txt", "docs a"},
-      {L"Docs.\\a.txt", "dotted docs a"},
-      {L"Docs.\\b.txt", "dotted docs b"},
-      {L"Blank \\c.txt", "blank folder c"},
-  };
+  const std::map<std::wstring, std::string> files = OddNamedFiles();
   ULONGLONG bytes = 0;
   for (const auto& [name, content] : files) {
     WriteSpelled(*fixture / (L"odd\\" + name).c_str(), content);
