@@ -121,6 +121,27 @@ bool LooksLikeMirror(const std::wstring& folder)
   return false;
 }
 
+bool IsFolderOfBackup(const std::wstring& folder, const std::wstring& guid)
+{
+  if (folder.empty())
+    return false;
+  const DWORD marker = GetFileAttributesW(SystemPath(JoinPath(folder, kBackupMarkerFile)).c_str());
+  if (marker != INVALID_FILE_ATTRIBUTES && !(marker & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return true;
+  WIN32_FIND_DATAW data;
+  CFindHandle find(FindFirstFileW(SystemPath(JoinPath(folder, L"*.DUD")).c_str(), &data));
+  if (!find.IsOpen() || guid.empty())
+    return false;
+  auto record = std::make_unique<BackupSetRecord>();
+  do {
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+      continue;
+    if (ReadBackupSetRecord(JoinPath(folder, data.cFileName), *record) && SameText(record->guidText, guid))
+      return true;
+  } while (FindNextFileW(find.Get(), &data));
+  return false;
+}
+
 BackupLoad CBackupContents::Load(const wchar_t* setFile)
 {
   m_missingTarget.clear();
@@ -135,16 +156,29 @@ BackupLoad CBackupContents::Load(const wchar_t* setFile)
     return BackupLoad::SetDamaged;
 
   // The path as given, not the record's field, which is cut at MAX_PATH.
+  // Beside the set file its own record lies; the folder the record names is
+  // its backup's only when it says so: a record can name any folder, a
+  // user's profile among them, and all that folder holds would pass for
+  // the backup's files.
   const std::wstring beside = path.substr(0, path.find_last_of(L'\\') + 1);
   const std::wstring saveTo = record->saveTo;
   std::wstring root;
-  if (LooksLikeMirror(beside))
+  bool foreignFolder = false;
+  if (LooksLikeMirror(beside)) {
     root = beside;
-  else if (IsAbsolutePath(saveTo) && LooksLikeMirror(FullPathOf(saveTo)))
-    root = WithTrailingBackslash(FullPathOf(saveTo));
+  } else if (IsAbsolutePath(saveTo)) {
+    const std::wstring target = WithTrailingBackslash(FullPathOf(saveTo));
+    const DWORD targetAttributes = GetFileAttributesW(SystemPath(target).c_str());
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      if (!IsFolderOfBackup(target, record->guidText))
+        foreignFolder = true;
+      else if (LooksLikeMirror(target))
+        root = target;
+    }
+  }
   if (root.empty()) {
     m_missingTarget = saveTo;
-    return BackupLoad::MirrorMissing;
+    return foreignFolder ? BackupLoad::NotABackupFolder : BackupLoad::MirrorMissing;
   }
 
   m_record = std::move(record);

@@ -24,7 +24,7 @@ struct BackupEntry {
 };
 
 enum class LeftOutReason {
-  InvalidName,  // no valid file name (a separator, ":", "..", a dot or blank at the end)
+  InvalidName,  // no valid file name (a separator, ":", "." or "..")
   DeviceName,   // a device name such as NUL or COM1.txt
   Link,         // a link or junction: not followed
   Unreadable,   // a folder that could not be listed (error)
@@ -44,6 +44,9 @@ enum class BackupLoad {
   SetMissing,     // the backup-set file does not exist
   SetDamaged,     // it is no readable backup-set file
   MirrorMissing,  // no mirror beside it nor in its target folder
+  // Its target folder holds neither the backup's marker nor a backup-set file
+  // of its GUID: whatever it holds is no backup's.
+  NotABackupFolder,
 };
 
 class CBackupContents {
@@ -64,7 +67,8 @@ class CBackupContents {
   // folders and no file of its own, else by its own name: a folder that
   // someone put beside the backup ("dir.DUD", empty) is no server.
   std::wstring TopFolderTitleOf(size_t index) const;
-  // After a load that ended in MirrorMissing: the target folder its record names.
+  // After a load that ended in MirrorMissing or NotABackupFolder: the target
+  // folder its record names.
   const std::wstring& MissingTargetFolder() const { return m_missingTarget; }
 
  private:
@@ -81,6 +85,11 @@ class CBackupContents {
 bool ReadBackupSetRecord(const std::wstring& path, BackupSetRecord& record);
 // The folder holds at least one folder: the top of a mirror.
 bool LooksLikeMirror(const std::wstring& folder);
+// The name of the file a finished backup leaves in its folder, beside the mirror.
+constexpr wchar_t kBackupMarkerFile[] = L"TovBackupedFlag";
+// Whether the folder is the folder of the backup with the GUID: it holds the
+// marker file a finished backup leaves, or a backup-set file of that GUID.
+bool IsFolderOfBackup(const std::wstring& folder, const std::wstring& guid);
 // Where a file of the mirror goes back to: its original place ("C\Docs\a.txt"
 // gives "C:\Docs\a.txt", "server\share\a.txt" gives "\\server\share\a.txt").
 std::wstring OriginalPathOf(const std::wstring& relative);

@@ -61,6 +61,8 @@ void CRestoreWindow::OpenSetFile(const std::wstring& path)
       message = m_texts.Format(IDS_SET_MISSING, {path});
     else if (result == BackupLoad::SetDamaged)
       message = m_texts.Format(IDS_SET_DAMAGED, {path});
+    else if (result == BackupLoad::NotABackupFolder)
+      message = m_texts.Format(IDS_NOT_A_BACKUP_FOLDER, {path, contents.MissingTargetFolder()});
     else if (contents.MissingTargetFolder().empty())
       message = m_texts.Format(IDS_MIRROR_MISSING_BESIDE, {path});
     else

@@ -33,7 +33,9 @@ CFileHandle OpenForReading(const std::wstring& path, DWORD flags)
       CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
-// The path with the dots and blanks that end each of its names dropped.
+// The path with the dots and blanks that end each of its names dropped, a
+// name of nothing else ("...", and the ".." Wine may give for it) dropped to
+// nothing: neither side of the comparison holds "." or ".." as a way up.
 std::wstring WithoutNameEnds(const std::wstring& path)
 {
   std::wstring out;
@@ -43,10 +45,8 @@ std::wstring WithoutNameEnds(const std::wstring& path)
     if (end == std::wstring::npos)
       end = path.size();
     std::wstring part = path.substr(begin, end - begin);
-    if (part != L"." && part != L"..") {
-      while (!part.empty() && (part.back() == L'.' || part.back() == L' '))
-        part.pop_back();
-    }
+    while (!part.empty() && (part.back() == L'.' || part.back() == L' '))
+      part.pop_back();
     out += part;
     if (end < path.size())
       out += L'\\';
@@ -70,7 +70,8 @@ class CMirrorRoots {
       return false;
     const std::wstring& rootName = RootName(root);
     // Wine gives an opened file's name without the dots and blanks that end
-    // its parts ("report" for "report."): both sides are compared so.
+    // its parts ("report" for "report.", ".." for "..."): both sides are
+    // compared so.
     return !rootName.empty() &&
            SameText(WithoutNameEnds(name), WithoutNameEnds(rootName + item.source.substr(root.size())));
   }

@@ -49,15 +49,21 @@ NameProblem CheckName(const std::wstring& name)
 
 NameProblem CheckMirrorName(const std::wstring& name)
 {
-  // A name of dots and blanks alone ("...", " ..") is a way up or nothing
-  // wherever it is read in the plain form: it is no name to take.
-  if (name.empty() || name.size() > kLongestName || name.find_first_not_of(L". ") == std::wstring::npos)
+  // "." and ".." are the folder itself and its parent in every form. Any
+  // other name of dots and blanks ("...", " ..", ". .") is a name of its own
+  // in the spelled form, which a backup writes it through.
+  if (name.empty() || name == L"." || name == L".." || name.size() > kLongestName)
     return NameProblem::Invalid;
   for (wchar_t c : name) {
     if (c < 0x20 || c == 0x7F || IsFileNameForbidden(c))
       return NameProblem::Invalid;
   }
-  return IsDeviceName(name.c_str()) ? NameProblem::Device : NameProblem::None;
+  // A device's name opens the device in the plain form, so no backup kept a
+  // file under it. One that ends in a dot or a blank ("CON.", "NUL.txt ") is
+  // read and written by a backup in the spelled form, where it is a file.
+  if (IsDeviceName(name.c_str()) && !HasNameTheNormalFormChanges(name))
+    return NameProblem::Device;
+  return NameProblem::None;
 }
 
 std::wstring SystemPath(const std::wstring& path)

@@ -19,8 +19,9 @@ enum class NameProblem {
 NameProblem CheckName(const std::wstring& name);
 // A name found in a backup's mirror, which a restore only ever hands on in the
 // "\\?\" form: as CheckName, but a blank or dot at its end is part of the name
-// ("report." and "report" are two files there, "Docs." a folder of its own);
-// a name of dots and blanks alone stays invalid.
+// ("report." and "report" are two files there, "Docs." a folder of its own,
+// "..." and " .." names like any other, "CON." no device). Only "." and ".."
+// stay invalid, and a device's name that the plain form opens as the device.
 NameProblem CheckMirrorName(const std::wstring& name);
 
 // The "\\?\" form of an absolute path ("\\?\X:\..." or "\\?\UNC\server\share\..."),

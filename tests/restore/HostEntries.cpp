@@ -93,6 +93,36 @@ bool HostRemoveTree(const std::wstring& folder)
   return WaitUntil([&] { return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES; }, 10000);
 }
 
+COwnHostFolder::COwnHostFolder(const std::wstring& base)
+    : m_path(WithBackslash(base) + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) +
+             L"\\"),
+      m_remover(m_path)
+{
+  CreateDirectoryW(m_path.c_str(), nullptr);
+}
+
+namespace {
+
+void CollectSpelled(const std::wstring& folder, const std::wstring& relative, std::vector<std::wstring>& files)
+{
+  for (const FolderEntry& entry : ListFolder(folder + relative, L"*", true)) {
+    if (entry.IsFolder())
+      CollectSpelled(folder, relative + entry.name + L"\\", files);
+    else
+      files.push_back(relative + entry.name);
+  }
+}
+
+}  // namespace
+
+std::vector<std::wstring> SpelledFilesBelow(const std::wstring& folder)
+{
+  std::vector<std::wstring> files;
+  CollectSpelled(WithBackslash(folder), L"", files);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 bool HostSymlink(const std::wstring& folder, const std::wstring& target, const std::wstring& name)
 {
   return RunHostTool(L"ln", L"-s \"" + target + L"\" \"" + name + L"\"", folder) && WaitListed(folder, name);

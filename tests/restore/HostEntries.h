@@ -34,6 +34,21 @@ class CHostTreeRemover {
  private:
   std::wstring m_folder;
 };
+// A folder of this process's own, made in base; at the end of the scope it
+// is removed with the host's tools, with all that a test made there under
+// names no plain path reaches.
+class COwnHostFolder {
+ public:
+  explicit COwnHostFolder(const std::wstring& base);
+  const std::wstring& Path() const { return m_path; }  // with its trailing backslash
+
+ private:
+  std::wstring m_path;
+  CHostTreeRemover m_remover;
+};
+// The files below the folder as they are spelled, listed in the "\\?\" form
+// (relative paths, sorted); folders left out.
+std::vector<std::wstring> SpelledFilesBelow(const std::wstring& folder);
 // The names a listing of the folder gives.
 std::vector<std::wstring> NamesIn(const std::wstring& folder);
 // A hard link named name to the file existing, both in folder: a file of that name.

@@ -10,6 +10,7 @@
 #include "RestoreJob.h"
 #include "RestorePaths.h"
 #include "RestoreTexts.h"
+#include "../common/TestWaits.h"
 
 #include <algorithm>
 
@@ -74,9 +75,11 @@ TEST(BackupContentsTest, ListsTheMirrorBesideTheSetFileWithoutTheKit)
 
 TEST(BackupContentsTest, FindsTheMirrorInTheTargetFolderOfARecordLyingElsewhere)
 {
+  // As a backup is recorded: its set file in the target, a copy in the history.
   const std::wstring target = FreshFolder(L'D');
   const std::wstring elsewhere = FreshFolder(L'D', L".history");
-  MakeBackup(target, elsewhere + L"copy.DUD", target);
+  MakeBackup(target, target + L"set.DUD", target);
+  ASSERT_TRUE(CopyFileW((target + L"set.DUD").c_str(), (elsewhere + L"copy.DUD").c_str(), TRUE));
   CBackupContents contents;
   ASSERT_EQ(contents.Load((elsewhere + L"copy.DUD").c_str()), BackupLoad::Loaded);
   EXPECT_EQ(contents.MirrorRoot(), target);
@@ -148,6 +151,66 @@ TEST(BackupContentsTest, OnlyABackupSetRecordOpens)
   CBackupContents contents;
   EXPECT_EQ(contents.Load((target + L"twice.DUD").c_str()), BackupLoad::SetDamaged);
   EXPECT_EQ(contents.Load((target + L"good.DUD").c_str()), BackupLoad::Loaded);
+}
+
+// A record in the history names its backup's folder; that folder is taken
+// only when it says it is the backup's: by the marker a finished backup
+// leaves, or by a set file of the record's GUID, beside the mirror. A user's
+// profile named there is no backup, whatever folders it holds.
+TEST(BackupContentsTest, TheFolderARecordNamesIsTakenOnlyWhenItHoldsThatBackup)
+{
+  enum Holds { Marker = 1, SameSetFile = 2, OtherSetFile = 4, MarkerFolder = 8, Mirror = 16 };
+  const struct {
+    const char* what;
+    int holds;
+    BackupLoad expected;
+  } cases[] = {
+      {"a profile", Mirror, BackupLoad::NotABackupFolder},
+      {"a profile with another backup's set file", Mirror | OtherSetFile, BackupLoad::NotABackupFolder},
+      {"a profile with a folder of the marker's name", Mirror | MarkerFolder, BackupLoad::NotABackupFolder},
+      {"an empty folder", 0, BackupLoad::NotABackupFolder},
+      {"the marker beside a mirror", Mirror | Marker, BackupLoad::Loaded},
+      {"its set file beside a mirror", Mirror | SameSetFile, BackupLoad::Loaded},
+      {"both beside a mirror", Mirror | Marker | SameSetFile | OtherSetFile, BackupLoad::Loaded},
+      {"the marker without a mirror", Marker, BackupLoad::MirrorMissing},
+      {"its set file without a mirror", SameSetFile, BackupLoad::MirrorMissing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring history = FreshFolder(L'D', L".MyBackup");
+    const std::wstring folder = FreshFolder(L'D', L".profile");
+    // What a profile holds: the user's folders, the program's lists and logs.
+    if (c.holds & Mirror) {
+      WriteBytes(folder + L"Desktop\\notes.txt", "desktop");
+      WriteBytes(folder + L"AppData\\Roaming\\Halvenor\\uVelmora\\Schedule.xml", "<schedules/>");
+      WriteBytes(folder + L"AppData\\Roaming\\Halvenor\\uVelmora\\MyBackup\\261201101010.DUD", "history");
+      fixture::MakeFolders(folder + L"Documents");
+    }
+    if (c.holds & Marker)
+      WriteBytes(folder + kBackupMarkerFile, "");
+    if (c.holds & MarkerFolder)
+      fixture::MakeFolders(folder + kBackupMarkerFile);
+    auto record = std::make_unique<BackupSetRecord>();
+    wcscpy(record->projectName, L"Lone");
+    wcscpy(record->saveTo, folder.substr(0, folder.size() - 1).c_str());
+    CBackupSetFile file;
+    ASSERT_TRUE(file.Write(*record, (history + L"lone.DUD").c_str()));
+    if (c.holds & SameSetFile) {
+      ASSERT_TRUE(CopyFileW((history + L"lone.DUD").c_str(), (folder + L"261216101010.DUD").c_str(), TRUE));
+    }
+    if (c.holds & OtherSetFile) {
+      ASSERT_TRUE(file.Write(*record, (folder + L"261215101010.DUD").c_str())) << "a GUID of its own";
+    }
+    CBackupContents contents;
+    EXPECT_EQ(contents.Load((history + L"lone.DUD").c_str()), c.expected);
+    if (c.expected == BackupLoad::Loaded) {
+      EXPECT_EQ(contents.MirrorRoot(), folder);
+      EXPECT_FALSE(contents.Entries().empty());
+    } else {
+      EXPECT_TRUE(contents.Entries().empty());
+      EXPECT_EQ(contents.MissingTargetFolder(), folder.substr(0, folder.size() - 1));
+    }
+  }
 }
 
 TEST(BackupContentsTest, AMissingMirrorNamesTheFolderTheRecordGives)
@@ -234,6 +297,39 @@ TEST(RestorePathsTest, NamesTakenFromABackup)
   EXPECT_EQ(OriginalRootOf(L"C:\\Docs\\a.txt"), L"C:");
   EXPECT_EQ(OriginalRootOf(L"\\\\server\\share\\a.txt"), L"\\\\server\\share");
   EXPECT_EQ(OriginalRootOf(L"\\\\server"), L"");
+}
+
+// A name found in a mirror is handed on only in the spelled form, where every
+// name but "." and ".." is one of its own, and a device's name is a file when
+// the plain form, which would open the device, could not have written it.
+TEST(RestorePathsTest, NamesFoundInAMirror)
+{
+  const struct {
+    const wchar_t* name;
+    NameProblem expected;
+  } cases[] = {
+      {L"a.txt", NameProblem::None},     {L"a.", NameProblem::None},         {L"b ", NameProblem::None},
+      {L"...", NameProblem::None},       {L"....", NameProblem::None},       {L". .", NameProblem::None},
+      {L".. ", NameProblem::None},       {L" ..", NameProblem::None},        {L" ", NameProblem::None},
+      {L"CON.", NameProblem::None},      {L"nul ", NameProblem::None},       {L"COM1.txt.", NameProblem::None},
+      {L"", NameProblem::Invalid},       {L".", NameProblem::Invalid},       {L"..", NameProblem::Invalid},
+      {L"..\\a", NameProblem::Invalid},  {L"a/b", NameProblem::Invalid},     {L"a:b", NameProblem::Invalid},
+      {L"CON", NameProblem::Device},     {L"COM1.txt", NameProblem::Device}, {L"con .txt", NameProblem::Device},
+      {L"AUX.c.d", NameProblem::Device},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckMirrorName(c.name), c.expected) << "[" << Narrow(c.name) << "]";
+
+  const struct {
+    const wchar_t* path;
+    bool below;
+  } paths[] = {
+      {L"D:\\Out\\...\\a.txt", true}, {L"D:\\Out\\ ..\\a.txt", true}, {L"D:\\Out\\C\\CON.", true},
+      {L"D:\\Out\\..\\a.txt", false}, {L"D:\\Out\\.\\a.txt", false},  {L"D:\\Out\\C\\..", false},
+      {L"D:\\Out\\C\\CON", false},
+  };
+  for (const auto& c : paths)
+    EXPECT_EQ(LiesBelow(c.path, L"D:\\Out"), c.below) << "[" << Narrow(c.path) << "]";
 }
 
 // A folder typed as the destination, checked part by part with the rule of
@@ -374,6 +470,7 @@ TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
   ASSERT_TRUE(HostHardLink(evil, L"seed.txt", L"COM1.txt"));
   ASSERT_TRUE(HostHardLink(evil, L"seed.txt", L"a.txt:evil"));
   ASSERT_TRUE(HostHardLink(evil, L"seed.txt", L"\\Windows\\win.ini"));
+  // Names of dots and blanks, which are names in the spelled form: listed.
   ASSERT_TRUE(HostFolder(target + L"C\\odd", L"..."));
   ASSERT_TRUE(HostFolder(target + L"C\\odd", L" .."));
   // A link to a folder on no drive (evil lies five folders below D:).
@@ -390,8 +487,9 @@ TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
   for (const BackupEntry& entry : contents.Entries())
     listed.push_back(Narrow(entry.relative));
   const std::vector<std::string> expected = {
-      "C", "C\\Docs",   "C\\Docs\\letter.txt", "C\\evil",          "C\\evil\\seed.txt", "C\\odd", "C\\odd\\seed.txt",
-      "W", "W\\photos", "W\\photos\\a.jpg",    "W\\photos\\b.jpg", "W\\notes.txt"};
+      "C",         "C\\Docs",          "C\\Docs\\letter.txt", "C\\evil",          "C\\evil\\seed.txt",
+      "C\\odd",    "C\\odd\\ ..",      "C\\odd\\...",         "C\\odd\\seed.txt", "W",
+      "W\\photos", "W\\photos\\a.jpg", "W\\photos\\b.jpg",    "W\\notes.txt"};
   EXPECT_EQ(listed, expected);
   std::vector<std::string> leftOut;
   for (const LeftOutEntry& entry : contents.LeftOut())
@@ -406,8 +504,6 @@ TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
       "C\\evil\\\\Windows\\win.ini 0",
       "C\\evil\\a.txt:evil 0",
       "C\\evil\\link 2",
-      "C\\odd\\ .. 0",
-      "C\\odd\\... 0",
   };
   EXPECT_EQ(leftOut, expectedLeftOut);
 
@@ -431,8 +527,8 @@ TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
   } sink;
   const RestoreOutcome outcome = RunRestore(plan.items, sink, stop, plan.leftOut);
   EXPECT_EQ(outcome.restored, 6);
-  EXPECT_EQ(outcome.total, 16);
-  ASSERT_EQ(outcome.failures.size(), 10u);
+  EXPECT_EQ(outcome.total, 14);
+  ASSERT_EQ(outcome.failures.size(), 8u);
   EXPECT_EQ(outcome.failures[0].target, ChosenFolderPathOf(contents.LeftOut()[0].relative, out));
   const std::vector<std::wstring> below = FilesBelow(outDrive);
   EXPECT_EQ(below.size(), 6u);
@@ -864,6 +960,91 @@ TEST(BackupContentsTest, NamesEndingInADotOrABlankAreListedAndRestoredAsSpelled)
                   << failure.error;
   for (const auto& [relative, bytes] : files)
     EXPECT_EQ(ReadBytesOrMissing(L"\\\\?\\" + out + relative), bytes) << Narrow(relative);
+}
+
+// Names of dots and blanks alone, and a device's name with a dot at its end,
+// are names of their own where a backup keeps them: each, as a file and as a
+// folder, comes back under its own name below the destination, by either
+// road, and nothing else arrives.
+TEST(BackupContentsTest, NamesOfDotsAndBlanksAndDottedDevicesRestoreUnderTheirOwnNames)
+{
+  const std::vector<std::wstring> names = {L"...", L"....", L". .", L".. ", L" ..", L"CON.", L"a.", L"b "};
+  const COwnHostFolder medium(FreshFolder(L'D'));
+  const COwnHostFolder original(FreshFolder(L'E', L".orig"));
+  const COwnHostFolder chosen(FreshFolder(L'E', L".out"));
+  // The mirror, as a backup of E:\<original>\ left it; made with the host's
+  // tools, as the backup folder is outside input.
+  const std::wstring backup = medium.Path() + L"Backup\\";
+  const std::wstring top = original.Path().substr(3, original.Path().size() - 4);
+  const std::wstring mirrorTop = backup + L"E\\" + top + L"\\";
+  std::vector<std::wstring> expected;
+  for (const std::wstring& name : names) {
+    const std::string bytes(name.begin(), name.end());
+    WriteBytes(mirrorTop + L"files\\seed", "file " + bytes);
+    ASSERT_TRUE(HostHardLink(mirrorTop + L"files", L"seed", name)) << Narrow(name);
+    ASSERT_TRUE(DeleteFileW((mirrorTop + L"files\\seed").c_str()));
+    WriteBytes(mirrorTop + L"dirs\\seed", "folder " + bytes);
+    ASSERT_TRUE(HostFolder(mirrorTop + L"dirs", name)) << Narrow(name);
+    ASSERT_TRUE(RunHostTool(L"ln", L"seed \"" + name + L"/in.txt\"", mirrorTop + L"dirs"));
+    ASSERT_TRUE(WaitUntil([&] { return SpelledFilesBelow(mirrorTop + L"dirs\\" + name).size() == 1; }, 5000))
+        << Narrow(name);
+    ASSERT_TRUE(DeleteFileW((mirrorTop + L"dirs\\seed").c_str()));
+    expected.push_back(L"files\\" + name);
+    expected.push_back(L"dirs\\" + name + L"\\in.txt");
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(SpelledFilesBelow(mirrorTop), expected);
+  auto record = std::make_unique<BackupSetRecord>();
+  wcscpy(record->projectName, L"Dots");
+  CBackupSetFile file;
+  ASSERT_TRUE(file.Write(*record, (backup + L"set.DUD").c_str()));
+
+  CBackupContents contents;
+  ASSERT_EQ(contents.Load((backup + L"set.DUD").c_str()), BackupLoad::Loaded);
+  for (const LeftOutEntry& entry : contents.LeftOut())
+    ADD_FAILURE() << "left out: " << Narrow(entry.relative) << " reason " << static_cast<int>(entry.reason);
+  std::vector<int> files;
+  for (size_t i = 0; i < contents.Entries().size(); ++i) {
+    if (!contents.Entries()[i].folder)
+      files.push_back(static_cast<int>(i));
+  }
+  EXPECT_EQ(files.size(), expected.size());
+
+  const struct {
+    const char* road;
+    bool toFolder;
+    std::wstring folder, restoredBelow, watched;
+  } roads[] = {
+      {"This folder", true, chosen.Path() + L"Out", chosen.Path() + L"Out\\E\\" + top + L"\\", chosen.Path()},
+      {"Their original places", false, L"", original.Path(), original.Path()},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    const RestorePlan plan = MakeRestorePlan(contents, files, {}, road.toFolder, road.folder);
+    EXPECT_TRUE(plan.leftOut.empty());
+    std::atomic<bool> stop{false};
+    ScriptedSink sink;
+    const RestoreOutcome outcome = RunRestore(plan.items, sink, stop, plan.leftOut);
+    EXPECT_EQ(outcome.restored, static_cast<int>(expected.size()));
+    for (const RestoreFailure& failure : outcome.failures)
+      ADD_FAILURE() << Narrow(failure.target) << ": kind " << static_cast<int>(failure.kind) << " error "
+                    << failure.error;
+    for (const std::wstring& name : names) {
+      const std::string bytes(name.begin(), name.end());
+      EXPECT_EQ(ReadBytesOrMissing(L"\\\\?\\" + road.restoredBelow + L"files\\" + name), "file " + bytes)
+          << Narrow(name);
+      EXPECT_EQ(ReadBytesOrMissing(L"\\\\?\\" + road.restoredBelow + L"dirs\\" + name + L"\\in.txt"), "folder " + bytes)
+          << Narrow(name);
+    }
+    // Every file below the folder the destination lies in is one of these,
+    // in its place: none came to a step up nor under a shortened name.
+    std::vector<std::wstring> arrived;
+    const std::wstring prefix = road.restoredBelow.substr(road.watched.size());
+    for (const std::wstring& below : expected)
+      arrived.push_back(prefix + below);
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(SpelledFilesBelow(road.watched), arrived);
+  }
 }
 
 // At the top of a mirror lie drives and servers. A folder put beside the
