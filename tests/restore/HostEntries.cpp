@@ -50,6 +50,26 @@ bool HostHardLink(const std::wstring& folder, const std::wstring& existing, cons
   return RunHostTool(L"ln", L"\"" + existing + L"\" \"" + name + L"\"", folder) && WaitListed(folder, name);
 }
 
+bool HostFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes)
+{
+  constexpr wchar_t kSeed[] = L"host-file-seed";
+  const std::wstring seed = WithBackslash(folder) + kSeed;
+  HANDLE file = CreateFileW(seed.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written = 0;
+  const bool wrote =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  CloseHandle(file);
+  std::wstring hostName = name;
+  std::replace(hostName.begin(), hostName.end(), L'\\', L'/');
+  const std::wstring spelled = L"\\\\?\\" + WithBackslash(folder) + name;
+  const bool made = wrote && RunHostTool(L"ln", std::wstring(kSeed) + L" \"" + hostName + L"\"", folder) &&
+                    WaitUntil([&] { return GetFileAttributesW(spelled.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000);
+  DeleteFileW(seed.c_str());
+  return made;
+}
+
 bool HostFolder(const std::wstring& folder, const std::wstring& name)
 {
   return RunHostTool(L"mkdir", L"\"" + name + L"\"", folder) && WaitListed(folder, name);

@@ -53,6 +53,10 @@ std::vector<std::wstring> SpelledFilesBelow(const std::wstring& folder);
 std::vector<std::wstring> NamesIn(const std::wstring& folder);
 // A hard link named name to the file existing, both in folder: a file of that name.
 bool HostHardLink(const std::wstring& folder, const std::wstring& existing, const std::wstring& name);
+// A file of the bytes named name (a path below folder, "\\" between its
+// parts) in folder: a seed written there, linked under the name with the
+// host's ln, then removed; true once the name is reached in the "\\?\" form.
+bool HostFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes);
 // A folder named name in folder.
 bool HostFolder(const std::wstring& folder, const std::wstring& name);
 // A symbolic link named name in folder to target (a host path, relative to folder).

@@ -977,18 +977,14 @@ TEST(BackupContentsTest, NamesOfDotsAndBlanksAndDottedDevicesRestoreUnderTheirOw
   const std::wstring backup = medium.Path() + L"Backup\\";
   const std::wstring top = original.Path().substr(3, original.Path().size() - 4);
   const std::wstring mirrorTop = backup + L"E\\" + top + L"\\";
+  fixture::MakeFolders(mirrorTop + L"files");
+  fixture::MakeFolders(mirrorTop + L"dirs");
   std::vector<std::wstring> expected;
   for (const std::wstring& name : names) {
     const std::string bytes(name.begin(), name.end());
-    WriteBytes(mirrorTop + L"files\\seed", "file " + bytes);
-    ASSERT_TRUE(HostHardLink(mirrorTop + L"files", L"seed", name)) << Narrow(name);
-    ASSERT_TRUE(DeleteFileW((mirrorTop + L"files\\seed").c_str()));
-    WriteBytes(mirrorTop + L"dirs\\seed", "folder " + bytes);
+    ASSERT_TRUE(HostFile(mirrorTop + L"files", name, "file " + bytes)) << Narrow(name);
     ASSERT_TRUE(HostFolder(mirrorTop + L"dirs", name)) << Narrow(name);
-    ASSERT_TRUE(RunHostTool(L"ln", L"seed \"" + name + L"/in.txt\"", mirrorTop + L"dirs"));
-    ASSERT_TRUE(WaitUntil([&] { return SpelledFilesBelow(mirrorTop + L"dirs\\" + name).size() == 1; }, 5000))
-        << Narrow(name);
-    ASSERT_TRUE(DeleteFileW((mirrorTop + L"dirs\\seed").c_str()));
+    ASSERT_TRUE(HostFile(mirrorTop + L"dirs", name + L"\\in.txt", "folder " + bytes)) << Narrow(name);
     expected.push_back(L"files\\" + name);
     expected.push_back(L"dirs\\" + name + L"\\in.txt");
   }

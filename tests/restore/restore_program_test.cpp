@@ -269,6 +269,15 @@ TEST_F(RestoreProgramTest, ADamagedOrMissingBackupGetsAClearMessageAndChangesNot
   wcscpy(orphan->saveTo, L"X:\\Moved away");
   CBackupSetFile orphanFile;
   ASSERT_TRUE(orphanFile.Write(*orphan, (m_target + L".orphan.DUD").c_str()));
+  // A lone record in a history folder, naming a user's profile as its target.
+  const std::wstring history = FreshFolder(L'D', L".MyBackup");
+  const std::wstring profile = FreshFolder(L'D', L".profile");
+  WriteBytes(profile + L"Desktop\\notes.txt", "desktop");
+  WriteBytes(profile + L"AppData\\Roaming\\Halvenor\\uVelmora\\Schedule.xml", "<schedules/>");
+  auto lone = std::make_unique<BackupSetRecord>();
+  wcscpy(lone->projectName, L"Lone");
+  wcscpy(lone->saveTo, profile.substr(0, profile.size() - 1).c_str());
+  ASSERT_TRUE(orphanFile.Write(*lone, (history + L"261216101010.DUD").c_str()));
   const struct {
     std::wstring arguments, message, screenshot;
   } cases[] = {
@@ -276,6 +285,9 @@ TEST_F(RestoreProgramTest, ADamagedOrMissingBackupGetsAClearMessageAndChangesNot
       {L"/F:\"" + m_out + L"foo.DUD\"", L"is damaged or is not a backup-set file", L""},
       {L"/F:\"" + m_out + L"named.DUD\"", L"is damaged or is not a backup-set file", L"restore-not-a-backup.bmp"},
       {L"/F:\"" + m_target + L".orphan.DUD\"", L"nor in its folder X:\\Moved away. Nothing", L"restore-moved-away.bmp"},
+      {L"/F:\"" + history + L"261216101010.DUD\"",
+       L"The folder " + profile.substr(0, profile.size() - 1) + L" holds no backup",
+       L"restore-not-a-backup-folder.bmp"},
       {L"/F:\"" + m_out + L"missing.DUD\"", L"was not found", L""},
       {L"", L"Open a backup-set file", L"restore-no-argument.bmp"},
   };
@@ -453,10 +465,11 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
       {File, L"AUX", L"its name is a device name"},
       {File, L"COM1.txt", L"its name is a device name"},
       {File, L"seed.txt:stream", L"its name is no valid file name"},
-      {Folder, L"...", L"its name is no valid file name"},
-      {Folder, L" ..", L"its name is no valid file name"},
       {Link, L"outside", L"it is a link; links are not followed"},
   };
+  // Names of dots and blanks, which are names of their own: listed, not left out.
+  for (const wchar_t* name : {L"...", L" .."})
+    ASSERT_TRUE(HostFolder(evil, name)) << Narrow(name);
   for (const auto& c : crafted) {
     if (c.kind == File) {
       ASSERT_TRUE(HostHardLink(evil, L"seed.txt", c.name)) << Narrow(c.name);
@@ -499,7 +512,7 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
       ASSERT_TRUE(program.Attach(started.Id()));
       ASSERT_TRUE(program.WaitStatusContains(L" in the backup")) << Narrow(program.Status());
       EXPECT_NE(program.Status().find(L"3 files in the backup"), std::wstring::npos) << Narrow(program.Status());
-      EXPECT_NE(program.Status().find(L"11 items of the backup folder cannot be restored"), std::wstring::npos)
+      EXPECT_NE(program.Status().find(L"9 items of the backup folder cannot be restored"), std::wstring::npos)
           << Narrow(program.Status());
       for (const TreeNode& node : program.Tree())
         EXPECT_EQ(node.path.find(L"escape"), std::wstring::npos) << Narrow(node.path);
@@ -518,10 +531,10 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
       const std::wstring summary = ControlText(summaryWindow, IDC_SUMMARY_TEXT);
       program.Screenshot(summaryWindow, kArtefacts + d.screenshot);
       program.Answer(summaryWindow, IDOK);
-      // Four of the items left out are folders, and none of them is a failure.
+      // Two of the items left out are folders, and none of them is a failure.
       EXPECT_NE(summary.find(L"Restored: 3 of 10 files"), std::wstring::npos) << Narrow(summary);
       EXPECT_NE(summary.find(L"Not restored: 0\r\n"), std::wstring::npos) << Narrow(summary);
-      EXPECT_NE(summary.find(L"Left out by rule (not restored, no failure): 11\r\n"), std::wstring::npos)
+      EXPECT_NE(summary.find(L"Left out by rule (not restored, no failure): 9\r\n"), std::wstring::npos)
           << Narrow(summary);
       EXPECT_EQ(summary.find(L"Every file was restored"), std::wstring::npos) << Narrow(summary);
       for (const auto& c : crafted) {
@@ -560,6 +573,81 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
     EXPECT_TRUE(expected.empty()) << "not restored: " << Narrow(expected.empty() ? L"" : *expected.begin());
     EXPECT_EQ(ReadBytes(L"\\\\?\\" + d.restoredBelow + longPart), "long path");
     EXPECT_EQ(ReadBytes(d.restoredBelow + L"good\\keep.txt"), "good file");
+  }
+}
+
+// A backup of files and folders named with dots and blanks alone, or a
+// device's name with a dot at its end, restored from the window by either
+// road: each comes back under its own name, and nothing else arrives.
+TEST_F(RestoreProgramTest, NamesOfDotsAndBlanksComeBackUnderTheirOwnNamesByBothRoads)
+{
+  const std::vector<std::wstring> names = {L"...", L"....", L". .", L".. ", L" ..", L"CON.", L"a.", L"b "};
+  const COwnHostFolder medium(FreshFolder(L'E'));
+  const COwnHostFolder original(FreshFolder(L'C', L".orig"));
+  const COwnHostFolder chosen(FreshFolder(L'D', L".chosen"));
+  const std::wstring backup = medium.Path() + L"Dots";
+  const std::wstring top = original.Path().substr(3, original.Path().size() - 4);
+  const std::wstring mirrorTop = backup + L"\\C\\" + top + L"\\";
+  fixture::MakeFolders(mirrorTop + L"files");
+  fixture::MakeFolders(mirrorTop + L"dirs");
+  std::map<std::wstring, std::string> expected;
+  for (const std::wstring& name : names) {
+    const std::string bytes(name.begin(), name.end());
+    ASSERT_TRUE(HostFile(mirrorTop + L"files", name, "file " + bytes)) << Narrow(name);
+    ASSERT_TRUE(HostFolder(mirrorTop + L"dirs", name)) << Narrow(name);
+    ASSERT_TRUE(HostFile(mirrorTop + L"dirs", name + L"\\in.txt", "folder " + bytes)) << Narrow(name);
+    expected[L"files\\" + name] = "file " + bytes;
+    expected[L"dirs\\" + name + L"\\in.txt"] = "folder " + bytes;
+  }
+  const std::wstring setFile = WriteSetFile(backup, L"Dots");
+  const struct {
+    bool toFolder;
+    std::wstring restoredBelow, watched;
+  } roads[] = {
+      {true, chosen.Path() + L"Out\\C\\" + top + L"\\", chosen.Path()},
+      {false, original.Path(), original.Path()},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.toFolder ? "This folder" : "Their original places");
+    StartedProgram started(L"P:\\uFaldor.exe", L"/F:\"" + setFile + L"\"", backup);
+    CRestoreProgram program;
+    ASSERT_TRUE(program.Attach(started.Id()));
+    ASSERT_TRUE(program.WaitStatusContains(L"16 files in the backup")) << Narrow(program.Status());
+    EXPECT_EQ(program.Status().find(L"cannot be restored"), std::wstring::npos) << Narrow(program.Status());
+    std::set<std::wstring> shown;
+    for (const TreeNode& node : program.Tree())
+      shown.insert(node.path);
+    for (const std::wstring& name : names) {
+      EXPECT_TRUE(shown.count(L"C:\\" + top + L"\\files\\" + name)) << Narrow(name);
+      EXPECT_TRUE(shown.count(L"C:\\" + top + L"\\dirs\\" + name + L"\\in.txt")) << Narrow(name);
+    }
+    if (road.toFolder)
+      program.ChooseFolder(chosen.Path() + L"Out");
+    else
+      program.ChooseOriginalPlaces();
+    PressButton(program.Window(), IDC_RESTORE_ALL);
+    if (!road.toFolder) {
+      HWND confirm = program.WaitDialog(L"Restore to the original places?");
+      ASSERT_NE(confirm, nullptr) << Narrow(program.Status());
+      ASSERT_TRUE(program.Answer(confirm, IDYES));
+    }
+    HWND summaryWindow = program.WaitDialog(L"Restore finished");
+    ASSERT_NE(summaryWindow, nullptr) << Narrow(program.Status());
+    const std::wstring summary = ControlText(summaryWindow, IDC_SUMMARY_TEXT);
+    program.Answer(summaryWindow, IDOK);
+    EXPECT_NE(summary.find(L"Restored: 16 of 16 files"), std::wstring::npos) << Narrow(summary);
+    EXPECT_NE(summary.find(L"Every file was restored"), std::wstring::npos) << Narrow(summary);
+    EXPECT_EQ(program.Close(), 0);
+    // Below the folder the destination lies in, exactly these files, in
+    // their places and with their bytes: none a step up, none renamed.
+    const std::wstring prefix = road.restoredBelow.substr(road.watched.size());
+    std::vector<std::wstring> arrived, wanted;
+    for (const auto& [relative, bytes] : expected) {
+      wanted.push_back(prefix + relative);
+      EXPECT_EQ(ReadBytes(L"\\\\?\\" + road.restoredBelow + relative), bytes) << Narrow(relative);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(SpelledFilesBelow(road.watched), wanted);
   }
 }
 
