@@ -96,10 +96,10 @@ for line in open(sys.argv[1]):
     if len(parts) == 5 and parts[0] == "requests-by-name":
         by_name[parts[3]][parts[2]] = float(parts[4])
 if by_name:
-    print("%-24s %9s %9s %9s" % ("request per file", "sched", "bare", "more"))
+    print("%-28s %9s %9s %9s" % ("request per file", "sched", "bare", "more"))
     for name in sorted(by_name, key=lambda n: (-by_name[n].get("sched", 0), n)):
         s, b = by_name[name].get("sched", 0.0), by_name[name].get("bare", 0.0)
-        print("%-24s %9.2f %9.2f %9.2f" % (name, s, b, s - b))
+        print("%-28s %9.2f %9.2f %9.2f" % (name, s, b, s - b))
 print("%-13s %9s %9s %12s" % ("search", "search s", "walk s", "search/walk"))
 for w in sys.argv[2].split():
     if values[("search", w, "search")]:
