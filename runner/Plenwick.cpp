@@ -1,4 +1,4 @@
-// The schedule-runner library's one export.
+// The schedule-runner library's exports.
 #include <objbase.h>
 
 #include "ScheduleRun.h"
@@ -32,3 +32,5 @@ extern "C" int WINAPI SBE_RunSchedule(const wchar_t* commandLine, ScheduleRunCal
     CoUninitialize();
   return ran;
 }
+
+extern "C" int WINAPI SBE_StopSeen(const wchar_t* stopId) { return RunStopSeen(stopId); }

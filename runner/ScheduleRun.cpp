@@ -30,6 +30,12 @@ namespace {
 // The application object's links are process-wide: one run at a time.
 std::mutex g_runLock;
 
+// The watch of the run that goes on now and its event's name, for the
+// caller's own stop answer (RunStopSeen): the process's one watch of it.
+std::mutex g_shownWatchLock;
+CStopWatcher* g_shownWatch = nullptr;
+std::wstring g_shownWatchName;
+
 // The search thread's host: passes every entry on as a stop check and every
 // new folder as progress, and like the main frame ends the search's flag when
 // the walk is over.
@@ -197,7 +203,7 @@ CScheduleRun::CScheduleRun(const ScheduleRunRequest& request, const CBackupProje
 
 CScheduleRun::~CScheduleRun()
 {
-  m_stopWatch.Stop();
+  CloseWatch();
   FreeFoundLists(m_contentLists);
   m_claim.Release(m_result == kScheduleRunSucceeded);
   if (m_runningEvent)
@@ -382,6 +388,11 @@ void CScheduleRun::OpenEvents()
   // before its call), and nothing here resets it before the run has ended.
   m_stopEvent = OpenProjectEvent(m_project.stopId);
   m_stopWatch.Watch(m_stopEvent.Get());
+  if (m_stopEvent) {
+    const std::lock_guard<std::mutex> hold(g_shownWatchLock);
+    g_shownWatch = &m_stopWatch;
+    g_shownWatchName = m_project.stopId;
+  }
   if (m_stopEvent && WaitForSingleObject(m_stopEvent.Get(), 0) == WAIT_OBJECT_0)
     m_stopped.store(true);
   m_shownIndex = m_shownPercent = -1;
@@ -390,10 +401,30 @@ void CScheduleRun::OpenEvents()
     SetEvent(m_runningEvent.Get());
 }
 
+void CScheduleRun::CloseWatch()
+{
+  {
+    const std::lock_guard<std::mutex> hold(g_shownWatchLock);
+    if (g_shownWatch == &m_stopWatch) {
+      g_shownWatch = nullptr;
+      g_shownWatchName.clear();
+    }
+  }
+  m_stopWatch.Stop();
+}
+
+int RunStopSeen(const wchar_t* stopId)
+{
+  const std::lock_guard<std::mutex> hold(g_shownWatchLock);
+  if (!g_shownWatch || !stopId || g_shownWatchName != stopId)
+    return -1;
+  return g_shownWatch->StopAsked() ? 1 : 0;
+}
+
 void CScheduleRun::CloseEvents()
 {
   // The stop, if any, has been answered: the next run starts clear.
-  m_stopWatch.Stop();
+  CloseWatch();
   if (m_stopEvent)
     ResetEvent(m_stopEvent.Get());
   if (m_runningEvent)

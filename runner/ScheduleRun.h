@@ -57,6 +57,11 @@ std::wstring AbsoluteTarget(const std::wstring& spelled);
 int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim,
                         BackupTargetRefusal* refusal = nullptr);
 
+// What the watch of the run that goes on in this process has seen of the
+// stop event named stopId: 1 set, 0 not (a flag read while no stop is seen),
+// -1 when no run watches an event of that name now.
+int RunStopSeen(const wchar_t* stopId);
+
 // Progress phases handed to the progress callback.
 enum ScheduleProgressPhase : int {
   kPhaseSearchBegin = 0,
@@ -94,6 +99,8 @@ class CScheduleRun {
   // The project's events: the stop watched, the running one set; and let go.
   void OpenEvents();
   void CloseEvents();
+  // Ends the watch of the stop event; from then on RunStopSeen knows no run.
+  void CloseWatch();
   // The record's target folder and backup name, from that folder.
   void NameTarget(const std::wstring& folder);
   // Takes the run's folder for the asked target; false, with the outcome

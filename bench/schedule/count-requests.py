@@ -10,8 +10,12 @@ is the first to need the desktop starts Wine's explorer, which serves every
 later program). Prints, for each run,
 "requests <tree> <candidate> <count>", and for each candidate run on two trees
 "requests per-file <candidate> <count>": the difference of the counts divided
-by the difference in files.
+by the difference in files; then the same per request name,
+"requests-by-name per-file <candidate> <name> <count>", for every name whose
+count differs between the two runs, so that a request a file brings shows by
+its name.
 """
+from collections import Counter
 import re
 import sys
 
@@ -25,6 +29,11 @@ class Process:
         self.command = command
         self.parent = parent
         self.requests = 0
+        self.by_name = Counter()
+
+    def count(self, name):
+        self.requests += 1
+        self.by_name[name] += 1
 
     def within(self, run):
         if self is not run and "\\windows\\system32\\" in self.command.lower():
@@ -63,7 +72,7 @@ def read_log(path):
                     started[thread] = unescape(command.group(1)) if command else ""
                 process = by_thread.get(thread)
                 if process is not None:
-                    process.requests += 1
+                    process.count(name)
                 continue
             reply = REPLY.match(line)
             if not reply:
@@ -75,7 +84,7 @@ def read_log(path):
                 process = by_pid.get(found.group(1)) if found else None
                 if process is not None:
                     by_thread[thread] = process
-                    process.requests += 1
+                    process.count(name)
             elif name == "new_thread" and status == "0":
                 found = tid.search(rest)
                 if found and by_thread.get(thread) is not None:
@@ -104,13 +113,20 @@ def main():
             print(f"count-requests: no process of the log ran {candidate} on {tree}", file=sys.stderr)
             continue
         run = runs[-1]
-        total = sum(p.requests for p in processes if p.within(run))
-        counts.setdefault(candidate, []).append((files, total))
+        within = [p for p in processes if p.within(run)]
+        total = sum(p.requests for p in within)
+        by_name = sum((p.by_name for p in within), Counter())
+        counts.setdefault(candidate, []).append((files, total, by_name))
         print(f"requests {tree} {candidate} {total}")
     for candidate, runs in counts.items():
         if len(runs) == 2 and runs[0][0] != runs[1][0]:
-            (small_files, small), (large_files, large) = sorted(runs)
-            print(f"requests per-file {candidate} {(large - small) / (large_files - small_files):.2f}")
+            (small_files, small, small_names), (large_files, large, large_names) = sorted(runs, key=lambda r: r[0])
+            files = large_files - small_files
+            print(f"requests per-file {candidate} {(large - small) / files:.2f}")
+            for name in sorted(set(small_names) | set(large_names)):
+                extra = large_names[name] - small_names[name]
+                if extra:
+                    print(f"requests-by-name per-file {candidate} {name} {extra / files:.2f}")
 
 
 if __name__ == "__main__":

@@ -6,8 +6,8 @@
 # divides the workloads' counts and sizes for a quick look. Prints the median
 # of every candidate, the ratios, the scheduled run's peak memory, the search
 # against a bare walk, and the Wine server requests per file of the scheduled
-# run and of the bare copy. UV_BENCH_PROGRAM picks the program run in the
-# schedule-only mode (default uVelmora.exe).
+# run and of the bare copy, in all and by request name. UV_BENCH_PROGRAM
+# picks the program run in the schedule-only mode (default uVelmora.exe).
 #
 # The requests are counted under a server of the bench's own started with -d1,
 # which logs every request with its thread: the requests of each run's
@@ -90,6 +90,16 @@ print("empty scheduled run: %.3f s, bare copy's start %.3f s: %.3f s more" % (s,
 s, b = med("requests", "per-file", "sched"), med("requests", "per-file", "bare")
 print("Wine server requests per file (files of 4 KiB in one folder): scheduled run %.2f, bare copy %.2f, "
       "%.2f more" % (s, b, s - b))
+by_name = defaultdict(dict)
+for line in open(sys.argv[1]):
+    parts = line.split()
+    if len(parts) == 5 and parts[0] == "requests-by-name":
+        by_name[parts[3]][parts[2]] = float(parts[4])
+if by_name:
+    print("%-28s %9s %9s %9s" % ("request per file", "sched", "bare", "more"))
+    for name in sorted(by_name, key=lambda n: (-by_name[n].get("sched", 0), n)):
+        s, b = by_name[name].get("sched", 0.0), by_name[name].get("bare", 0.0)
+        print("%-28s %9.2f %9.2f %9.2f" % (name, s, b, s - b))
 print("%-13s %9s %9s %12s" % ("search", "search s", "walk s", "search/walk"))
 for w in sys.argv[2].split():
     if values[("search", w, "search")]:

@@ -26,16 +26,6 @@ void VireonLEDClearFully(ButtonDevice* device)
   VireonLEDClear(device);
 }
 
-void VireonLEDShowState(ButtonDevice* device)
-{
-  if (device->transport == kTransportFireWire)
-    FWStopAutoLEDBlinking(device);
-  if (atomic_load(&device->ledState) != kLedOff)
-    VireonLEDSolid(device);
-  else
-    VireonLEDClear(device);
-}
-
 static void* VireonWaitThreadMain(void* device)
 {
   VireonWaitForScheduleEventChange(device);
@@ -107,18 +97,13 @@ void VireonAutoBackupButtonPressed(ButtonDevice* device)
     return;
   atomic_store(&device->autoPending, 1);
 
-  if (volume == 0) {
+  scheduled = FALSE;
+  /* No volume, or a schedule nobody can tell: nothing is toggled, and the
+   * LED shows no schedule. */
+  if (volume == 0 || SendEvent('IsSc', volume, &scheduled) != noErr) {
     VireonLEDClearFully(device);
     atomic_store(&device->autoPending, 0);
     atomic_store(&device->ledState, kLedOff);
-    return;
-  }
-  scheduled = FALSE;
-  if (SendEvent('IsSc', volume, &scheduled) != noErr) {
-    /* The schedule is unknown: the LED goes back to what it showed and
-     * nothing is toggled. */
-    atomic_store(&device->autoPending, 0);
-    VireonLEDShowState(device);
     return;
   }
   if (atomic_load(&device->ledState) != kLedOff && !scheduled) {
@@ -172,13 +157,13 @@ int VireonWaitForScheduleEventChange(ButtonDevice* device)
     return 0;
   }
   Boolean scheduled = FALSE;
-  OSErr asked = SendEvent('IsSc', atomic_load(&device->volumeRefNum), &scheduled);
+  /* An unanswered question shows as no schedule. */
+  if (SendEvent('IsSc', atomic_load(&device->volumeRefNum), &scheduled) != noErr)
+    scheduled = FALSE;
   if (device->transport == kTransportFireWire)
     FWStopAutoLEDBlinking(device);
   atomic_store(&device->autoPending, 0);
-  if (asked != noErr) {
-    VireonLEDShowState(device); /* unknown schedule: the LED shows what it showed before */
-  } else if (scheduled) {
+  if (scheduled) {
     atomic_store(&device->ledState, kLedScheduled);
     VireonLEDSolid(device);
   } else {
@@ -205,11 +190,10 @@ int VireonPollForScheduled(ButtonDevice* device)
     }
     if (atomic_load(&device->autoPending))
       continue;
-    Boolean scheduled = FALSE, inUse = FALSE, answered = FALSE;
-    SInt16 volume = hvcHandleButtonPress(device, FALSE, &scheduled, &inUse, &answered);
-    atomic_store(&device->volumeRefNum, volume);
-    if (!answered)
-      continue;
+    /* No volume of the drive left, or none whose schedule could be told:
+     * not scheduled. */
+    Boolean scheduled = FALSE;
+    atomic_store(&device->volumeRefNum, hvcHandleManualButtonPress(device, &scheduled));
     if (scheduled && atomic_load(&device->ledState) == kLedOff) {
       atomic_store(&device->ledState, kLedScheduled);
       VireonLEDSolid(device);

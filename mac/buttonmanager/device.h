@@ -59,8 +59,6 @@ void VireonEndThread(ButtonDevice* device, _Atomic pthread_t* field);
 void VireonLEDSolid(ButtonDevice* device);
 void VireonLEDClear(ButtonDevice* device);
 void VireonLEDClearFully(ButtonDevice* device);
-/* Shows ledState again after a blink: FireWire stops the blinking first. */
-void VireonLEDShowState(ButtonDevice* device);
 
 extern mach_port_t masterPort;
 extern IONotificationPortRef notificationObject;

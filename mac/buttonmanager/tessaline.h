@@ -72,8 +72,7 @@ Boolean VireonStartPollThread(ButtonDevice* device);
 
 /* Volumes, power-down, space gauge and alert. The lookups run on the main
  * thread and on the poll thread. */
-SInt16 hvcHandleButtonPress(ButtonDevice* device, Boolean unmount, Boolean* scheduled, Boolean* inUse,
-                            Boolean* answered);
+SInt16 hvcHandleButtonPress(ButtonDevice* device, Boolean unmount, Boolean* scheduled, Boolean* inUse);
 SInt16 hvcHandleManualButtonPress(ButtonDevice* device, Boolean* scheduled);
 SInt16 hvcHandleAutoButtonPress(ButtonDevice* device, Boolean* scheduled);
 SInt16 hvcHandlePowerButtonPress(ButtonDevice* device, Boolean* scheduled, Boolean* inUse);

@@ -218,8 +218,7 @@ static void VireonFollowSchedule(ButtonDevice* device, Boolean volumeScheduled)
   }
 }
 
-SInt16 hvcHandleButtonPress(ButtonDevice* device, Boolean unmount, Boolean* scheduled, Boolean* inUse,
-                            Boolean* answered)
+SInt16 hvcHandleButtonPress(ButtonDevice* device, Boolean unmount, Boolean* scheduled, Boolean* inUse)
 {
   char token[32];
   VireonDeviceToken(device, token, sizeof token);
@@ -252,14 +251,13 @@ SInt16 hvcHandleButtonPress(ButtonDevice* device, Boolean unmount, Boolean* sche
       break;
     }
     Boolean volumeScheduled = FALSE;
-    /* An unanswered question leaves the LED as it is. */
-    if (SendEvent('IsSc', volume.vRefNum, &volumeScheduled) == noErr) {
-      if (answered)
-        *answered = TRUE;
-      if (volumeScheduled)
-        *scheduled = TRUE;
-      VireonFollowSchedule(device, volumeScheduled);
-    }
+    /* A schedule nobody can confirm is shown as none: a solid LED would
+     * promise a backup. */
+    if (SendEvent('IsSc', volume.vRefNum, &volumeScheduled) != noErr)
+      volumeScheduled = FALSE;
+    if (volumeScheduled)
+      *scheduled = TRUE;
+    VireonFollowSchedule(device, volumeScheduled);
     index++;
   }
   return first;
@@ -268,18 +266,18 @@ SInt16 hvcHandleButtonPress(ButtonDevice* device, Boolean unmount, Boolean* sche
 SInt16 hvcHandleManualButtonPress(ButtonDevice* device, Boolean* scheduled)
 {
   Boolean inUse = FALSE;
-  return hvcHandleButtonPress(device, FALSE, scheduled, &inUse, NULL);
+  return hvcHandleButtonPress(device, FALSE, scheduled, &inUse);
 }
 
 SInt16 hvcHandleAutoButtonPress(ButtonDevice* device, Boolean* scheduled)
 {
   Boolean inUse = FALSE;
-  return hvcHandleButtonPress(device, FALSE, scheduled, &inUse, NULL);
+  return hvcHandleButtonPress(device, FALSE, scheduled, &inUse);
 }
 
 SInt16 hvcHandlePowerButtonPress(ButtonDevice* device, Boolean* scheduled, Boolean* inUse)
 {
-  return hvcHandleButtonPress(device, TRUE, scheduled, inUse, NULL);
+  return hvcHandleButtonPress(device, TRUE, scheduled, inUse);
 }
 
 void hvcCalculateSpaceUsed(CFRunLoopTimerRef timer, void* info)

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Disagreement{false, true, {"03 00", "40 00", "02 00"}},  // LED solid, volume not scheduled
                     Disagreement{true, false, {"03 00", "02 00", "40 00", "03 00"}}));  // LED clear, scheduled
 
-TEST_F(Buttons, AutoPressWhoseScheduleQuestionFailsLeavesLedAndScheduleAsTheyWere)
+TEST_F(Buttons, AutoPressWhoseScheduleQuestionFailsClearsTheLedAndLeavesTheSchedule)
 {
   MacSimDevice* drive = StartUSB(true);
   Run(61);
@@ -149,12 +149,105 @@ TEST_F(Buttons, AutoPressWhoseScheduleQuestionFailsLeavesLedAndScheduleAsTheyWer
   MacSimSetIsScheduledError(-1708);
   MacSimLogClear();
   Press(drive, kAuto);
-  EXPECT_EQ(Reports(drive), (Strings{"40 00", "03 00"}));
+  EXPECT_EQ(Reports(drive), (Strings{"02 00", "40 00", "02 00"}));
   EXPECT_TRUE(MacSimIsScheduled(-101));
   EXPECT_TRUE(Lines("ae: send HVPy/TgSc").empty());
-  Run(60);  // the poll thread does not read the failure as "not scheduled" either
-  EXPECT_EQ(Reports(drive), (Strings{"40 00", "03 00"}));
+  Run(60);  // the poll finds the LED clear already
+  EXPECT_EQ(Reports(drive), (Strings{"02 00", "40 00", "02 00"}));
 }
+
+// A drive whose only volume is scheduled, its LED made solid by the poll;
+// then the schedule cannot be asked or the volume goes: the LED shows "not
+// scheduled" on the next press, poll or end of the wait.
+enum class Trouble { QueryFails, QueryFailsAfterOneAnswer, Unmounted, InfoUnreadable, ParmsUnreadable };
+enum class Then { ManualPress, AutoPress, NextPoll, WaitEnd };
+
+struct LightCase {
+  const char* name;
+  bool fireWire;
+  Trouble trouble;
+  Then then;
+  Strings light;  // USB reports or FireWire selectors from the trouble on
+};
+
+void PrintTo(const LightCase& c, std::ostream* os) { *os << c.name; }
+
+class LightWithoutAnswer : public Buttons, public testing::WithParamInterface<LightCase> {
+ protected:
+  Strings Light(MacSimDevice* drive) { return GetParam().fireWire ? Selectors(drive) : Reports(drive); }
+};
+
+TEST_P(LightWithoutAnswer, ShowsTheVolumeNotScheduled)
+{
+  const LightCase& c = GetParam();
+  MacSimDevice* drive = c.fireWire ? AddFireWireThreeButton() : AddUSBThreeButton();
+  MacSimVolume* volume = AddVolume(-101, c.fireWire ? kFireWireMedia : kUSBMedia);
+  MacSimSetScheduled(-101, true);
+  Start();
+  Run(61);
+  ASSERT_EQ(Light(drive).back(), c.fireWire ? "2 0x2" : "03 00");
+  if (c.then == Then::WaitEnd) {
+    Press(drive, kManual);  // answered: the LED stays solid, the wait starts
+    ASSERT_EQ(Lines("ae: send HVPy/BkNw").size(), 1u);
+  }
+  MacSimLogClear();
+  switch (c.trouble) {
+    case Trouble::QueryFails:
+      MacSimSetIsScheduledError(-1708);
+      break;
+    case Trouble::QueryFailsAfterOneAnswer:
+      MacSimSetIsScheduledErrorAfter(1, -1708);
+      break;
+    case Trouble::Unmounted:
+      MacSimUnmountVolume(volume);
+      break;
+    case Trouble::InfoUnreadable:
+      MacSimSetVolumeInfoResult(volume, -36);
+      break;
+    case Trouble::ParmsUnreadable:
+      MacSimSetVolumeParmsResult(volume, -36);
+      break;
+  }
+  switch (c.then) {
+    case Then::ManualPress:
+    case Then::AutoPress:
+      if (c.fireWire) {
+        MacSimFireWireButtons(drive, c.then == Then::ManualPress ? kManual : kAuto);
+        Run(0.1);
+      } else {
+        Press(drive, c.then == Then::ManualPress ? kManual : kAuto);
+      }
+      break;
+    case Then::NextPoll:
+      Run(59.5);  // the poll of 120 s
+      break;
+    case Then::WaitEnd:
+      Run(61);  // the poll of 120 s is answered, the wait's end is not
+      break;
+  }
+  EXPECT_EQ(Light(drive), c.light);
+  EXPECT_TRUE(MacSimIsScheduled(-101));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LightWithoutAnswer,
+    testing::Values(
+        LightCase{"UsbManualPressQueryFails", false, Trouble::QueryFails, Then::ManualPress, {"02 00"}},
+        LightCase{"UsbAutoPressQueryFails", false, Trouble::QueryFails, Then::AutoPress, {"02 00", "40 00", "02 00"}},
+        LightCase{
+            "UsbAutoPressCheckFails", false, Trouble::QueryFailsAfterOneAnswer, Then::AutoPress, {"40 00", "02 00"}},
+        LightCase{"UsbPollQueryFails", false, Trouble::QueryFails, Then::NextPoll, {"02 00"}},
+        LightCase{"UsbWaitEndQueryFails", false, Trouble::QueryFailsAfterOneAnswer, Then::WaitEnd, {"02 00"}},
+        LightCase{"UsbManualPressUnmounted", false, Trouble::Unmounted, Then::ManualPress, {}},
+        LightCase{"UsbAutoPressUnmounted", false, Trouble::Unmounted, Then::AutoPress, {"40 00", "02 00"}},
+        LightCase{"UsbPollUnmounted", false, Trouble::Unmounted, Then::NextPoll, {"02 00"}},
+        LightCase{"UsbPollInfoUnreadable", false, Trouble::InfoUnreadable, Then::NextPoll, {"02 00"}},
+        LightCase{"UsbPollParmsUnreadable", false, Trouble::ParmsUnreadable, Then::NextPoll, {"02 00"}},
+        LightCase{"FireWireManualPressQueryFails", true, Trouble::QueryFails, Then::ManualPress, {"3 0x2"}},
+        LightCase{
+            "FireWireAutoPressQueryFails", true, Trouble::QueryFails, Then::AutoPress, {"3 0x2", "7", "8", "3 0x2"}},
+        LightCase{"FireWirePollUnmounted", true, Trouble::Unmounted, Then::NextPoll, {"3 0x2"}}),
+    [](const testing::TestParamInfo<LightCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Buttons, FailedBlinkReportEndsTheAutoPressWithNothingChanged)
 {

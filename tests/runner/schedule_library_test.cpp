@@ -294,6 +294,41 @@ TEST_F(ScheduleLibrary, StopEventEndsTheRunSoonAndRemovesTheTarget)
   EXPECT_FALSE(stop.IsSet());
 }
 
+// What the run's watch has seen is the caller's to ask at every file, for
+// the event of the project that runs only, and only while it runs.
+TEST_F(ScheduleLibrary, TheRunsWatchAnswersItsCallerWhileTheRunGoesOn)
+{
+  auto seen = reinterpret_cast<PFN_SBE_StopSeen>(GetProcAddress(m_library, "SBE_StopSeen"));
+  ASSERT_NE(seen, nullptr);
+  WriteManyFiles(60, 30000);
+  StoredProject project = Scheduled();
+  NamedEvent stop(project.stopId);
+  const std::wstring other = project.stopId + L"x";
+  EXPECT_EQ(seen(project.stopId.c_str()), -1);
+  Caller caller;
+  caller.actAtFile = 3;
+  int before = -2, otherName = -2, noName = -2, afterSet = -2;
+  caller.act = [&] {
+    before = seen(project.stopId.c_str());
+    otherName = seen(other.c_str());
+    noName = seen(nullptr);
+    SetEvent(stop.Get());
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while ((afterSet = seen(project.stopId.c_str())) == 0 && GetTickCount64() < deadline)
+      SwitchToThread();
+  };
+  ScheduleRunCallbacks block = caller.Block();
+  ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(otherName, -1);
+  EXPECT_EQ(noName, -1);
+  EXPECT_EQ(afterSet, 1);
+  EXPECT_EQ(block.result, kScheduleRunStopped);
+  EXPECT_LT(caller.fileCalls, 60);
+  // The run is over: nobody watches the event any more.
+  EXPECT_EQ(seen(project.stopId.c_str()), -1);
+}
+
 TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun)
 {
   WriteManyFiles(20, 30000);

@@ -50,6 +50,7 @@ static OSErr g_last_result;
 /* The backup scripting addition */
 static Boolean g_addition_installed, g_addition_loaded;
 static OSErr g_isc_error;
+static int g_isc_answers_before_error;
 static struct {
   FSVolumeRefNum vRefNum;
   Boolean scheduled;
@@ -306,7 +307,10 @@ static OSErr addition_handler(const AppleEvent* event, AppleEvent* reply, SRefCo
   OSErr err = noErr;
   SInt16 answer = -1;
   if (id == 'IsSc') {
-    err = g_isc_error;
+    if (g_isc_answers_before_error > 0)
+      g_isc_answers_before_error--;
+    else
+      err = g_isc_error;
     answer = *slot;
   } else if (id == 'TgSc') {
     *slot = !*slot;
@@ -356,10 +360,13 @@ Boolean MacSimIsScheduled(FSVolumeRefNum vRefNum)
   return scheduled;
 }
 
-void MacSimSetIsScheduledError(OSErr error)
+void MacSimSetIsScheduledError(OSErr error) { MacSimSetIsScheduledErrorAfter(0, error); }
+
+void MacSimSetIsScheduledErrorAfter(int answers, OSErr error)
 {
   mac_lock();
   g_isc_error = error;
+  g_isc_answers_before_error = answers;
   mac_unlock();
 }
 
@@ -442,5 +449,6 @@ void carbon_reset_locked(void)
   g_addition_installed = TRUE;
   g_addition_loaded = FALSE;
   g_isc_error = noErr;
+  g_isc_answers_before_error = 0;
   g_schedule_count = 0;
 }

@@ -102,6 +102,14 @@ Boolean MacSimVolumeIsMounted(const MacSimVolume* volume)
   return mounted;
 }
 
+void MacSimUnmountVolume(MacSimVolume* volume)
+{
+  mac_lock();
+  volume->mounted = FALSE;
+  log_line_locked("volume %d: unmounted by the user", volume->vRefNum);
+  mac_unlock();
+}
+
 void volumes_reset_locked(void)
 {
   while (g_volumes) {

@@ -41,6 +41,13 @@ struct ScheduleRunCallbacks {
 // be read is recorded as a failed run of the PrjGUID schedule, with its log).
 typedef int(WINAPI* PFN_SBE_RunSchedule)(const wchar_t* commandLine, ScheduleRunCallbacks* block);
 
+// What the library's run in this process has seen of the stop event named
+// stopId (a project's StopID): 1 set, 0 not, -1 when no run of the library
+// watches that event now. While no stop is seen the answer is a flag read, no
+// call into the system: a caller's status answer, asked at every file, uses
+// it in place of a look at the event.
+typedef int(WINAPI* PFN_SBE_StopSeen)(const wchar_t* stopId);
+
 }  // extern "C"
 
 // Results the library leaves in ScheduleRunCallbacks::result and records as a

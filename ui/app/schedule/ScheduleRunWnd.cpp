@@ -213,8 +213,13 @@ bool CScheduleRunWnd::StopAsked()
   if (m_stopRequested.load())
     return true;
   // This process's own event is set only together with the flag. The
-  // project's is looked at: the library's run watches it too, and asks here
-  // only at its files and folders while it does.
+  // project's is answered by the one watch of it in the process, the run's,
+  // while there is one: this is asked at every file.
+  if (const PFN_SBE_StopSeen seen = m_runStopSeen.load()) {
+    const int answer = seen(m_stopName.c_str());
+    if (answer >= 0)
+      return answer != 0;
+  }
   return m_projectStop && WaitForSingleObject(m_projectStop.Get(), 0) == WAIT_OBJECT_0;
 }
 
@@ -243,6 +248,8 @@ void CScheduleRunWnd::CallScheduleLibrary(ScheduleRunCallbacks& block)
   if (!library)
     return;
   auto run = reinterpret_cast<PFN_SBE_RunSchedule>(GetProcAddress(library.Get(), kScheduleLibraryExport));
+  m_runStopSeen.store(reinterpret_cast<PFN_SBE_StopSeen>(GetProcAddress(library.Get(), kScheduleLibraryStopExport)));
   if (run)
     run(m_commandLine.c_str(), &block);
+  m_runStopSeen.store(nullptr);
 }

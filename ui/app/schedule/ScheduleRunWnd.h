@@ -23,6 +23,7 @@
 
 constexpr wchar_t kScheduleLibraryName[] = L"uPlenwick.dll";
 constexpr char kScheduleLibraryExport[] = "SBE_RunSchedule";
+constexpr char kScheduleLibraryStopExport[] = "SBE_StopSeen";
 constexpr wchar_t kScheduleWindowClass[] = L"Kovalume2FScheduleMainFrame";
 constexpr wchar_t kScheduleWindowCaption[] = L"Schedule Backup";
 
@@ -50,9 +51,10 @@ size_t LoadedScheduleModePluginCount();
 
 // The callbacks of the block this mode hands over (all on the worker).
 // 0 once the context's run was asked to stop (its window closed, the end of
-// the session, or its stop event set), else 1. The close is a flag read; the
-// project's event is looked at, while the library, which watches that event
-// itself, asks this only at files and folders.
+// the session, or its stop event set), else 1. Asked at every file: the close
+// is a flag read, the project's event is answered from the library's watch
+// of it (a flag read too) while the library's run watches it, and looked at
+// only when no run of the library does.
 int WINAPI ScheduleShouldContinue(const wchar_t* text, int value, void* context);
 // 1 only when the handle is signalled (or null: nothing to wait for); 0 on a
 // time-out or a failed wait. pump dispatches the calling thread's messages
@@ -79,7 +81,8 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   void FillCallbacks(ScheduleRunCallbacks& block);
   HANDLE StopEvent() const { return m_stopEvent.load(); }
   // Whether the run was asked to stop: the window was closed or the session
-  // ends, or the project's stop event is set. Worker thread.
+  // ends, or the project's stop event is set (from the library's watch while
+  // its run watches the event). Worker thread.
   bool StopAsked();
   const std::wstring& CommandLine() const { return m_commandLine; }
 
@@ -134,6 +137,9 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   std::atomic<bool> m_holdsProject{false};
   // Set once a close or the end of the session asked the run to stop.
   std::atomic<bool> m_stopRequested{false};
+  // The library's answer of what its run's watch has seen, while the
+  // library is loaded (worker).
+  std::atomic<PFN_SBE_StopSeen> m_runStopSeen{nullptr};
   // Set by the worker once the library has returned.
   std::atomic<bool> m_libraryReturned{false};
   // UI thread: inside OnClose's join.

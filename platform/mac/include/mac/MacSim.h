@@ -84,6 +84,9 @@ void MacSimSetVolumeEjectResult(MacSimVolume* volume, OSStatus result);
 void MacSimSetVolumeInfoResult(MacSimVolume* volume, OSErr result);
 void MacSimSetVolumeParmsResult(MacSimVolume* volume, OSErr result);
 Boolean MacSimVolumeIsMounted(const MacSimVolume* volume);
+/* Unmounts the volume as the user would in the Finder (logged as "volume
+ * <n>: unmounted by the user"). */
+void MacSimUnmountVolume(MacSimVolume* volume);
 
 /* System */
 void MacSimSetSystemVersion(SInt32 version, OSErr result);
@@ -106,6 +109,9 @@ void MacSimSetScheduled(FSVolumeRefNum vRefNum, Boolean scheduled);
 Boolean MacSimIsScheduled(FSVolumeRefNum vRefNum);
 /* Non-zero: 'IsSc' fails with this error number in its reply. */
 void MacSimSetIsScheduledError(OSErr error);
+/* As MacSimSetIsScheduledError, but the next answers 'IsSc' events are still
+ * answered with the schedule before the failures begin. */
+void MacSimSetIsScheduledErrorAfter(int answers, OSErr error);
 
 /* Queues a high-level event for WaitNextEvent; MacSimLastEventResult gives
  * what its handler answered once it has been processed. */
