@@ -1,4 +1,5 @@
 #include "GeneralDialog.h"
+#include "PseudoPackage.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -181,8 +182,32 @@ TEST_F(GeneralDialogTest, OkDialogEndsWithOkFromItsLowerCaseButton)
   EXPECT_EQ(dialog.DoModal(), 0);
 }
 
+// A translated string package translates every word that the dialog shows
+// of its own: its buttons and its check box, shown or not.
+TEST_F(GeneralDialogTest, ItsOwnWordsComeFromTheStringPackage)
+{
+  CPseudoTranslatedPackage package(app.GetEngine());
+  ASSERT_TRUE(package.Loaded());
+  std::vector<std::string> untranslated;
+  WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
+    for (const char* name : {"butn_ok", "butn_yes", "butn_no", "butn_cancel", "butn_viewreport", "showmechck"}) {
+      const std::wstring text = CPseudoTranslatedPackage::TextOf(VepTestFindElement(window, name));
+      if (!CPseudoTranslatedPackage::IsWrapped(text))
+        untranslated.push_back(std::string(name) + " \"" + std::string(text.begin(), text.end()) + "\"");
+    }
+    VepTestClick(window, "butn_yes");
+  });
+  CGeneralDialog dialog;
+  ASSERT_TRUE(dialog.Create(kMsgStyleQuestion | kMsgViewReport | kMsgShowMeCheck));
+  EXPECT_EQ(dialog.DoModal(), 0);
+  EXPECT_TRUE(untranslated.empty()) << ::testing::PrintToString(untranslated);
+}
+
 TEST_F(GeneralDialogTest, ScreenshotOfTheMessageDialog)
 {
+  // The words of the buttons are the shipped package's, as in the program.
+  VepObj strings = app.LoadSkinTemplate(L"AUIuVelmoraRes.aui");
+  ASSERT_NE(strings, nullptr);
   bool rendered = false;
   WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
     VepTestPump(100);
@@ -197,6 +222,7 @@ TEST_F(GeneralDialogTest, ScreenshotOfTheMessageDialog)
       L"The backup \"Photos 2026\" is still running. Do you want to stop it and delete what it has copied so far?");
   EXPECT_EQ(dialog.DoModal(), 0);
   EXPECT_TRUE(rendered);
+  Vep0Release(strings);
 }
 
 struct ScrollPosCase {
