@@ -208,20 +208,32 @@ TEST_F(GeneralDialogTest, ScreenshotOfTheMessageDialog)
   // The words of the buttons are the shipped package's, as in the program.
   VepObj strings = app.LoadSkinTemplate(L"AUIuVelmoraRes.aui");
   ASSERT_NE(strings, nullptr);
-  bool rendered = false;
-  WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
-    VepTestPump(100);
-    CreateDirectoryW(L"P:\\artefacts", nullptr);
-    rendered = VepTestRenderWindow(window, L"P:\\artefacts\\message-dialog.bmp") == 1;
-    VepTestClick(window, "butn_yes");
-  });
-  CGeneralDialog dialog;
-  ASSERT_TRUE(dialog.Create(kMsgStyleQuestion));
-  dialog.SetTitle(L"HV Backup");
-  dialog.SetText(
-      L"The backup \"Photos 2026\" is still running. Do you want to stop it and delete what it has copied so far?");
-  EXPECT_EQ(dialog.DoModal(), 0);
-  EXPECT_TRUE(rendered);
+  const struct {
+    DWORD style;
+    const wchar_t* file;
+    const char* button;
+    const wchar_t* text;
+  } shots[] = {
+      {kMsgStyleQuestion, L"P:\\artefacts\\message-dialog.bmp", "butn_yes",
+       L"The backup \"Photos 2026\" is still running. Do you want to stop it and delete what it has copied so far?"},
+      {kMsgStyleBackupDone | kMsgShowMeCheck, L"P:\\artefacts\\message-dialog-report.bmp", "butn_ok",
+       L"The backup is complete."},
+  };
+  for (const auto& shot : shots) {
+    bool rendered = false;
+    WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
+      VepTestPump(100);
+      CreateDirectoryW(L"P:\\artefacts", nullptr);
+      rendered = VepTestRenderWindow(window, shot.file) == 1;
+      VepTestClick(window, shot.button);
+    });
+    CGeneralDialog dialog;
+    ASSERT_TRUE(dialog.Create(shot.style));
+    dialog.SetTitle(L"HV Backup");
+    dialog.SetText(shot.text);
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_TRUE(rendered);
+  }
   Vep0Release(strings);
 }
 
