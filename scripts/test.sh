@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything, checks that every dependency across
-# folders points down the layers (scripts/check-layers.py) and runs every test.
+# folders points down the layers (scripts/check-layers.py), that the string
+# package holds no text that nothing reads (scripts/check-ui-texts.py) and runs
+# every test.
 #   test.sh [ctest options]   e.g. test.sh -R Schedule runs only the matching tests
 # Options after the script's name are handed to both ctest runs.
 # The Windows tests run under Wine in a fresh prefix made for this run, with one
@@ -119,6 +121,8 @@ run_suite() {
 status=0
 echo "== The layers of the tree"
 python3 "$root/scripts/check-layers.py" || status=1
+echo "== The string package holds no text that nothing reads"
+python3 "$root/scripts/check-ui-texts.py" "$root" || status=1
 echo "== The layout of the sources (.clang-format)"
 (cd "$root" && git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror) || status=1
 ctest --test-dir "$build/native" -j "$jobs" --output-on-failure --timeout "$backstop" "$@" || status=1

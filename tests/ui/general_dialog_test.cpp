@@ -1,4 +1,5 @@
 #include "GeneralDialog.h"
+#include "PseudoPackage.h"
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -181,22 +182,59 @@ TEST_F(GeneralDialogTest, OkDialogEndsWithOkFromItsLowerCaseButton)
   EXPECT_EQ(dialog.DoModal(), 0);
 }
 
-TEST_F(GeneralDialogTest, ScreenshotOfTheMessageDialog)
+// A translated string package translates every word that the dialog shows
+// of its own: its buttons and its check box, shown or not.
+TEST_F(GeneralDialogTest, ItsOwnWordsComeFromTheStringPackage)
 {
-  bool rendered = false;
+  CPseudoTranslatedPackage package(app.GetEngine());
+  ASSERT_TRUE(package.Loaded());
+  std::vector<std::string> untranslated;
   WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
-    VepTestPump(100);
-    CreateDirectoryW(L"P:\\artefacts", nullptr);
-    rendered = VepTestRenderWindow(window, L"P:\\artefacts\\message-dialog.bmp") == 1;
+    for (const char* name : {"butn_ok", "butn_yes", "butn_no", "butn_cancel", "butn_viewreport", "showmechck"}) {
+      const std::wstring text = CPseudoTranslatedPackage::TextOf(VepTestFindElement(window, name));
+      if (!CPseudoTranslatedPackage::IsWrapped(text))
+        untranslated.push_back(std::string(name) + " \"" + std::string(text.begin(), text.end()) + "\"");
+    }
     VepTestClick(window, "butn_yes");
   });
   CGeneralDialog dialog;
-  ASSERT_TRUE(dialog.Create(kMsgStyleQuestion));
-  dialog.SetTitle(L"HV Backup");
-  dialog.SetText(
-      L"The backup \"Photos 2026\" is still running. Do you want to stop it and delete what it has copied so far?");
+  ASSERT_TRUE(dialog.Create(kMsgStyleQuestion | kMsgViewReport | kMsgShowMeCheck));
   EXPECT_EQ(dialog.DoModal(), 0);
-  EXPECT_TRUE(rendered);
+  EXPECT_TRUE(untranslated.empty()) << ::testing::PrintToString(untranslated);
+}
+
+TEST_F(GeneralDialogTest, ScreenshotOfTheMessageDialog)
+{
+  // The words of the buttons are the shipped package's, as in the program.
+  VepObj strings = app.LoadSkinTemplate(L"AUIuVelmoraRes.aui");
+  ASSERT_NE(strings, nullptr);
+  const struct {
+    DWORD style;
+    const wchar_t* file;
+    const char* button;
+    const wchar_t* text;
+  } shots[] = {
+      {kMsgStyleQuestion, L"P:\\artefacts\\message-dialog.bmp", "butn_yes",
+       L"The backup \"Photos 2026\" is still running. Do you want to stop it and delete what it has copied so far?"},
+      {kMsgStyleBackupDone | kMsgShowMeCheck, L"P:\\artefacts\\message-dialog-report.bmp", "butn_ok",
+       L"The backup is complete."},
+  };
+  for (const auto& shot : shots) {
+    bool rendered = false;
+    WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
+      VepTestPump(100);
+      CreateDirectoryW(L"P:\\artefacts", nullptr);
+      rendered = VepTestRenderWindow(window, shot.file) == 1;
+      VepTestClick(window, shot.button);
+    });
+    CGeneralDialog dialog;
+    ASSERT_TRUE(dialog.Create(shot.style));
+    dialog.SetTitle(L"HV Backup");
+    dialog.SetText(shot.text);
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_TRUE(rendered);
+  }
+  Vep0Release(strings);
 }
 
 struct ScrollPosCase {

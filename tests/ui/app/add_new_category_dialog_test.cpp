@@ -7,6 +7,7 @@
 #include "DialogText.h"
 #include "FileTypeRow.h"
 #include "UiTextIds.h"
+#include "../PseudoPackage.h"
 
 using namespace dialogtest;
 
@@ -298,6 +299,23 @@ TEST_F(CategoryEditorTest, TheNameTakesAtMostThirtyOneCharacters)
     VepTestClick(window, "butn_cancel");
   });
   EXPECT_EQ(limit, kCategoryNameLimit);
+}
+
+// A translated string package translates the editor's buttons of both steps.
+TEST_F(CategoryEditorTest, ItsButtonsShowTheWordsOfTheStringPackage)
+{
+  CPseudoTranslatedPackage package(app.GetEngine());
+  ASSERT_TRUE(package.Loaded());
+  std::vector<std::string> untranslated;
+  RunEditor(0, -1, nullptr, [&](HWND window, CAddNewCategoryDlg&) {
+    for (const char* name : {"butn_next", "butn_newformat", "butn_remove", "butn_back", "butn_save", "butn_cancel"}) {
+      const std::wstring text = CPseudoTranslatedPackage::TextOf(VepTestFindElement(window, name));
+      if (!CPseudoTranslatedPackage::IsWrapped(text))
+        untranslated.push_back(std::string(name) + " \"" + std::string(text.begin(), text.end()) + "\"");
+    }
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_TRUE(untranslated.empty()) << ::testing::PrintToString(untranslated);
 }
 
 TEST_F(CategoryEditorTest, ScreenshotOfTheCategoryEditor)

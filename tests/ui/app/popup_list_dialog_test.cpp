@@ -5,6 +5,7 @@
 #include "CategorySet.h"
 #include "DialogTestSupport.h"
 #include "PopupListDlg.h"
+#include "../PseudoPackage.h"
 #include "../../common/ListViewTexts.h"
 #include "../../common/TestWaits.h"
 
@@ -219,6 +220,23 @@ TEST_F(PopupListTest, WithoutAnIndexTheEditButtonDoesNothing)
 }  // namespace
 
 namespace {
+
+// A translated string package translates the list's title, hint and buttons.
+TEST_F(PopupListTest, ItsOwnWordsComeFromTheStringPackage)
+{
+  CPseudoTranslatedPackage package(app.GetEngine());
+  ASSERT_TRUE(package.Loaded());
+  std::vector<std::string> untranslated;
+  RunPopup(&Music(), 1, [&](HWND window, CPopupListDlg&) {
+    for (const char* name : {"view_title", "view_hint", "butn_editlist", "butn_ok", "butn_cancel"}) {
+      const std::wstring text = CPseudoTranslatedPackage::TextOf(VepTestFindElement(window, name));
+      if (!CPseudoTranslatedPackage::IsWrapped(text))
+        untranslated.push_back(std::string(name) + " \"" + std::string(text.begin(), text.end()) + "\"");
+    }
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_TRUE(untranslated.empty()) << ::testing::PrintToString(untranslated);
+}
 
 TEST_F(PopupListTest, ScreenshotOfThePopupList)
 {
