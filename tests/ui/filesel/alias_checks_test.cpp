@@ -30,10 +30,14 @@ class AliasChecksTest : public TreeTest {
     const std::wstring pid = std::to_wstring(GetCurrentProcessId());
     folder = docs + L"\\fschk" + pid;
     topFile = docs + L"\\top" + pid + L".txt";
+    wchar_t desktop[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, TRUE));
+    desktopFile = std::wstring(desktop) + L"\\desk" + pid + L".txt";
     RemoveFolderTree(folder);
     CreateDirectoryW(folder.c_str(), nullptr);
     CreateDirectoryW((folder + L"\\Sub").c_str(), nullptr);
     ASSERT_TRUE(WriteFile(topFile, 100));
+    ASSERT_TRUE(WriteFile(desktopFile, 40));
     ASSERT_TRUE(WriteFile(folder + L"\\Sub\\f.txt", 10));
     ASSERT_TRUE(WriteFile(folder + L"\\Sub\\g.txt", 5));
     TreeTest::SetUp();
@@ -52,6 +56,7 @@ class AliasChecksTest : public TreeTest {
     TreeTest::TearDown();
     RemoveFolderTree(folder);
     DeleteFileW(topFile.c_str());
+    DeleteFileW(desktopFile.c_str());
   }
 
   static bool WriteFile(const std::wstring& path, DWORD size)
@@ -213,7 +218,7 @@ class AliasChecksTest : public TreeTest {
     }
   }
 
-  std::wstring docs, folder, topFile;
+  std::wstring docs, folder, topFile, desktopFile;
   CFileBrowserListView* list = nullptr;
 };
 
@@ -244,6 +249,14 @@ TEST_F(AliasChecksTest, ACheckOnEitherAppearanceReachesTheCountersAndTheCollecto
        {Top()},
        1,
        100},
+      {"a file lying on the Desktop checked in the Desktop's own list",
+       {[&] {
+         Show(tree->GetRoot());
+         ClickRow(desktopFile);
+       }},
+       {desktopFile},
+       1,
+       40},
       {"a file of a subfolder checked in the Desktop's list", {[&] { DesktopSubFile(); }}, {SubFile(L"f.txt")}, 1, 10},
       {"a file checked in the computer's list", {[&] { ComputerSubFile(); }}, {SubFile(L"f.txt")}, 1, 10},
       {"a folder checked in the Desktop's tree",
