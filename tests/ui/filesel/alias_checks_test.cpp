@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "BackupProject.h"
+#include "ContentDocument.h"
 #include "FileSelTestSupport.h"
 #include "SelectionCollector.h"
 #include "../../common/TestWaits.h"
@@ -301,4 +303,32 @@ TEST_F(AliasChecksTest, AnUncheckOnEitherAppearanceReachesTheCountersAndTheColle
        1,
        5},
   });
+}
+
+// The schedule's road: the stored selection of a new advanced schedule is
+// written from the same records as the collection.
+TEST_F(AliasChecksTest, TheStoredSelectionHoldsAFileCheckedOnTheDesktopSide)
+{
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring stored = std::wstring(temp) + L"fschk-" + std::to_wstring(GetCurrentProcessId()) + L".xml";
+  auto storedText = [&] {
+    CBackupProject record;
+    record.projectName = L"Notes";
+    record.backupType = 2;
+    CContentDocument document(1, 0);
+    EXPECT_EQ(document.SaveProject(stored.c_str(), tree->GetHwnd(), record), 1);
+    const std::string bytes = ReadBytes(stored);
+    DeleteFileW(stored.c_str());
+    std::wstring text;  // UTF-16 little endian
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      text.push_back(
+          static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return text;
+  };
+  const std::wstring leaf = topFile.substr(docs.size() + 1);
+  DesktopTopFile();
+  EXPECT_NE(storedText().find(leaf), std::wstring::npos) << "checked";
+  DesktopTopFile();
+  EXPECT_EQ(storedText().find(leaf), std::wstring::npos) << "unchecked again";
 }
