@@ -9,6 +9,8 @@
 #include "BackupSetFile.h"
 #include "FilterStore.h"
 
+#include <shlobj.h>
+
 #include <functional>
 
 using namespace pages_program;
@@ -236,6 +238,40 @@ std::string NarrowFileText(const std::wstring& path)
   for (size_t i = wide ? 2 : 0; i < bytes.size(); i += wide ? 2 : 1)
     text += bytes[i];
   return text;
+}
+
+TEST_F(AdvancedBackupInTheProgram, AFileCheckedInTheDesktopsDocumentsIsBackedUp)
+{
+  wchar_t documents[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, documents, CSIDL_PERSONAL, TRUE));
+  const std::wstring name = L"notes" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const std::wstring notes = std::wstring(documents) + L"\\" + name;
+  struct RemovedAtEnd {
+    std::wstring path;
+    ~RemovedAtEnd() { DeleteFileW(path.c_str()); }
+  } cleanup{notes};
+  WriteBytes(notes, testkit::Pattern(1200));
+
+  // The Desktop's appearance of the documents, opened from the list of the
+  // Desktop: the computer's appearance was never opened.
+  m_app.Click(m_main, "chck_AdBackup");
+  ASSERT_TRUE(Shows("butn_next"));
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return FileRowContaining(L"Documents") >= 0; }, 10000));
+  Open(FileRowContaining(L"Documents"));
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return FileRow(name) >= 0; }, 10000));
+  m_app.ListClickRow(m_main, kFileListId, FileRow(name), RowPart::CheckBox);
+  EXPECT_TRUE(m_app.ListGetCheck(m_main, kFileListId, FileRow(name)));
+  EXPECT_TRUE(CountsAre(L"1")) << Narrow(m_app.GetText(m_main, "view_filenum"));
+  m_app.Click(m_main, "butn_next");
+  ASSERT_TRUE(Shows("butn_backup"));
+  EXPECT_TRUE(CountsAre(L"1"));
+  m_app.NativeSetText(m_main, "edit_harddisc_folder", m_destination);
+  m_app.NativeSetText(m_main, "edit_backup_name", L"Notes");
+  ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
+  m_app.Click(m_main, "butn_backup");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  const std::wstring mirror = m_destination + L"Notes\\" + notes.substr(0, 1) + notes.substr(2);
+  EXPECT_EQ(ReadBytes(mirror), ReadBytes(notes)) << Narrow(mirror);
 }
 
 TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndItsSchedule)
@@ -503,6 +539,13 @@ TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBac
     m_app.ListClickRow(m_main, kFileListId, FileRow(L"mixed"), RowPart::CheckBox);
     EXPECT_TRUE(CountsAre(L"2")) << Narrow(m_app.GetText(m_main, "view_filenum"));
     EXPECT_EQ(m_app.GetText(m_main, "view_filesize"), L"500 bytes") << "d.txt and e.TXT";
+    // Inside the checked folder only what is counted shows checked.
+    Open(FileRow(L"mixed"));
+    ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return FileRow(L"d.txt") >= 0; }, 10000));
+    EXPECT_TRUE(m_app.ListGetCheck(m_main, kFileListId, FileRow(L"d.txt")));
+    EXPECT_TRUE(m_app.ListGetCheck(m_main, kFileListId, FileRow(L"deeper")));
+    EXPECT_FALSE(m_app.ListGetCheck(m_main, kFileListId, FileRow(L"c.dat")));
+    EXPECT_FALSE(m_app.ListGetCheck(m_main, kFileListId, FileRow(L"big.bin")));
     CreateDirectoryW(L"P:\\artefacts", nullptr);
     m_app.RenderWindow(m_main, session == 0 ? L"P:\\artefacts\\page5-counted-texts-only.bmp"
                                             : L"P:\\artefacts\\page5-counted-texts-only-after-restart.bmp");
@@ -532,6 +575,10 @@ TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBac
   ASSERT_TRUE(Shows("butn_next"));
   EXPECT_TRUE(CountsAre(L"3")) << Narrow(m_app.GetText(m_main, "view_filenum"));
   EXPECT_EQ(m_app.GetText(m_main, "view_filesize"), L"40.0 KB") << "41,000 bytes";
+  // The list still shows the folder, now by the other choice.
+  EXPECT_FALSE(m_app.ListGetCheck(m_main, kFileListId, FileRow(L"d.txt")));
+  EXPECT_TRUE(m_app.ListGetCheck(m_main, kFileListId, FileRow(L"c.dat")));
+  EXPECT_TRUE(m_app.ListGetCheck(m_main, kFileListId, FileRow(L"big.bin")));
   m_app.RenderWindow(m_main, L"P:\\artefacts\\page5-counted-without-texts.bmp");
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(Shows("butn_backup"));

@@ -194,17 +194,17 @@ HRESULT CFileBrowserListView::Fill(HTREEITEM treeItem)
       folder.Detach();
     for (HTREEITEM child = tree->GetChild(treeItem); child; child = tree->GetNextSiblingItem(child)) {
       if (FileSelectionItem* childRecord = tree->GetRecord(child))
-        AddRow(childRecord, folder.Get());
+        AddRow(childRecord, folder.Get(), false);
     }
     for (FileSelectionItem* file : record->files)
-      AddRow(file, folder.Get());
+      AddRow(file, folder.Get(), true);
     SortRows();
   }
   SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
   return result;
 }
 
-void CFileBrowserListView::AddRow(FileSelectionItem* record, IShellFolder* folder)
+void CFileBrowserListView::AddRow(FileSelectionItem* record, IShellFolder* folder, bool file)
 {
   LVITEMW item = {};
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
@@ -228,7 +228,40 @@ void CFileBrowserListView::AddRow(FileSelectionItem* record, IShellFolder* folde
   }
   int row = static_cast<int>(SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   if (row >= 0)
-    SetRowState(row, record->checkState);
+    SetRowState(row, ShownCheckState(record, file));
+}
+
+bool CFileBrowserListView::IsFileRow(const FileSelectionItem* record) const
+{
+  FileSelectionItem* folder = tree ? tree->GetRecord(m_currentFolder) : nullptr;
+  if (!folder || !record)
+    return false;
+  for (const FileSelectionItem* file : folder->files) {
+    if (file == record)
+      return true;
+  }
+  return false;
+}
+
+FileCheckState CFileBrowserListView::ShownCheckState(const FileSelectionItem* record, bool file) const
+{
+  // The counters and the backup pass over a file that the file types leave
+  // out, whatever its record holds; a box, checked or not, would promise
+  // otherwise. The tree's lists are those of its latest count.
+  if (file && tree && !tree->PassesExtensionFilter(record->path.c_str()))
+    return FCS_NONE;
+  return record->checkState;
+}
+
+void CFileBrowserListView::RefreshRowChecks()
+{
+  if (!m_hWnd)
+    return;
+  int count = ListView_GetItemCount(m_hWnd);
+  for (int row = 0; row < count; ++row) {
+    if (FileSelectionItem* record = GetRowRecord(row))
+      SetRowState(row, ShownCheckState(record, IsFileRow(record)));
+  }
 }
 
 void CFileBrowserListView::DeleteAllItems()
@@ -243,7 +276,7 @@ void CFileBrowserListView::UpdateItemCheck(const FileSelectionItem* record)
   int count = ListView_GetItemCount(m_hWnd);
   for (int row = 0; row < count; ++row) {
     if (GetRowRecord(row) == record)
-      SetRowState(row, record->checkState);
+      SetRowState(row, ShownCheckState(record, IsFileRow(record)));
   }
 }
 
@@ -375,7 +408,7 @@ void CFileBrowserListView::ToggleRow(int row)
 {
   PostMessageW(GetParent(m_hWnd), WM_FILESEL_CHECKCHANGING, 0, 0);
   FileSelectionItem* record = GetRowRecord(row);
-  if (!record)
+  if (!record || ShownCheckState(record, IsFileRow(record)) == FCS_NONE)
     return;
   FileCheckState state = record->checkState;
   FileCheckState next = ToggleCheckState(state);

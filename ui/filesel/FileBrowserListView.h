@@ -38,6 +38,12 @@ class CFileBrowserListView : public CNativeControlPart, public CListScrollBinder
   HRESULT Fill(HTREEITEM treeItem);
   void DeleteAllItems();
   void UpdateItemCheck(const FileSelectionItem* record);
+  // Every row shows its record's state again, as the tree's filters now
+  // have it (after a count took new file types).
+  void RefreshRowChecks();
+  // The state a row shows: its record's, or no box for a file that the
+  // tree's file types leave out (such a row cannot be toggled either).
+  FileCheckState ShownCheckState(const FileSelectionItem* record, bool file) const;
   void RedrawHeader();
   void ToggleRow(int row);
   // The page forwards the list's WM_NOTIFY here.
@@ -55,7 +61,9 @@ class CFileBrowserListView : public CNativeControlPart, public CListScrollBinder
   LRESULT ProcessControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) override;
 
  private:
-  void AddRow(FileSelectionItem* record, IShellFolder* folder);
+  void AddRow(FileSelectionItem* record, IShellFolder* folder, bool file);
+  // One of the current folder's file records (not a subfolder's item).
+  bool IsFileRow(const FileSelectionItem* record) const;
   void OnGetDispInfo(NMLVDISPINFOW* info);
   void OnGetDispInfoA(NMLVDISPINFOA* info);
   bool CellText(FileSelectionItem* record, int column, std::wstring& text);

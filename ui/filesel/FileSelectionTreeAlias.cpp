@@ -169,6 +169,12 @@ void CFileSelectionTree::ApplyToFoundOrFileRecord(HTREEITEM changed, HTREEITEM f
       ApplyCheckState(found, state);
     return;
   }
+  // The file's folder at this place may never have been opened: its file
+  // records are made now, so that the change has a record to land on. The
+  // counters and the collector read only the computer's appearance, and a
+  // check with nowhere to go there would be lost.
+  if (!record->expanded)
+    PopulateChildren(found);
   for (FileSelectionItem* file : record->files) {
     if (SamePath(file->path, path)) {
       file->checkState = state;

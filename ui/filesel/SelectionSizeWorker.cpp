@@ -3,6 +3,7 @@
 // Runs on the worker thread except StopSizeWorker, OnRecount and the shell
 // registration, which run on the UI thread.
 #include "FileSelectionTree.h"
+#include "FileBrowserListView.h"
 #include "Paths.h"
 
 namespace {
@@ -172,6 +173,8 @@ LRESULT CFileSelectionTree::OnRecount(WPARAM restart)
   if (restart) {
     StopSizeWorker();
     LoadFilterLists(filterLists);
+    if (fileList)
+      fileList->RefreshRowChecks();
     countRunning = 1;
     if (!Start())
       countRunning = 0;

@@ -173,6 +173,74 @@ TEST_F(FileBrowserTest, RowTogglesChangeTheTreeAndDoubleClickOpensASubfolder)
   EXPECT_TRUE(SamePath(opened->path, *fixture / L"B\\Sub1"));
 }
 
+TEST_F(FileBrowserTest, AFileTheFileTypesLeaveOutShowsNoCheckBox)
+{
+  fixture->Folder(L"F");
+  fixture->File(L"F\\keep.txt", 10);
+  fixture->File(L"F\\drop.dat", 20);
+  fixture->File(L"F\\noext", 30);
+  fixture->Folder(L"F\\pics.dat");
+  HTREEITEM folder = ItemForPath(*tree, *fixture / L"F");
+  ASSERT_NE(folder, nullptr);
+  tree->ToggleItemCheck(folder);
+  Show(folder);
+  auto shown = [&](const wchar_t* name) {
+    const std::wstring path = *fixture / L"F\\" + name;
+    for (int row = 0, rows = ListView_GetItemCount(list->GetHwnd()); row < rows; ++row)
+      if (SamePath(list->GetRowRecord(row)->path, path))
+        return static_cast<FileCheckState>(ListView_GetItemState(list->GetHwnd(), row, LVIS_STATEIMAGEMASK) >> 12);
+    ADD_FAILURE() << "no row for " << testing::PrintToString(path);
+    return FCS_NONE;
+  };
+  auto count = [&] {
+    PumpPending();
+    tree->StopSizeWorker();
+    PumpPending();
+    host->sizeMessages.clear();
+    tree->NotifySelectionChanged(1);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+  };
+  const FileCheckState on = FCS_CHECKED, none = FCS_NONE;
+  const struct {
+    const char* name;
+    int includeMode;
+    const wchar_t* list;
+    FileCheckState keep, drop, noext, folderNamedLikeAFile;
+    uint64_t files;
+  } cases[] = {
+      {"no list", 0, L"", on, on, on, on, 3},
+      {"exclude DAT", 0, L".DAT.", on, none, on, on, 2},
+      {"include TXT, none without extension", 1, L".txt.", on, none, none, on, 1},
+      {"no list again", 0, L"", on, on, on, on, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree->SetFilters(c.includeMode, c.list);
+    count();
+    EXPECT_EQ(tree->selectedFiles.load(), c.files);
+    // The rows shown when the file types changed, and rows filled afresh.
+    for (int fill = 0; fill < 2; ++fill) {
+      if (fill)
+        Show(folder);
+      EXPECT_EQ(shown(L"keep.txt"), c.keep);
+      EXPECT_EQ(shown(L"drop.dat"), c.drop);
+      EXPECT_EQ(shown(L"noext"), c.noext);
+      EXPECT_EQ(shown(L"pics.dat"), c.folderNamedLikeAFile);
+    }
+  }
+  // A file left out cannot be toggled: its record keeps its state.
+  tree->SetFilters(0, L".DAT.");
+  count();
+  const std::wstring drop = *fixture / L"F\\drop.dat";
+  for (int row = 0, rows = ListView_GetItemCount(list->GetHwnd()); row < rows; ++row)
+    if (SamePath(list->GetRowRecord(row)->path, drop))
+      list->ToggleRow(row);
+  EXPECT_EQ(FileRecord(*tree, folder, drop)->checkState.load(), FCS_CHECKED);
+  EXPECT_EQ(StateOf(*tree, folder), FCS_CHECKED);
+  EXPECT_EQ(shown(L"drop.dat"), FCS_NONE);
+}
+
 TEST(DriveSpace, ClusterProductIsSixtyFourBits)
 {
   const struct {
