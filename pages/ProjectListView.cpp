@@ -293,6 +293,10 @@ void CProjectListView::FitColumns()
       if (width > need)
         need = width;
     }
+    // Room for every text that a run or the clock may put into the column,
+    // so that a run's start or end never changes the columns' widths.
+    for (const std::wstring& text : PossibleCellTexts(column))
+      need = std::max(need, textWidth(text.c_str()) + kCellPadding);
     widths[column] = need;
     needs.push_back(need);
   }
@@ -313,6 +317,46 @@ void CProjectListView::FitColumns()
   for (int column = 0; column < kColumnCount; ++column)
     if (fitted[column] && static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)) != widths[column])
       SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(widths[column], 0));
+}
+
+std::vector<std::wstring> CProjectListView::PossibleCellTexts(int column)
+{
+  std::vector<std::wstring> texts;
+  wchar_t text[kCellChars] = L"";
+  // A late day of a late month, before and after noon: the widest date and
+  // time the locale writes.
+  const SYSTEMTIME samples[] = {{2026, 12, 1, 28, 10, 58, 0, 0}, {2026, 12, 1, 28, 22, 58, 0, 0}};
+  switch (column) {
+    case kNextRun:
+      for (const SYSTEMTIME& time : samples)
+        if (FormatDateTime(time, text))
+          texts.push_back(text);
+      break;
+    case kExecution: {
+      texts.push_back(L"-");
+      LoadText(kScheduleRunningText, text);
+      texts.push_back(text);
+      ScheduleRecord record;
+      for (const SYSTEMTIME& time : samples) {
+        record.lastRun = time;
+        for (int result = 0; result <= 2; ++result) {
+          record.lastResult = result;
+          ExecutionText(record, text);
+          texts.push_back(text);
+        }
+      }
+      break;
+    }
+    case kStatus:
+      for (int enabled = 0; enabled <= 1; ++enabled) {
+        GetStatusText(enabled, text);
+        texts.push_back(text);
+      }
+      break;
+    default:
+      break;
+  }
+  return texts;
 }
 
 int CProjectListView::GetCount() const
