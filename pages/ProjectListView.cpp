@@ -272,6 +272,7 @@ void CProjectListView::FitColumns()
     return static_cast<int>(SendMessageW(m_hWnd, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
   };
   int widths[kColumnCount] = {};
+  int reserved[kColumnCount] = {};
   bool fitted[kColumnCount] = {};
   std::vector<int> needs;
   const int rows = GetCount();
@@ -294,10 +295,12 @@ void CProjectListView::FitColumns()
         need = width;
     }
     // Room for every text that a run or the clock may put into the column,
-    // so that a run's start or end never changes the columns' widths.
+    // so that a run's start or end does not change the columns' widths.
+    int reserve = need;
     for (const std::wstring& text : PossibleCellTexts(column))
-      need = std::max(need, textWidth(text.c_str()) + kCellPadding);
+      reserve = std::max(reserve, textWidth(text.c_str()) + kCellPadding);
     widths[column] = need;
+    reserved[column] = reserve;
     needs.push_back(need);
   }
   if (needs.empty())
@@ -305,6 +308,17 @@ void CProjectListView::FitColumns()
   int total = 0;
   for (int need : needs)
     total += need;
+  // The room the values shown leave goes first to what the columns keep for
+  // a run's texts: all of it when it fits, so that the widths stay as they
+  // are across runs; in a list too narrow for that, as much as there is, so
+  // that every column stays in view while the values shown fit.
+  for (int column : {static_cast<int>(kExecution), static_cast<int>(kNextRun), static_cast<int>(kStatus)}) {
+    if (!fitted[column] || total >= room)
+      continue;
+    const int more = std::min(reserved[column] - widths[column], room - total);
+    widths[column] += more;
+    total += more;
+  }
   if (total <= room) {
     // The spare room goes to the name, or to the last fitted column.
     int taker = kColumnCount - 1;

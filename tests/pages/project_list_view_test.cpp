@@ -403,8 +403,8 @@ TEST_F(ProjectListLoad, TheLastRunTextFollowsTheSettingsAtEachLoad)
 
 TEST_F(ProjectListLoad, ARunsStartAndEndLeaveTheColumnsWidthsAsTheyWere)
 {
-  // The list as wide as the page shows it, with room to spare.
-  ASSERT_TRUE(SetWindowPos(view.m_hWnd, nullptr, 0, 0, 560, 200, SWP_NOZORDER | SWP_NOACTIVATE));
+  // The list as wide as the schedule list page shows it.
+  ASSERT_TRUE(SetWindowPos(view.m_hWnd, nullptr, 0, 0, 736, 280, SWP_NOZORDER | SWP_NOACTIVATE));
   const CBackupProject project = SaveProject(L"Nightly");
   AddSchedule(L"Nightly");
   Load();
