@@ -391,10 +391,14 @@ void CBackupRunPage::RunSchedule()
     Join();
   const int result = m_block.result;
   const bool succeeded = m_runnerFound && result == 0;
-  if (succeeded) {
-    SetProgress(100);
-  } else if (const CBackupMutexLock lock; lock.Held()) {
-    if (IsProductSettingOn(settings::kDeleteTemporaryAfterFailure)) {
+  // The run is over: nothing is left to stop behind the closing message, and
+  // the page shows how far the run came, which the last status posted before
+  // the end may not have shown yet.
+  EnableIfPresent(m_elements[kStop], 0);
+  SetProgress(succeeded ? 100 : m_reported.load());
+  if (!succeeded) {
+    const CBackupMutexLock lock;
+    if (lock.Held() && IsProductSettingOn(settings::kDeleteTemporaryAfterFailure)) {
       CloseMarker();
       // Only an empty run folder goes: nothing of an earlier backup is touched.
       std::wstring folder = m_project.path;

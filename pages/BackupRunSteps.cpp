@@ -64,7 +64,6 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
 {
   ReportOutcome report;
   WriteBackupReportAndOpen(result, &report);
-  ReportIfReportUnopened(owner, report.path, report.written, report.opened);
   // Files that could not be copied, and a target without its restore program
   // or its marker, are no success to report as one.
   std::wstring shortfall;
@@ -76,6 +75,9 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
     ShowMessageText(shortfall.c_str(), owner, kMsgStyleWarning);
   else
     ShowMessageById(kBackupCompleteText, owner, kMsgStyleBackupDone);
+  // The run's outcome first: a report that could not be written or opened is
+  // news about the report only.
+  ReportIfReportUnopened(owner, report.path, report.written, report.opened);
   BackupSetRecord record = MakeFinishedBackupSetRecord(result, block, fullBackup, projectKind);
   if (RecordFinishedBackup(record, target.c_str()))
     return 1;

@@ -56,8 +56,9 @@ std::wstring BackupNameUnfitMessage(const std::wstring& name)
     case BackupFolderNameCheck::kTrailingDotOrBlank:
       break;
   }
-  // A dot or blank at the end, which the system drops.
-  return FillTextFormat(LoadUiText(kBackupNameUnfitText), {L"\". \""});
+  // A dot or blank at the end, which the system drops: dots and blanks
+  // elsewhere are fine.
+  return LoadUiText(kBackupNameTrailingText);
 }
 
 UINT BackupTargetRefusalText(BackupTargetRefusal why)

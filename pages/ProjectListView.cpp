@@ -272,6 +272,7 @@ void CProjectListView::FitColumns()
     return static_cast<int>(SendMessageW(m_hWnd, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
   };
   int widths[kColumnCount] = {};
+  int reserved[kColumnCount] = {};
   bool fitted[kColumnCount] = {};
   std::vector<int> needs;
   const int rows = GetCount();
@@ -293,7 +294,13 @@ void CProjectListView::FitColumns()
       if (width > need)
         need = width;
     }
+    // Room for every text that a run or the clock may put into the column,
+    // so that a run's start or end does not change the columns' widths.
+    int reserve = need;
+    for (const std::wstring& text : PossibleCellTexts(column))
+      reserve = std::max(reserve, textWidth(text.c_str()) + kCellPadding);
     widths[column] = need;
+    reserved[column] = reserve;
     needs.push_back(need);
   }
   if (needs.empty())
@@ -301,6 +308,17 @@ void CProjectListView::FitColumns()
   int total = 0;
   for (int need : needs)
     total += need;
+  // The room the values shown leave goes first to what the columns keep for
+  // a run's texts: all of it when it fits, so that the widths stay as they
+  // are across runs; in a list too narrow for that, as much as there is, so
+  // that every column stays in view while the values shown fit.
+  for (int column : {static_cast<int>(kExecution), static_cast<int>(kNextRun), static_cast<int>(kStatus)}) {
+    if (!fitted[column] || total >= room)
+      continue;
+    const int more = std::min(reserved[column] - widths[column], room - total);
+    widths[column] += more;
+    total += more;
+  }
   if (total <= room) {
     // The spare room goes to the name, or to the last fitted column.
     int taker = kColumnCount - 1;
@@ -313,6 +331,46 @@ void CProjectListView::FitColumns()
   for (int column = 0; column < kColumnCount; ++column)
     if (fitted[column] && static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)) != widths[column])
       SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(widths[column], 0));
+}
+
+std::vector<std::wstring> CProjectListView::PossibleCellTexts(int column)
+{
+  std::vector<std::wstring> texts;
+  wchar_t text[kCellChars] = L"";
+  // A late day of a late month, before and after noon: the widest date and
+  // time the locale writes.
+  const SYSTEMTIME samples[] = {{2026, 12, 1, 28, 10, 58, 0, 0}, {2026, 12, 1, 28, 22, 58, 0, 0}};
+  switch (column) {
+    case kNextRun:
+      for (const SYSTEMTIME& time : samples)
+        if (FormatDateTime(time, text))
+          texts.push_back(text);
+      break;
+    case kExecution: {
+      texts.push_back(L"-");
+      LoadText(kScheduleRunningText, text);
+      texts.push_back(text);
+      ScheduleRecord record;
+      for (const SYSTEMTIME& time : samples) {
+        record.lastRun = time;
+        for (int result = 0; result <= 2; ++result) {
+          record.lastResult = result;
+          ExecutionText(record, text);
+          texts.push_back(text);
+        }
+      }
+      break;
+    }
+    case kStatus:
+      for (int enabled = 0; enabled <= 1; ++enabled) {
+        GetStatusText(enabled, text);
+        texts.push_back(text);
+      }
+      break;
+    default:
+      break;
+  }
+  return texts;
 }
 
 int CProjectListView::GetCount() const

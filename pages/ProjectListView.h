@@ -148,6 +148,8 @@ class CProjectListView : public CSkinListView {
   void SetCell(int index, int column, const wchar_t* text);
   std::wstring CellText(int index, int column) const;
   void ExecutionText(const ScheduleRecord& record, wchar_t* out);
+  // The texts other than the rows' own that the column may come to show.
+  std::vector<std::wstring> PossibleCellTexts(int column);
   // UpdateRow with the row's running state known.
   void UpdateRowCells(int index, const CBackupProject& project, const ScheduleRecord& record, bool running);
   // The running state of every row by its index, as IsRowRunning gives it

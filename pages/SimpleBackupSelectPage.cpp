@@ -279,7 +279,7 @@ void CSimpleBackupSelectPage::DeleteRow(int row)
     job->RemoveCategoryCounter(static_cast<size_t>(i));
 }
 
-void CSimpleBackupSelectPage::EditRow(VepObj element, int row)
+void CSimpleBackupSelectPage::EditRow(VepObj, int row)
 {
   std::deque<CategoryTree>* categories = Categories();
   const int i = m_firstRow + row;
@@ -296,7 +296,9 @@ void CSimpleBackupSelectPage::EditRow(VepObj element, int row)
     return;
   if (CBackupApp* app = GetBackupApp())
     app->RebuildSelection();
-  vep::SetTooltip(element, BuildCategoryExtensionList(i).c_str());
+  // The list's editor may have renamed the category: its row shows the new
+  // name, fitted, with the new file types as its tooltip.
+  RefreshRows();
 }
 
 int CSimpleBackupSelectPage::OnBackOrCancel(VepObj, int code, intptr_t, void* context)

@@ -142,7 +142,7 @@ printf 'a holiday picture\n' >"$users/Pictures/Holiday/beach.jpg"
 printf 'another picture\n' >"$users/Pictures/Holiday/hill.png"
 printf 'a favourite song\n' >"$users/Music/Favourites/song.mp3"
 # The demonstration tells its steps on the error stream; the program it starts
-# writes to the output stream, which goes to the log.
+# writes both its streams into the demonstration's output, which goes to the log.
 wine 'P:\quick_backup_demo.exe' 'C:\QuickDemo' 'C:\QuickDemo\done.bmp' </dev/null >>"$log" || quick_status=$?
 if [ "$quick_status" -eq 0 ] && [ -f "$backups/done.bmp" ]; then
   convert "$backups/done.bmp" "$build/run/quick-backup.png" && rm -f "$backups/done.bmp"

@@ -5,6 +5,11 @@
 #include <UiText.h>
 #include <UiTextIds.h>
 
+#include "Owners.h"
+#include "TextWrap.h"
+
+#include <algorithm>
+
 namespace {
 
 enum class Binding { None, Ok, Cancel, Drag };
@@ -94,8 +99,64 @@ void CGeneralDialog::OnCreated()
 
 void CGeneralDialog::SetText(const wchar_t* text)
 {
-  if (VepObj element = FindElement("view_text"))
+  if (VepObj element = FindElement("view_text")) {
     vep::SetElementText(element, text ? text : L"");
+    FitText(element, text ? text : L"");
+  }
+}
+
+namespace {
+
+// The size the text takes when it is drawn wrapped at `width` in the font.
+SIZE WrappedTextSize(HFONT font, const wchar_t* text, int width)
+{
+  SIZE size{0, 0};
+  HDC screen = GetDC(nullptr);
+  if (!screen)
+    return size;
+  HGDIOBJ previous = SelectObject(screen, font);
+  RECT box{0, 0, width, 0};
+  // As the framework draws a wrapped text element.
+  DrawTextW(screen, text, -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  size.cx = box.right - box.left;
+  size.cy = box.bottom - box.top;
+  return size;
+}
+
+}  // namespace
+
+void CGeneralDialog::FitText(VepObj element, const wchar_t* text)
+{
+  if (!m_hWindow || !*text)
+    return;
+  VepFontRecord record{};
+  SIZE shown{};
+  if (!vep::GetElementFont(element, &record) || !vep::GetElementSize(element, &shown) || shown.cx <= 0)
+    return;
+  const CGdiObject font(CreateElementFont(record));
+  if (!font)
+    return;
+  // A message is never cut: the dialog grows (within the screen's work area)
+  // by what its text lacks, wider for a line that cannot be broken (a long
+  // path), taller for the lines under its rule.
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT window{};
+  GetWindowRect(m_hWindow, &window);
+  const int windowWidth = window.right - window.left;
+  const int windowHeight = window.bottom - window.top;
+  SIZE need = WrappedTextSize(static_cast<HFONT>(font.Get()), text, shown.cx);
+  const int wider = std::max(0, std::min<int>(need.cx - shown.cx, (work.right - work.left) - windowWidth));
+  if (wider > 0)
+    need = WrappedTextSize(static_cast<HFONT>(font.Get()), text, shown.cx + wider);
+  const int taller = std::max(0, std::min<int>(need.cy - shown.cy, (work.bottom - work.top) - windowHeight));
+  if (wider == 0 && taller == 0)
+    return;
+  SetWindowPos(m_hWindow, nullptr, 0, 0, windowWidth + wider, windowHeight + taller,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CenterWindow(1);
 }
 
 void CGeneralDialog::SetTitle(const wchar_t* text)

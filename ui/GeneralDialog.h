@@ -56,6 +56,9 @@ class CGeneralDialog : public CSkinDialog {
 
  protected:
   DWORD m_style = 0;
+
+ private:
+  void FitText(VepObj element, const wchar_t* text);
 };
 
 // The dialog shown at the end of a backup (kMsgStyleBackupDone).

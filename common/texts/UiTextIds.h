@@ -180,6 +180,7 @@
   X(kBackupNameDeviceText, 4209)   /* a format: the device name */                      \
   X(kBackupNameNoFolderText, 4210) /* a format: the name */                             \
   X(kDestinationTooLongText, 4211) /* a format: the length, the longest taken */        \
+  X(kBackupNameTrailingText, 4212)                                                      \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \

@@ -74,7 +74,12 @@ bool SearchOnlyDiskC(RemoteProgram& app, const Window& main)
 int Demo(const std::wstring& destination, const std::wstring& picture)
 {
   RemoteProgram app;
-  app.Start(vepremote::LaunchOptions(BinFile(L"uVelmora.exe")));
+  // What the program writes, on either of its streams, goes with this
+  // program's output to the log; the steps told on the error stream are the
+  // run command's own lines.
+  vepremote::LaunchOptions program(BinFile(L"uVelmora.exe"));
+  program.output = GetStdHandle(STD_OUTPUT_HANDLE);
+  app.Start(program);
   app.SetCommandTimeout(60000);
   const Window main = app.WaitSkinWindow(kMainSkin, 60000);
 

@@ -204,3 +204,64 @@ TEST_F(QuickBackupTargetShortfall, ATargetWithoutItsRestoreProgramOrMarkerIsTold
 }
 
 }  // namespace
+
+namespace {
+
+// Answers each of the next `count` message dialogs with OK, recording their
+// texts in the order they came.
+void RecordMessages(const std::shared_ptr<std::vector<std::wstring>>& texts, int count)
+{
+  WhenWindowOpens(kGeneralDialogSkin, [texts, count](HWND window) {
+    texts->push_back(ElementText(window, "view_text"));
+    if (count > 1)
+      RecordMessages(texts, count - 1);
+    VepTestClick(window, "butn_ok");
+  });
+}
+
+// A run that succeeds while its report cannot be written (a folder stands
+// where the report goes): the run's outcome is told first, then the report's.
+class QuickBackupReportUnwritten : public QuickBackupRunFailure {
+ protected:
+  void SetUp() override
+  {
+    QuickBackupRunFailure::SetUp();
+    CBackupRunWorker::SetEngineRunHook(nullptr);
+    std::wstring folder = GetReportFolder();
+    if (!folder.empty() && folder.back() != L'\\')
+      folder += L'\\';
+    m_report = folder + L"BackupReport.txt";
+    // The report's folder and its parents, as a first report would make them.
+    for (size_t at = folder.find(L'\\', 3); at != std::wstring::npos; at = folder.find(L'\\', at + 1))
+      CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+    DeleteFileW(m_report.c_str());
+    ASSERT_TRUE(CreateDirectoryW(m_report.c_str(), nullptr));
+  }
+  void TearDown() override
+  {
+    RemoveDirectoryW(m_report.c_str());
+    QuickBackupRunFailure::TearDown();
+  }
+  std::wstring m_report;
+};
+
+TEST_F(QuickBackupReportUnwritten, TheOutcomeOfTheRunIsToldBeforeWhatBecameOfItsReport)
+{
+  Click("chck_photosvideos");
+  ASSERT_TRUE(Visible("chck_photo"));
+  Click("butn_next");
+  ASSERT_EQ(m_frame->GetCurrentPageId(), kPageQuickBackup);
+  ASSERT_TRUE(WaitUntil([&] { return VepTestIsEnabled(m_window, "butn_backup") == 1; }, 60000));
+  ASSERT_EQ(VepTestSetEditText(m_window, "edit_harddisc_folder", m_destination.c_str()), 1);
+  ASSERT_EQ(VepTestSetEditText(m_window, "edit_backup_name", L"Reported"), 1);
+
+  auto texts = std::make_shared<std::vector<std::wstring>>();
+  RecordMessages(texts, 2);
+  ASSERT_EQ(VepTestClick(m_window, "butn_backup"), 1);
+  ASSERT_TRUE(WaitUntil([&] { return texts->size() == 2 && !VepTestFindWindow(kGeneralDialogSkin); }, 60000))
+      << texts->size() << " messages";
+  EXPECT_EQ((*texts)[0], UiText(65)) << "the outcome first";
+  EXPECT_EQ((*texts)[1], UiText(4441) + L"\r\n" + m_report);
+}
+
+}  // namespace

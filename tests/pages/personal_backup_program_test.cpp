@@ -137,6 +137,27 @@ TEST_F(PersonalBackupProgram, CategoriesAreTickedAddedEditedAndDeletedThenThePer
   EXPECT_EQ(DescribeStored(0), quick);
   SaveScreenshot(L"page-3-edited");
 
+  // Rename through the list's editor: Cancel on the list keeps the old name,
+  // OK shows the new one in the row at once.
+  for (bool confirmed : {false, true}) {
+    SCOPED_TRACE(confirmed ? "OK" : "Cancel");
+    m_app.Click(m_main, "cata_132/6");
+    popup = m_app.WaitSkinWindow(kPopupSkin);
+    m_app.Click(popup, "butn_editlist");
+    Window editor = m_app.WaitSkinWindow(kEditorSkin);
+    m_app.SetEditText(editor, "edit_category_name", L"Jottings");
+    m_app.Click(editor, "butn_next");
+    m_app.Click(editor, "butn_save");
+    m_app.WaitWindowGone(editor);
+    m_app.Click(popup, confirmed ? "butn_ok" : "butn_cancel");
+    m_app.WaitWindowGone(popup);
+    Sync();
+    EXPECT_EQ(m_app.GetText(m_main, "cata_132/6"), confirmed ? L"Jottings" : L"Notes");
+  }
+  personal = Changed(personal, "+Notes", "+Jottings\n");
+  EXPECT_EQ(DescribeStored(1), personal);
+  SaveScreenshot(L"page-3-renamed");
+
   // Next: page 4 scans the personal set; Backup.
   m_app.Click(m_main, "butn_next");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 60000));

@@ -401,6 +401,60 @@ TEST_F(ProjectListLoad, TheLastRunTextFollowsTheSettingsAtEachLoad)
   }
 }
 
+TEST_F(ProjectListLoad, ARunsStartAndEndLeaveTheColumnsWidthsAsTheyWere)
+{
+  // The list as wide as the schedule list page shows it.
+  ASSERT_TRUE(SetWindowPos(view.m_hWnd, nullptr, 0, 0, 736, 280, SWP_NOZORDER | SWP_NOACTIVATE));
+  const CBackupProject project = SaveProject(L"Nightly");
+  AddSchedule(L"Nightly");
+  Load();
+  ASSERT_EQ(view.GetCount(), 1);
+  auto widths = [&] {
+    std::vector<int> shown;
+    for (int column = 0; column < CProjectListView::kColumnCount; ++column)
+      shown.push_back(static_cast<int>(SendMessageW(view.m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)));
+    return shown;
+  };
+  const std::vector<int> before = widths();
+  ASSERT_EQ(Cell(0, CProjectListView::kExecution), L"-") << "a schedule that never ran";
+  const std::wstring key = view.GetRow(0)->schedule.key;
+
+  CHandle running(CreateEventW(nullptr, TRUE, FALSE, project.prjId.c_str()));
+  ASSERT_TRUE(running);
+  // The run's start, then each end a run can have, early and late in the day.
+  const struct {
+    const char* name;
+    bool runs;
+    SYSTEMTIME lastRun;
+    int result;
+  } cases[] = {
+      {"running", true, {}, 0},
+      {"succeeded in the morning", false, At(2026, 12, 9, 9, 5), 0},
+      {"failed late in the month", false, At(2026, 12, 28, 22, 58), 1},
+      {"stopped", false, At(2026, 11, 30, 12, 0), 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.runs) {
+      SetEvent(running.Get());
+    } else {
+      ResetEvent(running.Get());
+      CScheduleFile list;
+      ASSERT_EQ(list.Open(), 1);
+      ScheduleRecord record;
+      ASSERT_EQ(list.GetScheduleByName(key.c_str(), record), 1);
+      record.lastRun = c.lastRun;
+      record.lastResult = c.result;
+      ASSERT_EQ(list.AddSchedule(record), 1);
+      ASSERT_EQ(list.Save(), 1);
+    }
+    view.Poll();
+    Load();
+    EXPECT_NE(Cell(0, CProjectListView::kExecution), L"-") << "the row shows the run";
+    EXPECT_EQ(widths(), before);
+  }
+}
+
 TEST_F(ProjectListLoad, ARowGoesWithItsProjectFileAndStaysWhileTheFileCannotBeRead)
 {
   for (const wchar_t* name : {L"Gone", L"Damaged", L"Renamed"}) {

@@ -398,9 +398,10 @@ TEST_F(QuickBackupProgram, AReportNothingCanOpenIsSaidWithItsPath)
 
   FillInputs(L"Unviewed", L"");
   m_app.Click(m_main, "butn_backup");
+  // The run's outcome first, then what became of its report.
+  EXPECT_EQ(said(), L"The backup is complete.");
   const std::wstring report = said();
   EXPECT_EQ(report, L"Nothing on this computer can open the report:" + GetReportFolder() + L"BackupReport.txt");
-  EXPECT_EQ(said(), L"The backup is complete.");
   EXPECT_EQ(NamesIn(m_destination + L"\\Unviewed", L"*.DUD").size(), 1u);
 }
 

@@ -133,6 +133,9 @@ TEST_F(ScheduleFromHomeProgram, ANameOrDestinationThatARunCannotTakeIsRefusedBef
     return path;
   };
   const std::wstring fine = m_destination + L"\\Fine";
+  const wchar_t* const kTrailing =
+      L"A folder name cannot end in a dot or a blank. Please remove the dot or the blank at the end of the backup "
+      L"name.";
   const struct {
     const wchar_t* name;
     std::wstring destination;
@@ -143,7 +146,11 @@ TEST_F(ScheduleFromHomeProgram, ANameOrDestinationThatARunCannotTakeIsRefusedBef
       {L"a*b?", fine, L"A folder name cannot hold \"*?\". Please change the backup name."},
       {L"..", fine, L"\"..\" cannot be a folder name. Please change the backup name.", L"page-9-dot-dot-refused"},
       {L".", fine, L"\".\" cannot be a folder name. Please change the backup name."},
-      {L"Dotted.", fine, L"A folder name cannot hold \". \". Please change the backup name."},
+      // Only the end is refused; a dot or a blank inside a name is fine (the
+      // page drops the blanks around a name before it looks at it).
+      {L"Photos.", fine, kTrailing, L"page-9-trailing-dot-refused"},
+      {L"Photos .", fine, kTrailing},
+      {L"v1.2 photos. . ", fine, kTrailing},
       {L"CON", fine, L"CON is the name of a device and cannot be a folder name. Please change the backup name."},
       {L"Long", ofLength(302),
        L"The destination folder has 302 characters, more than the 254 that a backup can take. Please choose a "

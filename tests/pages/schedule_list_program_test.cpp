@@ -949,6 +949,7 @@ TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResu
   // The closing message shows over the finished run's progress.
   m_app.WaitSkinWindow(kMessageSkin, 30000);
   EXPECT_EQ(m_app.GetText(m_main, "view_percent"), L"100%");
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "an ended run has nothing to stop";
   EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
   const std::wstring mirror = fixture.destination + L"Nightly\\D\\" + fixture.relative + L"\\";
   for (int i = 0; i < 3; ++i) {
@@ -971,6 +972,12 @@ TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResu
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   m_app.Click(m_main, "butn_backup");
   EXPECT_NE(AnswerMessage(m_app, "butn_yes").find(L"Nightly0"), std::wstring::npos) << "a new folder is offered";
+  // The failed run went through all its files: its closing message shows
+  // over the progress it made, with nothing left to stop.
+  m_app.WaitSkinWindow(kMessageSkin, 30000);
+  EXPECT_EQ(m_app.GetText(m_main, "view_percent"), L"100%");
+  EXPECT_FALSE(m_app.IsEnabled(m_main, "butn_unBurn")) << "an ended run has nothing to stop";
+  Screenshot(L"page15-run-failed");
   EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup could not be completed.");
   CloseHandle(locked);
   ASSERT_TRUE(ReadStored(nightly.record.key, record));

@@ -1,6 +1,7 @@
 #include "GeneralDialog.h"
 #include "PseudoPackage.h"
 #include "UiTestSupport.h"
+#include "TextWrap.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,104 @@ TEST_F(GeneralDialogTest, ScreenshotOfTheMessageDialog)
     EXPECT_TRUE(rendered);
   }
   Vep0Release(strings);
+}
+
+// Where the dialog's parts lie once its text is set, in its own client
+// coordinates, and the height its text takes there as the framework draws it.
+struct DialogLayout {
+  RECT window{}, text{}, rule{}, button{};
+  int textNeeds = 0;
+};
+
+RECT ElementRect(HWND window, const char* name)
+{
+  RECT r{};
+  if (VepObj element = VepTestFindElement(window, name))
+    vep::GetLayoutRect(element, &r);
+  return r;
+}
+
+DialogLayout LayoutWithText(const std::wstring& text, const wchar_t* shot)
+{
+  DialogLayout layout;
+  WhenWindowOpens(kGeneralDialogSkin, [&](HWND window) {
+    VepTestPump(100);
+    GetClientRect(window, &layout.window);
+    layout.text = ElementRect(window, "view_text");
+    layout.rule = ElementRect(window, "cata_rule");
+    layout.button = ElementRect(window, "butn_ok");
+    VepFontRecord record{};
+    vep::GetElementFont(VepTestFindElement(window, "view_text"), &record);
+    HFONT font = CreateElementFont(record);
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, font);
+    RECT box{0, 0, layout.text.right - layout.text.left, 0};
+    DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    layout.textNeeds = box.bottom;
+    // A word longer than the line sticks out to the right: cut as well.
+    if (box.right > layout.text.right - layout.text.left)
+      layout.textNeeds = 100000;
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    DeleteObject(font);
+    if (shot) {
+      CreateDirectoryW(L"P:\\artefacts", nullptr);
+      VepTestRenderWindow(window, (std::wstring(L"P:\\artefacts\\") + shot + L".bmp").c_str());
+    }
+    VepTestClick(window, "butn_ok");
+  });
+  EXPECT_EQ(MessageBoxEx(text.c_str(), kMsgStyleWarning), 0);
+  return layout;
+}
+
+TEST_F(GeneralDialogTest, EveryLineOfALongMessageShowsAboveTheRuleAndTheButtons)
+{
+  // The text's place in the skin, and the height of one of its lines.
+  const DialogLayout one = LayoutWithText(L"The backup is complete.", nullptr);
+  const int place = one.text.bottom - one.text.top;
+  ASSERT_GT(one.textNeeds, 0);
+  const int fitting = place / one.textNeeds;
+  ASSERT_GE(fitting, 3);
+  auto lines = [](int count) {
+    std::wstring text = L"Line 1";
+    for (int i = 2; i <= count; ++i)
+      text += L"\r\nLine " + std::to_wstring(i);
+    return text;
+  };
+  // A run that could copy all but one file, and then not all of the restore
+  // program, onto a full destination.
+  const std::wstring target = L"E:\\Backups\\Photos 2026\\";
+  const std::wstring fullDisk =
+      L"The backup is finished, but 1 of its files could not be copied. The report lists them.\r\n"
+      L"The restore program could not be copied to the backup (the destination may be full). These of its files "
+      L"are missing:\r\n" +
+      target + L"Autorun.inf\r\n" + target + L"uFaldor.exe\r\n" + target + L"unicows.dll\r\n" + target +
+      L"FaldorRes.dll";
+  const struct {
+    std::string name;
+    std::wstring text;
+    bool grows;
+    const wchar_t* shot;
+  } cases[] = {
+      {"as many lines as fit", lines(fitting), false, nullptr},
+      {"a line more", lines(fitting + 1), true, nullptr},
+      {"full disk", fullDisk, true, L"message-full-disk"},
+      {"a path without blanks",
+       L"Nothing on this computer can open the report:\r\nC:\\users\\somebody\\Documents\\Tovelin\\uVelmora\\"
+       L"AVeryLongFolderNameThatCannotBeBrokenAnywhereAtAll\\BackupReport.txt",
+       true, L"message-long-path"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DialogLayout shown = LayoutWithText(c.text, c.shot);
+    EXPECT_LE(shown.textNeeds, shown.text.bottom - shown.text.top) << "no line is cut";
+    EXPECT_LE(shown.text.bottom, shown.rule.top) << "the text ends above the rule";
+    EXPECT_LT(shown.rule.bottom, shown.button.top);
+    EXPECT_LE(shown.button.bottom, shown.window.bottom) << "the button is inside the dialog";
+    EXPECT_LE(shown.button.right, shown.window.right);
+    EXPECT_EQ(shown.window.bottom > 210 || shown.window.right > 440, c.grows)
+        << shown.window.right << " x " << shown.window.bottom;
+  }
 }
 
 struct ScrollPosCase {

@@ -194,6 +194,8 @@ int ListRowAt(Element* e, POINT p)
 {
   if (e->kind == Kind::Combo) {
     RECT r = DropDownRect(e);
+    if (ListHasBar(e))
+      r.right -= kListBarWidth + 1;
     if (IsRectEmpty(&r) || !PtInRect(&r, p))
       return -1;
     const int row = e->firstRow + (p.y - r.top - 1) / e->rowHeight;
@@ -247,6 +249,8 @@ int ListVisibleRows(const Element* list)
 
 bool ListHasBar(const Element* list)
 {
+  if (list->kind == Kind::Combo)
+    return list->dropped && static_cast<int>(list->rows.size()) > DropDownRows(list);
   return list->kind == Kind::List && static_cast<int>(list->rows.size()) > ListVisibleRows(list);
 }
 
@@ -254,7 +258,13 @@ ScrollGeometry ListBarGeometry(Element* list)
 {
   ScrollGeometry g;
   g.vertical = true;
+  const bool dropDown = list->kind == Kind::Combo;
   RECT r = WindowRect(list);
+  if (dropDown) {
+    // Inside the open list's frame.
+    r = DropDownRect(list);
+    InflateRect(&r, -1, -1);
+  }
   const int left = r.right - kListBarWidth;
   const int arrow = std::min(kArrow, static_cast<int>(r.bottom - r.top) / 3);
   g.arrowBack = {left, r.top, r.right, r.top + arrow};
@@ -262,7 +272,7 @@ ScrollGeometry ListBarGeometry(Element* list)
   g.track = {left, r.top + arrow, r.right, r.bottom - arrow};
   const int track = g.track.bottom - g.track.top;
   const int rows = std::max(1, static_cast<int>(list->rows.size()));
-  const int visible = std::min(rows, ListVisibleRows(list));
+  const int visible = std::min(rows, dropDown ? DropDownRows(list) : ListVisibleRows(list));
   int thumb = track * visible / rows;
   thumb = std::min(track, std::max(std::min(kMinThumb, track), thumb));
   const int hidden = rows - visible;
@@ -288,17 +298,26 @@ bool ScrollListByBar(Element* list, POINT p)
   if (!ListHasBar(list))
     return false;
   const ScrollGeometry g = ListBarGeometry(list);
-  if (p.x < g.track.left)
+  if (p.x < g.track.left || p.y < g.arrowBack.top || p.y >= g.arrowForward.bottom)
     return false;
-  const int page = ListVisibleRows(list);
+  const bool dropDown = list->kind == Kind::Combo;
+  const int page = dropDown ? DropDownRows(list) : ListVisibleRows(list);
+  auto scrollTo = [&](int firstRow) {
+    if (dropDown) {
+      ScrollDropDownTo(list, firstRow);
+      InvalidateAll();
+    } else {
+      ScrollListTo(list, firstRow);
+    }
+  };
   if (PtInRect(&g.arrowBack, p))
-    ScrollListTo(list, list->firstRow - 1);
+    scrollTo(list->firstRow - 1);
   else if (PtInRect(&g.arrowForward, p))
-    ScrollListTo(list, list->firstRow + 1);
+    scrollTo(list->firstRow + 1);
   else if (p.y < g.thumb.top)
-    ScrollListTo(list, list->firstRow - page);
+    scrollTo(list->firstRow - page);
   else if (p.y >= g.thumb.bottom)
-    ScrollListTo(list, list->firstRow + page);
+    scrollTo(list->firstRow + page);
   return true;
 }
 
@@ -397,6 +416,9 @@ void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right)
       break;
     }
     case Kind::Combo: {
+      // The open list's own bar scrolls it and leaves it open.
+      if (e->dropped && ScrollListByBar(e, p))
+        break;
       const int row = ListRowAt(e, p);
       if (e->dropped && row >= 0) {
         ChooseRow(e, row);

@@ -31,7 +31,8 @@ ScrollGeometry ScrollBarGeometry(Element* bar);
 
 // A list with more rows than it shows carries a bar of its own at its right
 // edge (arrows and a thumb over the rows in view), so that every row can be
-// reached; its rows then end left of the bar.
+// reached; its rows then end left of the bar. So does an open drop-down list
+// with more rows than it opens to, inside its frame.
 constexpr int kListBarWidth = 16;
 int ListVisibleRows(const Element* list);
 bool ListHasBar(const Element* list);

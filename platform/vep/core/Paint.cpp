@@ -390,6 +390,10 @@ void DrawDropDowns(Canvas& c, Surface* s, Element* e)
     Fill(c, r, RGB(255, 255, 255));
     Frame(c, r, RGB(100, 100, 100));
     RECT rows{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    if (ListHasBar(e)) {
+      rows.right -= kListBarWidth;
+      DrawListBar(c, e, State{false, false, false});
+    }
     DrawRows(c, e, rows, State{false, false, false});
   }
   for (Element* child : e->children)

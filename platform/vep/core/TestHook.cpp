@@ -321,6 +321,34 @@ int VepTestIsEnabled(HWND window, const char* name)
   return e ? e->IsUsable() : -1;
 }
 
+int VepTestGetElementRect(HWND window, const char* name, RECT* rect)
+{
+  ApiScope scope;
+  Element* e = Find(window, name);
+  if (!e || !e->laidOut || !rect)
+    return 0;
+  *rect = WindowRect(e);
+  return 1;
+}
+
+int VepTestGetDropDownRect(HWND window, const char* name, RECT* rect)
+{
+  ApiScope scope;
+  Element* e = Find(window, name);
+  if (!e || !rect || e->kind != Kind::Combo || !e->dropped)
+    return 0;
+  *rect = DropDownRect(e);
+  return 1;
+}
+
+int VepTestClickAt(HWND window, int x, int y)
+{
+  if (!IsWindow(window))
+    return 0;
+  PostClick(window, POINT{x, y}, false);
+  return 1;
+}
+
 int VepTestGetCheck(HWND window, const char* name)
 {
   ApiScope scope;

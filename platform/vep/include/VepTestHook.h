@@ -47,6 +47,15 @@ VEP_CORE_API int VepTestIsVisible(HWND window, const char* name);  // itself and
 VEP_CORE_API int VepTestIsEnabled(HWND window, const char* name);  // itself and its ancestors
 VEP_CORE_API int VepTestGetCheck(HWND window, const char* name);   // check state or radio selection
 
+// Where the element lies in the window's client area, as it was last laid out;
+// 0 when it is missing or not laid out.
+VEP_CORE_API int VepTestGetElementRect(HWND window, const char* name, RECT* rect);
+// Where the open list of a drop-down list lies in the window's client area; 0
+// when the element is missing, no drop-down list or not open.
+VEP_CORE_API int VepTestGetDropDownRect(HWND window, const char* name, RECT* rect);
+// Posts a mouse move, press and release at a point of the client area.
+VEP_CORE_API int VepTestClickAt(HWND window, int x, int y);
+
 // Draws the window with its native children into a 24-bit BMP file. 1 on success.
 VEP_CORE_API int VepTestRenderWindow(HWND window, const wchar_t* bmpPath);
 

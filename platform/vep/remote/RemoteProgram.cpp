@@ -99,9 +99,23 @@ void RemoteProgram::Start(const LaunchOptions& options)
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  // The program's streams, as an inheritable copy of the caller's handle.
+  CHandle output;
+  if (options.output) {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), options.output, GetCurrentProcess(), &copy, 0, TRUE,
+                         DUPLICATE_SAME_ACCESS))
+      throw RemoteError(-1,
+                        "Start: the output handle cannot be given on (error " + std::to_string(GetLastError()) + ")");
+    output.Reset(copy);
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = copy;
+    startup.hStdError = copy;
+  }
   PROCESS_INFORMATION info{};
   auto create = [&] {
-    return CreateProcessW(options.program.c_str(), &command[0], nullptr, nullptr, FALSE,
+    return CreateProcessW(options.program.c_str(), &command[0], nullptr, nullptr, output ? TRUE : FALSE,
                           CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, block.data(),
                           options.folder.empty() ? nullptr : options.folder.c_str(), &startup, &info) != FALSE;
   };

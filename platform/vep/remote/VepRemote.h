@@ -62,7 +62,11 @@ struct LaunchOptions {
   std::wstring arguments;  // appended to the quoted program path
   // Added to (or replacing in) the test's own environment.
   std::vector<std::pair<std::wstring, std::wstring>> environment;
-  std::wstring folder;           // current folder of the program; empty: the test's
+  std::wstring folder;  // current folder of the program; empty: the test's
+  // When given, what the program writes to its output and its error stream
+  // both go there (a file or pipe of the caller's); without, the program has
+  // the streams the system gives it.
+  HANDLE output = nullptr;
   DWORD startTimeoutMs = 20000;  // until the program serves its pipe
 };
 

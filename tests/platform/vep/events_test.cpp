@@ -211,6 +211,53 @@ TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel)
   EXPECT_EQ(vep::ComboGetSelection(combo), 20);
 }
 
+// A drop-down list of 31 rows opens to eight with a bar of its own: its arrow
+// and its track scroll the open list and leave it open; a row beside the bar
+// is then chosen with a click, and one that holds no more rows than it opens
+// to has no bar.
+TEST_F(SampleWindowTest, AnOpenDropDownListWithMoreRowsThanItShowsScrollsByItsOwnBar)
+{
+  VepObj combo = Bind("comb_kind");
+  for (int day = 4; day <= 31; ++day)
+    vep::ComboAddItem(combo, (L"Day " + std::to_wstring(day)).c_str());
+  ASSERT_EQ(vep::ComboGetSelection(combo), 1);
+  const auto click = [&](POINT p) {
+    ASSERT_EQ(VepTestClickAt(m_hwnd, p.x, p.y), 1);
+    Drive();
+  };
+  const RECT box = RectOf("comb_kind");
+  const POINT opener{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  click(opener);
+  RECT open{};
+  ASSERT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 1) << "the list is open";
+  EXPECT_EQ(open.bottom - open.top, 8 * 18 + 2) << "eight rows in view";
+  const POINT downArrow{open.right - 9, open.bottom - 5};
+  const POINT trackBelowThumb{open.right - 9, open.bottom - 30};
+  const POINT firstRow{open.left + 20, open.top + 1 + 9};
+  const POINT lastRow{open.left + 20, open.top + 1 + 7 * 18 + 9};
+
+  click(downArrow);
+  click(downArrow);
+  EXPECT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 1) << "the bar leaves the list open";
+  EXPECT_EQ(vep::ComboGetSelection(combo), 1) << "the bar chooses no row";
+  click(firstRow);
+  EXPECT_EQ(vep::ComboGetSelection(combo), 2) << "two rows down";
+  // Page by page down the track to the end: the last row is the 31st.
+  click(opener);
+  for (int page = 0; page < 4; ++page)
+    click(trackBelowThumb);
+  click(lastRow);
+  EXPECT_EQ(vep::ComboGetSelection(combo), 30) << "every row is reached with the bar";
+
+  // Eight rows: no bar, the right edge is a row.
+  for (int i = vep::GetListCount(combo) - 1; i >= 8; --i)
+    vep::RemoveListItem(combo, i);
+  click(opener);
+  ASSERT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 1);
+  click({open.right - 5, open.top + 1 + 9});
+  EXPECT_EQ(vep::ComboGetSelection(combo), 0);
+}
+
 // Seven rows in a list that shows six: its own bar at the right edge
 // reaches the seventh, and a press on the bar chooses no row.
 TEST_F(SampleWindowTest, AListWithMoreRowsThanItShowsScrollsByItsOwnBar)

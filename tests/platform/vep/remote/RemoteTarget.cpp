@@ -321,6 +321,13 @@ int main()
         g_exitCode = _wtoi(argv[++i]);
       } else if (std::wstring(argv[i]) == L"--open-dialog") {
         g_openDialog = true;
+      } else if (std::wstring(argv[i]) == L"--say" && i + 1 < count) {
+        // A line on each of the program's streams.
+        const std::wstring said = argv[++i];
+        fwprintf(stdout, L"%ls on the output stream\n", said.c_str());
+        fwprintf(stderr, L"%ls on the error stream\n", said.c_str());
+        fflush(stdout);
+        fflush(stderr);
       } else {
         arguments += (arguments.empty() ? L"" : L" ") + std::wstring(argv[i]);
       }

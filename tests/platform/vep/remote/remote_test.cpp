@@ -7,6 +7,7 @@
 
 #include <aclapi.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -304,6 +305,39 @@ TEST(RemoteStartTest, ArgumentsAndEnvironmentReachTheProgramButNotTheRemoteVaria
   app.Start(options);
   Window main = app.WaitSkinWindow(kMain);
   EXPECT_EQ(app.GetText(main, "view_env"), L"hello|first second part|-");
+}
+
+TEST(RemoteStartTest, BothStreamsOfTheProgramGoToTheOutputGivenAndNothingElse)
+{
+  wchar_t folder[MAX_PATH] = L"";
+  ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+  const std::wstring path =
+      std::wstring(folder) + L"remote-streams-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  {
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
+    CFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
+                                 CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(file.IsOpen());
+    RemoteProgram app;
+    vepremote::LaunchOptions options(TargetPath());
+    options.arguments = L"--say hello";
+    options.output = file.Get();
+    app.Start(options);
+    app.WaitSkinWindow(kMain);
+    app.Stop();
+  }
+  std::string text;
+  {
+    CFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file.IsOpen());
+    char buffer[4096];
+    DWORD read = 0;
+    ASSERT_TRUE(ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr));
+    text.assign(buffer, read);
+  }
+  DeleteFileW(path.c_str());
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  EXPECT_EQ(text, "hello on the output stream\nhello on the error stream\n");
 }
 
 TEST(RemoteStartTest, TwoProgramsEachOnItsOwnPipe)
