@@ -182,10 +182,18 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   CharUpperBuffW(&key[0], static_cast<DWORD>(key.size()));
   if (!m_writtenDestinations.insert(key).second)
     return kEngineFailed;
+  const size_t madeBefore = m_madeFolders.Folders().size();
   if (m_lastMirrorFolder != folder) {
     MakeMirrorFolder(folder.c_str());
     m_lastMirrorFolder = folder;
   }
+  // A file that is not copied leaves no folder of its own in the mirror.
+  const auto takeBackFolders = [this, madeBefore] {
+    if (m_madeFolders.Folders().size() > madeBefore) {
+      m_madeFolders.RemoveSince(madeBefore);
+      m_lastMirrorFolder.clear();
+    }
+  };
 
   m_copyContinues = true;
   AlternateSource shadow;
@@ -211,6 +219,8 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   } else if (placement.made) {
     m_madeFiles.push_back(destination);
   }
+  if (!m_copyContinues)
+    takeBackFolders();
   return m_copyContinues ? kEngineSucceeded : kEngineFailed;
 }
 
@@ -249,6 +259,10 @@ UINT FolderPassedOverText(uint32_t kind)
       return kFolderEarlierBackupText;
     case kFoundProtectedFolder:
       return kFolderProtectedText;
+    case kFoundLinkBelow:
+      return kFolderLinkText;
+    case kFoundEarlierBackupBelow:
+      return kFolderEarlierBackupText;
     default:
       return 0;
   }
@@ -315,6 +329,15 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
       m_index = handled;
       m_chunkStopAnswer = 0;
       CopiedSourceState state;
+      if (IsRuleSkippedFolder(found->kind)) {
+        // Passed over by rule: named, and the run goes on as if it were not there.
+        if (record)
+          record->passedOverFolders.push_back({found->path, FolderPassedOverText(found->kind)});
+        answer = static_cast<WORD>(SendProgress(++handled));
+        if (answer)
+          return Stop(answer);
+        continue;
+      }
       const bool passedOver = IsPassedOverFolder(found->kind);
       // A folder the selection names but that could not be entered is not
       // copied, and says why.

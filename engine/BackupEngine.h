@@ -68,6 +68,12 @@ struct BackupResultRecord {
     UINT reason;
   };
   std::vector<PassedOverFolder> failedFolders;
+  // The folders below a selected folder that the rules pass over (links to
+  // folders, earlier backups), each with why: not copied, no failure, not
+  // counted in failed.
+  std::vector<PassedOverFolder> passedOverFolders;
+  // The files that were not copied, without the folders of failedFolders.
+  int32_t FailedFileCount() const { return failed - static_cast<int32_t>(failedFolders.size()); }
 };
 
 // The UI text of why a folder record of this kind was not copied; 0 for a

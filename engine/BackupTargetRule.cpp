@@ -211,13 +211,50 @@ bool CMadeFolders::MakePath(const std::wstring& folder)
   return true;
 }
 
+namespace {
+
+// Another program that has an empty folder open (a listing, a virus
+// scanner, the shell's view) keeps it from going for as long as it holds
+// it: a folder is asked again until this much time has gone by.
+constexpr DWORD kFolderRemoveRetryMs = 3000;
+constexpr DWORD kFolderRemoveRetryStepMs = 50;
+
+// 1 when the folder is gone. RemoveDirectoryW removes only an empty folder:
+// one that something else has put files into meanwhile stays with them,
+// without a retry.
+bool RemoveEmptyFolder(const std::wstring& folder, bool retry, DWORD startTick)
+{
+  const std::wstring path = LongPathForm(folder);
+  for (;;) {
+    if (RemoveDirectoryW(path.c_str()))
+      return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return true;
+    if (!retry || error == ERROR_DIR_NOT_EMPTY || GetTickCount() - startTick >= kFolderRemoveRetryMs)
+      return false;
+    Sleep(kFolderRemoveRetryStepMs);
+  }
+}
+
+}  // namespace
+
 void CMadeFolders::Remove()
 {
-  // RemoveDirectoryW removes only an empty folder: one that something else
-  // has put files into meanwhile stays with them.
+  const DWORD start = GetTickCount();
   for (auto folder = m_folders.rbegin(); folder != m_folders.rend(); ++folder)
-    RemoveDirectoryW(LongPathForm(*folder).c_str());
+    RemoveEmptyFolder(*folder, true, start);
   m_folders.clear();
+}
+
+void CMadeFolders::RemoveSince(size_t count)
+{
+  while (m_folders.size() > count) {
+    // One that holds something now is another file's folder too: it stays made.
+    if (!RemoveEmptyFolder(m_folders.back(), false, 0))
+      return;
+    m_folders.pop_back();
+  }
 }
 
 void BackupTarget::Release(bool keepFolders)
@@ -256,6 +293,27 @@ bool HoldsBackupEntries(const std::wstring& folder)
   return false;
 }
 
+std::wstring DestinationUnfitCharacters(const std::wstring& destination)
+{
+  size_t start = 0;
+  if (destination.size() >= 2 && destination[1] == L':') {
+    start = 2;
+  } else if (destination.size() >= 2 && (destination[0] == L'\\' || destination[0] == L'/') &&
+             (destination[1] == L'\\' || destination[1] == L'/')) {
+    // \\server\share: the server and the share are the root.
+    const size_t server = destination.find_first_of(L"\\/", 2);
+    const size_t share = server == std::wstring::npos ? server : destination.find_first_of(L"\\/", server + 1);
+    start = share == std::wstring::npos ? destination.size() : share;
+  }
+  std::wstring unfit;
+  for (size_t i = start; i < destination.size(); ++i) {
+    const wchar_t c = destination[i];
+    if (wcschr(L":*?\"<>|", c) && unfit.find(c) == std::wstring::npos)
+      unfit += c;
+  }
+  return unfit;
+}
+
 std::wstring EnclosingBackupFolder(const std::wstring& folder)
 {
   for (std::wstring level = WithoutTrailingSlashes(folder); !level.empty(); level = ParentOf(level)) {
@@ -286,6 +344,10 @@ int ClaimBackupTarget(const BackupTargetRequest& request, IBackupTargetQuestions
     return refuse(BackupTargetRefusal::kUnfitName);
   if (!IsAbsolutePath(request.destination))
     return refuse(BackupTargetRefusal::kRelativeDestination);
+  // No folder of such a name can be made: a system that takes the colon for
+  // a stream's or another drive's would make something else.
+  if (!DestinationUnfitCharacters(request.destination).empty())
+    return refuse(BackupTargetRefusal::kUnfitDestination);
   // A new folder inside an earlier backup would change that backup: what it
   // holds is what its backup-set file and its restore describe. Asked before
   // the write probe below, which makes and removes a file in the

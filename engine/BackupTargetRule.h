@@ -98,6 +98,10 @@ class CMadeFolders {
   // Removes what was made and is empty now, innermost first; a folder that
   // was there before, or that holds anything, is never touched.
   void Remove();
+  // Removes the folders made after the first count, while they are empty,
+  // innermost first, without waiting: what one file's copy made for it when
+  // that copy failed.
+  void RemoveSince(size_t count);
   const std::vector<std::wstring>& Folders() const { return m_folders; }
 
  private:
@@ -115,7 +119,8 @@ enum class BackupTargetRefusal {
   kLockNotHad,           // the target lock was not had in time
   kNumberedNameRefused,  // the user did not take the numbered name
   kInsideEarlierBackup,  // the destination is an earlier backup's folder or lies below one
-  kUnfitName             // the name is no folder name (CheckBackupFolderName), for a request that does not map it
+  kUnfitName,            // the name is no folder name (CheckBackupFolderName), for a request that does not map it
+  kUnfitDestination      // a folder of the destination after its drive or share holds a character no name can
 };
 
 // The questions a window asks while its target is chosen; a scheduled run
@@ -163,6 +168,12 @@ struct BackupTarget {
 // entry but "." and "..", apart from the run-now page's marker
 // ("~TovTFR<number>.~$TovelinBackupTFR$") of the run that is about to take it.
 bool HoldsBackupEntries(const std::wstring& folder);
+
+// The characters of ":*?\"<>|" that the folder names of an absolute
+// destination hold after its drive or share ("C:\Docs\D:\Backups" gives
+// ":"), each once in order; empty when every name can be made. Such a
+// destination is refused before anything is made (kUnfitDestination).
+std::wstring DestinationUnfitCharacters(const std::wstring& destination);
 
 // The folder at or above folder that holds a backup's marker (an earlier
 // backup's folder), empty when there is none.

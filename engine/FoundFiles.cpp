@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cwchar>
 #include <new>
+#include <string>
+#include <vector>
+
+#include "Paths.h"
 
 namespace {
 
@@ -56,4 +60,22 @@ size_t CountFoundFiles(const FoundFileLists& lists)
   for (const FoundFileList& inner : lists)
     count += inner.size();
   return count;
+}
+
+int CountFoundDisks(const FoundFileLists& lists)
+{
+  std::vector<std::wstring> disks;
+  for (const FoundFileList& inner : lists) {
+    for (const FoundFileRecord* found : inner) {
+      if (!found)
+        continue;
+      const std::wstring disk = VolumeOfPath(found->path);
+      bool known = false;
+      for (const std::wstring& seen : disks)
+        known = known || _wcsicmp(seen.c_str(), disk.c_str()) == 0;
+      if (!disk.empty() && !known)
+        disks.push_back(disk);
+    }
+  }
+  return static_cast<int>(disks.size());
 }

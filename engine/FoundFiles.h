@@ -41,6 +41,14 @@ inline bool IsPassedOverFolder(uint32_t kind)
   return kind == kFoundUnlistedFolder || kind == kFoundEarlierBackup || kind == kFoundProtectedFolder;
 }
 
+// A folder below a selected folder that the rules pass over: a link to a
+// folder (it leads elsewhere, perhaps back up the same tree) or an earlier
+// backup's folder. Not copied, and no failure: the run names it with the
+// reason its kind tells (FolderPassedOverText). The path ends with "\".
+constexpr uint32_t kFoundLinkBelow = 0x4B464423;           // 'KFD#': a link to a folder
+constexpr uint32_t kFoundEarlierBackupBelow = 0x45464423;  // 'EFD#': it holds the backup marker
+inline bool IsRuleSkippedFolder(uint32_t kind) { return kind == kFoundLinkBelow || kind == kFoundEarlierBackupBelow; }
+
 constexpr int kFoundPathChars = MAX_PATH;
 
 struct FoundFileRecord {
@@ -75,3 +83,7 @@ void FreeFoundLists(FoundFileLists& lists);
 
 // Number of records in all inner lists.
 size_t CountFoundFiles(const FoundFileLists& lists);
+
+// The disks (drives and shares) the records lie on, each once: the disk
+// count of a run whose selection names files, not disks.
+int CountFoundDisks(const FoundFileLists& lists);

@@ -64,11 +64,21 @@ ReportText BackupReportText(const BackupResultRecord& record)
   report.lines.push_back(kIndent + UiText(kReportStartedText) + kIndent + TimeText(record.startTime));
   report.lines.push_back(kIndent + UiText(kReportDisksText) + kIndent + std::to_wstring(record.diskCount));
   report.lines.push_back(kIndent + UiText(kReportFilesCopiedText) + kIndent + std::to_wstring(record.copied));
-  report.lines.push_back(kIndent + UiText(kReportFilesNotCopiedText) + kIndent + std::to_wstring(record.failed));
+  // Folders are counted apart from files, each list under its own count;
+  // a count of none is not written, as no folder is listed then.
+  report.lines.push_back(kIndent + UiText(kReportFilesNotCopiedText) + kIndent +
+                         std::to_wstring(record.FailedFileCount()));
   for (const wchar_t* failed : record.failedFiles)
     report.lines.push_back(std::wstring(8, L' ') + failed);
-  for (const BackupResultRecord::PassedOverFolder& folder : record.failedFolders)
-    report.lines.push_back(std::wstring(8, L' ') + folder.path + L"  " + UiText(folder.reason));
+  const auto folderList = [&report](UINT label, const std::vector<BackupResultRecord::PassedOverFolder>& folders) {
+    if (folders.empty())
+      return;
+    report.lines.push_back(kIndent + UiText(label) + kIndent + std::to_wstring(folders.size()));
+    for (const BackupResultRecord::PassedOverFolder& folder : folders)
+      report.lines.push_back(std::wstring(8, L' ') + folder.path + L"  " + UiText(folder.reason));
+  };
+  folderList(kReportFoldersNotReadText, record.failedFolders);
+  folderList(kReportFoldersPassedOverText, record.passedOverFolders);
   report.lines.push_back(kIndent + UiText(kReportFinishedText) + kIndent + TimeText(record.endTime));
   report.lines.push_back(rule);
   report.closingRule = true;

@@ -83,6 +83,10 @@ enum class FolderListingOutcome {
 // The same, telling what became of the folder.
 int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
                          bool* holdsMarker, FolderListingOutcome* outcome);
+// The same, with the path of every folder link of the folder, which is not
+// listed, in folderLinks.
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
+                         bool* holdsMarker, FolderListingOutcome* outcome, std::vector<std::wstring>* folderLinks);
 // 0 when the path lies under the folder (or is a recycle-bin path), else -1.
 short PathHasPrefix(const wchar_t* path, const wchar_t* folder);
 // ":" + the upper-case extension + ":" in a new buffer of 261 characters

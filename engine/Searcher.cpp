@@ -216,7 +216,8 @@ class FolderListing {
 
   // The entries as ListDirectoryEntries describes them; false when the folder
   // is a backup target (checkMarker) and lists nothing.
-  bool Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker);
+  // links, when given, receives the path of every folder link passed over.
+  bool Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker, std::vector<std::wstring>* links = nullptr);
   // After Read: whether the folder was passed over as a hidden system folder,
   // or could not be listed at all (an empty folder can).
   bool PassedOverAsProtected() const { return m_protected; }
@@ -246,7 +247,7 @@ class FolderListing {
   std::vector<Entry> m_entries;
 };
 
-bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker)
+bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMarker, std::vector<std::wstring>* links)
 {
   const bool skipProtected = g_bSkipHiddenSystemFiles.load() != 0;
   if (skipProtected && wcslen(path) > 3) {
@@ -282,8 +283,11 @@ bool FolderListing::Read(const wchar_t* path, DWORD pathAttributes, bool checkMa
     const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (folder) {
       // A junction or link may point back up the tree or at another drive.
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        if (links)
+          links->push_back(m_base + name);
         continue;
+      }
     } else if (skipProtected && IsHiddenSystemFile(data.dwFileAttributes)) {
       continue;
     }
@@ -312,8 +316,14 @@ int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries,
 int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
                          bool* holdsMarker, FolderListingOutcome* outcome)
 {
+  return ListDirectoryEntries(path, entries, pathAttributes, holdsMarker, outcome, nullptr);
+}
+
+int ListDirectoryEntries(const wchar_t* path, std::vector<ListedEntry>& entries, DWORD pathAttributes,
+                         bool* holdsMarker, FolderListingOutcome* outcome, std::vector<std::wstring>* folderLinks)
+{
   FolderListing listing;
-  const bool listed = listing.Read(path, pathAttributes, holdsMarker != nullptr);
+  const bool listed = listing.Read(path, pathAttributes, holdsMarker != nullptr, folderLinks);
   if (holdsMarker)
     *holdsMarker = !listed;
   if (outcome)

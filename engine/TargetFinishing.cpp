@@ -40,6 +40,36 @@ int CBackupEngine::FinishTarget()
   return 1;
 }
 
+namespace {
+
+// A marker is empty: one cluster holds it.
+constexpr ULONGLONG kMarkerRoom = 4096;
+
+// Whether the target's disk has less room than the largest file it lacks
+// (the kit file's size beside the program): a copy that failed there may
+// have failed for want of room; with more room it failed for another reason
+// (a source that could not be read, a name that was taken).
+bool LacksRoomFor(const std::wstring& target, const TargetShortfall& missing)
+{
+  ULARGE_INTEGER free = {};
+  if (!GetDiskFreeSpaceExW(target.c_str(), &free, nullptr, nullptr))
+    return false;
+  ULONGLONG needed = missing.marker.empty() ? 0 : kMarkerRoom;
+  wchar_t folder[MAX_PATH] = L"";
+  GetProgramFolder(folder, MAX_PATH);
+  for (const std::wstring& file : missing.kitFiles) {
+    std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
+    // The kit's autorun file has a name of its own beside the program.
+    if (_wcsicmp(name.c_str(), L"Autorun.inf") == 0)
+      name = L"RestoreAutorun.dat";
+    const ULONGLONG size = GetFileSize64(JoinPath(folder, name).c_str());
+    needed = size > needed ? size : needed;
+  }
+  return free.QuadPart < needed;
+}
+
+}  // namespace
+
 int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder, TargetShortfall* shortfall)
 {
   TargetShortfall missing;
@@ -72,6 +102,8 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder,
     CopyFileW(categoryFile, JoinPath(target, kCategoryCopyName).c_str(), FALSE);
   if (IsProductSettingOn(settings::kCopyRestore))
     CopyRestoreKit(targetFolder, nullptr, &missing.kitFiles);
+  if (!missing.Whole())
+    missing.targetFull = LacksRoomFor(target, missing);
   const bool whole = missing.Whole();
   if (shortfall)
     *shortfall = std::move(missing);
@@ -82,11 +114,11 @@ std::vector<std::wstring> DescribeTargetShortfall(const TargetShortfall& shortfa
 {
   std::vector<std::wstring> lines;
   if (!shortfall.kitFiles.empty()) {
-    lines.push_back(LoadUiText(kRunKitFailedText));
+    lines.push_back(LoadUiText(shortfall.targetFull ? kRunKitFailedFullText : kRunKitFailedText));
     lines.insert(lines.end(), shortfall.kitFiles.begin(), shortfall.kitFiles.end());
   }
   if (!shortfall.marker.empty()) {
-    lines.push_back(LoadUiText(kRunMarkerFailedText));
+    lines.push_back(LoadUiText(shortfall.targetFull ? kRunMarkerFailedFullText : kRunMarkerFailedText));
     lines.push_back(shortfall.marker);
   }
   return lines;

@@ -9,6 +9,9 @@
 struct TargetShortfall {
   std::wstring marker;                 // the marker file, when it could not be made
   std::vector<std::wstring> kitFiles;  // the restore kit's files that could not be copied
+  // The target's disk had less room left than the largest of them needed:
+  // only then do the lines say that the destination is full.
+  bool targetFull = false;
   bool Whole() const { return marker.empty() && kitFiles.empty(); }
 };
 
@@ -24,8 +27,9 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder,
 int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder = nullptr,
                    std::vector<std::wstring>* missing = nullptr);
 // The lines that tell the user what a target lacks: for the restore kit UI
-// text kRunKitFailedText and the paths of its missing files, for the marker
-// kRunMarkerFailedText and its path. Empty for a whole target.
+// text kRunKitFailedText (kRunKitFailedFullText on a full target) and the
+// paths of its missing files, for the marker kRunMarkerFailedText
+// (kRunMarkerFailedFullText) and its path. Empty for a whole target.
 std::vector<std::wstring> DescribeTargetShortfall(const TargetShortfall& shortfall);
 
 constexpr wchar_t kCategoryCopyName[] = L"TovBackup.diz";

@@ -54,7 +54,7 @@ int RunPageBackup(CBackupRunWorker& worker, const PageBackupRun& run)
   const WORD answer = worker.RunAndWait(inputs, &record, run.shown);
   if (run.ended)
     run.ended(answer);
-  record.diskCount = run.diskCount;
+  record.diskCount = run.diskCount >= 0 ? run.diskCount : inputs.lists ? CountFoundDisks(*inputs.lists) : 0;
   return EndRun(run.owner, plan, answer, worker.WasStopped(), record, worker.GetResultBlock(), run.fullBackup,
                 run.projectKind);
 }
@@ -67,8 +67,12 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
   // Files that could not be copied, and a target without its restore program
   // or its marker, are no success to report as one.
   std::wstring shortfall;
-  if (result.failed > 0)
-    shortfall = FillTextFormat(LoadUiText(kSomeFilesNotCopiedText), {std::to_wstring(result.failed)});
+  // Files and folders are counted apart, as the report counts them.
+  if (result.FailedFileCount() > 0)
+    shortfall = FillTextFormat(LoadUiText(kSomeFilesNotCopiedText), {std::to_wstring(result.FailedFileCount())});
+  if (!result.failedFolders.empty())
+    shortfall += (shortfall.empty() ? L"" : L"\r\n") +
+                 FillTextFormat(LoadUiText(kSomeFoldersNotReadText), {std::to_wstring(result.failedFolders.size())});
   for (const std::wstring& line : DescribeTargetShortfall(result.targetShortfall))
     shortfall += (shortfall.empty() ? L"" : L"\r\n") + line;
   if (!shortfall.empty())

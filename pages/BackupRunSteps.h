@@ -35,7 +35,9 @@ struct PageBackupRun {
   BackupRunInputs inputs;
   bool fullBackup = true;
   int projectKind = kProjectQuick;  // BACKUPPROJECT of the record
-  int diskCount = 0;                // the result record's disk count
+  // The result record's disk count; -1: the disks the run's files lie on
+  // (CountFoundDisks), for a selection of folders and files.
+  int diskCount = -1;
   // On the UI thread once the run counts as running, before the engine
   // starts: the page shows its running state (and its Stop).
   std::function<void()> shown;

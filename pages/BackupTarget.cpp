@@ -10,7 +10,10 @@ namespace {
 // The window's side of the target rule: questions and refusals as messages.
 class CWindowTargetQuestions : public IBackupTargetQuestions {
  public:
-  CWindowTargetQuestions(HWND owner, const std::wstring& name) : m_owner(owner), m_name(name) {}
+  CWindowTargetQuestions(HWND owner, const std::wstring& destination, const std::wstring& name)
+      : m_owner(owner), m_destination(destination), m_name(name)
+  {
+  }
 
   bool TakeNumberedName(const std::wstring& usedFolder, const std::wstring& numberedName) override
   {
@@ -26,6 +29,10 @@ class CWindowTargetQuestions : public IBackupTargetQuestions {
       ShowMessageText(BackupNameUnfitMessage(m_name).c_str(), m_owner, kMsgStyleWarning);
       return;
     }
+    if (why == BackupTargetRefusal::kUnfitDestination) {
+      ShowMessageText(DestinationUnfitMessage(m_destination).c_str(), m_owner, kMsgStyleError);
+      return;
+    }
     const UINT text = BackupTargetRefusalText(why);
     if (text == 0)
       return;
@@ -35,6 +42,7 @@ class CWindowTargetQuestions : public IBackupTargetQuestions {
 
  private:
   HWND m_owner;
+  std::wstring m_destination;
   std::wstring m_name;
 };
 
@@ -61,6 +69,14 @@ std::wstring BackupNameUnfitMessage(const std::wstring& name)
   return LoadUiText(kBackupNameTrailingText);
 }
 
+std::wstring DestinationUnfitMessage(const std::wstring& destination)
+{
+  std::wstring quoted;
+  for (wchar_t c : DestinationUnfitCharacters(destination))
+    quoted += (quoted.empty() ? L"\"" : L" \"") + std::wstring(1, c) + L"\"";
+  return FillTextFormat(LoadUiText(kDestinationUnfitText), {quoted});
+}
+
 UINT BackupTargetRefusalText(BackupTargetRefusal why)
 {
   switch (why) {
@@ -80,6 +96,8 @@ UINT BackupTargetRefusalText(BackupTargetRefusal why)
       return kDestinationInsideBackupText;
     case BackupTargetRefusal::kUnfitName:
       return kBackupNameUnfitText;
+    case BackupTargetRefusal::kUnfitDestination:
+      return kDestinationUnfitText;
     case BackupTargetRefusal::kNumberedNameRefused:
       return 0;
   }
@@ -95,7 +113,7 @@ int PrepareBackupTarget(HWND owner, const std::wstring& destination, const std::
   request.mapName = mapName;
   request.checkFreeSpace = true;
   request.neededBytes = neededBytes;
-  CWindowTargetQuestions questions(owner, name);
+  CWindowTargetQuestions questions(owner, destination, name);
   return ClaimBackupTarget(request, &questions, plan);
 }
 

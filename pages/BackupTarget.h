@@ -27,6 +27,9 @@ UINT BackupTargetRefusalText(BackupTargetRefusal why);
 // What the window tells of a backup name that is no folder name: the
 // characters it cannot hold, or the device name it is; empty for a name that fits.
 std::wstring BackupNameUnfitMessage(const std::wstring& name);
+// What the window tells of a destination whose folder names hold a
+// character no name can (DestinationUnfitCharacters): those characters.
+std::wstring DestinationUnfitMessage(const std::wstring& destination);
 
 // The engine's target rule with free space checked (more free bytes than
 // neededBytes), a used name asked about with kBackupFolderExistsQuestionText

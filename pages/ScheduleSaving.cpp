@@ -99,6 +99,10 @@ int CheckScheduleTarget(const std::wstring& destination, const std::wstring& nam
                         kMsgStyleError);
     return 0;
   }
+  if (!DestinationUnfitCharacters(destination).empty()) {
+    ShowPageMessageText(DestinationUnfitMessage(destination), kMsgStyleError);
+    return 0;
+  }
   // A run could make no such folder; the backup pages find that out when
   // they make it, a schedule page before it stores the schedule.
   for (const std::wstring& folder : FolderNamesAfterRoot(destination)) {

@@ -210,22 +210,26 @@ class ContentWalk {
   // The folder's files, depth first; junctions and links below it are not
   // followed. A folder that cannot be listed is not copied, wherever it lies;
   // the selected folder itself, passed over by a rule, is not copied either.
+  // Links and earlier backups below it are passed over by rule and named.
   bool WholeFolder(const std::wstring& folder, bool selected)
   {
     if (IsBackupTarget(folder)) {
-      // The run's own target is no part of any backup.
-      if (selected && !IsOwnTarget(folder))
-        AddPassedOver(folder, kFoundEarlierBackup);
+      // The run's own target is no part of any backup, and nothing to name.
+      if (!IsOwnTarget(folder))
+        AddPassedOver(folder, selected ? kFoundEarlierBackup : kFoundEarlierBackupBelow);
       return true;
     }
     m_run.OnSearchFolder(folder);
     std::vector<ListedEntry> entries;
+    std::vector<std::wstring> links;
     FolderListingOutcome outcome = FolderListingOutcome::kListed;
-    ListDirectoryEntries(folder.c_str(), entries, INVALID_FILE_ATTRIBUTES, nullptr, &outcome);
+    ListDirectoryEntries(folder.c_str(), entries, INVALID_FILE_ATTRIBUTES, nullptr, &outcome, &links);
     if (outcome == FolderListingOutcome::kUnlisted)
       AddPassedOver(folder, kFoundUnlistedFolder);
     else if (outcome == FolderListingOutcome::kProtected && selected)
       AddPassedOver(folder, kFoundProtectedFolder);
+    for (const std::wstring& link : links)
+      AddPassedOver(link, kFoundLinkBelow);
     bool goOn = !m_run.StopRequested(false);
     for (const ListedEntry& entry : entries) {
       FoundFileRecord* record = entry.record;

@@ -93,22 +93,6 @@ std::wstring Text(UINT number) { return LoadUiText(number); }
 
 bool IsTimeSet(const FILETIME& time) { return time.dwLowDateTime != 0 || time.dwHighDateTime != 0; }
 
-// The disks of a selection of files: its drives and shares, each once.
-int CountDisks(const FoundFileLists& lists)
-{
-  std::vector<std::wstring> disks;
-  for (const FoundFileList& inner : lists) {
-    for (const FoundFileRecord* found : inner) {
-      if (!found)
-        continue;
-      const std::wstring disk = VolumeOfPath(found->path);
-      if (!disk.empty() && std::find(disks.begin(), disks.end(), disk) == disks.end())
-        disks.push_back(disk);
-    }
-  }
-  return static_cast<int>(disks.size());
-}
-
 // Writes the run's log LOG\<key>.txt, making its folder when it is missing.
 int WriteScheduleLog(const std::wstring& key, const BackupResultRecord& record,
                      const std::vector<std::wstring>& outcome)
@@ -453,7 +437,9 @@ bool CScheduleRun::Claim()
   }
   BackupTargetRefusal why = BackupTargetRefusal::kNotCreated;
   if (!ClaimScheduleTarget(absolute, m_project.projectName, m_claim, &why)) {
-    Fail(why == BackupTargetRefusal::kInsideEarlierBackup ? kRunInsideBackupText : kRunTargetUnusableText);
+    Fail(why == BackupTargetRefusal::kInsideEarlierBackup ? kRunInsideBackupText
+         : why == BackupTargetRefusal::kUnfitDestination  ? kRunDestinationUnfitText
+                                                          : kRunTargetUnusableText);
     return false;
   }
   NameTarget(m_claim.target);
@@ -479,7 +465,7 @@ bool CScheduleRun::Copy(CBackupEngine& engine, FoundFileLists* lists)
     for (const FoundFileRecord* found : inner)
       if (found)
         m_order.push_back(found->path);
-  m_record.diskCount = m_diskCount >= 0 ? m_diskCount : CountDisks(*lists);
+  m_record.diskCount = m_diskCount >= 0 ? m_diskCount : CountFoundDisks(*lists);
   engine.SetCallback(&CScheduleRun::OnEngineEvent, this);
   const WORD answer = engine.Run(&m_record);
   if (answer == kEngineFailed) {
@@ -526,10 +512,16 @@ void CScheduleRun::Record(const CBackupEngine& engine, bool copied)
   if (!IsTimeSet(m_record.endTime))
     m_record.endTime = LocalFileTimeNow();
   // A run that kept nothing gives its folder back.
+  const std::wstring claimed = m_claim.target;
   m_claim.Release(copied);
-  // The log of a stopped run names no folder that is gone.
+  // The log of a stopped run names no folder that is gone; one that stands
+  // (another program held it open past every retry) is named, and nothing
+  // says it was not kept.
   if (m_result == kScheduleRunStopped && m_record.targetFolder[0] && !IsDirectory(m_record.targetFolder))
     m_record.targetFolder[0] = 0;
+  else if (m_result == kScheduleRunStopped && !copied && m_record.copied == 0 && !claimed.empty() &&
+           IsDirectory(VerbatimPathForm(claimed).c_str()))
+    m_outcome = {Text(kRunStoppedFolderStaysText), claimed};
   m_order.clear();
   if (!m_key.empty() && RecordScheduleRun(m_key.c_str(), m_result) < 0)
     m_outcome.push_back(Text(kRunListBusyText));

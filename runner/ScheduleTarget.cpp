@@ -90,6 +90,12 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
   claim.target.clear();
   if (target.empty())
     return 0;
+  // Refused before anything is made or cleared: no folder of such a name can be.
+  if (!DestinationUnfitCharacters(target).empty()) {
+    if (refusal)
+      *refusal = BackupTargetRefusal::kUnfitDestination;
+    return 0;
+  }
   const CBackupMutexLock lock;
   if (!lock.Held())
     return 0;

@@ -85,6 +85,8 @@
   X(kStopRunningBackupQuestionText, 126)                                                \
   X(kReportDisksText, 130)                                                              \
   X(kReportFilesNotCopiedText, 133)                                                     \
+  X(kReportFoldersNotReadText, 134)                                                     \
+  X(kReportFoldersPassedOverText, 135)                                                  \
   X(kNoFilesFoundText, 138)                                                             \
   X(kNoCategoryChosenText, 139)                                                         \
   /* The schedule list: a schedule's last result, state and columns. */                 \
@@ -158,9 +160,14 @@
   X(kRunStoppedKeptText, 415)                                                           \
   X(kRunInsideBackupText, 416)                                                          \
   X(kRunMarkerFailedText, 417) /* its path follows */                                   \
+  X(kRunDestinationUnfitText, 418)                                                      \
+  X(kRunStoppedFolderStaysText, 419) /* its path follows */                             \
+  X(kRunKitFailedFullText, 420)      /* the missing files follow */                     \
+  X(kRunMarkerFailedFullText, 421)   /* its path follows */                             \
   /* Why a folder of a selection was not copied, after its path in a report. */         \
   X(kFolderUnlistedText, 430)                                                           \
   X(kFolderEarlierBackupText, 431)                                                      \
+  X(kFolderLinkText, 432)                                                               \
   X(kFolderProtectedText, 433)                                                          \
   /* The backup pages and the schedule pages. */                                        \
   X(kFoundSoFarText, 4112)                                                              \
@@ -181,6 +188,8 @@
   X(kBackupNameNoFolderText, 4210) /* a format: the name */                             \
   X(kDestinationTooLongText, 4211) /* a format: the length, the longest taken */        \
   X(kBackupNameTrailingText, 4212)                                                      \
+  X(kSomeFoldersNotReadText, 4250) /* a format: the count */                            \
+  X(kDestinationUnfitText, 4251)   /* a format: the characters */                       \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \

@@ -11,6 +11,7 @@
 #include "EngineApp.h"
 #include "EngineTestKit.h"
 #include "MirrorPaths.h"
+#include "../common/FolderEntries.h"
 
 using namespace testkit;
 
@@ -239,6 +240,48 @@ TEST_F(CopyEngineTest, FailedFilesAreReportedAndTheRunGoesOn)
   EXPECT_EQ(errors, 3);
   EXPECT_FALSE(Exists(MakeMirrorPath(target.c_str(), locked.c_str())));  // no partial copy stays
   EXPECT_EQ(ReadBytes(MakeMirrorPath(target.c_str(), m_tree.files[0].c_str())), "hello");
+}
+
+TEST_F(CopyEngineTest, AFileThatIsNotCopiedLeavesNoFolderOfItsOwnInTheMirror)
+{
+  ScopedSettings settings(kPlainSettings);
+  const std::wstring root = FreshFolder(L'S', L".src");
+  WriteBytes(root + L"kept\\here.txt", "here");
+  WriteBytes(root + L"both\\here.txt", "here");
+  // A folder read by a Linux disk's listing as "a\b.txt" names a file whose
+  // folder "a" is not there, as do a file gone since it was found and a
+  // file locked by another program.
+  WriteBytes(root + L"locked\\in.txt", "locked");
+  CFileHandle hold(
+      CreateFileW((root + L"locked\\in.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(hold.IsOpen());
+  const struct {
+    const char* what;
+    std::vector<std::wstring> sources;
+    std::vector<std::wstring> folders;  // mirror folders below the source root afterwards
+  } cases[] = {
+      {"a name whose folder is not there", {root + L"a\\b.txt", root + L"kept\\here.txt"}, {L"kept"}},
+      {"a file gone below two missing folders", {root + L"x\\y\\gone.txt"}, {}},
+      {"a file that cannot be read", {root + L"locked\\in.txt"}, {}},
+      // A folder that holds another file of the run stays.
+      {"beside a copied file", {root + L"both\\gone.txt", root + L"both\\here.txt"}, {L"both"}},
+      {"after a copied file", {root + L"both\\here.txt", root + L"both\\gone.txt"}, {L"both"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    const std::wstring target = FreshFolder(L'D') + L"T";
+    TestLists lists;
+    lists.Add(row.sources);
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
+    BackupResultRecord record;
+    EXPECT_EQ(engine.Run(&record), kEngineSucceeded);
+    const std::wstring mirrorRoot = MakeMirrorPath(target.c_str(), root.c_str());
+    std::vector<std::wstring> folders;
+    for (const FolderEntry& entry : ListFolder(mirrorRoot, L"*"))
+      if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY)
+        folders.push_back(entry.name);
+    EXPECT_EQ(folders, row.folders);
+  }
 }
 
 // S:\hostile-names (made on the host side before the cases run) holds

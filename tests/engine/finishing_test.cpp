@@ -195,6 +195,28 @@ TEST(TargetFinishingTest, WhatATargetLacksIsNamedAndMakesItUnfinished)
       lines.push_back(target + L"\\TovBackupedFlag");
     }
     EXPECT_EQ(DescribeTargetShortfall(shortfall), lines);
+    EXPECT_FALSE(shortfall.targetFull) << "a name taken on a disk with room is no full disk";
+  }
+  RegisterApplicationObject(nullptr);
+}
+
+// Only a full target is said to be full: the lines of a shortfall whose disk
+// had no room left for what it lacks.
+TEST(TargetFinishingTest, OnlyAFullTargetIsSaidToBeFull)
+{
+  NumberedTexts texts;
+  ApplicationLinks links;
+  links.texts = &texts;
+  RegisterApplicationObject(&links);
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full" : "with room");
+    TargetShortfall shortfall;
+    shortfall.kitFiles = {L"E:\\B\\uFaldor.exe"};
+    shortfall.marker = L"E:\\B\\TovBackupedFlag";
+    shortfall.targetFull = full;
+    EXPECT_EQ(DescribeTargetShortfall(shortfall),
+              (std::vector<std::wstring>{full ? L"text 420" : L"text 407", L"E:\\B\\uFaldor.exe",
+                                         full ? L"text 421" : L"text 417", L"E:\\B\\TovBackupedFlag"}));
   }
   RegisterApplicationObject(nullptr);
 }

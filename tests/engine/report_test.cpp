@@ -6,11 +6,13 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <vector>
 
 #include "BackupSetFile.h"
 #include "EngineTestKit.h"
 #include "Format.h"
 #include "Reports.h"
+#include "UiTextIds.h"
 
 using namespace testkit;
 
@@ -62,6 +64,53 @@ TEST(BackupReportTest, LinesPaddingAndClosingRule)
   std::string ansi = ReadBytes(folder + L"ansi.txt");
   EXPECT_EQ(ansi.substr(0, 148), std::string(146, '-') + "\r\n");
   EXPECT_EQ(ansi.substr(ansi.size() - 148), std::string(146, '-') + "\r\n");  // no line feed of its own
+}
+
+TEST(BackupReportTest, FoldersAreCountedApartFromFilesAndPassedOverFoldersNamedWithoutFailure)
+{
+  const std::wstring folder = FreshFolder(L'D');
+  const std::wstring rule(146, L'-');
+  const std::wstring head =
+      rule + L"\r\n\r\n      Photos\r\n      E:\\Photos\r\n      " + Time(FILETIME{}) + L"\r\n      1\r\n      4\r\n";
+  const std::wstring tail = L"      " + Time(FILETIME{}) + L"\r\n" + rule + L"\n\r\n";
+  const wchar_t* locked = L"C:\\Docs\\locked.doc";
+  const struct {
+    const char* what;
+    std::vector<const wchar_t*> files;
+    std::vector<std::wstring> unread;
+    std::vector<std::wstring> passedOver;
+    std::wstring middle;  // after the copied count, before the end time
+  } cases[] = {
+      {"nothing failed", {}, {}, {}, L"      0\r\n"},
+      {"a file", {locked}, {}, {}, L"      1\r\n        C:\\Docs\\locked.doc\r\n"},
+      {"a folder not read", {}, {L"C:\\Closed\\"}, {}, L"      0\r\n      1\r\n        C:\\Closed\\  \r\n"},
+      {"both",
+       {locked},
+       {L"C:\\Closed\\"},
+       {},
+       L"      1\r\n        C:\\Docs\\locked.doc\r\n      1\r\n        C:\\Closed\\  \r\n"},
+      {"passed over only",
+       {},
+       {},
+       {L"C:\\Sel\\inner\\", L"C:\\Sel\\old\\"},
+       L"      0\r\n      2\r\n        C:\\Sel\\inner\\  \r\n        C:\\Sel\\old\\  \r\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    BackupResultRecord record;
+    wcscpy(record.backupName, L"Photos");
+    wcscpy(record.targetFolder, L"E:\\Photos");
+    record.diskCount = 1;
+    record.copied = 4;
+    record.failedFiles = row.files;
+    for (const std::wstring& path : row.unread)
+      record.failedFolders.push_back({path, kFolderUnlistedText});
+    for (const std::wstring& path : row.passedOver)
+      record.passedOverFolders.push_back({path, kFolderLinkText});
+    record.failed = static_cast<int32_t>(row.files.size() + row.unread.size());
+    ASSERT_EQ(WriteBackupReportW((folder + L"BackupReport.txt").c_str(), record), 1);
+    EXPECT_EQ(ReadBytes(folder + L"BackupReport.txt"), "\xFF\xFE" + Utf16(head + row.middle + tail));
+  }
 }
 
 TEST(FileListTest, ColumnsArePaddedAndLongNamesWrittenWhole)

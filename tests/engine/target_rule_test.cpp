@@ -191,6 +191,16 @@ TEST(BackupTargetRule, RefusalsMakeNothingAndSayWhy)
        BackupTargetRefusal::kUnreachable},
       {"no numbered name taken", destination, L"Used", false, BackupTargetRefusal::kNumberedNameRefused},
       {"not enough free space", destination + L"more\\levels", L"B", true, BackupTargetRefusal::kNoFreeSpace},
+      // Typed after the default: Wine would make a folder named "D:".
+      {"another drive after the default", destination + L"D:\\Backups", L"B", true,
+       BackupTargetRefusal::kUnfitDestination},
+      {"a colon at the end", destination + L"more:", L"B", false, BackupTargetRefusal::kUnfitDestination},
+      {"a star", destination + L"more\\*", L"B", false, BackupTargetRefusal::kUnfitDestination},
+      {"a question mark", destination + L"more?", L"B", false, BackupTargetRefusal::kUnfitDestination},
+      {"a double quote", destination + L"\"more\"", L"B", false, BackupTargetRefusal::kUnfitDestination},
+      {"angle brackets", destination + L"<more>", L"B", false, BackupTargetRefusal::kUnfitDestination},
+      {"a bar", destination + L"more|levels", L"B", false, BackupTargetRefusal::kUnfitDestination},
+      {"on a share", L"\\\\server\\share\\a:b", L"B", false, BackupTargetRefusal::kUnfitDestination},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,6 +231,29 @@ void WriteEarlierBackup(const std::wstring& folder, bool hiddenMarker)
   WriteBytes(folder + L"\\C\\src\\docs\\a.txt", "a");
   if (hiddenMarker)
     SetFileAttributesW((folder + L"\\TovBackupedFlag").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+}
+
+TEST(BackupTargetRule, OnlyTheCharactersNoFolderNameCanHoldAfterTheDriveOrShareAreUnfit)
+{
+  const struct {
+    std::wstring destination;
+    std::wstring unfit;
+  } cases[] = {
+      {L"C:\\users\\root\\Documents\\D:\\Backups", L":"},
+      {L"C:\\Backups", L""},
+      {L"C:\\", L""},
+      {L"C:", L""},
+      {L"C:/Backups/new", L""},
+      {L"\\\\server\\share\\Backups", L""},
+      {L"\\\\server\\share", L""},
+      {L"C:\\a.b\\c d\\e-f_g", L""},
+      {L"C:\\a*b?c\\<d>|e\"f:g", L"*?<>|\":"},
+      {L"C:\\a::b**", L":*"},
+      {L"\\\\server\\share/x:y", L":"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DestinationUnfitCharacters(c.destination), c.unfit)
+        << std::string(c.destination.begin(), c.destination.end());
 }
 
 TEST(BackupTargetRule, NoFolderIsMadeInsideAnEarlierBackupByEitherRoad)

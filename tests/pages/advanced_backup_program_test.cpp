@@ -8,6 +8,7 @@
 #include "BackupProject.h"
 #include "BackupSetFile.h"
 #include "FilterStore.h"
+#include "Reports.h"
 
 #include <shlobj.h>
 
@@ -169,8 +170,16 @@ TEST_F(AdvancedBackupInTheProgram, CopiesExactlyTheCheckedFoldersAndFiles)
   m_app.SetEditText(m_main, "edit_comment", L"checked by hand");
   ASSERT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsEnabled(m_main, "butn_backup"); }, 10000));
   m_app.RenderWindow(m_main, L"P:\\artefacts\\page6-backup-settings.bmp");
+  const std::wstring report = GetReportFolder() + L"BackupReport.txt";
+  DeleteFileW(report.c_str());
   m_app.Click(m_main, "butn_backup");
   EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  // The disks the checked files lie on, as a schedule's log counts them.
+  const std::string reportBytes = ReadBytes(report);
+  std::string reportText;
+  for (size_t i = 2; i < reportBytes.size(); i += 2)
+    reportText += reportBytes[i];
+  EXPECT_NE(reportText.find("   Disks:   1\r\n"), std::string::npos) << reportText;
 
   const std::wstring target = m_destination + L"Advanced\\";
   const std::wstring mirror = target + L"D\\" + m_folderName + L"\\";

@@ -192,6 +192,8 @@ TEST_F(QuickBackupTargetShortfall, ATargetWithoutItsRestoreProgramOrMarkerIsTold
     const std::wstring target = m_destination + L"\\Unfinished";
     EXPECT_EQ(shown->text, UiText(c.says) + L"\r\n" + target + L"\\" + c.blocked);
     EXPECT_EQ(shown->text.find(UiText(65)), std::wstring::npos) << "no complete backup";
+    // The destination has room: nothing says it may be full.
+    EXPECT_EQ(shown->text.find(L"full"), std::wstring::npos) << "no guess that the destination is full";
     EXPECT_EQ(shown->buttons, static_cast<DWORD>(kMsgOk));
 
     // What was copied is kept, reported and recorded, as a schedule's run does.

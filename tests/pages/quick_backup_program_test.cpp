@@ -325,6 +325,13 @@ TEST_F(QuickBackupProgram, RefusalsStartNothingAndLeaveNothingBehind)
       // A drive that is not there has no free space to tell of.
       {"a drive that is not there", L"G:\\Back", L"Missing",
        L"The destination folder cannot be created. Please choose another destination."},
+      // Typed after the default destination: no folder name can hold the colon.
+      {"another drive after the default", m_destination + L"\\D:\\Backups", L"Typed",
+       L"A folder name cannot hold \":\". Please type the destination again, with its drive or share only at its "
+       L"beginning."},
+      {"a star and a bar", m_destination + L"\\a*b|c", L"Typed",
+       L"A folder name cannot hold \"*\" \"|\". Please type the destination again, with its drive or share only at "
+       L"its beginning."},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);

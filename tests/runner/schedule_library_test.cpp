@@ -329,6 +329,59 @@ TEST_F(ScheduleLibrary, TheRunsWatchAnswersItsCallerWhileTheRunGoesOn)
   EXPECT_EQ(seen(project.stopId.c_str()), -1);
 }
 
+TEST_F(ScheduleLibrary, AStoppedRunsFolderThatAnotherProgramHoldsIsRemovedOnceLetGoOrNamed)
+{
+  WriteManyFiles(30, 30000);
+  const struct {
+    const char* what;
+    DWORD holdMs;  // how long after the stop the other program lets go; 0: only after the run
+    bool folderStays;
+  } cases[] = {
+      {"let go soon after the stop", 400, false},
+      {"held past the run", 0, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    StoredProject project = Scheduled();
+    NamedEvent stop(project.stopId);
+    Caller caller;
+    caller.actAtFile = 3;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    std::thread letGo;
+    caller.act = [&] {
+      // Another program lists the run's folder: it holds it open, without
+      // letting it be deleted, while the run is stopped.
+      held = CreateFileW(m_target.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      if (row.holdMs)
+        letGo = std::thread([&held, ms = row.holdMs] {
+          Sleep(ms);
+          CloseHandle(held);
+        });
+      SetStopSeenByAWatch(stop.Get());
+    };
+    ScheduleRunCallbacks block = caller.Block();
+    ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
+    if (letGo.joinable())
+      letGo.join();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(block.result, kScheduleRunStopped);
+    EXPECT_EQ(Exists(m_target), row.folderStays);
+    const std::wstring log = LogText(project.key);
+    if (row.folderStays) {
+      EXPECT_EQ(log.find(L"Nothing of it was kept"), std::wstring::npos) << "not while its folder stands";
+      EXPECT_NE(log.find(L"its folder could not be removed, as another program held it open:\r\n        " + m_target +
+                         L"\r\n"),
+                std::wstring::npos);
+      CloseHandle(held);
+      RemoveDirectoryW(m_target.c_str());
+    } else {
+      EXPECT_NE(log.find(L"Nothing of it was kept"), std::wstring::npos);
+    }
+    EXPECT_FALSE(Exists(m_target));
+  }
+}
+
 TEST_F(ScheduleLibrary, StatusAnsweringZeroStopsTheRun)
 {
   WriteManyFiles(20, 30000);

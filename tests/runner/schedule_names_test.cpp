@@ -9,6 +9,7 @@
 #include <map>
 
 #include "../common/FolderEntries.h"
+#include "../common/HostLinks.h"
 #include "../common/SpelledFiles.h"
 #include "../common/UnlistableFolder.h"
 #include "BackupSetFile.h"
@@ -195,8 +196,9 @@ TEST_F(ScheduleNames, AFolderThatCannotBeListedIsNamedAndFailsTheRun)
       EXPECT_EQ(result, row.result);
       const std::wstring log = LogText(project.key);
       EXPECT_EQ(LogLine(log, L"Files copied:"), L"Files copied:   " + std::to_wstring(row.copied));
-      EXPECT_EQ(LogLine(log, L"Files not copied:"),
-                L"Files not copied:   " + std::wstring(row.unlisted.empty() ? L"0" : L"1"));
+      // A folder is counted apart from the files.
+      EXPECT_EQ(LogLine(log, L"Files not copied:"), L"Files not copied:   0");
+      EXPECT_EQ(LogLine(log, L"Folders not read:"), row.unlisted.empty() ? L"" : L"Folders not read:   1");
       if (!row.unlisted.empty()) {
         EXPECT_NE(log.find(L"        " + row.unlisted + L"\\  " + reason + L"\r\n"), std::wstring::npos) << Narrow(log);
         EXPECT_NE(log.find(L"Result:   The backup ended, but some files could not be copied."), std::wstring::npos);
@@ -211,7 +213,7 @@ TEST_F(ScheduleNames, AFolderThatCannotBeListedIsNamedAndFailsTheRun)
   }
 }
 
-TEST_F(ScheduleNames, ASelectedEarlierBackupIsNamedWithItsReasonButNotOneBelowASelectedFolder)
+TEST_F(ScheduleNames, ASelectedEarlierBackupIsNamedWithItsReasonAndOneBelowASelectedFolderIsPassedOverWithoutFailure)
 {
   // An earlier backup among the user's files: its marker, and a file in it.
   const std::wstring earlier = m_source + L"old backup";
@@ -229,9 +231,12 @@ TEST_F(ScheduleNames, ASelectedEarlierBackupIsNamedWithItsReasonButNotOneBelowAS
       EXPECT_EQ(Run(road, project, target), kScheduleRunFailed);
       const std::wstring log = LogText(project.key);
       EXPECT_EQ(LogLine(log, L"Files copied:"), L"Files copied:   1");
-      EXPECT_EQ(LogLine(log, L"Files not copied:"), L"Files not copied:   1");
+      EXPECT_EQ(LogLine(log, L"Files not copied:"), L"Files not copied:   0");
+      EXPECT_EQ(LogLine(log, L"Folders not read:"), L"Folders not read:   1");
       EXPECT_NE(log.find(L"        " + earlier + L"\\  " + reason + L"\r\n"), std::wstring::npos) << Narrow(log);
-      EXPECT_EQ(log.find(m_source + L"mine\\old"), std::wstring::npos) << "below a selected folder it stays unsaid";
+      // Below a selected folder it is passed over by rule, and named so.
+      EXPECT_EQ(LogLine(log, L"Folders passed over"), L"Folders passed over (not part of a backup, no failure):   1");
+      EXPECT_NE(log.find(L"        " + m_source + L"mine\\old\\  " + reason + L"\r\n"), std::wstring::npos);
       EXPECT_EQ(ReadBytes(Mirror(target, m_source) + L"mine\\letter.txt"), "a letter");
       EXPECT_FALSE(Exists(Mirror(target, m_source) + L"mine\\old\\copy.txt"));
     }
@@ -239,7 +244,10 @@ TEST_F(ScheduleNames, ASelectedEarlierBackupIsNamedWithItsReasonButNotOneBelowAS
       const StoredProject project = Scheduled({{m_source + L"mine", false, 2}});
       const std::wstring target = m_destination + L"Mine" + Suffix(road);
       EXPECT_EQ(Run(road, project, target), kScheduleRunSucceeded);
-      EXPECT_EQ(LogLine(LogText(project.key), L"Files not copied:"), L"Files not copied:   0");
+      const std::wstring log = LogText(project.key);
+      EXPECT_EQ(LogLine(log, L"Files not copied:"), L"Files not copied:   0");
+      EXPECT_NE(log.find(L"Result:   The backup is complete."), std::wstring::npos) << Narrow(log);
+      EXPECT_NE(log.find(L"        " + m_source + L"mine\\old\\  " + reason + L"\r\n"), std::wstring::npos);
     }
   }
 }
@@ -258,8 +266,100 @@ TEST_F(ScheduleNames, ASelectedProtectedSystemFolderIsNamedWhileSuchFoldersAreHi
     const std::wstring target = m_destination + L"System" + Suffix(road);
     EXPECT_EQ(Run(road, project, target), kScheduleRunFailed);
     const std::wstring log = LogText(project.key);
-    EXPECT_EQ(LogLine(log, L"Files not copied:"), L"Files not copied:   1");
+    EXPECT_EQ(LogLine(log, L"Files not copied:"), L"Files not copied:   0");
+    EXPECT_EQ(LogLine(log, L"Folders not read:"), L"Folders not read:   1");
     EXPECT_NE(log.find(L"        " + protectedFolder + L"\\  " + reason + L"\r\n"), std::wstring::npos) << Narrow(log);
   }
   SetFileAttributesW(protectedFolder.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(ScheduleNames, LinksAndEarlierBackupsBelowASelectedFolderArePassedOverAndNamedOnce)
+{
+  const std::wstring sel = m_source + L"sel4";
+  WriteBytes(sel + L"\\p.txt", "p");
+  WriteBytes(m_source + L"real2\\q.txt", "q");
+  ASSERT_TRUE(host_links::MakeLink(sel + L"\\inner", m_source + L"real2"));
+  ASSERT_EQ(GetFileAttributesW((sel + L"\\inner").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT,
+            static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT));
+  WriteBytes(sel + L"\\old\\TovBackupedFlag", "");
+  WriteBytes(sel + L"\\old\\copy.txt", "an old copy");
+  WriteBytes(sel + L"\\one\\two\\three\\TovBackupedFlag", "");
+  WriteBytes(sel + L"\\one\\two\\three\\deep.txt", "a deep old copy");
+  const std::wstring linkReason = L"(a link to another folder: links below a selected folder are not followed)";
+  const std::wstring backupReason = L"(this folder holds an earlier backup, which is never backed up again)";
+  const struct {
+    const char* what;
+    std::vector<Named> named;
+    std::vector<std::pair<std::wstring, std::wstring>> passedOver;  // path, reason
+    std::vector<std::wstring> mirrored;                             // below the source
+  } cases[] = {
+      {"the folder selected",
+       {{sel, false, 2}},
+       {{sel + L"\\inner\\", linkReason},
+        {sel + L"\\old\\", backupReason},
+        {sel + L"\\one\\two\\three\\", backupReason}},
+       {L"sel4\\p.txt"}},
+      // The link itself selected is the selection: it is followed.
+      {"the link selected", {{sel + L"\\inner", false, 2}}, {}, {L"sel4\\inner\\q.txt"}},
+  };
+  for (const auto& row : cases) {
+    for (Road road : kRoads) {
+      SCOPED_TRACE(std::string(row.what) + " by the " + NameOf(road));
+      const StoredProject project = Scheduled(row.named);
+      const std::wstring target = m_destination + L"Links" + std::to_wstring(&row - cases) + Suffix(road);
+      EXPECT_EQ(Run(road, project, target), kScheduleRunSucceeded) << "what is passed over is no failure";
+      const std::wstring log = LogText(project.key);
+      EXPECT_NE(log.find(L"Result:   The backup is complete."), std::wstring::npos) << Narrow(log);
+      EXPECT_EQ(LogLine(log, L"Files copied:"), L"Files copied:   1");
+      EXPECT_EQ(LogLine(log, L"Files not copied:"), L"Files not copied:   0");
+      EXPECT_EQ(LogLine(log, L"Folders not read:"), L"");
+      EXPECT_EQ(LogLine(log, L"Folders passed over"),
+                row.passedOver.empty() ? L""
+                                       : L"Folders passed over (not part of a backup, no failure):   " +
+                                             std::to_wstring(row.passedOver.size()));
+      for (const auto& [path, reason] : row.passedOver) {
+        const std::wstring line = L"        " + path + L"  " + reason + L"\r\n";
+        const size_t at = log.find(line);
+        EXPECT_NE(at, std::wstring::npos) << Narrow(line) << Narrow(log);
+        EXPECT_EQ(log.find(line, at + 1), std::wstring::npos) << "named once";
+      }
+      std::vector<std::wstring> mirrored;
+      for (const auto& file : SpelledTree(target + L"\\W"))
+        mirrored.push_back(file.first);
+      std::vector<std::wstring> expected;
+      for (const std::wstring& file : row.mirrored)
+        expected.push_back(m_source.substr(3) + file);
+      EXPECT_EQ(mirrored, expected);
+    }
+  }
+  ASSERT_TRUE(host_links::RemoveLinksBelow(m_source));
+}
+
+TEST_F(ScheduleNames, ADestinationWhoseFolderNamesHoldACharacterNoNameCanIsRefusedBeforeAnythingIsMade)
+{
+  WriteBytes(m_source + L"docs\\letter.txt", "a letter");
+  const StoredProject project = Scheduled({{m_source + L"docs", false, 2}});
+  const struct {
+    const char* what;
+    std::wstring folder;  // below the destination
+    bool refused;
+  } cases[] = {
+      {"another drive typed after the default", L"D:\\Backups", true},
+      {"a colon in the last name", L"To:Day", true},
+      {"a star", L"now*", true},
+      {"a bar in a middle name", L"a|b\\Backups", true},
+      {"dots and blanks fit", L"a.b c\\Backups", false},
+  };
+  for (const auto& row : cases) {
+    for (Road road : kRoads) {
+      SCOPED_TRACE(std::string(row.what) + " by the " + NameOf(road));
+      const std::wstring destination = m_destination + L"Typed" + std::to_wstring(&row - cases) + Suffix(road);
+      const std::wstring target = destination + L"\\" + row.folder;
+      EXPECT_EQ(Run(road, project, target), row.refused ? kScheduleRunFailed : kScheduleRunSucceeded);
+      const std::wstring log = LogText(project.key);
+      EXPECT_EQ(log.find(L"no folder can have") != std::wstring::npos, row.refused) << Narrow(log);
+      // Nothing was made: not the destination, nor a folder of part of the name.
+      EXPECT_EQ(Exists(destination), !row.refused);
+    }
+  }
 }

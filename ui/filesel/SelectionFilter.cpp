@@ -7,6 +7,8 @@
 #include "Owners.h"
 #include "Paths.h"
 #include "ShellHelper.h"
+#include "Settings.h"
+#include "BackupTargetRule.h"
 
 namespace {
 
@@ -32,9 +34,32 @@ class FolderWalkState {
   DWORD m_error;
 };
 
-int WalkFolder(const std::wstring& path, const FolderWalkVisitor& visit, const FolderPassOverVisitor* passedOver,
-               bool top)
+// What one walk holds for all its folders.
+struct FolderWalkRules {
+  const FolderWalkVisitor& visit;
+  const FolderPassOverVisitor* passedOver;
+  bool skipMarked;  // [USER] SupportBackupedFlag, read once a walk
+};
+
+bool HoldsBackupMarker(const std::wstring& folder)
 {
+  std::wstring marker = folder;
+  EnsureTrailingBackslash(marker, 1);
+  marker += kBackupMarkerName;
+  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(marker).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int WalkFolder(const std::wstring& path, const FolderWalkRules& rules, bool top)
+{
+  const FolderWalkVisitor& visit = rules.visit;
+  const FolderPassOverVisitor* passedOver = rules.passedOver;
+  // An earlier backup is never part of a backup, wherever it lies.
+  if (rules.skipMarked && HoldsBackupMarker(path)) {
+    if (passedOver && !(*passedOver)(path, top ? FolderPassOver::kEarlierBackup : FolderPassOver::kEarlierBackupBelow))
+      return 0;
+    return 1;
+  }
   if (g_bSkipHiddenSystemFiles.load() && path.size() > 3) {
     const DWORD attributes = GetFileAttributesW(VerbatimPathForm(path).c_str());
     if (IsHiddenSystemFile(attributes)) {
@@ -58,11 +83,17 @@ int WalkFolder(const std::wstring& path, const FolderWalkVisitor& visit, const F
   do {
     const WIN32_FIND_DATAW& entry = walk.entry;
     const FolderWalkStep step = ClassifyFolderEntry(entry);
-    if (step == FolderWalkStep::kPassOver)
+    if (step == FolderWalkStep::kPassOver) {
+      if (passedOver && IsFolderLinkEntry(entry)) {
+        child.assign(folder).append(entry.cFileName);
+        if (!(*passedOver)(child, FolderPassOver::kLinkBelow))
+          return 0;
+      }
       continue;
+    }
     child.assign(folder).append(entry.cFileName);
     if (step == FolderWalkStep::kDescend) {
-      if (!WalkFolder(child, visit, passedOver, false))
+      if (!WalkFolder(child, rules, false))
         return 0;
       continue;
     }
@@ -145,12 +176,19 @@ FolderWalkStep ClassifyFolderEntry(const WIN32_FIND_DATAW& entry)
   return FolderWalkStep::kVisit;
 }
 
+bool IsFolderLinkEntry(const WIN32_FIND_DATAW& entry)
+{
+  return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && wcscmp(entry.cFileName, L".") != 0 &&
+         wcscmp(entry.cFileName, L"..") != 0;
+}
+
 int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit)
 {
-  return WalkFolder(path, visit, nullptr, true);
+  return WalkFolder(path, FolderWalkRules{visit, nullptr, BackupTargetsAreMarked()}, true);
 }
 
 int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit, const FolderPassOverVisitor& passedOver)
 {
-  return WalkFolder(path, visit, &passedOver, true);
+  return WalkFolder(path, FolderWalkRules{visit, &passedOver, BackupTargetsAreMarked()}, true);
 }

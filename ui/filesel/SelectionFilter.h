@@ -57,6 +57,9 @@ enum class FolderWalkStep { kPassOver, kDescend, kVisit };
 // up the same tree) and, while the shell hides protected operating-system
 // files, hidden system files are passed over; other folders are walked.
 FolderWalkStep ClassifyFolderEntry(const WIN32_FIND_DATAW& entry);
+// A folder entry that is a link to a folder (a junction, a mount point, a
+// symbolic link), other than "." and "..".
+bool IsFolderLinkEntry(const WIN32_FIND_DATAW& entry);
 
 // Walks a folder on disk depth first, in enumeration order, calling visit for
 // every file that ClassifyFolderEntry lets through. While the shell hides
@@ -68,12 +71,16 @@ using FolderWalkVisitor = std::function<bool(const FolderWalkEntry&)>;
 int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit);
 // Why a walk did not enter a folder that passedOver hears of.
 enum class FolderPassOver {
-  kUnlisted,   // it could not be listed (no right to, or it is gone); any folder of the walk
-  kProtected,  // the walked folder itself is a hidden system folder while such are hidden
+  kUnlisted,            // it could not be listed (no right to, or it is gone); any folder of the walk
+  kProtected,           // the walked folder itself is a hidden system folder while such are hidden
+  kEarlierBackup,       // the walked folder itself holds the backup marker
+  kEarlierBackupBelow,  // a folder below it holds the backup marker: passed over by rule
+  kLinkBelow,           // a link to a folder (junction, mount point) below it: never followed
 };
 // The same, telling passedOver (folder path, why) of each folder that was not
 // entered for a reason the user is to hear of; passedOver returns false to end
-// the walk. Below the walked folder, hidden system folders and links are
-// passed over without a word, as they are by the walk above.
+// the walk. Below the walked folder, hidden system folders are passed over
+// without a word, as they are by the walk above. Both walks leave out every
+// folder that holds the backup marker while [USER] SupportBackupedFlag is on.
 using FolderPassOverVisitor = std::function<bool(const std::wstring&, FolderPassOver)>;
 int WalkFolderOnDisk(const std::wstring& path, const FolderWalkVisitor& visit, const FolderPassOverVisitor& passedOver);

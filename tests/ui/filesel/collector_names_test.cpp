@@ -7,6 +7,8 @@
 #include <map>
 
 #include "../../common/FolderEntries.h"
+#include "../../common/ScratchFolder.h"
+#include "../../common/HostLinks.h"
 #include "../../common/SpelledFiles.h"
 #include "../../common/UnlistableFolder.h"
 #include "BackupEngine.h"
@@ -163,4 +165,80 @@ TEST_F(CollectorNames, AFolderThatCannotBeListedIsCollectedAsOneNotToCopy)
       EXPECT_EQ(record.failedFolders[0].reason, static_cast<UINT>(kFolderUnlistedText));
     }
   }
+}
+
+TEST_F(CollectorNames, LinksAndEarlierBackupsBelowACheckedFolderArePassedOverAndNamedWhateverTheTreeShowed)
+{
+  // sel4 holds a file, a link to a folder beside it, and earlier backups one
+  // and three levels down; the folder the link leads to holds q.txt.
+  WriteSpelled(*fixture / L"sel4\\p.txt", "p");
+  WriteSpelled(*fixture / L"real2\\q.txt", "q");
+  ASSERT_TRUE(host_links::MakeLink(*fixture / L"sel4\\inner", *fixture / L"real2"));
+  ASSERT_EQ(GetFileAttributesW((*fixture / L"sel4\\inner").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT,
+            static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT));
+  WriteSpelled(*fixture / L"sel4\\old\\TovBackupedFlag", "");
+  WriteSpelled(*fixture / L"sel4\\old\\copy.txt", "an old copy");
+  WriteSpelled(*fixture / L"sel4\\one\\two\\three\\TovBackupedFlag", "");
+  WriteSpelled(*fixture / L"sel4\\one\\two\\three\\deep.txt", "a deep old copy");
+  const std::vector<Collected> passedOver = {
+      {L"sel4\\inner\\", kFoundLinkBelow},
+      {L"sel4\\old\\", kFoundEarlierBackupBelow},
+      {L"sel4\\one\\two\\three\\", kFoundEarlierBackupBelow},
+      {L"sel4\\p.txt", kFoundFile},
+  };
+  const struct {
+    const char* what;
+    std::vector<const wchar_t*> opened;  // folders opened in the tree before sel4 is checked
+    const wchar_t* checked;
+    std::vector<Collected> expected;
+  } cases[] = {
+      {"sel4 checked closed", {}, L"sel4", passedOver},
+      {"sel4 opened, then checked", {L"sel4"}, L"sel4", passedOver},
+      {"every level opened, then sel4 checked",
+       {L"sel4\\one\\two\\three", L"sel4\\inner", L"sel4\\old"},
+       L"sel4",
+       passedOver},
+      // The link itself checked is the selection: it is followed.
+      {"the link itself checked", {L"sel4"}, L"sel4\\inner", {{L"sel4\\inner\\q.txt", kFoundFile}}},
+      // An earlier backup checked itself is not copied, and that is a failure.
+      {"an earlier backup itself checked", {L"sel4"}, L"sel4\\old", {{L"sel4\\old\\", kFoundEarlierBackup}}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    tree->ResetContents();
+    for (const wchar_t* opened : row.opened) {
+      HTREEITEM item = ItemForPath(*tree, *fixture / opened);
+      ASSERT_NE(item, nullptr);
+      tree->PopulateChildren(item);
+    }
+    HTREEITEM checked = ItemForPath(*tree, *fixture / row.checked);
+    ASSERT_NE(checked, nullptr);
+    tree->ApplyCheckChange(checked);
+    EXPECT_EQ(Collect(), row.expected);
+
+    RemoveFolderTree(target->Path());
+    CreateDirectoryW(target->Path().c_str(), nullptr);
+    const BackupResultRecord record = BackUp();
+    const bool earlierChecked = row.expected.front().kind == kFoundEarlierBackup;
+    EXPECT_EQ(record.failed, earlierChecked ? 1 : 0) << "what the rules pass over below a selection is no failure";
+    EXPECT_EQ(record.FailedFileCount(), 0);
+    EXPECT_EQ(record.copied, earlierChecked ? 0 : 1);
+    std::vector<std::pair<std::wstring, UINT>> named;
+    for (const BackupResultRecord::PassedOverFolder& folder : record.passedOverFolders)
+      named.push_back({folder.path.substr(fixture->Path().size() + 1), folder.reason});
+    std::sort(named.begin(), named.end());
+    const bool rulesApply = row.expected == passedOver;
+    const std::vector<std::pair<std::wstring, UINT>> expectedNamed = {
+        {L"sel4\\inner\\", kFolderLinkText},
+        {L"sel4\\old\\", kFolderEarlierBackupText},
+        {L"sel4\\one\\two\\three\\", kFolderEarlierBackupText},
+    };
+    using NamedFolders = std::vector<std::pair<std::wstring, UINT>>;
+    EXPECT_EQ(named, rulesApply ? expectedNamed : NamedFolders());
+    EXPECT_EQ(Exists(Mirror(L"sel4\\p.txt")), rulesApply);
+    EXPECT_EQ(Exists(Mirror(L"sel4\\inner\\q.txt")), row.checked == std::wstring(L"sel4\\inner"));
+    EXPECT_FALSE(Exists(Mirror(L"sel4\\old\\copy.txt")));
+    EXPECT_FALSE(Exists(Mirror(L"sel4\\one\\two\\three\\deep.txt")));
+  }
+  ASSERT_TRUE(host_links::RemoveLinksBelow(fixture->Path()));
 }

@@ -2,6 +2,8 @@
 #include "Files.h"
 #include "Owners.h"
 #include "Paths.h"
+#include "Settings.h"
+#include "BackupTargetRule.h"
 
 #include <shlwapi.h>
 
@@ -22,12 +24,52 @@ bool IsFileSystemFile(const std::wstring& path)
   return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A path on a disk or share (not a shell item such as "::{...}").
+bool IsFileSystemFolderPath(const std::wstring& path)
+{
+  return path.find(L'\\') != std::wstring::npos && path.find(L"::") == std::wstring::npos;
+}
+
+uint32_t FoundKindOf(FolderPassOver why)
+{
+  switch (why) {
+    case FolderPassOver::kUnlisted:
+      return kFoundUnlistedFolder;
+    case FolderPassOver::kProtected:
+      return kFoundProtectedFolder;
+    case FolderPassOver::kEarlierBackup:
+      return kFoundEarlierBackup;
+    case FolderPassOver::kEarlierBackupBelow:
+      return kFoundEarlierBackupBelow;
+    case FolderPassOver::kLinkBelow:
+      return kFoundLinkBelow;
+  }
+  return kFoundUnlistedFolder;
+}
+
+bool IsFolderLink(const std::wstring& path)
+{
+  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool HoldsMarker(const std::wstring& path)
+{
+  std::wstring marker = path;
+  EnsureTrailingBackslash(marker, 1);
+  marker += kBackupMarkerName;
+  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(marker).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
 int CSelectionCollector::CollectFiles(FoundFileLists& foundLists)
 {
   m_filter.CopyLimitsFrom(m_tree);
   m_filter.LoadFilterLists(m_tree.filterLists);
+  m_skipMarked = BackupTargetsAreMarked();
 
   std::vector<FoundFileRecord*> collected;
   collected.reserve(200);
@@ -76,6 +118,18 @@ int CSelectionCollector::CollectTreeItem(HTREEITEM item)
   FileSelectionItem* record = m_tree.GetRecord(item);
   if (!record || record->desktopArea)
     return 2;  // the computer's appearance of the same folder is collected
+  // The rule of the walk on disk, whatever the tree has shown of it: links
+  // and earlier backups below a checked folder are passed over and named; a
+  // checked earlier backup itself is not copied.
+  if (record->checkState == FCS_CHECKED && IsFileSystemFolderPath(record->path)) {
+    HTREEITEM parent = m_tree.GetParentItem(item);
+    FileSelectionItem* above = parent ? m_tree.GetRecord(parent) : nullptr;
+    const bool belowChecked = above && above->checkState == FCS_CHECKED && IsFileSystemFolderPath(above->path);
+    if (m_skipMarked && HoldsMarker(record->path))
+      return AppendFolderRecord(record->path, belowChecked ? kFoundEarlierBackupBelow : kFoundEarlierBackup) ? 2 : 0;
+    if (belowChecked && IsFolderLink(record->path))
+      return AppendFolderRecord(record->path, kFoundLinkBelow) ? 2 : 0;
+  }
   if (record->checkState == FCS_NONE && !m_tree.GetChild(item)) {
     bool anyChecked = false;
     for (FileSelectionItem* file : record->files)
@@ -142,12 +196,10 @@ int CSelectionCollector::CollectFolderOnDisk(const std::wstring& path)
     return AppendFoundFile(file.path.c_str()) != 0;
   };
   // A folder that could not be read, or the checked folder itself passed over
-  // by a rule, is not copied: the run names it.
+  // by a rule, is not copied; links and earlier backups below it are passed
+  // over by rule: the run names each.
   const auto passedOver = [this](const std::wstring& folder, FolderPassOver why) {
-    std::wstring named = folder;
-    EnsureTrailingBackslash(named, 1);
-    return AppendRecord(named.c_str(),
-                        why == FolderPassOver::kUnlisted ? kFoundUnlistedFolder : kFoundProtectedFolder) != 0;
+    return AppendFolderRecord(folder, FoundKindOf(why)) != 0;
   };
   return WalkFolderOnDisk(path, visit, passedOver);
 }
@@ -169,6 +221,13 @@ int CSelectionCollector::AppendFoundFile(const wchar_t* path)
   // A path of any length is collected whole: the copy reaches it through
   // its long form.
   return AppendRecord(path, kFoundFile);
+}
+
+int CSelectionCollector::AppendFolderRecord(const std::wstring& folder, uint32_t kind)
+{
+  std::wstring named = folder;
+  EnsureTrailingBackslash(named, 1);
+  return AppendRecord(named.c_str(), kind);
 }
 
 int CSelectionCollector::AppendRecord(const wchar_t* path, uint32_t kind)

@@ -38,6 +38,8 @@ class CSelectionCollector {
   int AppendFoundFile(const wchar_t* path);
   // A record of that kind (FoundFiles.h) at the end of the list; 1 when added.
   int AppendRecord(const wchar_t* path, uint32_t kind);
+  // A folder record of that kind, its path ending with "\".
+  int AppendFolderRecord(const std::wstring& folder, uint32_t kind);
 
   // The filter of the collection under way (filled by CollectFiles).
   const CSelectionFilter& Filter() const { return m_filter; }
@@ -46,4 +48,5 @@ class CSelectionCollector {
   CFileSelectionTree& m_tree;
   CSelectionFilter m_filter;
   std::vector<FoundFileRecord*>* m_filling = nullptr;
+  bool m_skipMarked = true;  // [USER] SupportBackupedFlag, read once a collection
 };
