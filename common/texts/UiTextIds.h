@@ -158,6 +158,7 @@
   X(kRunStoppedKeptText, 415)                                                           \
   X(kRunInsideBackupText, 416)                                                          \
   X(kRunMarkerFailedText, 417) /* its path follows */                                   \
+  X(kRunNotRecordedText, 418)                                                           \
   /* Why a folder of a selection was not copied, after its path in a report. */         \
   X(kFolderUnlistedText, 430)                                                           \
   X(kFolderEarlierBackupText, 431)                                                      \
