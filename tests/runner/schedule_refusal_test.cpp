@@ -6,6 +6,7 @@
 // refusal is said in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -205,8 +206,8 @@ TEST_F(ScheduleRefusal, TheHoldersRecordStaysAndTheRefusalIsAddedToItsLog)
     if (c.moment == kOnceItHasRecorded) {
       // Left as the run wrote it, the refusal below.
       EXPECT_EQ(memcmp(&record.lastRun, &recorded.lastRun, sizeof(SYSTEMTIME)), 0);
-      ASSERT_GT(log.size(), recordedLog.size());
-      EXPECT_EQ(log.substr(0, recordedLog.size()), recordedLog);
+      EXPECT_GT(log.size(), recordedLog.size());
+      EXPECT_EQ(log.substr(0, std::min(log.size(), recordedLog.size())), recordedLog);
       EXPECT_NE(log.find(kRefusal, recordedLog.size()), std::wstring::npos);
     }
     if (c.end == kCompletes)
