@@ -185,6 +185,17 @@ int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const st
 {
   return WriteReportW(path, RunLogText(record, outcome));
 }
+int WriteRunLogAddedW(const wchar_t* path, const std::wstring& standing, const std::vector<std::wstring>& added)
+{
+  ReportText report;
+  // The standing text ends with its own line end: the first line added
+  // follows it directly.
+  for (size_t i = 0; i < added.size(); ++i)
+    report.lines.push_back(i == 0 ? standing + added[i] : added[i]);
+  if (report.lines.empty())
+    report.lines.push_back(standing);
+  return WriteReportW(path, report);
+}
 int WriteFileListW(const wchar_t* path, const FoundFileLists& lists) { return WriteReportW(path, FileListText(lists)); }
 int WriteFileListA(const wchar_t* path, const FoundFileLists& lists) { return WriteReportA(path, FileListText(lists)); }
 int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields)

@@ -27,6 +27,9 @@ int WriteFileListW(const wchar_t* path, const FoundFileLists& lists);
 // title that says how the run ended (UI text kRunResultLabelText and the
 // first outcome text), and the further outcome texts below it.
 int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const std::vector<std::wstring>& outcome);
+// A run's log as it stands (its text without the byte-order mark) with lines
+// added below it.
+int WriteRunLogAddedW(const wchar_t* path, const std::wstring& standing, const std::vector<std::wstring>& added);
 int WriteFileListA(const wchar_t* path, const FoundFileLists& lists);
 
 // The fields of a backup-set record the restore report shows.

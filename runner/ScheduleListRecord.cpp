@@ -5,21 +5,23 @@
 int RecordScheduleRun(const wchar_t* key, int result, DWORD waitMs)
 {
   if (!key || !key[0])
-    return 0;
+    return kRunNoSchedule;
   CScheduleFile list;
   const int opened = list.Open(waitMs);
   if (opened < 0)
-    return -1;
+    return kRunListBusy;
+  // A list that stands but cannot be read now (a folder at its name, a read
+  // that failed) is not an empty list: its schedule is there, unrecorded.
   if (!opened)
-    return 0;
+    return kRunNotRecorded;
   xmlNodePtr node = nullptr;
   ScheduleRecord record;
   if (!list.FindNode(key, node) || !list.ReadNode(node, record))
-    return 0;
+    return kRunNoSchedule;
   GetLocalTime(&record.lastRun);
   record.lastResult = result;
   // In place: a run does not move its schedule to the end of the list.
-  if (!list.UpdateNode(node, record))
-    return 0;
-  return list.Save();
+  if (!list.UpdateNode(node, record) || !list.Save())
+    return kRunNotRecorded;
+  return kRunRecorded;
 }

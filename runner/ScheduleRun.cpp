@@ -18,6 +18,7 @@
 #include "Folders.h"
 #include "Paths.h"
 #include "ProjectEvents.h"
+#include "RefusedStarts.h"
 #include "Reports.h"
 #include "ScheduleFile.h"
 #include "SearchFilter.h"
@@ -103,6 +104,27 @@ int WriteScheduleLog(const std::wstring& key, const BackupResultRecord& record,
     return 0;
   CreateDirectoryPath(folder);
   return WriteRunLogW(path.c_str(), record, outcome);
+}
+
+// The run's log as it stands, without its byte-order mark; false when there
+// is none or it cannot be read.
+bool ReadScheduleLog(const std::wstring& key, std::wstring& text)
+{
+  std::wstring path;
+  if (key.empty() || !GetScheduleLogFilePath(key.c_str(), path))
+    return false;
+  CFileHandle file(OpenFileForRead(path.c_str()));
+  if (!file.IsOpen())
+    return false;
+  std::string bytes;
+  char chunk[4096];
+  DWORD read = 0;
+  while (ReadFile(file.Get(), chunk, sizeof(chunk), &read, nullptr) && read > 0)
+    bytes.append(chunk, read);
+  if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0)
+    return false;
+  text.assign(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / sizeof(wchar_t));
+  return true;
 }
 
 // The run's texts and a job of its own, published for a scope in which a
@@ -344,6 +366,9 @@ int CScheduleRun::Execute()
   const CProjectRunLock runLock(m_project.stopId);
   if (!runLock.Held())
     return RefuseSecondStart();
+  // Counted from the moment the project is this run's.
+  CRefusedStarts refusals(m_key);
+  m_refusals = &refusals;
   OpenEvents();
 
   CRunParts parts(*this, m_project);
@@ -361,6 +386,10 @@ int CScheduleRun::Execute()
   // The failed files' paths belong to the found lists, which go with the job.
   m_record.failedFiles.clear();
   CloseEvents();
+  m_refusals = nullptr;
+  // A result the list does not show is no success of the run's.
+  if (m_result == kScheduleRunSucceeded && m_recorded != kRunRecorded && m_recorded != kRunNoSchedule)
+    return kScheduleRunFailed;
   return m_result;
 }
 
@@ -523,21 +552,48 @@ void CScheduleRun::Record(const CBackupEngine& engine, bool copied)
            IsDirectory(VerbatimPathForm(claimed).c_str()))
     m_outcome = {Text(kRunStoppedFolderStaysText), claimed};
   m_order.clear();
-  if (!m_key.empty() && RecordScheduleRun(m_key.c_str(), m_result) < 0)
+  m_recorded = m_key.empty() ? kRunNoSchedule : RecordScheduleRun(m_key.c_str(), m_result);
+  if (m_recorded == kRunListBusy)
     m_outcome.push_back(Text(kRunListBusyText));
+  else if (m_recorded == kRunNotRecorded)
+    m_outcome.push_back(Text(kRunNotRecordedText));
+  const CRunLogLock logLock;
+  // The starts refused while this run went on are said in its log.
+  for (int refused = m_refusals ? m_refusals->Take() : 0; refused > 0; --refused)
+    m_outcome.push_back(Text(kRunAlreadyRunningText));
   WriteRunLog();
 }
 
 int CScheduleRun::RefuseSecondStart()
 {
+  // The run that holds the project, or the one that has just ended, records
+  // its own result and log: this start neither records a result nor takes
+  // the place of that log, but is said in it.
   CLogOnlyLinks published;
   m_result = kScheduleRunFailed;
-  m_outcome.assign(1, Text(kRunAlreadyRunningText));
-  m_record.endTime = LocalFileTimeNow();
-  if (!m_key.empty() && RecordScheduleRun(m_key.c_str(), m_result) < 0)
-    m_outcome.push_back(Text(kRunListBusyText));
-  WriteRunLog();
+  const std::wstring said = Text(kRunAlreadyRunningText);
+  OutputDebugStringW(said.c_str());
+  if (m_key.empty())
+    return m_result;
+  TellRefusedStart(m_key, m_project.stopId, &CScheduleRun::AddRefusalToLog, this);
   return m_result;
+}
+
+void CScheduleRun::AddRefusalToLog(void* context)
+{
+  CScheduleRun& run = *static_cast<CScheduleRun*>(context);
+  const std::wstring said = Text(kRunAlreadyRunningText);
+  run.m_record.endTime = LocalFileTimeNow();
+  std::wstring standing, path;
+  if (ReadScheduleLog(run.m_key, standing) && GetScheduleLogFilePath(run.m_key.c_str(), path)) {
+    wchar_t when[kFormatBufferChars] = L"";
+    FormatFileTime(run.m_record.endTime, when);
+    WriteRunLogAddedW(path.c_str(), standing, {std::wstring(when) + L"   " + said});
+    return;
+  }
+  // No log yet: the refusal's own.
+  run.m_outcome.assign(1, said);
+  run.WriteRunLog();
 }
 
 void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine)
@@ -566,8 +622,14 @@ int RecordProjectUnread(const ScheduleRunRequest& request)
   if (request.key.empty())
     return 0;
   CLogOnlyLinks published;
-  RecordScheduleRun(request.key.c_str(), kScheduleRunFailed);
+  std::vector<std::wstring> outcome = {Text(kRunProjectUnreadText)};
+  const int recorded = RecordScheduleRun(request.key.c_str(), kScheduleRunFailed);
+  if (recorded == kRunListBusy)
+    outcome.push_back(Text(kRunListBusyText));
+  else if (recorded == kRunNotRecorded)
+    outcome.push_back(Text(kRunNotRecordedText));
   BackupResultRecord record;
   record.startTime = record.endTime = LocalFileTimeNow();
-  return WriteScheduleLog(request.key, record, {Text(kRunProjectUnreadText)});
+  const CRunLogLock logLock;
+  return WriteScheduleLog(request.key, record, outcome);
 }

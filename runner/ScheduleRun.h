@@ -26,6 +26,8 @@
 #include "UiTextSource.h"
 #include "uPlenwick.h"
 
+class CRefusedStarts;
+
 // What the command line asks for.
 struct ScheduleRunRequest {
   std::wstring projectFile;  // ScheduleOnly
@@ -125,6 +127,9 @@ class CScheduleRun {
   // failed, and nothing else of it happens. The run's result.
   int RefuseSecondStart();
   void WriteRunLog() const;
+  // The refusal of a second start added to the log of its schedule as it
+  // stands (a log of its own when there is none); under the log lock.
+  static void AddRefusalToLog(void* run);
 
   ScheduleRunRequest m_request;
   CBackupProject m_project;
@@ -138,6 +143,10 @@ class CScheduleRun {
   std::wstring m_askedTarget;
   BackupTarget m_claim;
   int m_result = kScheduleRunSucceeded;
+  // What became of the result in the schedule list (ScheduleRunRecording).
+  int m_recorded = 0;
+  // The holding run's count of refused starts, while it runs.
+  CRefusedStarts* m_refusals = nullptr;
   // What the log says of the run's end, in the user's words.
   std::vector<std::wstring> m_outcome;
   std::vector<std::wstring> m_missingSources;
@@ -182,10 +191,15 @@ int CollectContentFiles(IXMLDOMDocument* document, bool incremental, CScheduleRu
 // list is held for moments only, and a run must end even when another
 // process never lets it go.
 constexpr DWORD kScheduleListWaitMs = 10000;
+// What became of a run's end in the schedule list.
+enum ScheduleRunRecording : int {
+  kRunRecorded = 1,
+  kRunNoSchedule = 0,    // no schedule of that key (a run that no schedule started)
+  kRunListBusy = -1,     // another process held the list longer than the wait
+  kRunNotRecorded = -2,  // the list could not be read or written
+};
 // Records the run's end (local time, result) in the schedule of `key`, in
-// place, under the schedule-list mutex (waited for at most waitMs). 1 when it
-// was saved, 0 when there is no such schedule or it could not be saved, -1
-// when the list stayed busy.
+// place, under the schedule-list mutex (waited for at most waitMs).
 int RecordScheduleRun(const wchar_t* key, int result, DWORD waitMs = kScheduleListWaitMs);
 
 // A run whose project cannot be read: the failure recorded in the schedule

@@ -164,6 +164,7 @@
   X(kRunStoppedFolderStaysText, 419) /* its path follows */                             \
   X(kRunKitFailedFullText, 420)      /* the missing files follow */                     \
   X(kRunMarkerFailedFullText, 421)   /* its path follows */                             \
+  X(kRunNotRecordedText, 422)                                                           \
   /* Why a folder of a selection was not copied, after its path in a report. */         \
   X(kFolderUnlistedText, 430)                                                           \
   X(kFolderEarlierBackupText, 431)                                                      \

@@ -10,6 +10,7 @@
 #include "CategoryDocument.h"
 #include "CategorySet.h"
 #include "EngineTestKit.h"
+#include "ProjectEvents.h"
 #include "Format.h"
 #include "ProjectNames.h"
 
@@ -172,6 +173,26 @@ NamedEvent::~NamedEvent()
 {
   if (m_handle)
     CloseHandle(m_handle);
+}
+
+RunLockHolder::RunLockHolder(const std::wstring& stopId)
+    : m_held(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_release(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{
+  m_thread = std::thread([this, stopId] {
+    const CProjectRunLock lock(stopId);
+    m_had = lock.Held();
+    SetEvent(m_held);
+    WaitForSingleObject(m_release, INFINITE);
+  });
+  WaitForSingleObject(m_held, INFINITE);
+}
+
+RunLockHolder::~RunLockHolder()
+{
+  SetEvent(m_release);
+  m_thread.join();
+  CloseHandle(m_held);
+  CloseHandle(m_release);
 }
 
 ScopedCom::ScopedCom() { CoInitialize(nullptr); }

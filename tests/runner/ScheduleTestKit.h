@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScheduleFile.h"
@@ -63,6 +64,22 @@ class NamedEvent {
 
  private:
   HANDLE m_handle;
+};
+
+// Holds a project's run lock on a thread of its own, as a run of another
+// start holds it, until the holder goes.
+class RunLockHolder {
+ public:
+  explicit RunLockHolder(const std::wstring& stopId);
+  ~RunLockHolder();
+  RunLockHolder(const RunLockHolder&) = delete;
+  RunLockHolder& operator=(const RunLockHolder&) = delete;
+  bool Had() const { return m_had; }
+
+ private:
+  HANDLE m_held, m_release;
+  bool m_had = false;
+  std::thread m_thread;
 };
 
 // COM for the test's thread (the project documents need it).

@@ -634,36 +634,6 @@ TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing)
   EXPECT_EQ(record.lastResult, kScheduleRunFailed);
 }
 
-// Holds a project's run lock on a thread of its own, as a run of another
-// start holds it, until the holder goes.
-class RunLockHolder {
- public:
-  explicit RunLockHolder(const std::wstring& stopId)
-      : m_held(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_release(CreateEventW(nullptr, TRUE, FALSE, nullptr))
-  {
-    m_thread = std::thread([this, stopId] {
-      const CProjectRunLock lock(stopId);
-      m_had = lock.Held();
-      SetEvent(m_held);
-      WaitForSingleObject(m_release, INFINITE);
-    });
-    WaitForSingleObject(m_held, INFINITE);
-  }
-  ~RunLockHolder()
-  {
-    SetEvent(m_release);
-    m_thread.join();
-    CloseHandle(m_held);
-    CloseHandle(m_release);
-  }
-  bool Had() const { return m_had; }
-
- private:
-  HANDLE m_held, m_release;
-  bool m_had = false;
-  std::thread m_thread;
-};
-
 TEST_F(ScheduleLibrary, ASecondStartWhileTheProjectRunsBacksUpNothingAndLeavesItsEventsAlone)
 {
   WriteBytes(m_source + L"a.jpg", "photo a");
@@ -684,9 +654,12 @@ TEST_F(ScheduleLibrary, ASecondStartWhileTheProjectRunsBacksUpNothingAndLeavesIt
     EXPECT_TRUE(stop.IsSet());
     EXPECT_FALSE(Exists(m_target));
     EXPECT_EQ(caller.statusCalls.load(), 0);
+    // The run that holds the project records its own end: the refused start
+    // leaves the schedule as it stands and is said in its log.
     ScheduleRecord record;
     ASSERT_TRUE(ReadSchedule(project.key, record));
-    EXPECT_EQ(record.lastResult, kScheduleRunFailed);
+    EXPECT_EQ(record.lastRun.wYear, 0);
+    EXPECT_EQ(record.lastResult, 0);
     EXPECT_NE(LogText(project.key).find(L"still running"), std::wstring::npos);
   }
   // Once the first run has ended, a start runs again.

@@ -11,6 +11,7 @@
 #include "Paths.h"
 #include "Process.h"
 #include "ProjectNames.h"
+#include "ScheduleFile.h"
 #include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
 #include "uPlenwick.h"
@@ -309,6 +310,99 @@ TEST_F(RunRecord, ADevicesNameAsTheBackupNameAtADriveRootMakesItsBackup)
     EXPECT_EQ(Run(CommandLineFor(project, L"Y:\\")), kScheduleRunSucceeded) << folder.c_str();
     EXPECT_EQ(ReadBytes(folder + L"\\W\\" + m_source.substr(3) + L"a.jpg"), "photo a");
     RemoveTree(folder);
+  }
+}
+
+// The schedule list as a run finds it at its end: a folder at the list's
+// name, or the list held by another program that lets it be read but not
+// replaced. The list is given back when the case goes.
+class UnwritableList {
+ public:
+  enum Kind { kFolderAtItsName, kHeldByAnotherProgram };
+  explicit UnwritableList(Kind kind)
+  {
+    wchar_t path[MAX_PATH] = L"";
+    GetScheduleFilePath(path, MAX_PATH);
+    m_path = path;
+    if (kind == kFolderAtItsName) {
+      RemoveScheduleList();
+      m_folder = CreateDirectoryW(m_path.c_str(), nullptr) != FALSE;
+    } else {
+      m_held = CreateFileW(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+  }
+  ~UnwritableList()
+  {
+    if (m_held != INVALID_HANDLE_VALUE)
+      CloseHandle(m_held);
+    if (m_folder)
+      RemoveDirectoryW(m_path.c_str());
+  }
+  bool Ready() const { return m_folder || m_held != INVALID_HANDLE_VALUE; }
+
+ private:
+  std::wstring m_path;
+  bool m_folder = false;
+  HANDLE m_held = INVALID_HANDLE_VALUE;
+};
+
+// The schedule's stored result set to `result`, as an earlier run left it.
+void SetLastResult(const std::wstring& key, int result)
+{
+  CScheduleFile list;
+  xmlNodePtr node = nullptr;
+  ScheduleRecord record;
+  ASSERT_EQ(list.Open(), 1);
+  ASSERT_TRUE(list.FindNode(key.c_str(), node));
+  ASSERT_TRUE(list.ReadNode(node, record));
+  record.lastResult = result;
+  ASSERT_EQ(list.UpdateNode(node, record), 1);
+  ASSERT_EQ(list.Save(), 1);
+}
+
+TEST_F(RunRecord, AResultTheListCannotTakeIsSaidInTheLogAndIsNoSuccess)
+{
+  WriteBytes(m_source + L"a.jpg", "photo a");
+  const struct {
+    const char* name;
+    UnwritableList::Kind list;
+    bool projectReadable;
+  } cases[] = {
+      {"a folder at the list's name, a run that copies", UnwritableList::kFolderAtItsName, true},
+      {"a folder at the list's name, a project that cannot be read", UnwritableList::kFolderAtItsName, false},
+      {"the list held, a run that copies", UnwritableList::kHeldByAnotherProgram, true},
+      {"the list held, a project that cannot be read", UnwritableList::kHeldByAnotherProgram, false},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring name = L"Nightly" + std::to_wstring(number++);
+    StoredProject project = Scheduled(name);
+    SetLastResult(project.key, kScheduleRunStopped);
+    if (!c.projectReadable)
+      WriteBytes(project.projectFile, "<Project prjID=\"{");
+    const std::wstring target = m_destination + name;
+    int result = -1;
+    {
+      UnwritableList list(c.list);
+      ASSERT_TRUE(list.Ready());
+      result = Run(CommandLineFor(project, target));
+    }
+    EXPECT_NE(result, kScheduleRunSucceeded);
+    const std::wstring log = LogText(project.key);
+    EXPECT_NE(log.find(L"could not be written to the schedule list"), std::wstring::npos);
+    if (c.projectReadable) {
+      // The backup itself is whole, and said so.
+      EXPECT_NE(log.find(L"Result:   The backup is complete.\r\n"), std::wstring::npos);
+      EXPECT_EQ(ReadBytes(target + L"\\W\\" + m_source.substr(3) + L"a.jpg"), "photo a");
+    }
+    if (c.list == UnwritableList::kHeldByAnotherProgram) {
+      // The list keeps what it held.
+      ScheduleRecord record;
+      ASSERT_TRUE(ReadSchedule(project.key, record));
+      EXPECT_EQ(record.lastResult, kScheduleRunStopped);
+      EXPECT_EQ(record.lastRun.wYear, 0);
+    }
   }
 }
 

@@ -416,7 +416,9 @@ TEST_F(ScheduleSafety, BusyScheduleListIsGivenUpAndTheRunEnds)
   holder.join();
   CloseHandle(taken);
   CloseHandle(release);
-  EXPECT_EQ(result, kScheduleRunSucceeded);
+  // The backup is made, but a result the list does not show is no success.
+  EXPECT_EQ(result, kScheduleRunFailed);
+  EXPECT_NE(log.find(L"Result:   The backup is complete.\r\n"), std::wstring::npos);
   EXPECT_NE(log.find(L"The schedule list was busy"), std::wstring::npos);
   ScheduleRecord record;
   ASSERT_TRUE(ReadSchedule(project.key, record));

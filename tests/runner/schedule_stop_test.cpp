@@ -152,10 +152,7 @@ class TwoStarts : public ScheduleCase, public ::testing::WithParamInterface<DWOR
     for (int i = 0; i < 126; ++i)
       WriteBytes(m_source + L"f" + std::to_wstring(i) + L".jpg", Pattern(20000 + i));
     m_first = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
-    AddSchedule(m_first);
     m_second = m_first;
-    m_second.key = NewGuidText();
-    AddSchedule(m_second);
   }
 
   enum End { kStopped, kCompleted, kRefused, kOther };
@@ -164,12 +161,15 @@ class TwoStarts : public ScheduleCase, public ::testing::WithParamInterface<DWOR
     ScheduleRecord record;
     if (!ReadSchedule(start.key, record))
       return kOther;
+    // A refused start leaves its schedule as it was (never run: each try
+    // has schedules of its own) and is said in the log.
+    const bool ran = record.lastRun.wYear != 0;
+    if (!ran)
+      return LogText(start.key).find(L"still running") != std::wstring::npos ? kRefused : kOther;
     if (record.lastResult == kScheduleRunStopped)
       return kStopped;
     if (record.lastResult == kScheduleRunSucceeded)
       return kCompleted;
-    if (record.lastResult == kScheduleRunFailed && LogText(start.key).find(L"still running") != std::wstring::npos)
-      return kRefused;
     return kOther;
   }
 
@@ -187,6 +187,10 @@ class TwoStarts : public ScheduleCase, public ::testing::WithParamInterface<DWOR
   void StartTwice(DWORD gap, int attempt, Tally& tally)
   {
     const std::string label = std::to_string(gap) + " ms apart, try " + std::to_string(attempt);
+    for (StoredProject* start : {&m_first, &m_second}) {
+      start->key = NewGuidText();
+      AddSchedule(*start);
+    }
     const std::wstring target = m_destination + L"Nightly";
     const std::wstring arguments = L" " + CommandLineFor(m_first, target);
     Process first(BinFile(L"uVelmora.exe"), arguments);
