@@ -64,7 +64,7 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
 {
   ReportOutcome report;
   WriteBackupReportAndOpen(result, &report);
-  ReportIfReportUnopened(owner, report.path, report.written, report.opened);
+  ReportIfReportUnopened(owner, report.path, report.written, report.opened, report.error);
   // Files that could not be copied, and a target without its restore program
   // or its marker, are no success to report as one.
   std::wstring shortfall;
