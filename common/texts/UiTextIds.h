@@ -157,7 +157,8 @@
   X(kRunAlreadyRunningText, 414)                                                        \
   X(kRunStoppedKeptText, 415)                                                           \
   X(kRunInsideBackupText, 416)                                                          \
-  X(kRunMarkerFailedText, 417) /* its path follows */                                   \
+  X(kRunMarkerFailedText, 417)       /* its path follows */                             \
+  X(kRunCategoryCopyFailedText, 425) /* its path follows */                             \
   /* Why a folder of a selection was not copied, after its path in a report. */         \
   X(kFolderUnlistedText, 430)                                                           \
   X(kFolderEarlierBackupText, 431)                                                      \
@@ -184,6 +185,7 @@
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \
   X(kReportNotWrittenText, 4441)                                                        \
+  X(kExtensionListsNotSavedText, 4445) /* the files and why follow */                   \
   /* A drive's type in the drive list, by its kind, where the shell names none. */      \
   X(kRemovableDriveTypeText, 4524)                                                      \
   X(kLocalDiskTypeText, 4525)                                                           \
