@@ -6,6 +6,8 @@
 #include "Format.h"
 #include "Owners.h"
 #include "Reports.h"
+#include "StoredFileWrite.h"
+#include "TargetFinishing.h"
 #include "UiText.h"
 #include "UiTextIds.h"
 
@@ -53,7 +55,10 @@ struct ReportText {
   bool closingRule = false;
 };
 
-ReportText BackupReportText(const BackupResultRecord& record)
+// The backup report; with the target's shortfall, what finishing could not
+// write into the target (as the end-of-run message lists it), after the
+// files and folders that were not copied.
+ReportText BackupReportText(const BackupResultRecord& record, bool withShortfall = true)
 {
   ReportText report;
   std::wstring rule(kRuleLength, L'-');
@@ -79,6 +84,12 @@ ReportText BackupReportText(const BackupResultRecord& record)
   };
   folderList(kReportFoldersNotReadText, record.failedFolders);
   folderList(kReportFoldersPassedOverText, record.passedOverFolders);
+  for (const TargetShortfallPart& part :
+       withShortfall ? TargetShortfallParts(record.targetShortfall) : std::vector<TargetShortfallPart>()) {
+    report.lines.push_back(kIndent + part.text);
+    for (const std::wstring& path : part.paths)
+      report.lines.push_back(std::wstring(8, L' ') + path);
+  }
   report.lines.push_back(kIndent + UiText(kReportFinishedText) + kIndent + TimeText(record.endTime));
   report.lines.push_back(rule);
   report.closingRule = true;
@@ -89,7 +100,8 @@ ReportText BackupReportText(const BackupResultRecord& record)
 // line after the label, the others below it.
 ReportText RunLogText(const BackupResultRecord& record, const std::vector<std::wstring>& outcome)
 {
-  ReportText report = BackupReportText(record);
+  // The outcome of a scheduled run names what the target lacks already.
+  ReportText report = BackupReportText(record, false);
   std::vector<std::wstring> lines;
   for (size_t i = 0; i < outcome.size(); ++i)
     lines.push_back(i == 0 ? kIndent + UiText(kRunResultLabelText) + kIndent + outcome[i]
@@ -139,51 +151,56 @@ ReportText RestoreReportText(const RestoreReportFields& fields)
   return report;
 }
 
-int WriteReportW(const wchar_t* path, const ReportText& report)
+void AppendUtf16(std::string& bytes, const std::wstring& text)
 {
-  FILE* file = OpenFileW(path, L"w+b");
-  if (!file)
-    return 0;
-  ULONGLONG bytes = 0;
-  bool ok = fwrite("\xFF\xFE", 1, 2, file) == 2;
-  for (size_t i = 0; ok && i < report.lines.size(); ++i) {
-    bool last = i + 1 == report.lines.size();
-    if (last && report.closingRule)
-      ok = WriteTextW(file, bytes, report.lines[i].c_str(), 0, report.lines[i].size()) &&
-           WriteTextW(file, bytes, L"\n", 1);
-    else
-      ok = WriteLineW(file, bytes, report.lines[i], 1);
-  }
-  ok = fclose(file) == 0 && ok;
-  return ok ? 1 : 0;
+  bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
-int WriteReportA(const wchar_t* path, const ReportText& report)
+// The report's bytes as UTF-16 with its byte-order mark, written as every
+// file of the program is (StoredFileWrite.h).
+int WriteReportW(const wchar_t* path, const ReportText& report, DWORD* error)
 {
-  FILE* file = OpenFileW(path, L"w+b");
-  if (!file)
-    return 0;
-  ULONGLONG bytes = 0;
-  bool ok = true;
-  for (const auto& line : report.lines)
-    ok = ok && WriteTextA(file, bytes, line.c_str(), 1, line.size());
-  ok = fclose(file) == 0 && ok;
-  return ok ? 1 : 0;
+  std::string bytes("\xFF\xFE", 2);
+  for (size_t i = 0; i < report.lines.size(); ++i) {
+    AppendUtf16(bytes, report.lines[i]);
+    if (i + 1 == report.lines.size() && report.closingRule)
+      AppendUtf16(bytes, L"\n");
+    AppendUtf16(bytes, L"\r\n");
+  }
+  return WriteStoredFile(path, bytes, error);
+}
+
+// The same lines in the ANSI code page, without a byte-order mark.
+int WriteReportA(const wchar_t* path, const ReportText& report, DWORD* error)
+{
+  std::string bytes;
+  for (const std::wstring& line : report.lines) {
+    const int n =
+        WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    if (n > 0) {
+      const size_t at = bytes.size();
+      bytes.resize(at + static_cast<size_t>(n));
+      WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), &bytes[at], n, nullptr, nullptr);
+    }
+    bytes += "\r\n";
+  }
+  return WriteStoredFile(path, bytes, error);
 }
 
 }  // namespace
 
-int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record)
+int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record, DWORD* error)
 {
-  return WriteReportW(path, BackupReportText(record));
+  return WriteReportW(path, BackupReportText(record), error);
 }
-int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record)
+int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record, DWORD* error)
 {
-  return WriteReportA(path, BackupReportText(record));
+  return WriteReportA(path, BackupReportText(record), error);
 }
-int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const std::vector<std::wstring>& outcome)
+int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const std::vector<std::wstring>& outcome,
+                 DWORD* error)
 {
-  return WriteReportW(path, RunLogText(record, outcome));
+  return WriteReportW(path, RunLogText(record, outcome), error);
 }
 int WriteRunLogAddedW(const wchar_t* path, const std::wstring& standing, const std::vector<std::wstring>& added)
 {
@@ -194,15 +211,21 @@ int WriteRunLogAddedW(const wchar_t* path, const std::wstring& standing, const s
     report.lines.push_back(i == 0 ? standing + added[i] : added[i]);
   if (report.lines.empty())
     report.lines.push_back(standing);
-  return WriteReportW(path, report);
+  return WriteReportW(path, report, nullptr);
 }
-int WriteFileListW(const wchar_t* path, const FoundFileLists& lists) { return WriteReportW(path, FileListText(lists)); }
-int WriteFileListA(const wchar_t* path, const FoundFileLists& lists) { return WriteReportA(path, FileListText(lists)); }
-int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields)
+int WriteFileListW(const wchar_t* path, const FoundFileLists& lists, DWORD* error)
 {
-  return WriteReportW(path, RestoreReportText(fields));
+  return WriteReportW(path, FileListText(lists), error);
 }
-int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields)
+int WriteFileListA(const wchar_t* path, const FoundFileLists& lists, DWORD* error)
 {
-  return WriteReportA(path, RestoreReportText(fields));
+  return WriteReportA(path, FileListText(lists), error);
+}
+int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields, DWORD* error)
+{
+  return WriteReportW(path, RestoreReportText(fields), error);
+}
+int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields, DWORD* error)
+{
+  return WriteReportA(path, RestoreReportText(fields), error);
 }

@@ -95,15 +95,19 @@ wchar_t* FormatByteSizeAlloc(DWORD sizeLow, DWORD sizeHigh)
 
 namespace {
 
-int WriteAndOpen(const wchar_t* name, int (*writeW)(const wchar_t*, const void*),
-                 int (*writeA)(const wchar_t*, const void*), const void* data, ReportOutcome* outcome)
+using ReportWriter = int (*)(const wchar_t*, const void*, DWORD*);
+
+int WriteAndOpen(const wchar_t* name, ReportWriter writeW, ReportWriter writeA, const void* data,
+                 ReportOutcome* outcome)
 {
   std::wstring path = GetReportFolder() + name;
-  const int written = UsesAnsiReports() ? writeA(path.c_str(), data) : writeW(path.c_str(), data);
+  DWORD error = 0;
+  const int written = UsesAnsiReports() ? writeA(path.c_str(), data, &error) : writeW(path.c_str(), data, &error);
   const int opened = written ? g_opener.load()(path.c_str()) : 0;
   if (outcome) {
     outcome->path = path;
     outcome->written = written;
+    outcome->error = written ? 0 : error;
     outcome->opened = opened ? 1 : 0;
   }
   return written;
@@ -115,8 +119,12 @@ int WriteBackupReportAndOpen(const BackupResultRecord& record, ReportOutcome* ou
 {
   return WriteAndOpen(
       L"BackupReport.txt",
-      [](const wchar_t* p, const void* d) { return WriteBackupReportW(p, *static_cast<const BackupResultRecord*>(d)); },
-      [](const wchar_t* p, const void* d) { return WriteBackupReportA(p, *static_cast<const BackupResultRecord*>(d)); },
+      [](const wchar_t* p, const void* d, DWORD* e) {
+        return WriteBackupReportW(p, *static_cast<const BackupResultRecord*>(d), e);
+      },
+      [](const wchar_t* p, const void* d, DWORD* e) {
+        return WriteBackupReportA(p, *static_cast<const BackupResultRecord*>(d), e);
+      },
       &record, outcome);
 }
 
@@ -124,20 +132,24 @@ int WriteFileListReportAndOpen(const FoundFileLists& lists, ReportOutcome* outco
 {
   return WriteAndOpen(
       L"FileList.txt",
-      [](const wchar_t* p, const void* d) { return WriteFileListW(p, *static_cast<const FoundFileLists*>(d)); },
-      [](const wchar_t* p, const void* d) { return WriteFileListA(p, *static_cast<const FoundFileLists*>(d)); }, &lists,
-      outcome);
+      [](const wchar_t* p, const void* d, DWORD* e) {
+        return WriteFileListW(p, *static_cast<const FoundFileLists*>(d), e);
+      },
+      [](const wchar_t* p, const void* d, DWORD* e) {
+        return WriteFileListA(p, *static_cast<const FoundFileLists*>(d), e);
+      },
+      &lists, outcome);
 }
 
 int WriteRestoreReport(const RestoreReportFields& fields, ReportOutcome* outcome)
 {
   return WriteAndOpen(
       L"Restore.txt",
-      [](const wchar_t* p, const void* d) {
-        return WriteRestoreReportW(p, *static_cast<const RestoreReportFields*>(d));
+      [](const wchar_t* p, const void* d, DWORD* e) {
+        return WriteRestoreReportW(p, *static_cast<const RestoreReportFields*>(d), e);
       },
-      [](const wchar_t* p, const void* d) {
-        return WriteRestoreReportA(p, *static_cast<const RestoreReportFields*>(d));
+      [](const wchar_t* p, const void* d, DWORD* e) {
+        return WriteRestoreReportA(p, *static_cast<const RestoreReportFields*>(d), e);
       },
       &fields, outcome);
 }

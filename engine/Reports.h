@@ -19,18 +19,22 @@ struct BackupSetRecord;
 // Documents folder + company + product, with a trailing backslash; created.
 std::wstring GetReportFolder();
 
-// Writers; 1 when the file was written whole.
-int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record);
-int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record);
-int WriteFileListW(const wchar_t* path, const FoundFileLists& lists);
+// Writers, each through WriteStoredFile (a report never opens its name in
+// place: a link planted there is replaced, not followed, and a write that
+// fails leaves the earlier report). 1 when the file was written whole; 0
+// with the system's code in *error, when given.
+int WriteBackupReportW(const wchar_t* path, const BackupResultRecord& record, DWORD* error = nullptr);
+int WriteBackupReportA(const wchar_t* path, const BackupResultRecord& record, DWORD* error = nullptr);
+int WriteFileListW(const wchar_t* path, const FoundFileLists& lists, DWORD* error = nullptr);
 // A scheduled run's log: the backup report of the run with a line after its
 // title that says how the run ended (UI text kRunResultLabelText and the
 // first outcome text), and the further outcome texts below it.
-int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const std::vector<std::wstring>& outcome);
+int WriteRunLogW(const wchar_t* path, const BackupResultRecord& record, const std::vector<std::wstring>& outcome,
+                 DWORD* error = nullptr);
 // A run's log as it stands (its text without the byte-order mark) with lines
 // added below it.
 int WriteRunLogAddedW(const wchar_t* path, const std::wstring& standing, const std::vector<std::wstring>& added);
-int WriteFileListA(const wchar_t* path, const FoundFileLists& lists);
+int WriteFileListA(const wchar_t* path, const FoundFileLists& lists, DWORD* error = nullptr);
 
 // The fields of a backup-set record the restore report shows.
 struct RestoreReportFields {
@@ -38,14 +42,15 @@ struct RestoreReportFields {
   std::wstring saveTo;
   FILETIME backupTime;
 };
-int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields);
-int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields);
+int WriteRestoreReportW(const wchar_t* path, const RestoreReportFields& fields, DWORD* error = nullptr);
+int WriteRestoreReportA(const wchar_t* path, const RestoreReportFields& fields, DWORD* error = nullptr);
 
 // What became of a report that was to be written and opened: its path, and
 // whether it was written and whether the shell opened it.
 struct ReportOutcome {
   std::wstring path;
   int written = 0;
+  DWORD error = 0;  // the system's code of a report not written
   int opened = 0;
 };
 

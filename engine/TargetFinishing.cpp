@@ -12,6 +12,7 @@
 #include "Folders.h"
 #include "Paths.h"
 #include "Settings.h"
+#include "StoredFileWrite.h"
 #include "UiText.h"
 #include "UiTextIds.h"
 
@@ -79,27 +80,22 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder,
     CreateDirectoryPath(targetFolder);
   if (BackupTargetsAreMarked()) {
     const std::wstring marker = JoinPath(target, kBackupMarkerName);
-    CFileHandle file(
-        CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen() && GetLastError() == ERROR_ACCESS_DENIED) {
-      // A hidden and system marker of an earlier backup is replaced as well.
-      SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
-      file.Reset(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    }
-    if (file.IsOpen()) {
-      file.Close();
-      if (IsProductSettingOn(settings::kHideBackupedFlag)) {
-        DWORD attributes = GetFileAttributesW(marker.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES)
-          SetFileAttributesW(marker.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-      }
-    } else {
-      // Without its marker a later search takes the backup for the user's own files.
+    StoredFileLook look;
+    if (IsProductSettingOn(settings::kHideBackupedFlag))
+      look.attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    // Made new and renamed onto the name, so a marker of an earlier backup
+    // (hidden and system or not) is replaced and a link there never followed.
+    // Without its marker a later search takes the backup for the user's own files.
+    if (!WriteStoredFile(marker.c_str(), std::string(), look, nullptr))
       missing.marker = marker;
-    }
   }
-  if (IsProductSettingOn(settings::kCopyCategories) && categoryFile && categoryFile[0])
-    CopyFileW(categoryFile, JoinPath(target, kCategoryCopyName).c_str(), FALSE);
+  if (IsProductSettingOn(settings::kCopyCategories) && categoryFile && categoryFile[0]) {
+    // A copy cut short by a full target would restore a category set that
+    // is not the one the backup was made with.
+    const std::wstring copy = JoinPath(target, kCategoryCopyName);
+    if (!CopyStoredFile(categoryFile, copy.c_str()) && IsExistingFile(categoryFile))
+      missing.categoryCopy = copy;
+  }
   if (IsProductSettingOn(settings::kCopyRestore))
     CopyRestoreKit(targetFolder, nullptr, &missing.kitFiles);
   if (!missing.Whole())
@@ -110,16 +106,24 @@ int FinishBackupTarget(const wchar_t* categoryFile, const wchar_t* targetFolder,
   return whole ? 1 : 0;
 }
 
+std::vector<TargetShortfallPart> TargetShortfallParts(const TargetShortfall& shortfall)
+{
+  std::vector<TargetShortfallPart> parts;
+  if (!shortfall.kitFiles.empty())
+    parts.push_back({LoadUiText(shortfall.targetFull ? kRunKitFailedFullText : kRunKitFailedText), shortfall.kitFiles});
+  if (!shortfall.marker.empty())
+    parts.push_back({LoadUiText(shortfall.targetFull ? kRunMarkerFailedFullText : kRunMarkerFailedText), {shortfall.marker}});
+  if (!shortfall.categoryCopy.empty())
+    parts.push_back({LoadUiText(kRunCategoryCopyFailedText), {shortfall.categoryCopy}});
+  return parts;
+}
+
 std::vector<std::wstring> DescribeTargetShortfall(const TargetShortfall& shortfall)
 {
   std::vector<std::wstring> lines;
-  if (!shortfall.kitFiles.empty()) {
-    lines.push_back(LoadUiText(shortfall.targetFull ? kRunKitFailedFullText : kRunKitFailedText));
-    lines.insert(lines.end(), shortfall.kitFiles.begin(), shortfall.kitFiles.end());
-  }
-  if (!shortfall.marker.empty()) {
-    lines.push_back(LoadUiText(shortfall.targetFull ? kRunMarkerFailedFullText : kRunMarkerFailedText));
-    lines.push_back(shortfall.marker);
+  for (const TargetShortfallPart& part : TargetShortfallParts(shortfall)) {
+    lines.push_back(part.text);
+    lines.insert(lines.end(), part.paths.begin(), part.paths.end());
   }
   return lines;
 }
@@ -144,13 +148,13 @@ int CopyRestoreKit(const wchar_t* targetFolder, const wchar_t* sourceFolder, std
   for (const auto& file : kKit) {
     const std::wstring source = JoinPath(from, file[0]);
     const std::wstring target = JoinPath(targetFolder ? targetFolder : L"", file[1]);
-    if (CopyFileW(source.c_str(), target.c_str(), FALSE))
+    if (CopyStoredFile(source.c_str(), target.c_str()))
       continue;
     // A kit file that is missing beside the program is not part of this kit;
-    // one that could not be written (a full target) leaves no broken copy.
+    // one that could not be written (a full target) leaves the target's
+    // earlier file, never a broken copy.
     if (!IsExistingFile(source.c_str()))
       continue;
-    DeleteFileW(target.c_str());
     whole = 0;
     if (missing)
       missing->push_back(target);

@@ -81,7 +81,7 @@ int FinishSuccessfulRun(HWND owner, const std::wstring& target, const BackupResu
     ShowMessageById(kBackupCompleteText, owner, kMsgStyleBackupDone);
   // The run's outcome first: a report that could not be written or opened is
   // news about the report only.
-  ReportIfReportUnopened(owner, report.path, report.written, report.opened);
+  ReportIfReportUnopened(owner, report.path, report.written, report.opened, report.error);
   BackupSetRecord record = MakeFinishedBackupSetRecord(result, block, fullBackup, projectKind);
   if (RecordFinishedBackup(record, target.c_str()))
     return 1;

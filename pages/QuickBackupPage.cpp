@@ -364,7 +364,7 @@ int CQuickBackupPage::OnElementEvent(VepObj element, int code, intptr_t, void* c
     if (CBackupJob* job = GetBackupAppJob()) {
       ReportOutcome report;
       job->ShowFileListReport(&report);
-      ReportIfReportUnopened(page->MainWindow(), report.path, report.written, report.opened);
+      ReportIfReportUnopened(page->MainWindow(), report.path, report.written, report.opened, report.error);
     }
   } else if (which == "butn_rescan")
     page->OnRescan();

@@ -7,6 +7,7 @@
 #include "Owners.h"
 #include "RestoreIds.h"
 #include "RestoreWindow.h"
+#include "StoredFileWrite.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -38,11 +39,7 @@ void RecordStart(const CRestoreTexts& texts)
   const std::wstring title = texts.Module() ? texts.Get(IDS_TITLE) : L"missing";
   const std::string bytes = ToUtf8(std::wstring(L"command=") + GetCommandLineW() + L"\r\nfolder=" + folder +
                                    L"\r\nmodule=" + module + L"\r\nres=" + title + L"\r\n");
-  CFileHandle file(CreateFileW(log, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen())
-    return;
-  DWORD written = 0;
-  WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  WriteStoredFile(log, bytes);
 }
 
 std::wstring ProgramFolder()

@@ -1,4 +1,6 @@
 #include "HelpLinks.h"
+
+#include "TextUtil.h"
 #include "WaitCursor.h"
 
 #include "GeneralDialog.h"
@@ -60,12 +62,15 @@ HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring& target)
   return result;
 }
 
-void ReportIfReportUnopened(HWND owner, const std::wstring& path, int written, int opened)
+void ReportIfReportUnopened(HWND owner, const std::wstring& path, int written, int opened, DWORD error)
 {
   if (written && opened)
     return;
   const UiTextId text = written ? kReportNotOpenedText : kReportNotWrittenText;
-  ShowMessageText((LoadUiText(text) + L"\r\n" + path).c_str(), owner, kMsgStyleErrorClose);
+  std::wstring message = LoadUiText(text) + L"\r\n" + path;
+  if (!written && error != 0)
+    message += L"\r\n" + SystemErrorText(error);
+  ShowMessageText(message.c_str(), owner, kMsgStyleErrorClose);
 }
 
 HINSTANCE OpenRegistrationLink(HWND owner) { return OpenSettingLink(owner, settings::kProductRegistration); }

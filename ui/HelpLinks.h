@@ -18,8 +18,9 @@ HINSTANCE ReportIfUnopened(HINSTANCE result, const std::wstring& target);
 
 // The message for a text report that the user asked for or that a run opens
 // and that could not be written or that nothing could open; the report's
-// path follows the text. Nothing when it was written and opened.
-void ReportIfReportUnopened(HWND owner, const std::wstring& path, int written, int opened);
+// path follows the text, and for one not written the system's words for the
+// error of its write. Nothing when it was written and opened.
+void ReportIfReportUnopened(HWND owner, const std::wstring& path, int written, int opened, DWORD error = 0);
 
 // Web pages from [USER] of "HVBackup.set", opened with the shell; the shell's result.
 HINSTANCE OpenRegistrationLink(HWND owner);

@@ -2,12 +2,14 @@
 // that holds tens of thousands of planted names of the clean-up's form
 // (links, of processes that are not there, to a file elsewhere), as a table:
 // the median of some rounds, each save with a new folder. With "open", then
-// the opening of each store among the planted names, which looks at every
-// one of them as the program does (minutes for 50,000).
+// the opening of each store among the planted names, beside the same opening
+// with the clean-up of its folder (which looks at every one of them, minutes
+// for 50,000) done in line.
 //   plantedsaves_bench.exe [rounds] [names] [open]
 #include "BackupProject.h"
 #include "BackupSetFile.h"
 #include "ScheduleFile.h"
+#include "StaleSaveSweep.h"
 
 #include "BenchSupport.h"
 #include "HostLinks.h"
@@ -39,6 +41,8 @@ struct Store {
   // Saves the store into folder; ms is how long the save itself took.
   int (*save)(const std::wstring& folder, double& ms);
   int (*open)(const std::wstring& folder);
+  // The names the store's clean-up looks at in its folder.
+  const wchar_t* pattern;
 };
 
 int SaveBackupSet(const std::wstring& folder, double& ms)
@@ -100,9 +104,9 @@ int OpenProject(const std::wstring& folder)
 }
 
 const Store kStores[] = {
-    {"backup set", L"set.DUD", SaveBackupSet, OpenBackupSets},
-    {"schedule list", L"BackupSchedule.xml", SaveSchedules, OpenSchedules},
-    {"project", L"261214053000.xml", SaveProject, OpenProject},
+    {"backup set", L"set.DUD", SaveBackupSet, OpenBackupSets, L"*.DUD"},
+    {"schedule list", L"BackupSchedule.xml", SaveSchedules, OpenSchedules, L"BackupSchedule.xml"},
+    {"project", L"261214053000.xml", SaveProject, OpenProject, L"*.xml"},
 };
 
 }  // namespace
@@ -145,12 +149,23 @@ int wmain(int argc, wchar_t** argv)
     std::fflush(stdout);
   }
   const bool timeOpening = argc > 3 && wcscmp(argv[3], L"open") == 0;
+  // The opening hands the clean-up of its folder to the clean-up thread;
+  // beside it, that clean-up done in line, as the opening did it before.
   if (timeOpening)
-    std::printf("\n| store | opening among %lu planted, ms |\n|---|---:|\n", names);
+    std::printf("\n| store | opening among %lu planted, ms | with the clean-up in line, ms |\n|---|---:|---:|\n",
+                names);
   for (size_t s = 0; timeOpening && s < sizeof kStores / sizeof kStores[0]; ++s) {
     const Store& store = kStores[s];
     const std::wstring folder = planted[s * rounds]->Path();
-    std::printf("| %s | %.1f |\n", store.name, Ms([&] { store.open(folder); }));
+    WaitForStaleSaveRemoval();
+    const double opening = Ms([&] { store.open(folder); });
+    WaitForStaleSaveRemoval();
+    const double inLine = Ms([&] {
+      RemoveStaleSaveFiles(folder, store.pattern);
+      store.open(folder);
+    });
+    WaitForStaleSaveRemoval();
+    std::printf("| %s | %.1f | %.1f |\n", store.name, opening, inLine);
     std::fflush(stdout);
   }
   for (const auto& folder : planted)

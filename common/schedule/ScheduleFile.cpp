@@ -272,7 +272,7 @@ int CScheduleFile::Open(DWORD waitMs)
   if (!Lock(waitMs))
     return waitMs == INFINITE ? 0 : -1;
   // A save killed between writing and renaming leaves its temporary file.
-  RemoveStaleSaveFilesBeside(m_path);
+  RemoveStaleSaveFilesBesideSoon(m_path);
   FreeDocument();
   m_damaged = false;
   bool notReadNow = false;

@@ -34,7 +34,7 @@ void RemoveStaleProjectSaves(const std::wstring& path)
 {
   const std::wstring folder = ProjectFolder(path);
   if (!folder.empty())
-    RemoveStaleSaveFiles(folder, kProjectPattern);
+    RemoveStaleSaveFilesSoon(folder, kProjectPattern);
 }
 
 std::wstring ReplaceAll(const std::wstring& text, const std::wstring& from, const std::wstring& to)

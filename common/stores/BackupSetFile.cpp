@@ -64,7 +64,7 @@ std::wstring NewUserBackupSetPath()
 // Every save writes a new name, so a save killed in a folder leaves a
 // temporary file that no later save of the same name would take away: each
 // save and each reading of the folder removes those of ended processes.
-void RemoveStaleBackupSetSaves(const std::wstring& folder) { RemoveStaleSaveFiles(folder, kBackupSetPattern); }
+void RemoveStaleBackupSetSaves(const std::wstring& folder) { RemoveStaleSaveFilesSoon(folder, kBackupSetPattern); }
 
 }  // namespace
 

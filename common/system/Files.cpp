@@ -110,3 +110,14 @@ bool IsOwnEntryOf(HANDLE folder, HANDLE entry, const std::wstring& name)
   return CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()), actual.c_str(),
                               static_cast<int>(actual.size()), TRUE) == CSTR_EQUAL;
 }
+
+SetInformationCall FileInformationSetter()
+{
+  static const SetInformationCall call = [] {
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    return kernel != nullptr ? reinterpret_cast<SetInformationCall>(
+                                   reinterpret_cast<void*>(GetProcAddress(kernel, "SetFileInformationByHandle")))
+                             : nullptr;
+  }();
+  return call;
+}

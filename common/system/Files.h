@@ -62,3 +62,9 @@ bool IsOwnEntryOf(HANDLE folder, HANDLE entry, const std::wstring& name);
 // The FileVersion text of the program's own version block into a buffer of
 // MAX_PATH characters; 0 when it cannot be read.
 int GetProgramFileVersion(wchar_t* buffer);
+
+// SetFileInformationByHandle, a call of Vista and later: null on a system
+// before it, which has no file links either (there a file is deleted and
+// renamed by its name).
+using SetInformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+SetInformationCall FileInformationSetter();

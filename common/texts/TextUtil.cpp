@@ -119,3 +119,17 @@ void CopyTextCut(wchar_t* field, size_t capacity, const wchar_t* text)
     wmemcpy(field, text, length);
   field[length] = L'\0';
 }
+
+std::wstring SystemErrorText(DWORD error)
+{
+  wchar_t* words = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  std::wstring text = length > 0 && words != nullptr ? std::wstring(words, length) : std::wstring();
+  if (words != nullptr)
+    LocalFree(words);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+    text.pop_back();
+  return text.empty() ? L"error " + std::to_wstring(error) : text;
+}

@@ -54,3 +54,7 @@ int StrPrintf(wchar_t* buffer, size_t capacity, const wchar_t* format, ...);
 // A null node or name gives null and leaves *found as it was.
 xmlNodePtr FindXmlElement(xmlNodePtr node, int* found, const xmlChar* name, const xmlChar* attribute,
                           const xmlChar* value);
+
+// The system's own words for one of its error codes (FormatMessage), without
+// the line end it ends with; "error <code>" when it has none.
+std::wstring SystemErrorText(DWORD error);

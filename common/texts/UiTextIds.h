@@ -165,6 +165,7 @@
   X(kRunKitFailedFullText, 420)      /* the missing files follow */                     \
   X(kRunMarkerFailedFullText, 421)   /* its path follows */                             \
   X(kRunNotRecordedText, 422)                                                           \
+  X(kRunCategoryCopyFailedText, 425) /* its path follows */                             \
   /* Why a folder of a selection was not copied, after its path in a report. */         \
   X(kFolderUnlistedText, 430)                                                           \
   X(kFolderEarlierBackupText, 431)                                                      \
@@ -195,6 +196,7 @@
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \
   X(kReportNotWrittenText, 4441)                                                        \
+  X(kExtensionListsNotSavedText, 4445) /* the files and why follow */                   \
   /* A drive's type in the drive list, by its kind, where the shell names none. */      \
   X(kRemovableDriveTypeText, 4524)                                                      \
   X(kLocalDiskTypeText, 4525)                                                           \

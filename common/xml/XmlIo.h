@@ -8,6 +8,8 @@
 #include <string>
 
 #include "Owners.h"
+#include "StaleSaveSweep.h"
+#include "StoredFileWrite.h"
 
 // The first element child of parent named exactly name (UTF-8); null when none.
 xmlNodePtr FindChildElement(xmlNodePtr parent, const xmlChar* name);
@@ -20,28 +22,6 @@ wchar_t* Utf8ToUtf16(const xmlChar* text);
 // The same conversions into owned strings; a null or empty text gives "".
 std::wstring Utf8ToWideString(const xmlChar* text);
 std::string WideToUtf8String(const wchar_t* text);
-
-// Writes the bytes to a temporary file beside path, every write checked,
-// reads the file back and puts it in place of path only when it holds the
-// bytes whole: a full disk, a file size limit or a write that failed leaves
-// the earlier file as it was, and the answer is 0. Temporary files of ended
-// processes beside path go on the clean-up thread (StaleSaveSweep.h). 1 when
-// the new file is in place.
-// The temporary file, "<path>.<process id>-<number>.tmp" with a number no
-// other process can foresee, is an entry the save makes new: a name that
-// stands (a file, a link, a folder) is never opened but passed over for
-// another. It is written, read back and renamed onto path through the one
-// handle that made it, and no other program may open it meanwhile.
-int WriteStoredFile(const wchar_t* path, const std::string& bytes);
-// The numbers of the temporary files' names: the system's random numbers,
-// or (for the tests that plant names where a save will look) the source
-// given; false from it fails the save. Null gives back the system's.
-using SaveNumberSource = bool (*)(unsigned long long& number);
-void SetSaveNumberSource(SaveNumberSource source);
-// From now on every write of WriteStoredFile fails, as on a full disk, once
-// bytes bytes of its file are written; SIZE_MAX (the start) lets all pass.
-// For the tests of failing saves.
-void SetStoredWriteLimit(size_t bytes);
 
 // Writes the document in the encoding it declares (as xmlDocDump would),
 // through WriteStoredFile. The result is the number of bytes written, 0 on
@@ -65,8 +45,8 @@ int SaveXmlFileEncoded(const wchar_t* path, xmlDocPtr document, const char* enco
 xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bool* notReadNow = nullptr);
 
 // Parses the file (as LoadXmlFile with no encoding and no options) and finds
-// its root element; first removes what saves of ended processes left beside
-// it (RemoveStaleSaveFilesBeside). A document without a root element is a failed load like
+// its root element; asks for what saves of ended processes left beside it to
+// go (RemoveStaleSaveFilesBesideSoon), without waiting for it. A document without a root element is a failed load like
 // one that cannot be read: the owner is empty and root null. *notReadNow as
 // LoadXmlFile gives it.
 CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root, bool* notReadNow = nullptr);
@@ -83,11 +63,3 @@ void EnsureXmlLibrary();
 std::wstring XmlNodeText(xmlNodePtr node);
 // The attribute as a wide string; false (and value untouched) when absent.
 bool XmlGetAttribute(xmlNodePtr node, const char* name, std::wstring& value);
-
-// A save killed between writing its temporary file and renaming it leaves the
-// file. Deletes those in folder whose target matches targetPattern (a name, or
-// "*" and an ending such as "*.DUD") and whose process has ended; those of
-// living processes (this one included) and every other name stay.
-void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPattern);
-// The same for the one target named by the path.
-void RemoveStaleSaveFilesBeside(const std::wstring& target);

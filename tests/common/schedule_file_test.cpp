@@ -2,6 +2,7 @@
 #include "ProductIdentity.h"
 #include "ScheduleFile.h"
 #include "ScheduleManager.h"
+#include "StaleSaveSweep.h"
 
 #include "StoreTestSupport.h"
 
@@ -125,6 +126,8 @@ TEST_F(ScheduleList, OpeningRemovesSaveFilesLeftByEndedProcesses)
     CScheduleFile opened;
     ASSERT_EQ(opened.Open(), 1);
   }
+  // The opening hands the clean-up to the clean-up thread.
+  WaitForStaleSaveRemoval();
   EXPECT_FALSE(FileExistsAt(ended.c_str()));
   EXPECT_TRUE(FileExistsAt(running.c_str())) << "a save of a living process is its own";
   EXPECT_TRUE(FileExistsAt(other.c_str())) << "not a save's name";

@@ -209,6 +209,8 @@ TEST_F(StaleSaves, OpeningAStoreRemovesOnlyTheSavesOfEndedProcesses)
     ASSERT_TRUE(WriteBytes(folder.File(otherTemp.c_str()), "<partial"));
 
     EXPECT_GE(store.open(folder.Path()), 1) << store.name;
+    // The opening hands its clean-up to the clean-up thread as well.
+    WaitForStaleSaveRemoval();
     for (const std::wstring& name : gone)
       EXPECT_FALSE(FileExistsAt(folder.File(name.c_str())))
           << store.name << ": " << std::string(name.begin(), name.end());
@@ -221,6 +223,35 @@ TEST_F(StaleSaves, OpeningAStoreRemovesOnlyTheSavesOfEndedProcesses)
   TerminateProcess(living.hProcess, 0);
   for (HANDLE handle : {living.hProcess, living.hThread, ended.hProcess, ended.hThread})
     CloseHandle(handle);
+}
+
+// An opening of a store (the schedule list a window opens, a project a run
+// reads) never waits for the clean-up of its folder: with the clean-up
+// thread held, each opening reads its store and leaves the stale saves to
+// it, which removes them once let go.
+TEST_F(StaleSaves, AnOpeningNeverWaitsForTheCleanUp)
+{
+  PROCESS_INFORMATION ended{};
+  ASSERT_TRUE(StartSelf(L"--exit", ended));
+  ASSERT_EQ(WaitForSingleObject(ended.hProcess, 30000), WAIT_OBJECT_0);
+  for (const SaveStore& store : kStores) {
+    SCOPED_TRACE(store.name);
+    TestFolder folder;
+    store.save(folder.Path(), 0);
+    WaitForStaleSaveRemoval();
+    const std::wstring stale = folder.File(TempName(store.target, ended.dwProcessId).c_str());
+    ASSERT_TRUE(WriteBytes(stale, "<partial"));
+    HoldStaleSaveRemoval(true);
+    const int read = store.open(folder.Path());
+    const bool leftToTheCleanUp = FileExistsAt(stale);
+    HoldStaleSaveRemoval(false);
+    EXPECT_GE(read, 1);
+    EXPECT_TRUE(leftToTheCleanUp) << "the opening did the clean-up itself";
+    WaitForStaleSaveRemoval();
+    EXPECT_FALSE(FileExistsAt(stale)) << "the clean-up thread removes it";
+  }
+  CloseHandle(ended.hProcess);
+  CloseHandle(ended.hThread);
 }
 
 // Drive L: is prepared from the host side before this case runs (see
@@ -269,6 +300,7 @@ TEST_F(StaleSaves, TenKillsDuringSavesThenOneOpenLeaveNoTemporaryFile)
     }
     const size_t left = TempFiles(folder).size();
     const int read = store.open(folder.Path());
+    WaitForStaleSaveRemoval();
     std::printf("%-14s %zu temporary files after 10 kills; the open read %d\n", store.name, left, read);
     const std::vector<std::wstring> remaining = TempFiles(folder);
     EXPECT_TRUE(remaining.empty()) << store.name << ": " << std::string(remaining[0].begin(), remaining[0].end());

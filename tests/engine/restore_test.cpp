@@ -9,6 +9,7 @@
 #include "Process.h"
 #include "RestoreDriver.h"
 #include "RestoreLauncher.h"
+#include "../common/HostLinks.h"
 #include "../common/TestWaits.h"
 
 using namespace testkit;
@@ -68,6 +69,23 @@ TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder)
   EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
   EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
   EXPECT_NE(started.find(" /F:\"E:\\x.DUD\""), std::string::npos) << started;
+}
+
+// The program's record is written as every file of the programs is: a link
+// planted at its name is replaced, and the file it leads to kept.
+TEST_F(RestoreLauncherTest, TheRecordReplacesALinkAtItsName)
+{
+  const std::wstring victim = FreshFolder(L'D', L"-elsewhere") + L"notes.txt";
+  WriteBytes(victim, "the user's own file");
+  ASSERT_TRUE(host_links::MakeLink(m_record, victim)) << "not under Wine?";
+  std::wstring target = m_folder + L"Lost kit";
+  CreateDirectoryW(target.c_str(), nullptr);
+  ASSERT_EQ(LaunchRestoreProgram(target.c_str(), L"E:\\x.DUD"), 1);
+  std::string started = WaitForRecord(m_record);
+  EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
+  EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
+  EXPECT_EQ(ReadBytes(victim), "the user's own file");
+  host_links::RemoveLinksBelow(m_folder);
 }
 
 TEST_F(RestoreLauncherTest, BackupSetRecordGivesFolderAndFile)

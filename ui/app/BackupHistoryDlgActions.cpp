@@ -162,7 +162,7 @@ void CBackupHistoryDlg::RestoreSelected()
   if (LaunchRestoreProgram(data->record.saveTo, data->record.destDudFile) == 0) {
     ReportOutcome report;
     WriteRestoreReportAndOpen(data->record, &report);
-    ReportIfReportUnopened(m_hWindow, report.path, report.written, report.opened);
+    ReportIfReportUnopened(m_hWindow, report.path, report.written, report.opened, report.error);
   }
 }
 

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include "Owners.h"
-#include "Files.h"
+#include "StoredFileWrite.h"
 #include "SysUtil.h"
 
 std::wstring BuildExtensionListText(const CategoryTree& tree)
@@ -20,18 +19,26 @@ std::wstring BuildExtensionListText(const CategoryTree& tree)
   return text;
 }
 
-int WriteExtensionListFile(const CategoryTree& tree, int include)
+int WriteExtensionListFile(const CategoryTree& tree, int include, DWORD* error)
+{
+  if (error != nullptr)
+    *error = ERROR_SUCCESS;
+  const std::wstring path = ExtensionListFilePath(include);
+  if (path.empty()) {
+    if (error != nullptr)
+      *error = ERROR_PATH_NOT_FOUND;
+    return 0;
+  }
+  const std::wstring text = BuildExtensionListText(tree);
+  const std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+  return WriteStoredFile(path.c_str(), bytes, error);
+}
+
+std::wstring ExtensionListFilePath(int include)
 {
   wchar_t path[MAX_PATH] = L"";
   lstrcpynW(path, include ? kIncludeListFileName : kExcludeListFileName, MAX_PATH);
   if (!RelocateToUserAppDataFolder(path))
-    return 0;
-  CFileHandle file(CreateFileForWrite(path));
-  if (!file.IsOpen() || file.Get() == nullptr)
-    return 0;
-  std::wstring text = BuildExtensionListText(tree);
-  DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-  DWORD written = 0;
-  BOOL ok = bytes == 0 || WriteFile(file.Get(), text.data(), bytes, &written, nullptr);
-  return ok && written == bytes ? 1 : 0;
+    return std::wstring();
+  return path;
 }

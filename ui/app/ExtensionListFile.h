@@ -4,6 +4,8 @@
 // without extensions. Other programs read these files byte for byte.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "CategoryTree.h"
@@ -15,5 +17,10 @@ constexpr wchar_t kExcludeListFileName[] = L"BackupExclude.dat";
 std::wstring BuildExtensionListText(const CategoryTree& tree);
 
 // Writes the include list (include nonzero) or the exclude list from its
-// tree. 1 when the file was written; a file that cannot be created is skipped.
-int WriteExtensionListFile(const CategoryTree& tree, int include);
+// tree, as every file of the program is written (StoredFileWrite.h): a link
+// at the name is replaced, never followed, and a write the disk refuses
+// leaves the earlier list whole. 1 when the file was written; 0 with the
+// system's code in *error, when given.
+int WriteExtensionListFile(const CategoryTree& tree, int include, DWORD* error = nullptr);
+// Where the list lies: the per-user product folder; "" when it has none.
+std::wstring ExtensionListFilePath(int include);

@@ -44,7 +44,9 @@ class COptionsDlg : public CSkinDialogBase {
   void LoadPersonalOptions(int defaults);
   void AddFileType();
   void RemoveFileType();
-  void SaveOptions();
+  // Saves every store; 0 (and the user told) when the file-type lists could
+  // not be written.
+  int SaveOptions();
 
   int CurrentTab() const { return m_tab; }
   // The include list unless "rado_exclude" is set, else the exclude list;

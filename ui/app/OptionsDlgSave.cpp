@@ -7,7 +7,11 @@
 
 #include "ApplicationStores.h"
 #include "ExtensionListFile.h"
+#include "GeneralDialog.h"
 #include "OptionsFilterRows.h"
+#include "TextUtil.h"
+#include "UiText.h"
+#include "UiTextIds.h"
 
 namespace {
 
@@ -66,7 +70,7 @@ void COptionsDlg::SaveSetOptions(const SetElements& names, const CDriveListView&
   set.excludeSmallSelected = CheckOf(names.small);
 }
 
-void COptionsDlg::SaveOptions()
+int COptionsDlg::SaveOptions()
 {
   SaveSetOptions(kQuickElements, m_quickDrives, m_selection.quickSet);
   SaveSetOptions(kPersonalElements, m_personalDrives, m_selection.personalSet);
@@ -84,17 +88,29 @@ void COptionsDlg::SaveOptions()
   }
 
   if (GetApplicationSelection() == nullptr)
-    return;
+    return 1;
   SaveApplicationCategorySets();
   SaveApplicationBackupOptions();
-  WriteExtensionListFile(m_selection.filters.excludeTree, 0);
-  WriteExtensionListFile(m_selection.filters.includeTree, 1);
+  // Every run reads these lists: one that could not be written is told and
+  // the dialog stays open with them, never closed as saved.
+  std::wstring unsaved;
+  for (int include = 0; include <= 1; ++include) {
+    DWORD error = 0;
+    if (WriteExtensionListFile(include ? m_selection.filters.includeTree : m_selection.filters.excludeTree, include,
+                               &error))
+      continue;
+    unsaved += L"\r\n" + ExtensionListFilePath(include) + L"\r\n" + SystemErrorText(error);
+  }
+  if (unsaved.empty())
+    return 1;
+  ShowMessageText((LoadUiText(kExtensionListsNotSavedText) + unsaved).c_str(), GetHwnd(), kMsgStyleErrorClose);
+  return 0;
 }
 
 void COptionsDlg::EndDialogOk()
 {
-  SaveOptions();
-  CSkinDialog::EndDialogOk();
+  if (SaveOptions())
+    CSkinDialog::EndDialogOk();
 }
 
 void ShowOptionsDialog()

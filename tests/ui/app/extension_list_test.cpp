@@ -3,7 +3,9 @@
 #include <string>
 
 #include "../../common/TestFiles.h"
+#include "../../common/HostLinks.h"
 #include "ExtensionListFile.h"
+#include "StoredFileWrite.h"
 #include "SysUtil.h"
 
 namespace {
@@ -23,6 +25,18 @@ std::string ReadUserFile(const wchar_t* name)
   lstrcpynW(path, name, MAX_PATH);
   RelocateToUserAppDataFolder(path);
   return ReadBytes(path);
+}
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written = 0;
+  const bool ok =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  CloseHandle(file);
+  return ok;
 }
 
 TEST(ExtensionListText, FullStopsAroundEveryExtensionInTreeOrder)
@@ -65,6 +79,58 @@ TEST(ExtensionListFile, WritesUtf16WithoutMarkOrTerminator)
   ASSERT_EQ(WriteExtensionListFile(FilterTree({}), 1), 1);
   EXPECT_EQ(ReadUserFile(kIncludeListFileName).size(), 0u);
   EXPECT_EQ(ReadUserFile(kExcludeListFileName).size(), 10u);
+}
+
+// Both lists, each with a link planted at its name (the user's file it leads
+// to is kept) and with a write the disk refuses (the earlier list is kept,
+// the failure told with the system's code).
+TEST(ExtensionListFile, ALinkAtTheNameIsReplacedAndARefusedWriteKeepsTheList)
+{
+  wchar_t folder[MAX_PATH] = L"uv-extension-lists";
+  ASSERT_NE(RelocateToUserAppDataFolder(folder), 0);
+  CreateDirectoryW(folder, nullptr);
+  const std::wstring victim = std::wstring(folder) + L"\\notes.txt";
+  const std::string kept = "the user's own notes";
+  const struct {
+    const char* name;
+    int include;
+    const wchar_t* file;
+    const char* bytes;
+    size_t size;
+  } cases[] = {
+      {"include", 1, kIncludeListFileName,
+       ".\0J\0P\0G\0.\0M\0P\0"
+       "3\0.\0",
+       18},
+      {"exclude", 0, kExcludeListFileName,
+       ".\0J\0P\0G\0.\0M\0P\0"
+       "3\0.\0",
+       18},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wchar_t path[MAX_PATH] = L"";
+    lstrcpynW(path, c.file, MAX_PATH);
+    ASSERT_NE(RelocateToUserAppDataFolder(path), 0);
+    DeleteFileW(path);
+    ASSERT_TRUE(WriteBytes(victim, kept));
+    ASSERT_TRUE(host_links::MakeLink(path, victim)) << "not under Wine?";
+    DWORD error = 0;
+    EXPECT_EQ(WriteExtensionListFile(FilterTree({L"JPG", L"MP3"}), c.include, &error), 1);
+    EXPECT_EQ(ReadBytes(victim), kept);
+    EXPECT_EQ(ReadBytes(path), std::string(c.bytes, c.size));
+    EXPECT_EQ(GetFileAttributesW(path) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+
+    // A full disk: nothing of the new list, all of the earlier one.
+    SetStoredWriteLimit(0);
+    const int written = WriteExtensionListFile(FilterTree({L"DOC"}), c.include, &error);
+    SetStoredWriteLimit(SIZE_MAX);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(ReadBytes(path), std::string(c.bytes, c.size));
+  }
+  DeleteFileW(victim.c_str());
+  RemoveDirectoryW(folder);
 }
 
 }  // namespace

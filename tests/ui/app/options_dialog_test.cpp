@@ -10,6 +10,7 @@
 #include "DriveSettings.h"
 #include "FilterStore.h"
 #include "OptionsDlg.h"
+#include "StoredFileWrite.h"
 #include "UiTextIds.h"
 #include "../../common/TestWaits.h"
 
@@ -276,6 +277,42 @@ TEST_F(OptionsDialogTest, OkWithEmptyListsWritesEmptyExtensionListFiles)
   EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupInclude.dat")), "");
   EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupExclude.dat")), "");
   EXPECT_EQ(Selection().filters.chosenListEmpty, 1);
+}
+
+// A file-type list that cannot be written (a full disk) is told, and the
+// dialog stays open with the lists as the user left them; the earlier lists
+// stay whole. An empty list takes no byte, so only the other one fails.
+TEST_F(OptionsDialogTest, ListsThatCannotBeSavedAreToldAndTheDialogStaysOpen)
+{
+  ASSERT_EQ(OkWithExcludedTypes({{L"tmp", L"Temporary"}}), kDialogOk);
+  const std::string include = ReadBytesOrMissing(UserFile(L"BackupInclude.dat"));
+  const std::string exclude = ReadBytesOrMissing(UserFile(L"BackupExclude.dat"));
+  ASSERT_EQ(exclude, Utf16Bytes(L".TMP."));
+  std::shared_ptr<Shown> shown;
+  bool stillOpen = false;
+  std::vector<std::wstring> rows;
+  const int result = RunDialog([&](HWND window, COptionsDlg&) {
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    VepTestClick(window, "rado_exclude");
+    VepTestPump(50);
+    AddFileType(window, L"bak", L"Copies");
+    SetStoredWriteLimit(0);
+    shown = ClickExpectingMessage(window, "butn_ok", Answer::Ok);
+    SetStoredWriteLimit(SIZE_MAX);
+    stillOpen = IsWindow(window) && IsWindowVisible(window);
+    rows = ListRows(window, "comb_popup_exclude");
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_EQ(result, kDialogCancel);
+  ASSERT_TRUE(shown && shown->opened) << "no message";
+  EXPECT_EQ(shown->text.find(UiText(kExtensionListsNotSavedText)), 0u);
+  EXPECT_NE(shown->text.find(UserFile(L"BackupExclude.dat")), std::wstring::npos);
+  EXPECT_EQ(shown->text.find(UserFile(L"BackupInclude.dat")), std::wstring::npos);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"Temporary(*.tmp)", L"Copies(*.bak)"}));
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupExclude.dat")), exclude);
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupInclude.dat")), include);
 }
 
 TEST_F(OptionsDialogTest, CancelChangesNothing)
