@@ -101,17 +101,7 @@ class ScheduleRefusal : public ScheduleCase {
 
   // A file whose copy lasts far longer than a start of the program takes
   // (sparse: quick to make, long to copy): a run that is to be stopped.
-  void AddLargeFile()
-  {
-    const std::wstring big = m_source + L"zz-large.jpg";
-    HANDLE file = CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER size;
-    size.QuadPart = 512LL << 20;
-    ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
-    ASSERT_TRUE(SetEndOfFile(file));
-    CloseHandle(file);
-  }
+  void AddLargeFile() { ASSERT_TRUE(WriteSparseFile(m_source + L"zz-large.jpg", 512LL << 20)); }
 
   std::unique_ptr<Process> Start()
   {
