@@ -145,9 +145,12 @@ HTREEITEM ChildForPath(CFileSelectionTree& tree, HTREEITEM parent, const std::ws
   return nullptr;
 }
 
-HTREEITEM ItemForPath(CFileSelectionTree& tree, const std::wstring& path)
+namespace {
+
+// The item of the path below start, opened down to it.
+HTREEITEM ItemBelow(CFileSelectionTree& tree, HTREEITEM start, const std::wstring& path)
 {
-  HTREEITEM item = tree.GetMyComputerItem();
+  HTREEITEM item = start;
   while (item) {
     FileSelectionItem* record = tree.GetRecord(item);
     if (record && SamePath(record->path, path))
@@ -155,6 +158,13 @@ HTREEITEM ItemForPath(CFileSelectionTree& tree, const std::wstring& path)
     item = ChildForPath(tree, item, path);
   }
   return nullptr;
+}
+
+}  // namespace
+
+HTREEITEM ItemForPath(CFileSelectionTree& tree, const std::wstring& path)
+{
+  return ItemBelow(tree, tree.GetMyComputerItem(), path);
 }
 
 FileSelectionItem* FileRecord(CFileSelectionTree& tree, HTREEITEM folder, const std::wstring& path)
@@ -179,14 +189,7 @@ FileCheckState ShownState(CFileSelectionTree& tree, HTREEITEM item) { return tre
 
 HTREEITEM DesktopItemForPath(CFileSelectionTree& tree, const std::wstring& path)
 {
-  HTREEITEM item = tree.GetMyDocumentsItem();
-  while (item) {
-    FileSelectionItem* record = tree.GetRecord(item);
-    if (record && SamePath(record->path, path))
-      return item;
-    item = ChildForPath(tree, item, path);
-  }
-  return nullptr;
+  return ItemBelow(tree, tree.GetMyDocumentsItem(), path);
 }
 
 std::wstring SpecialFolderPath(int csidl)
