@@ -92,8 +92,7 @@ class ScheduleRefusal : public ScheduleCase {
   void SetUp() override
   {
     ScheduleCase::SetUp();
-    for (int i = 0; i < 20; ++i)
-      WriteBytes(m_source + L"f" + std::to_wstring(i) + L".jpg", Pattern(20000 + i));
+    WritePhotos(m_source, 20);
     m_project = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
     AddSchedule(m_project);
     m_target = m_destination + L"Nightly";

@@ -59,8 +59,7 @@ class ScheduleStop : public ScheduleCase, public ::testing::WithParamInterface<S
     WriteBytes(m_destination + L"keep.txt", "the user's");
     // A selection whose copy lasts far longer than any of the stops below
     // takes to come: small files, then one large file.
-    for (int i = 0; i < 20; ++i)
-      WriteBytes(m_source + L"f" + std::to_wstring(i) + L".jpg", Pattern(20000 + i));
+    WritePhotos(m_source, 20);
     ASSERT_TRUE(WriteSparseFile(m_source + L"zz-large.jpg", 512LL << 20));
     m_project = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
     AddSchedule(m_project);
@@ -141,8 +140,7 @@ class TwoStarts : public ScheduleCase, public ::testing::WithParamInterface<DWOR
   void SetUp() override
   {
     ScheduleCase::SetUp();
-    for (int i = 0; i < 126; ++i)
-      WriteBytes(m_source + L"f" + std::to_wstring(i) + L".jpg", Pattern(20000 + i));
+    WritePhotos(m_source, 126);
     m_first = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
     m_second = m_first;
   }
