@@ -3,10 +3,8 @@
 // drop-down list lies over no native window (a native edit would be painted
 // over the list). The schedule pages are looked at with each kind of schedule
 // and with each of their lists open. Pictures of the pages go to artefacts.
-#include "../ui/app/MainFrameTestSupport.h"
 
-#include "BackupProgramTestSupport.h"
-#include "WizardPages.h"
+#include "WizardPagesFrameTest.h"
 
 #include <VepTestHook.h>
 
@@ -63,16 +61,8 @@ std::wstring LocaleTag()
   return name;
 }
 
-class PageLayout : public MainFrameTest {
+class PageLayout : public WizardPagesFrameTest {
  protected:
-  void RegisterPages() override { RegisterWizardPages(); }
-  const wchar_t* SkinFolder() const override { return L"UI"; }
-  void SetUp() override
-  {
-    backup_program_test::ResetUserState();
-    MainFrameTest::SetUp();
-  }
-
   void ShowPage(int page, int backupType)
   {
     m_app->GetJob()->SetBackupType(backupType);

@@ -4,7 +4,7 @@
 // project file, the category copy and the schedule record are checked field
 // by field; the program's schedule-only mode then runs a stored record and
 // makes the backup. A failing step of Schedule it leaves nothing behind.
-#include "../ui/app/MainFrameTestSupport.h"
+#include "WizardPagesFrameTest.h"
 
 #include "BackupProgramTestSupport.h"
 #include "BackupProject.h"
@@ -59,15 +59,11 @@ void DeleteStoredSchedule(const std::wstring& key)
 
 // The program's application object and main window in the test process,
 // over the program's own skins, with the program's pages.
-class SchedulePagesTest : public MainFrameTest {
+class SchedulePagesTest : public WizardPagesFrameTest {
  protected:
-  void RegisterPages() override { RegisterWizardPages(); }
-  const wchar_t* SkinFolder() const override { return L"UI"; }
   void SetUp() override
   {
-    // The categories seeded afresh and both sets searching only the tests' own drive.
-    backup_program_test::ResetUserState();
-    MainFrameTest::SetUp();
+    WizardPagesFrameTest::SetUp();
     ASSERT_TRUE(GetUserDataFolder(m_projects, kDefaultUserDataSubfolder));
     CreateDirectoryW(m_projects.c_str(), nullptr);
     m_projectsBefore = NamesIn(m_projects, L"*.xml");
@@ -81,7 +77,7 @@ class SchedulePagesTest : public MainFrameTest {
         DeleteStoredSchedule(record.key);
     for (const std::wstring& name : NewProjectFiles())
       DeleteFileW((m_projects + L"\\" + name).c_str());
-    MainFrameTest::TearDown();
+    WizardPagesFrameTest::TearDown();
   }
 
   std::vector<std::wstring> NewProjectFiles() const

@@ -148,4 +148,22 @@ bool HostSymlink(const std::wstring& folder, const std::wstring& target, const s
   return RunHostTool(L"ln", L"-s \"" + target + L"\" \"" + name + L"\"", folder) && WaitListed(folder, name);
 }
 
+std::vector<std::wstring> DottedNames() { return {L"...", L"....", L". .", L".. ", L" ..", L"CON.", L"a.", L"b "}; }
+
+bool MakeDottedMirror(const std::wstring& mirrorTop, const std::vector<std::wstring>& names,
+                      std::map<std::wstring, std::string>& made, std::wstring& failed)
+{
+  for (const std::wstring& name : names) {
+    const std::string bytes(name.begin(), name.end());
+    if (!HostFile(mirrorTop + L"files", name, "file " + bytes) || !HostFolder(mirrorTop + L"dirs", name) ||
+        !HostFile(mirrorTop + L"dirs", name + L"\\in.txt", "folder " + bytes)) {
+      failed = name;
+      return false;
+    }
+    made[L"files\\" + name] = "file " + bytes;
+    made[L"dirs\\" + name + L"\\in.txt"] = "folder " + bytes;
+  }
+  return true;
+}
+
 }  // namespace restoretest

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,16 @@ bool HostFile(const std::wstring& folder, const std::wstring& name, const std::s
 bool HostFolder(const std::wstring& folder, const std::wstring& name);
 // A symbolic link named name in folder to target (a host path, relative to folder).
 bool HostSymlink(const std::wstring& folder, const std::wstring& target, const std::wstring& name);
+
+// Names of dots and blanks alone, and a device's name with a dot at its end:
+// names of their own where a backup keeps them.
+std::vector<std::wstring> DottedNames();
+// For each name, below mirrorTop (whose folders "files" and "dirs" exist):
+// files\<name> holding "file <name>" and dirs\<name>\in.txt holding
+// "folder <name>", made with the host's tools. What was made goes into made
+// (relative to mirrorTop, with its bytes); false, with failed naming the name,
+// when an entry could not be made.
+bool MakeDottedMirror(const std::wstring& mirrorTop, const std::vector<std::wstring>& names,
+                      std::map<std::wstring, std::string>& made, std::wstring& failed);
 
 }  // namespace restoretest

@@ -32,6 +32,17 @@ std::vector<std::wstring> TemporaryCopiesBeside(const std::wstring& target)
   return copies;
 }
 
+// A backup-set file at path, as the engine writes it, of a backup named
+// projectName that was saved to saveTo (either may be empty).
+bool WriteSet(const std::wstring& path, const wchar_t* projectName, const std::wstring& saveTo = L"")
+{
+  auto record = std::make_unique<BackupSetRecord>();
+  wcscpy(record->projectName, projectName);
+  wcscpy(record->saveTo, saveTo.c_str());
+  CBackupSetFile file;
+  return file.Write(*record, path.c_str());
+}
+
 // A backup as the engine leaves it: the mirror, the kit's files and the
 // backup-set file in the target folder.
 void MakeBackup(const std::wstring& target, const std::wstring& setFile, const std::wstring& saveTo)
@@ -42,11 +53,7 @@ void MakeBackup(const std::wstring& target, const std::wstring& setFile, const s
   WriteBytes(target + L"C\\Docs\\letter.txt", "letter");
   WriteBytes(target + L"uFaldor.exe", "kit");
   WriteBytes(target + L"Autorun.inf", "kit");
-  auto record = std::make_unique<BackupSetRecord>();
-  wcscpy(record->projectName, L"Holiday");
-  wcscpy(record->saveTo, saveTo.c_str());
-  CBackupSetFile file;
-  ASSERT_TRUE(file.Write(*record, setFile.c_str()));
+  ASSERT_TRUE(WriteSet(setFile, L"Holiday", saveTo));
 }
 
 std::vector<std::string> Listing(const CBackupContents& contents)
@@ -93,10 +100,7 @@ TEST(BackupContentsTest, MissingDamagedOrOrphanedSetFilesKeepWhatWasLoaded)
   const std::wstring other = FreshFolder(L'D', L".other");
   WriteBytes(other + L"damaged.DUD", "<BACKUPSET><BACKUP><PROJECTNAME>Hal");
   WriteBytes(other + L"text.DUD", "not xml at all");
-  auto orphan = std::make_unique<BackupSetRecord>();
-  wcscpy(orphan->saveTo, L"X:\\nowhere");
-  CBackupSetFile file;
-  ASSERT_TRUE(file.Write(*orphan, (other + L"orphan.DUD").c_str()));
+  ASSERT_TRUE(WriteSet(other + L"orphan.DUD", L"", L"X:\\nowhere"));
 
   CBackupContents contents;
   ASSERT_EQ(contents.Load((target + L"set.DUD").c_str()), BackupLoad::Loaded);
@@ -217,10 +221,7 @@ TEST(BackupContentsTest, AMissingMirrorNamesTheFolderTheRecordGives)
 {
   const std::wstring other = FreshFolder(L'D');
   for (const wchar_t* saveTo : {L"X:\\nowhere", L""}) {
-    auto orphan = std::make_unique<BackupSetRecord>();
-    wcscpy(orphan->saveTo, saveTo);
-    CBackupSetFile file;
-    ASSERT_TRUE(file.Write(*orphan, (other + L"orphan.DUD").c_str()));
+    ASSERT_TRUE(WriteSet(other + L"orphan.DUD", L"", saveTo));
     CBackupContents contents;
     EXPECT_EQ(contents.Load((other + L"orphan.DUD").c_str()), BackupLoad::MirrorMissing);
     EXPECT_EQ(contents.MissingTargetFolder(), saveTo);
@@ -887,10 +888,7 @@ TEST(BackupContentsTest, PathsLongerThanMaxPathAreListedAndRestored)
   WriteBytes(L"\\\\?\\" + deep + inner + L"one.txt", "one");
   WriteBytes(L"\\\\?\\" + deep + inner + L"two.txt", "two");
   ASSERT_GT(deep.size() + inner.size(), static_cast<size_t>(MAX_PATH));
-  auto record = std::make_unique<BackupSetRecord>();
-  wcscpy(record->projectName, L"Long");
-  CBackupSetFile file;
-  ASSERT_TRUE(file.Write(*record, (deep + L"set.DUD").c_str()));
+  ASSERT_TRUE(WriteSet(deep + L"set.DUD", L"Long"));
   CBackupContents contents;
   ASSERT_EQ(contents.Load((deep + L"set.DUD").c_str()), BackupLoad::Loaded);
   std::vector<int> files;
@@ -928,10 +926,7 @@ TEST(BackupContentsTest, NamesEndingInADotOrABlankAreListedAndRestoredAsSpelled)
     fixture::MakeFolders(L"\\\\?\\" + target + relative.substr(0, relative.find_last_of(L'\\')));
     WriteBytes(L"\\\\?\\" + target + relative, bytes);
   }
-  auto record = std::make_unique<BackupSetRecord>();
-  wcscpy(record->projectName, L"Odd");
-  CBackupSetFile file;
-  ASSERT_TRUE(file.Write(*record, (target + L"set.DUD").c_str()));
+  ASSERT_TRUE(WriteSet(target + L"set.DUD", L"Odd"));
   CBackupContents contents;
   ASSERT_EQ(contents.Load((target + L"set.DUD").c_str()), BackupLoad::Loaded);
   EXPECT_TRUE(contents.LeftOut().empty());
@@ -968,7 +963,7 @@ TEST(BackupContentsTest, NamesEndingInADotOrABlankAreListedAndRestoredAsSpelled)
 // road, and nothing else arrives.
 TEST(BackupContentsTest, NamesOfDotsAndBlanksAndDottedDevicesRestoreUnderTheirOwnNames)
 {
-  const std::vector<std::wstring> names = {L"...", L"....", L". .", L".. ", L" ..", L"CON.", L"a.", L"b "};
+  const std::vector<std::wstring> names = DottedNames();
   const COwnHostFolder medium(FreshFolder(L'D'));
   const COwnHostFolder original(FreshFolder(L'E', L".orig"));
   const COwnHostFolder chosen(FreshFolder(L'E', L".out"));
@@ -979,21 +974,14 @@ TEST(BackupContentsTest, NamesOfDotsAndBlanksAndDottedDevicesRestoreUnderTheirOw
   const std::wstring mirrorTop = backup + L"E\\" + top + L"\\";
   fixture::MakeFolders(mirrorTop + L"files");
   fixture::MakeFolders(mirrorTop + L"dirs");
-  std::vector<std::wstring> expected;
-  for (const std::wstring& name : names) {
-    const std::string bytes(name.begin(), name.end());
-    ASSERT_TRUE(HostFile(mirrorTop + L"files", name, "file " + bytes)) << Narrow(name);
-    ASSERT_TRUE(HostFolder(mirrorTop + L"dirs", name)) << Narrow(name);
-    ASSERT_TRUE(HostFile(mirrorTop + L"dirs", name + L"\\in.txt", "folder " + bytes)) << Narrow(name);
-    expected.push_back(L"files\\" + name);
-    expected.push_back(L"dirs\\" + name + L"\\in.txt");
-  }
-  std::sort(expected.begin(), expected.end());
+  std::map<std::wstring, std::string> made;
+  std::wstring failed;
+  ASSERT_TRUE(MakeDottedMirror(mirrorTop, names, made, failed)) << Narrow(failed);
+  std::vector<std::wstring> expected;  // sorted, as the map is
+  for (const auto& entry : made)
+    expected.push_back(entry.first);
   ASSERT_EQ(SpelledFilesBelow(mirrorTop), expected);
-  auto record = std::make_unique<BackupSetRecord>();
-  wcscpy(record->projectName, L"Dots");
-  CBackupSetFile file;
-  ASSERT_TRUE(file.Write(*record, (backup + L"set.DUD").c_str()));
+  ASSERT_TRUE(WriteSet(backup + L"set.DUD", L"Dots"));
 
   CBackupContents contents;
   ASSERT_EQ(contents.Load((backup + L"set.DUD").c_str()), BackupLoad::Loaded);

@@ -99,6 +99,20 @@ class RestoreProgramTest : public ::testing::Test {
     }
   }
 
+  // Presses "Restore all", answers yes where the original places are asked
+  // about, and waits for the summary it ends with.
+  void RestoreAll(CRestoreProgram& program, bool toFolder, HWND& summary)
+  {
+    PressButton(program.Window(), IDC_RESTORE_ALL);
+    if (!toFolder) {
+      HWND confirm = program.WaitDialog(L"Restore to the original places?");
+      ASSERT_NE(confirm, nullptr) << Narrow(program.Status());
+      ASSERT_TRUE(program.Answer(confirm, IDYES));
+    }
+    summary = program.WaitDialog(L"Restore finished");
+    ASSERT_NE(summary, nullptr) << Narrow(program.Status());
+  }
+
   // Presses a restore button and reads the summary it ends with.
   std::wstring RestoreAndReadSummary(CRestoreProgram& program, int button, const std::wstring& screenshot = L"")
   {
@@ -520,14 +534,8 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
         program.Screenshot(program.Window(), std::wstring(kArtefacts) + L"restore-crafted.bmp");
         program.ChooseFolder(out);
       }
-      PressButton(program.Window(), IDC_RESTORE_ALL);
-      if (!d.toFolder) {
-        HWND confirm = program.WaitDialog(L"Restore to the original places?");
-        ASSERT_NE(confirm, nullptr) << Narrow(program.Status());
-        ASSERT_TRUE(program.Answer(confirm, IDYES));
-      }
-      HWND summaryWindow = program.WaitDialog(L"Restore finished");
-      ASSERT_NE(summaryWindow, nullptr) << Narrow(program.Status());
+      HWND summaryWindow = nullptr;
+      ASSERT_NO_FATAL_FAILURE(RestoreAll(program, d.toFolder, summaryWindow));
       const std::wstring summary = ControlText(summaryWindow, IDC_SUMMARY_TEXT);
       program.Screenshot(summaryWindow, kArtefacts + d.screenshot);
       program.Answer(summaryWindow, IDOK);
@@ -581,7 +589,7 @@ TEST_F(RestoreProgramTest, CraftedBackupsRestoreOnlyInsideTheMirrorAndTheDestina
 // road: each comes back under its own name, and nothing else arrives.
 TEST_F(RestoreProgramTest, NamesOfDotsAndBlanksComeBackUnderTheirOwnNamesByBothRoads)
 {
-  const std::vector<std::wstring> names = {L"...", L"....", L". .", L".. ", L" ..", L"CON.", L"a.", L"b "};
+  const std::vector<std::wstring> names = DottedNames();
   const COwnHostFolder medium(FreshFolder(L'E'));
   const COwnHostFolder original(FreshFolder(L'C', L".orig"));
   const COwnHostFolder chosen(FreshFolder(L'D', L".chosen"));
@@ -591,14 +599,8 @@ TEST_F(RestoreProgramTest, NamesOfDotsAndBlanksComeBackUnderTheirOwnNamesByBothR
   fixture::MakeFolders(mirrorTop + L"files");
   fixture::MakeFolders(mirrorTop + L"dirs");
   std::map<std::wstring, std::string> expected;
-  for (const std::wstring& name : names) {
-    const std::string bytes(name.begin(), name.end());
-    ASSERT_TRUE(HostFile(mirrorTop + L"files", name, "file " + bytes)) << Narrow(name);
-    ASSERT_TRUE(HostFolder(mirrorTop + L"dirs", name)) << Narrow(name);
-    ASSERT_TRUE(HostFile(mirrorTop + L"dirs", name + L"\\in.txt", "folder " + bytes)) << Narrow(name);
-    expected[L"files\\" + name] = "file " + bytes;
-    expected[L"dirs\\" + name + L"\\in.txt"] = "folder " + bytes;
-  }
+  std::wstring failed;
+  ASSERT_TRUE(MakeDottedMirror(mirrorTop, names, expected, failed)) << Narrow(failed);
   const std::wstring setFile = WriteSetFile(backup, L"Dots");
   const struct {
     bool toFolder;
@@ -625,14 +627,8 @@ TEST_F(RestoreProgramTest, NamesOfDotsAndBlanksComeBackUnderTheirOwnNamesByBothR
       program.ChooseFolder(chosen.Path() + L"Out");
     else
       program.ChooseOriginalPlaces();
-    PressButton(program.Window(), IDC_RESTORE_ALL);
-    if (!road.toFolder) {
-      HWND confirm = program.WaitDialog(L"Restore to the original places?");
-      ASSERT_NE(confirm, nullptr) << Narrow(program.Status());
-      ASSERT_TRUE(program.Answer(confirm, IDYES));
-    }
-    HWND summaryWindow = program.WaitDialog(L"Restore finished");
-    ASSERT_NE(summaryWindow, nullptr) << Narrow(program.Status());
+    HWND summaryWindow = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RestoreAll(program, road.toFolder, summaryWindow));
     const std::wstring summary = ControlText(summaryWindow, IDC_SUMMARY_TEXT);
     program.Answer(summaryWindow, IDOK);
     EXPECT_NE(summary.find(L"Restored: 16 of 16 files"), std::wstring::npos) << Narrow(summary);

@@ -156,6 +156,24 @@ std::vector<std::wstring> ScheduleKeys()
   return keys;
 }
 
+void WritePhotos(const std::wstring& folder, int count)
+{
+  for (int i = 0; i < count; ++i)
+    testkit::WriteBytes(folder + L"f" + std::to_wstring(i) + L".jpg", fixture::Pattern(20000 + i));
+}
+
+bool WriteSparseFile(const std::wstring& path, LONGLONG size)
+{
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  return sized;
+}
+
 std::wstring LogText(const std::wstring& key)
 {
   std::wstring path;

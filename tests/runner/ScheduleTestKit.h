@@ -48,6 +48,13 @@ bool ReadSchedule(const std::wstring& key, ScheduleRecord& record);
 // The keys of the list in list order.
 std::vector<std::wstring> ScheduleKeys();
 
+// count photos f0.jpg, f1.jpg, ... in folder, of 20000 bytes and up: what a
+// category project of "JPG" on the folder's drive backs up.
+void WritePhotos(const std::wstring& folder, int count);
+// A file of `size` bytes that is quick to make and long to copy (sparse): the
+// selection of a run that is to be stopped while it copies.
+bool WriteSparseFile(const std::wstring& path, LONGLONG size);
+
 // The log of a schedule's last run as wide text (the file is UTF-16); empty
 // when there is none.
 std::wstring LogText(const std::wstring& key);

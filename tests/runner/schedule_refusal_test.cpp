@@ -92,8 +92,7 @@ class ScheduleRefusal : public ScheduleCase {
   void SetUp() override
   {
     ScheduleCase::SetUp();
-    for (int i = 0; i < 20; ++i)
-      WriteBytes(m_source + L"f" + std::to_wstring(i) + L".jpg", Pattern(20000 + i));
+    WritePhotos(m_source, 20);
     m_project = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
     AddSchedule(m_project);
     m_target = m_destination + L"Nightly";
@@ -101,17 +100,7 @@ class ScheduleRefusal : public ScheduleCase {
 
   // A file whose copy lasts far longer than a start of the program takes
   // (sparse: quick to make, long to copy): a run that is to be stopped.
-  void AddLargeFile()
-  {
-    const std::wstring big = m_source + L"zz-large.jpg";
-    HANDLE file = CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER size;
-    size.QuadPart = 512LL << 20;
-    ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
-    ASSERT_TRUE(SetEndOfFile(file));
-    CloseHandle(file);
-  }
+  void AddLargeFile() { ASSERT_TRUE(WriteSparseFile(m_source + L"zz-large.jpg", 512LL << 20)); }
 
   std::unique_ptr<Process> Start()
   {

@@ -58,18 +58,9 @@ class ScheduleStop : public ScheduleCase, public ::testing::WithParamInterface<S
     // What the destination held before: a file of the user's.
     WriteBytes(m_destination + L"keep.txt", "the user's");
     // A selection whose copy lasts far longer than any of the stops below
-    // takes to come: small files, then one large file (sparse: quick to
-    // make, long to copy).
-    for (int i = 0; i < 20; ++i)
-      WriteBytes(m_source + L"f" + std::to_wstring(i) + L".jpg", Pattern(20000 + i));
-    const std::wstring big = m_source + L"zz-large.jpg";
-    HANDLE file = CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER size;
-    size.QuadPart = 512LL << 20;
-    ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
-    ASSERT_TRUE(SetEndOfFile(file));
-    CloseHandle(file);
+    // takes to come: small files, then one large file.
+    WritePhotos(m_source, 20);
+    ASSERT_TRUE(WriteSparseFile(m_source + L"zz-large.jpg", 512LL << 20));
     m_project = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
     AddSchedule(m_project);
   }
@@ -149,8 +140,7 @@ class TwoStarts : public ScheduleCase, public ::testing::WithParamInterface<DWOR
   void SetUp() override
   {
     ScheduleCase::SetUp();
-    for (int i = 0; i < 126; ++i)
-      WriteBytes(m_source + L"f" + std::to_wstring(i) + L".jpg", Pattern(20000 + i));
+    WritePhotos(m_source, 126);
     m_first = WriteCategoryProject(m_stores, L"Nightly", L'W', {L"JPG"});
     m_second = m_first;
   }

@@ -145,9 +145,12 @@ HTREEITEM ChildForPath(CFileSelectionTree& tree, HTREEITEM parent, const std::ws
   return nullptr;
 }
 
-HTREEITEM ItemForPath(CFileSelectionTree& tree, const std::wstring& path)
+namespace {
+
+// The item of the path below start, opened down to it.
+HTREEITEM ItemBelow(CFileSelectionTree& tree, HTREEITEM start, const std::wstring& path)
 {
-  HTREEITEM item = tree.GetMyComputerItem();
+  HTREEITEM item = start;
   while (item) {
     FileSelectionItem* record = tree.GetRecord(item);
     if (record && SamePath(record->path, path))
@@ -155,6 +158,13 @@ HTREEITEM ItemForPath(CFileSelectionTree& tree, const std::wstring& path)
     item = ChildForPath(tree, item, path);
   }
   return nullptr;
+}
+
+}  // namespace
+
+HTREEITEM ItemForPath(CFileSelectionTree& tree, const std::wstring& path)
+{
+  return ItemBelow(tree, tree.GetMyComputerItem(), path);
 }
 
 FileSelectionItem* FileRecord(CFileSelectionTree& tree, HTREEITEM folder, const std::wstring& path)
@@ -177,6 +187,39 @@ FileCheckState StateOf(CFileSelectionTree& tree, HTREEITEM item)
 
 FileCheckState ShownState(CFileSelectionTree& tree, HTREEITEM item) { return tree.GetShownState(item); }
 
+HTREEITEM DesktopItemForPath(CFileSelectionTree& tree, const std::wstring& path)
+{
+  return ItemBelow(tree, tree.GetMyDocumentsItem(), path);
+}
+
+std::wstring SpecialFolderPath(int csidl)
+{
+  wchar_t path[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathW(nullptr, path, csidl, TRUE))
+    return std::wstring();
+  return path;
+}
+
+bool WriteSizedFile(const std::wstring& path, DWORD size)
+{
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  const std::string bytes(size, 'x');
+  DWORD written = 0;
+  ::WriteFile(file, bytes.data(), size, &written, nullptr);
+  CloseHandle(file);
+  return written == size;
+}
+
+bool MakeTwoFileFolder(const std::wstring& folder)
+{
+  RemoveFolderTree(folder);
+  CreateDirectoryW(folder.c_str(), nullptr);
+  CreateDirectoryW((folder + L"\\Sub").c_str(), nullptr);
+  return WriteSizedFile(folder + L"\\Sub\\f.txt", 10) && WriteSizedFile(folder + L"\\Sub\\g.txt", 5);
+}
+
 void TreeTest::SetUp()
 {
   CoInitialize(nullptr);
@@ -192,8 +235,38 @@ void TreeTest::SetUp()
   ASSERT_NE(tree->GetMyComputerItem(), nullptr);
 }
 
+void TreeTest::AttachList(HIMAGELIST large, HIMAGELIST small)
+{
+  list = new CFileBrowserListView;
+  RECT rect = {300, 0, 760, 440};
+  ASSERT_NE(list->Create(host->hwnd, large, small, rect, 1003), nullptr);
+  list->tree = tree;
+  tree->fileList = list;
+  host->list = list;
+}
+
+void TreeTest::CountToEnd()
+{
+  // Recounts already asked for (by the toggles) run and end first.
+  PumpPending();
+  tree->StopSizeWorker();
+  PumpPending();
+  host->sizeMessages.clear();
+  tree->NotifySelectionChanged(1);
+  ASSERT_TRUE(
+      WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+}
+
 void TreeTest::TearDown()
 {
+  if (list) {
+    if (tree)
+      tree->fileList = nullptr;
+    if (host)
+      host->list = nullptr;
+    delete list;
+    list = nullptr;
+  }
   if (tree)
     tree->StopSizeWorker();
   PumpPending();

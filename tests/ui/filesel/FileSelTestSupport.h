@@ -83,6 +83,17 @@ FileSelectionItem* FileRecord(CFileSelectionTree& tree, HTREEITEM folder, const 
 FileCheckState StateOf(CFileSelectionTree& tree, HTREEITEM item);
 // The state the control shows (state image index), which must match the record.
 FileCheckState ShownState(CFileSelectionTree& tree, HTREEITEM item);
+// The appearance of a folder below the Desktop's My Documents item, reached on
+// that side only (the computer's side stays as it is); null when missing.
+HTREEITEM DesktopItemForPath(CFileSelectionTree& tree, const std::wstring& path);
+
+// A shell folder of the prefix (CSIDL_PERSONAL, CSIDL_DESKTOPDIRECTORY), made
+// when missing; empty when there is none.
+std::wstring SpecialFolderPath(int csidl);
+// A file of that many bytes, made anew.
+bool WriteSizedFile(const std::wstring& path, DWORD size);
+// folder\Sub\{f.txt 10 bytes, g.txt 5}, made anew.
+bool MakeTwoFileFolder(const std::wstring& folder);
 
 // COM, common controls and a host window with a tree in it, initialised.
 class TreeTest : public ::testing::Test {
@@ -90,8 +101,15 @@ class TreeTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // A file list beside the tree, each told of the other as the page does; it
+  // is taken away again before the tree.
+  void AttachList(HIMAGELIST large = nullptr, HIMAGELIST small = nullptr);
+  // One count of the size worker to its end, as a check change starts it.
+  void CountToEnd();
+
   CHostWindow* host = nullptr;
   CTestTree* tree = nullptr;
+  CFileBrowserListView* list = nullptr;
 };
 
 }  // namespace filesel_test

@@ -26,66 +26,30 @@ class AliasChecksTest : public TreeTest {
  protected:
   void SetUp() override
   {
-    wchar_t documents[MAX_PATH] = {};
-    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, documents, CSIDL_PERSONAL, TRUE));
-    docs = documents;
+    docs = SpecialFolderPath(CSIDL_PERSONAL);
+    ASSERT_FALSE(docs.empty());
     const std::wstring pid = std::to_wstring(GetCurrentProcessId());
     folder = docs + L"\\fschk" + pid;
     topFile = docs + L"\\top" + pid + L".txt";
-    wchar_t desktop[MAX_PATH] = {};
-    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, TRUE));
-    desktopFile = std::wstring(desktop) + L"\\desk" + pid + L".txt";
-    RemoveFolderTree(folder);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    CreateDirectoryW((folder + L"\\Sub").c_str(), nullptr);
-    ASSERT_TRUE(WriteFile(topFile, 100));
-    ASSERT_TRUE(WriteFile(desktopFile, 40));
-    ASSERT_TRUE(WriteFile(folder + L"\\Sub\\f.txt", 10));
-    ASSERT_TRUE(WriteFile(folder + L"\\Sub\\g.txt", 5));
+    const std::wstring desktop = SpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
+    ASSERT_FALSE(desktop.empty());
+    desktopFile = desktop + L"\\desk" + pid + L".txt";
+    ASSERT_TRUE(MakeTwoFileFolder(folder));
+    ASSERT_TRUE(WriteSizedFile(topFile, 100));
+    ASSERT_TRUE(WriteSizedFile(desktopFile, 40));
     TreeTest::SetUp();
-    list = new CFileBrowserListView;
-    RECT rect = {300, 0, 760, 440};
-    ASSERT_NE(list->Create(host->hwnd, nullptr, nullptr, rect, 1003), nullptr);
-    list->tree = tree;
-    tree->fileList = list;
-    host->list = list;
+    ASSERT_NO_FATAL_FAILURE(AttachList());
   }
   void TearDown() override
   {
-    tree->fileList = nullptr;
-    host->list = nullptr;
-    delete list;
     TreeTest::TearDown();
     RemoveFolderTree(folder);
     DeleteFileW(topFile.c_str());
     DeleteFileW(desktopFile.c_str());
   }
 
-  static bool WriteFile(const std::wstring& path, DWORD size)
-  {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-      return false;
-    const std::string bytes(size, 'x');
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), size, &written, nullptr);
-    CloseHandle(file);
-    return written == size;
-  }
-
-  // The appearance of a folder below the Desktop's My Documents item, reached
-  // on that side only (the computer's side stays as it is).
-  HTREEITEM DesktopItem(const std::wstring& path)
-  {
-    HTREEITEM item = tree->GetMyDocumentsItem();
-    while (item) {
-      FileSelectionItem* record = tree->GetRecord(item);
-      if (record && SamePath(record->path, path))
-        return item;
-      item = ChildForPath(*tree, item, path);
-    }
-    return nullptr;
-  }
+  // The appearance below the Desktop's My Documents item.
+  HTREEITEM DesktopItem(const std::wstring& path) { return DesktopItemForPath(*tree, path); }
   // The appearance below My Computer, opened down to it.
   HTREEITEM ComputerItem(const std::wstring& path) { return ItemForPath(*tree, path); }
 
@@ -119,17 +83,6 @@ class AliasChecksTest : public TreeTest {
     ADD_FAILURE() << "no row for " << testing::PrintToString(path);
   }
 
-  // One count to its end.
-  void Count()
-  {
-    PumpPending();
-    tree->StopSizeWorker();
-    PumpPending();
-    host->sizeMessages.clear();
-    tree->NotifySelectionChanged(1);
-    ASSERT_TRUE(
-        WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
-  }
   // What the backup would copy, relative to the documents folder, sorted.
   std::vector<std::wstring> Collect()
   {
@@ -209,7 +162,7 @@ class AliasChecksTest : public TreeTest {
       ASSERT_NE(tree->GetMyDocumentsItem(), nullptr);
       for (const Step& step : c.steps)
         step();
-      Count();
+      CountToEnd();
       EXPECT_EQ(tree->selectedFiles.load(), c.files);
       EXPECT_EQ(tree->selectedBytes.load(), c.bytes);
       EXPECT_EQ(Collect(), c.collected);
@@ -221,7 +174,6 @@ class AliasChecksTest : public TreeTest {
   }
 
   std::wstring docs, folder, topFile, desktopFile;
-  CFileBrowserListView* list = nullptr;
 };
 
 }  // namespace

@@ -15,21 +15,10 @@ class AliasTest : public TreeTest {
  protected:
   void SetUp() override
   {
-    wchar_t documents[MAX_PATH] = {};
-    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, documents, CSIDL_PERSONAL, TRUE));
-    folder = std::wstring(documents) + L"\\fsalias" + std::to_wstring(GetCurrentProcessId());
-    RemoveFolderTree(folder);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    CreateDirectoryW((folder + L"\\Sub").c_str(), nullptr);
-    HANDLE file = CreateFileW((folder + L"\\Sub\\f.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, "0123456789", 10, &written, nullptr);
-    CloseHandle(file);
-    file = CreateFileW((folder + L"\\Sub\\g.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    WriteFile(file, "01234", 5, &written, nullptr);
-    CloseHandle(file);
+    const std::wstring documents = SpecialFolderPath(CSIDL_PERSONAL);
+    ASSERT_FALSE(documents.empty());
+    folder = documents + L"\\fsalias" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(MakeTwoFileFolder(folder));
     TreeTest::SetUp();
     ASSERT_NE(tree->GetMyDocumentsItem(), nullptr);
   }
@@ -40,17 +29,7 @@ class AliasTest : public TreeTest {
   }
 
   // The item of a path below the Desktop's My Documents item.
-  HTREEITEM DesktopItem(const std::wstring& path)
-  {
-    HTREEITEM item = tree->GetMyDocumentsItem();
-    while (item) {
-      FileSelectionItem* record = tree->GetRecord(item);
-      if (record && SamePath(record->path, path))
-        return item;
-      item = ChildForPath(*tree, item, path);
-    }
-    return nullptr;
-  }
+  HTREEITEM DesktopItem(const std::wstring& path) { return DesktopItemForPath(*tree, path); }
 
   std::wstring folder;
 };
@@ -101,13 +80,7 @@ TEST_F(AliasTest, TheDesktopAppearanceIsNeverCountedTwice)
   ASSERT_NE(desktopSide, nullptr);
   tree->ToggleItemCheck(desktopSide);
   EXPECT_EQ(StateOf(*tree, ItemForPath(*tree, folder + L"\\Sub")), FCS_CHECKED) << "the computer's appearance";
-  PumpPending();
-  tree->StopSizeWorker();
-  PumpPending();
-  host->sizeMessages.clear();
-  tree->NotifySelectionChanged(1);
-  ASSERT_TRUE(
-      WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+  CountToEnd();
   EXPECT_EQ(tree->selectedBytes.load(), 15u);
   EXPECT_EQ(tree->selectedFiles.load(), 2u);
 }

@@ -37,20 +37,12 @@ class CheckStateTest : public TreeTest {
     fixture->Folder(L"Only");
     fixture->Folder(L"Only\\Child");
     fixture->File(L"r.txt", 1);
-    list = new CFileBrowserListView;
-    RECT rect = {300, 0, 760, 440};
-    ASSERT_NE(list->Create(host->hwnd, nullptr, nullptr, rect, 1003), nullptr);
-    list->tree = tree;
-    tree->fileList = list;
-    host->list = list;
+    ASSERT_NO_FATAL_FAILURE(AttachList());
     root = ItemForPath(*tree, fixture->Path());
     ASSERT_NE(root, nullptr);
   }
   void TearDown() override
   {
-    tree->fileList = nullptr;
-    host->list = nullptr;
-    delete list;
     TreeTest::TearDown();
     delete fixture;
   }
@@ -90,7 +82,6 @@ class CheckStateTest : public TreeTest {
   }
 
   CFixtureFolder* fixture = nullptr;
-  CFileBrowserListView* list = nullptr;
   HTREEITEM root = nullptr;
 };
 

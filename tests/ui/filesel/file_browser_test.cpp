@@ -23,18 +23,10 @@ class FileBrowserTest : public TreeTest {
     fixture->File(L"B\\mid.dat", 1000);
     fixture->Folder(L"B\\Sub1");
     fixture->Folder(L"B\\Sub2");
-    list = new CFileBrowserListView;
-    RECT rect = {300, 0, 760, 440};
-    ASSERT_NE(list->Create(host->hwnd, GetSystemImageList(TRUE), GetSystemImageList(FALSE), rect, 1003), nullptr);
-    list->tree = tree;
-    tree->fileList = list;
-    host->list = list;
+    ASSERT_NO_FATAL_FAILURE(AttachList(GetSystemImageList(TRUE), GetSystemImageList(FALSE)));
   }
   void TearDown() override
   {
-    tree->fileList = nullptr;
-    host->list = nullptr;
-    delete list;
     TreeTest::TearDown();
     delete fixture;
   }
@@ -64,7 +56,6 @@ class FileBrowserTest : public TreeTest {
   }
 
   CFixtureFolder* fixture = nullptr;
-  CFileBrowserListView* list = nullptr;
 };
 
 using Names = std::vector<std::wstring>;
@@ -192,15 +183,6 @@ TEST_F(FileBrowserTest, AFileTheFileTypesLeaveOutShowsNoCheckBox)
     ADD_FAILURE() << "no row for " << testing::PrintToString(path);
     return FCS_NONE;
   };
-  auto count = [&] {
-    PumpPending();
-    tree->StopSizeWorker();
-    PumpPending();
-    host->sizeMessages.clear();
-    tree->NotifySelectionChanged(1);
-    ASSERT_TRUE(
-        WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
-  };
   const FileCheckState on = FCS_CHECKED, none = FCS_NONE;
   const struct {
     const char* name;
@@ -217,7 +199,7 @@ TEST_F(FileBrowserTest, AFileTheFileTypesLeaveOutShowsNoCheckBox)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     tree->SetFilters(c.includeMode, c.list);
-    count();
+    CountToEnd();
     EXPECT_EQ(tree->selectedFiles.load(), c.files);
     // The rows shown when the file types changed, and rows filled afresh.
     for (int fill = 0; fill < 2; ++fill) {
@@ -231,7 +213,7 @@ TEST_F(FileBrowserTest, AFileTheFileTypesLeaveOutShowsNoCheckBox)
   }
   // A file left out cannot be toggled: its record keeps its state.
   tree->SetFilters(0, L".DAT.");
-  count();
+  CountToEnd();
   const std::wstring drop = *fixture / L"F\\drop.dat";
   for (int row = 0, rows = ListView_GetItemCount(list->GetHwnd()); row < rows; ++row)
     if (SamePath(list->GetRowRecord(row)->path, drop))

@@ -40,19 +40,6 @@ class SizeWorkerTest : public TreeTest {
     delete fixture;
   }
 
-  // Runs one count to its end, as a check change does.
-  void Count()
-  {
-    // Recounts already asked for (by the toggles) run and end first.
-    PumpPending();
-    tree->StopSizeWorker();
-    PumpPending();
-    host->sizeMessages.clear();
-    tree->NotifySelectionChanged(1);
-    ASSERT_TRUE(
-        WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
-  }
-
   HTREEITEM Item(const wchar_t* relative) { return ItemForPath(*tree, *fixture / relative); }
 
   CFixtureFolder* fixture = nullptr;
@@ -83,7 +70,7 @@ TEST_F(SizeWorkerTest, UnexpandedCheckedFolderIsWalkedOnDiskThroughTheFilters)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     tree->SetFilters(c.includeMode, c.list);
-    Count();
+    CountToEnd();
     EXPECT_EQ(tree->selectedBytes.load(), c.bytes);
     EXPECT_EQ(tree->selectedFiles.load(), c.files);
     EXPECT_EQ(tree->anyFilePassed.load(), c.files ? 1u : 0u);
@@ -102,7 +89,7 @@ TEST_F(SizeWorkerTest, CountsUseTheApplicationsFiltersAsTheyStandWhenACountStart
   ASSERT_EQ(includeMode, 1);
   tree->filterLists = &application;
   tree->ToggleItemCheck(Item(L"docs"));
-  Count();
+  CountToEnd();
   EXPECT_EQ(tree->selectedBytes.load(), 1000u + 2000u + 4000u);
   EXPECT_EQ(tree->selectedFiles.load(), 3u);
   EXPECT_EQ(tree->includeList, L".JPG.");
@@ -110,14 +97,14 @@ TEST_F(SizeWorkerTest, CountsUseTheApplicationsFiltersAsTheyStandWhenACountStart
 
   // The options dialog switches to the exclude list and asks for a recount.
   application.includeMode = 0;
-  Count();
+  CountToEnd();
   EXPECT_EQ(tree->selectedBytes.load(), 1000u + 2000u + 50u + 4000u);
   EXPECT_EQ(tree->selectedFiles.load(), 4u);
   EXPECT_EQ(tree->excludeList, L".TXT.");
 
   // Without filters every file counts.
   tree->filterLists = nullptr;
-  Count();
+  CountToEnd();
   EXPECT_EQ(tree->selectedFiles.load(), 5u);
   EXPECT_EQ(tree->hasFilterList, 0u);
 }
@@ -135,7 +122,7 @@ TEST_F(SizeWorkerTest, HiddenSystemFilesCountOnlyWhileTheShellShowsThem)
     HTREEITEM fresh = ItemForPath(*tree, fixture->Path());
     ASSERT_NE(fresh, nullptr);
     tree->ToggleItemCheck(fresh);
-    Count();
+    CountToEnd();
     EXPECT_EQ(tree->selectedBytes.load(), skip ? 7350u : 8050u);
     EXPECT_EQ(FileRecord(*tree, fresh, *fixture / L"hs.jpg") != nullptr, skip == 0) << "file records follow the flag";
   }
@@ -152,7 +139,7 @@ TEST_F(SizeWorkerTest, ExpandedFolderCountsItsCheckedRecordsAndWalksUnexpandedCh
   c->checkState = FCS_UNCHECKED;
   tree->UpdateAncestors(FCS_UNCHECKED, docs);
   ASSERT_EQ(StateOf(*tree, docs), FCS_MIXED_CHECKED);
-  Count();
+  CountToEnd();
   EXPECT_EQ(tree->selectedBytes.load(), 1000u + 2000u + 50u + 4000u);
   EXPECT_EQ(tree->selectedFiles.load(), 4u);
 }
@@ -177,7 +164,7 @@ TEST_F(SizeWorkerTest, AFileThatCannotBeReadIsSkippedAndTheCountGoesOn)
   const CItemIdList replaced(b->absolutePidl);
   b->absolutePidl = unknown.Detach();
   b->sizeKnown = 0;
-  Count();
+  CountToEnd();
   EXPECT_EQ(tree->selectedBytes.load(), 300u + 50u + 4000u);
   EXPECT_EQ(tree->selectedFiles.load(), 3u);
 }
@@ -186,10 +173,10 @@ TEST_F(SizeWorkerTest, UncheckingEverythingEndsWithNothingSelected)
 {
   HTREEITEM docs = Item(L"docs");
   tree->ToggleItemCheck(docs);
-  Count();
+  CountToEnd();
   ASSERT_GT(tree->selectedFiles.load(), 0u);
   tree->ToggleItemCheck(docs);
-  Count();
+  CountToEnd();
   EXPECT_EQ(tree->selectedBytes.load(), 0u);
   EXPECT_EQ(tree->selectedFiles.load(), 0u);
   EXPECT_EQ(tree->anyFilePassed.load(), 0u);
@@ -231,7 +218,7 @@ TEST_F(SizeWorkerTest, LargeFilesPostProgressAtMostOnceInItsInterval)
     fixture->File((L"big\\f" + std::to_wstring(i) + L".dat").c_str(), 2ULL << 20);
   tree->ToggleItemCheck(Item(L"big"));
   const DWORD started = GetTickCount();
-  Count();
+  CountToEnd();
   const DWORD elapsed = GetTickCount() - started;
   EXPECT_EQ(tree->selectedFiles.load(), static_cast<uint64_t>(kFiles));
   const auto progress = std::count(host->sizeMessages.begin(), host->sizeMessages.end(), WM_FILESEL_SIZEPROGRESS);
