@@ -7,14 +7,24 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cwchar>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <utility>
 
 namespace {
+
+// Set as the process ends: a sweep stops at its next entry, so that the
+// clean-up thread is not busy while the process takes its static objects
+// down around it.
+std::atomic<bool> g_sweepStopping{false};
+// The clean-up thread of the moment, or null: what the end of the process
+// waits for.
+std::atomic<HANDLE> g_sweepThread{nullptr};
 
 bool AllDigits(const std::wstring& text, size_t from, size_t to)
 {
@@ -92,8 +102,8 @@ DWORD WINAPI SweepThread(void* module)
   SweepQueue& queue = Queue();
   std::unique_lock<std::mutex> hold(queue.lock);
   for (;;) {
-    queue.released.wait(hold, [&queue] { return !queue.held; });
-    if (queue.waiting.empty())
+    queue.released.wait(hold, [&queue] { return !queue.held || g_sweepStopping.load(); });
+    if (queue.waiting.empty() || g_sweepStopping.load())
       break;
     const SweepRequest request = std::move(queue.waiting.front());
     queue.waiting.pop_front();
@@ -120,6 +130,24 @@ HMODULE HoldOwnModule()
   return module;
 }
 
+// Run at the end of the process, before its static objects go (or, in a
+// library, when it is let go, after the process's other threads have been
+// ended: their handles are signalled then). It takes no lock, since a thread
+// ended there may have held it.
+void StopSweepAtExit()
+{
+  g_sweepStopping.store(true);
+  Queue().released.notify_all();
+  // The sweep stops within one entry of the folder it lists; the bound only
+  // keeps a clean-up that the tests hold from holding the end as well.
+  constexpr DWORD kSweepEndWaitMs = 2000;
+  const HANDLE thread = g_sweepThread.load();
+  // In a library the last release may be the clean-up thread's own, on its
+  // way out: it does not wait for itself.
+  if (thread != nullptr && GetThreadId(thread) != GetCurrentThreadId())
+    WaitForSingleObject(thread, kSweepEndWaitMs);
+}
+
 }  // namespace
 
 void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPattern)
@@ -132,6 +160,8 @@ void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPatte
   if (!search.IsOpen())
     return;
   do {
+    if (g_sweepStopping.load())
+      return;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
       continue;
     // "<target>.<process>-<thread>.tmp", exactly (the search also matches
@@ -183,7 +213,12 @@ void RemoveStaleSaveFilesSoon(const std::wstring& folder, const std::wstring& ta
     HANDLE thread = module != nullptr ? CreateThread(nullptr, 0, &SweepThread, module, 0, nullptr) : nullptr;
     if (thread != nullptr) {
       queue.running = true;
-      CloseHandle(thread);
+      static const int stopsAtExit = (atexit(&StopSweepAtExit), 0);
+      (void)stopsAtExit;
+      // The thread before this one has ended (none was running): its handle goes.
+      const HANDLE ended = g_sweepThread.exchange(thread);
+      if (ended != nullptr)
+        CloseHandle(ended);
       return;
     }
     if (module != nullptr)
