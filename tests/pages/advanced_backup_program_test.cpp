@@ -341,7 +341,8 @@ TEST_F(AdvancedBackupInTheProgram, ANewAdvancedScheduleStoresTheCheckedTreeAndIt
   } refused[] = {
       {L"..", m_destination, L"\"..\" cannot be a folder name. Please change the backup name."},
       {L"Nightly", m_destination + L"bad:dir",
-       L"The destination folder cannot be created. Please choose another destination."},
+       L"A folder name cannot hold \":\". Please type the destination again, with its drive or share only at its "
+       L"beginning."},
       {L"Nightly", tooLong,
        L"The destination folder has 300 characters, more than the 254 that a backup can take. Please choose a "
        L"shorter destination."},

@@ -10,6 +10,7 @@
 #include "../ui/app/DialogTestSupport.h"
 #include "BackupRunWorker.h"
 #include "Reports.h"
+#include "TextUtil.h"
 #include "WizardPages.h"
 #include "../common/TestWaits.h"
 
@@ -263,7 +264,8 @@ TEST_F(QuickBackupReportUnwritten, TheOutcomeOfTheRunIsToldBeforeWhatBecameOfIts
   ASSERT_TRUE(WaitUntil([&] { return texts->size() == 2 && !VepTestFindWindow(kGeneralDialogSkin); }, 60000))
       << texts->size() << " messages";
   EXPECT_EQ((*texts)[0], UiText(65)) << "the outcome first";
-  EXPECT_EQ((*texts)[1], UiText(4441) + L"\r\n" + m_report);
+  // The report stands as a folder: the system says why it could not be written.
+  EXPECT_EQ((*texts)[1], UiText(4441) + L"\r\n" + m_report + L"\r\n" + SystemErrorText(ERROR_ACCESS_DENIED));
 }
 
 }  // namespace

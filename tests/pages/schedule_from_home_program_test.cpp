@@ -160,7 +160,8 @@ TEST_F(ScheduleFromHomeProgram, ANameOrDestinationThatARunCannotTakeIsRefusedBef
        L"The destination folder has 255 characters, more than the 254 that a backup can take. Please choose a "
        L"shorter destination."},
       {L"Colon", m_destination + L"\\bad:dir",
-       L"The destination folder cannot be created. Please choose another destination."},
+       L"A folder name cannot hold \":\". Please type the destination again, with its drive or share only at its "
+       L"beginning."},
       {L"Device", m_destination + L"\\NUL\\inner",
        L"The destination folder cannot be created. Please choose another destination."},
   };
