@@ -112,7 +112,8 @@ std::vector<TargetShortfallPart> TargetShortfallParts(const TargetShortfall& sho
   if (!shortfall.kitFiles.empty())
     parts.push_back({LoadUiText(shortfall.targetFull ? kRunKitFailedFullText : kRunKitFailedText), shortfall.kitFiles});
   if (!shortfall.marker.empty())
-    parts.push_back({LoadUiText(shortfall.targetFull ? kRunMarkerFailedFullText : kRunMarkerFailedText), {shortfall.marker}});
+    parts.push_back(
+        {LoadUiText(shortfall.targetFull ? kRunMarkerFailedFullText : kRunMarkerFailedText), {shortfall.marker}});
   if (!shortfall.categoryCopy.empty())
     parts.push_back({LoadUiText(kRunCategoryCopyFailedText), {shortfall.categoryCopy}});
   return parts;
