@@ -127,19 +127,6 @@ TEST(TargetFinishingTest, AFinishedBackupIsRecordedInTheTargetAndInTheHistory)
   EXPECT_EQ(0, RecordFinishedBackup(record, L"", &none, &noHistory));
 }
 
-// Every text reads as its number: "text 407".
-class NumberedTexts : public IUiTextSource {
- public:
-  void AddRef() override {}
-  void Release() override {}
-  int CopyText(UINT number, wchar_t* buffer, int capacity) override
-  {
-    const std::wstring text = L"text " + std::to_wstring(number);
-    lstrcpynW(buffer, text.c_str(), capacity);
-    return lstrlenW(buffer);
-  }
-};
-
 // A target that finishing cannot complete names what it lacks: prepared
 // folders take the places of the marker and of the restore program's files.
 TEST(TargetFinishingTest, WhatATargetLacksIsNamedAndMakesItUnfinished)

@@ -182,19 +182,6 @@ TEST(WrittenFilesTest, ARefusedWriteKeepsTheEarlierFileAndIsTold)
   }
 }
 
-// Every text reads as its number: "text 407".
-class NumberedTexts : public IUiTextSource {
- public:
-  void AddRef() override {}
-  void Release() override {}
-  int CopyText(UINT number, wchar_t* buffer, int capacity) override
-  {
-    const std::wstring text = L"text " + std::to_wstring(number);
-    lstrcpynW(buffer, text.c_str(), capacity);
-    return lstrlenW(buffer);
-  }
-};
-
 std::wstring Utf16Text(const std::string& bytes)
 {
   return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));

@@ -12,6 +12,7 @@
 #include "../../common/TestFiles.h"
 #include "BackupEngine.h"
 #include "FixtureTree.h"
+#include "UiTextSource.h"
 
 class CBackupJob;
 
@@ -102,6 +103,19 @@ class TestLists {
   ~TestLists();
   void Add(const std::vector<std::wstring>& paths);
   FoundFileLists lists;
+};
+
+// Every text reads as its number: "text 407".
+class NumberedTexts : public IUiTextSource {
+ public:
+  void AddRef() override {}
+  void Release() override {}
+  int CopyText(UINT number, wchar_t* buffer, int capacity) override
+  {
+    const std::wstring text = L"text " + std::to_wstring(number);
+    lstrcpynW(buffer, text.c_str(), capacity);
+    return lstrlenW(buffer);
+  }
 };
 
 }  // namespace testkit
