@@ -34,6 +34,23 @@ enum : UINT {
   WM_FILESEL_SIZEDONE = WM_APP + 7,       // to the parent: the count ended
 };
 
+// What a backup makes of one item of the tree (CFileSelectionTree::StepOfItem):
+// the one rule of the size worker and the collector. Below a folder checked
+// as a whole (checked, or checked with something unchecked below it), a link
+// to a folder and a folder holding an earlier backup's marker are passed over
+// with everything below them that shares that check, however far the tree was
+// opened; a check made inside such a folder (below an item shown mixed
+// unchecked) still counts. A link checked itself is followed; an earlier
+// backup checked itself is named as not read.
+struct SelectionStep {
+  bool countsRecords = false;  // its checked file records are backed up
+  bool walksOnDisk = false;    // checked and never opened: the whole folder on disk is
+  bool descends = false;       // its child items are looked at
+  bool passedOver = false;     // not backed up, nor what below it shares its check
+  bool named = false;          // the run names it, for why
+  FolderPassOver why = FolderPassOver::kLinkBelow;
+};
+
 // Whether an entry of a folder with this parsing name and drive type (of
 // GetDriveTypeW) may be listed: no archive that the shell shows as a folder,
 // no floppy drive A: or B:, no network, CD-ROM or RAM drive, no removable
@@ -87,6 +104,11 @@ class CFileSelectionTree : public CNativeControlPart,
   HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
   HTREEITEM GetParentItem(HTREEITEM item) const;
   FileCheckState GetShownState(HTREEITEM item) const;
+
+  // The step of an item, given the step of the item above it (a default
+  // step for the root). skipMarked: [USER] SupportBackupedFlag. Callable from
+  // any thread.
+  SelectionStep StepOfItem(HTREEITEM item, const SelectionStep& above, bool skipMarked) const;
 
   HTREEITEM GetMyComputerItem() const { return m_myComputerItem; }
   HTREEITEM GetMyDocumentsItem() const { return m_myDocumentsItem; }
@@ -168,8 +190,8 @@ class CFileSelectionTree : public CNativeControlPart,
   HTREEITEM FindAliasForPath(const std::wstring& path, HTREEITEM start, bool* exact);
 
   // Size worker.
-  int SumCheckedSizes(HTREEITEM item, uint64_t& accumulator);
-  int SumItemSize(HTREEITEM item, uint64_t& accumulator);
+  int SumCheckedSizes(HTREEITEM item, const SelectionStep& step, uint64_t& accumulator);
+  int SumItemSize(HTREEITEM item, const SelectionStep& step, uint64_t& accumulator);
   int SumItemFiles(const std::vector<FileSelectionItem*>& files, uint64_t& accumulator);
   // The worker's copy of a folder's file records: the UI thread may add a
   // folder's records (on its first expansion) while a count runs. Records
@@ -186,6 +208,7 @@ class CFileSelectionTree : public CNativeControlPart,
 
   HWND m_parent = nullptr;
   DWORD m_lastProgressTick = 0;  // worker thread
+  bool m_skipMarked = true;      // worker thread: [USER] SupportBackupedFlag, read once a count
   HIMAGELIST m_checkImages = nullptr;
   CEventHandle m_stopEvent{true};
   HTREEITEM m_myComputerItem = nullptr;

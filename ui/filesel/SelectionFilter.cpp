@@ -41,15 +41,6 @@ struct FolderWalkRules {
   bool skipMarked;  // [USER] SupportBackupedFlag, read once a walk
 };
 
-bool HoldsBackupMarker(const std::wstring& folder)
-{
-  std::wstring marker = folder;
-  EnsureTrailingBackslash(marker, 1);
-  marker += kBackupMarkerName;
-  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(marker).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 int WalkFolder(const std::wstring& path, const FolderWalkRules& rules, bool top)
 {
   const FolderWalkVisitor& visit = rules.visit;
@@ -105,6 +96,22 @@ int WalkFolder(const std::wstring& path, const FolderWalkRules& rules, bool top)
 }
 
 }  // namespace
+
+bool HoldsBackupMarker(const std::wstring& folder)
+{
+  std::wstring marker = folder;
+  EnsureTrailingBackslash(marker, 1);
+  marker += kBackupMarkerName;
+  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(marker).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolderLinkPath(const std::wstring& path)
+{
+  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
 
 void CSelectionFilter::LoadFilterLists(const FilterLists* filters)
 {

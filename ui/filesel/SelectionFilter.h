@@ -61,6 +61,12 @@ FolderWalkStep ClassifyFolderEntry(const WIN32_FIND_DATAW& entry);
 // symbolic link), other than "." and "..".
 bool IsFolderLinkEntry(const WIN32_FIND_DATAW& entry);
 
+// Whether the folder holds an earlier backup's marker file (TovBackupedFlag).
+bool HoldsBackupMarker(const std::wstring& folder);
+// Whether the path names a link to a folder (a junction, a mount point, a
+// symbolic link).
+bool IsFolderLinkPath(const std::wstring& path);
+
 // Walks a folder on disk depth first, in enumeration order, calling visit for
 // every file that ClassifyFolderEntry lets through. While the shell hides
 // protected operating-system files, a hidden system folder (other than a

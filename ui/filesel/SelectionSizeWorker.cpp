@@ -4,7 +4,9 @@
 // registration, which run on the UI thread.
 #include "FileSelectionTree.h"
 #include "FileBrowserListView.h"
+#include "Owners.h"
 #include "Paths.h"
+#include "Settings.h"
 
 namespace {
 
@@ -43,7 +45,9 @@ DWORD CFileSelectionTree::Run()
   PostToParent(WM_FILESEL_SIZEPROGRESS);
   m_lastProgressTick = GetTickCount();
   uint64_t total = 0;
-  SumCheckedSizes(GetRoot(), total);
+  m_skipMarked = BackupTargetsAreMarked();
+  const HTREEITEM root = GetRoot();
+  SumCheckedSizes(root, StepOfItem(root, SelectionStep(), m_skipMarked), total);
   selectedBytes = total;
   countRunning = 0;
   PostToParent(WM_FILESEL_SIZEDONE);
@@ -70,14 +74,16 @@ bool CFileSelectionTree::PostGrowth()
   return true;
 }
 
-int CFileSelectionTree::SumCheckedSizes(HTREEITEM item, uint64_t& accumulator)
+// What the backup takes below an item, by the one rule of the tree
+// (StepOfItem): the items passed over add nothing, however far they were opened.
+int CFileSelectionTree::SumCheckedSizes(HTREEITEM item, const SelectionStep& step, uint64_t& accumulator)
 {
-  FileSelectionItem* record = GetRecord(item);
-  if (!record || record->checkState == FCS_UNCHECKED || record->desktopArea)
+  if (!step.descends)
     return 1;
   for (HTREEITEM child = GetChild(item); child; child = GetNextSiblingItem(child)) {
+    const SelectionStep childStep = StepOfItem(child, step, m_skipMarked);
     uint64_t sub = 0;
-    bool ok = SumCheckedSizes(child, sub) && SumItemSize(child, sub);
+    bool ok = SumCheckedSizes(child, childStep, sub) && SumItemSize(child, childStep, sub);
     if (!ok)
       return 0;
     FileSelectionItem* childRecord = GetRecord(child);
@@ -94,18 +100,16 @@ int CFileSelectionTree::SumCheckedSizes(HTREEITEM item, uint64_t& accumulator)
   return 1;
 }
 
-int CFileSelectionTree::SumItemSize(HTREEITEM item, uint64_t& accumulator)
+int CFileSelectionTree::SumItemSize(HTREEITEM item, const SelectionStep& step, uint64_t& accumulator)
 {
   FileSelectionItem* record = GetRecord(item);
   if (!record)
     return 1;
-  FileCheckState state = record->checkState;
-  if (record->desktopArea || (state != FCS_CHECKED && !IsMixedState(state)))
-    return 1;
-  const std::vector<FileSelectionItem*> files = FilesOf(record);
-  if (state == FCS_CHECKED && files.empty() && !GetChild(item))
+  if (step.walksOnDisk)
     return SumFolderOnDisk(record->path, accumulator) > 0;
-  return SumItemFiles(files, accumulator) > 0;
+  if (!step.countsRecords)
+    return 1;
+  return SumItemFiles(FilesOf(record), accumulator) > 0;
 }
 
 void CFileSelectionTree::CountPassingFile(uint64_t size, uint64_t& accumulator, uint64_t& lastPosted)
@@ -141,8 +145,12 @@ int CFileSelectionTree::SumItemFiles(const std::vector<FileSelectionItem*>& file
         uint64_t size = file->size;
         if (PassesSizeLimits(size) && PassesExtensionFilter(file->path.c_str())) {
           anyFilePassed = 1;
-          DWORD attributes = GetFileAttributesW(VerbatimPathForm(file->path).c_str());
-          if (attributes != INVALID_FILE_ATTRIBUTES && PassesArchiveTest(attributes))
+          // The directory entry, as the collector reads it: an entry that is
+          // listed as a file but has no attributes of its own (a FIFO) is
+          // still taken up by the backup.
+          WIN32_FIND_DATAW entry;
+          CFindHandle find(FindFirstFileW(VerbatimPathForm(file->path).c_str(), &entry));
+          if (find.IsOpen() && PassesArchiveTest(entry.dwFileAttributes))
             CountPassingFile(size, accumulator, lastPosted);
         }
       }

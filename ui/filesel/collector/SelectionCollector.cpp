@@ -9,27 +9,6 @@
 
 namespace {
 
-// A file-system path that names no folder: a file record that became a tree
-// item never holds anything to walk.
-bool IsFileSystemFile(const std::wstring& path)
-{
-  if (path.find(L'\\') == std::wstring::npos || path.find(L"::") != std::wstring::npos)
-    return false;
-  bool bareServer =
-      path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path.find(L'\\', 2) == std::wstring::npos;
-  if (bareServer)
-    return false;
-  // As spelled: "report." beside a folder "report" is a file.
-  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(path).c_str());
-  return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// A path on a disk or share (not a shell item such as "::{...}").
-bool IsFileSystemFolderPath(const std::wstring& path)
-{
-  return path.find(L'\\') != std::wstring::npos && path.find(L"::") == std::wstring::npos;
-}
-
 uint32_t FoundKindOf(FolderPassOver why)
 {
   switch (why) {
@@ -45,22 +24,6 @@ uint32_t FoundKindOf(FolderPassOver why)
       return kFoundLinkBelow;
   }
   return kFoundUnlistedFolder;
-}
-
-bool IsFolderLink(const std::wstring& path)
-{
-  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
-bool HoldsMarker(const std::wstring& path)
-{
-  std::wstring marker = path;
-  EnsureTrailingBackslash(marker, 1);
-  marker += kBackupMarkerName;
-  const DWORD attributes = GetFileAttributesW(VerbatimPathForm(marker).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -82,80 +45,39 @@ int CSelectionCollector::CollectFiles(FoundFileLists& foundLists)
 
 int CSelectionCollector::WalkCheckedItems(HTREEITEM start)
 {
-  HTREEITEM item = start;
-  while (item) {
+  return CollectTreeItem(start, m_tree.StepOfItem(start, SelectionStep(), m_skipMarked));
+}
+
+int CSelectionCollector::CollectTreeItem(HTREEITEM item, const SelectionStep& step)
+{
+  // The tree's one rule, whatever the tree has shown: links and earlier
+  // backups below a folder checked as a whole are passed over and named; a
+  // checked earlier backup itself is named as not read.
+  if (step.named) {
     FileSelectionItem* record = m_tree.GetRecord(item);
-    int descend = 0;
-    if (record && !IsFileSystemFile(record->path) && record->checkState != FCS_UNCHECKED) {
-      int result = CollectTreeItem(item);
-      if (result == 0)
-        return 0;
-      descend = result == 1;
-    }
-    HTREEITEM child = descend ? m_tree.GetChild(item) : nullptr;
-    if (child) {
-      item = child;
-      continue;
-    }
-    // Move on: the next sibling, else climb; never past the start item.
-    for (;;) {
-      if (item == start)
-        return 1;
-      if (HTREEITEM next = m_tree.GetNextSiblingItem(item)) {
-        item = next;
-        break;
-      }
-      item = m_tree.GetParentItem(item);
-      if (!item || item == start)
-        return 1;
-    }
+    if (record && !AppendFolderRecord(record->path, FoundKindOf(step.why)))
+      return 0;
+  }
+  if (!CollectCheckedItem(item, step))
+    return 0;
+  if (!step.descends)
+    return 1;
+  // Depth first, in the tree's order.
+  for (HTREEITEM child = m_tree.GetChild(item); child; child = m_tree.GetNextSiblingItem(child)) {
+    if (!CollectTreeItem(child, m_tree.StepOfItem(child, step, m_skipMarked)))
+      return 0;
   }
   return 1;
 }
 
-int CSelectionCollector::CollectTreeItem(HTREEITEM item)
-{
-  FileSelectionItem* record = m_tree.GetRecord(item);
-  if (!record || record->desktopArea)
-    return 2;  // the computer's appearance of the same folder is collected
-  // The rule of the walk on disk, whatever the tree has shown of it: links
-  // and earlier backups below a checked folder are passed over and named; a
-  // checked earlier backup itself is not copied.
-  if (record->checkState == FCS_CHECKED && IsFileSystemFolderPath(record->path)) {
-    HTREEITEM parent = m_tree.GetParentItem(item);
-    FileSelectionItem* above = parent ? m_tree.GetRecord(parent) : nullptr;
-    const bool belowChecked = above && above->checkState == FCS_CHECKED && IsFileSystemFolderPath(above->path);
-    if (m_skipMarked && HoldsMarker(record->path))
-      return AppendFolderRecord(record->path, belowChecked ? kFoundEarlierBackupBelow : kFoundEarlierBackup) ? 2 : 0;
-    if (belowChecked && IsFolderLink(record->path))
-      return AppendFolderRecord(record->path, kFoundLinkBelow) ? 2 : 0;
-  }
-  if (record->checkState == FCS_NONE && !m_tree.GetChild(item)) {
-    bool anyChecked = false;
-    for (FileSelectionItem* file : record->files)
-      anyChecked = anyChecked || file->checkState == FCS_CHECKED;
-    if (!anyChecked)
-      return 2;
-  }
-  return CollectCheckedItem(item) ? 1 : 0;
-}
-
-int CSelectionCollector::CollectCheckedItem(HTREEITEM item)
+int CSelectionCollector::CollectCheckedItem(HTREEITEM item, const SelectionStep& step)
 {
   FileSelectionItem* record = m_tree.GetRecord(item);
   if (!record)
     return 1;
-  switch (record->checkState.load()) {
-    case FCS_CHECKED:
-      if (record->files.empty() && !m_tree.GetChild(item))
-        return CollectUnexpandedFolder(item);
-      return CollectFileRecords(record);
-    case FCS_MIXED_UNCHECKED:
-    case FCS_MIXED_CHECKED:
-      return CollectFileRecords(record);
-    default:
-      return 1;
-  }
+  if (step.walksOnDisk)
+    return CollectUnexpandedFolder(item);
+  return step.countsRecords ? CollectFileRecords(record) : 1;
 }
 
 int CSelectionCollector::CollectUnexpandedFolder(HTREEITEM item)

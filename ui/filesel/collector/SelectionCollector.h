@@ -25,9 +25,11 @@ class CSelectionCollector {
   // Appends one inner list (also when empty) to the found lists; returns 1.
   int CollectFiles(FoundFileLists& foundLists);
 
+  // The start item and what below it the tree's rule takes (StepOfItem);
+  // 0 when an append failed.
   int WalkCheckedItems(HTREEITEM start);
-  int CollectTreeItem(HTREEITEM item);
-  int CollectCheckedItem(HTREEITEM item);
+  int CollectTreeItem(HTREEITEM item, const SelectionStep& step);
+  int CollectCheckedItem(HTREEITEM item, const SelectionStep& step);
   int CollectUnexpandedFolder(HTREEITEM item);
   int CollectFolderOnDisk(const std::wstring& path);
   int CollectFileRecords(FileSelectionItem* folder);
