@@ -429,14 +429,29 @@ TEST_F(ScheduleRefusal, AnIdentityThatNamesNoLockIsNotRun)
       {"key with a path", guidStop, L"..\\..\\x"},
   };
   const std::string stored = ReadBytes(m_project.projectFile);
+  bool wide16 = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RemoveTree(m_target);
+    // The stored file in one byte a character or in UTF-16, as written.
     std::string text = stored;
-    const std::string guid(guidStop.begin(), guidStop.end());
-    const size_t at = text.find("StopID=\"" + guid + "\"");
+    const auto bytesOf = [&](const std::wstring& wide) {
+      std::string bytes;
+      for (wchar_t ch : wide) {
+        bytes += static_cast<char>(ch);
+        if (wide16)
+          bytes += '\0';
+      }
+      return bytes;
+    };
+    wide16 = false;
+    size_t at = text.find(bytesOf(L"StopID=\"" + guidStop + L"\""));
+    if (at == std::string::npos) {
+      wide16 = true;
+      at = text.find(bytesOf(L"StopID=\"" + guidStop + L"\""));
+    }
     ASSERT_NE(at, std::string::npos);
-    text.replace(at + 8, guid.size(), std::string(c.stopId.begin(), c.stopId.end()));
+    text.replace(at + bytesOf(L"StopID=\"").size(), bytesOf(guidStop).size(), bytesOf(c.stopId));
     WriteBytes(m_project.projectFile, text);
     StoredProject project = m_project;
     if (!c.key.empty()) {
