@@ -7,6 +7,7 @@
 #include "Folders.h"
 #include "MirrorPaths.h"
 #include "Paths.h"
+#include "ScopedNamedLock.h"
 #include "WorkerThread.h"
 
 const wchar_t kBackupMutexName[] = L"{103AB30D-D8E5-4da8-A280-554E091AF5C1}";
@@ -62,26 +63,13 @@ CNamedMutex& BackupMutex()
   return mutex;
 }
 
-// Both locks count an abandoned mutex as held (CNamedMutex::Lock): it is
-// ours now like a released one, and it is used and released, so that later
-// runs can take it.
-class CTargetLock {
+// The target lock for one choice of a folder. An abandoned lock is held
+// (CScopedNamedLock): a folder its holder made but had not marked yet is
+// empty, so the rule may take it again. The backup mutex counts an abandoned
+// mutex as held too (CNamedMutex::Lock).
+class CTargetLock : public CScopedNamedLock {
  public:
-  // An abandoned lock is held: a folder its holder made but had not marked
-  // yet is empty, so the rule may take it again.
-  CTargetLock() : m_mutex(kTargetLockName), m_held(m_mutex.Lock(kBackupLockWaitMs) == CNamedMutex::kOk) {}
-  CTargetLock(const CTargetLock&) = delete;
-  CTargetLock& operator=(const CTargetLock&) = delete;
-  ~CTargetLock()
-  {
-    if (m_held)
-      m_mutex.Unlock();
-  }
-  bool Held() const { return m_held; }
-
- private:
-  CNamedMutex m_mutex;
-  const bool m_held;
+  CTargetLock() : CScopedNamedLock(kTargetLockName, kBackupLockWaitMs) {}
 };
 
 // The numbered-name rule: name, then name0, name1, ... the first that is not

@@ -361,9 +361,14 @@ int CScheduleRun::Execute()
   // copies still says when it ran.
   m_record = BackupResultRecord();
   m_record.startTime = LocalFileTimeNow();
+  // A project whose identity names no lock (a StopID or a key that is no
+  // GUID text) is never run without the lock: it could share its folder and
+  // log with any other run.
+  if (ProjectRunLockName(m_project.stopId).empty() || (!m_request.key.empty() && !IsGuidText(m_request.key.c_str())))
+    return FailDamagedProject();
   // A second start of the project while its run goes on backs up nothing and
   // leaves the running run's events alone: that run relies on them.
-  const CProjectRunLock runLock(m_project.stopId);
+  CProjectRunLock runLock(m_project.stopId, m_request.projectFile);
   if (!runLock.Held())
     return RefuseSecondStart();
   // Counted from the moment the project is this run's.
@@ -387,6 +392,9 @@ int CScheduleRun::Execute()
   m_record.failedFiles.clear();
   CloseEvents();
   m_refusals = nullptr;
+  // Its record and log written, the run lets the project go at once: a start
+  // from now on runs, whatever this run's process still does before it ends.
+  runLock.Release();
   // A result the list does not show is no success of the run's.
   if (m_result == kScheduleRunSucceeded && m_recorded != kRunRecorded && m_recorded != kRunNoSchedule)
     return kScheduleRunFailed;
@@ -465,7 +473,8 @@ bool CScheduleRun::Claim()
     return false;
   }
   BackupTargetRefusal why = BackupTargetRefusal::kNotCreated;
-  if (!ClaimScheduleTarget(absolute, m_project.projectName, m_claim, &why)) {
+  m_unfinishedFolders.clear();
+  if (!ClaimScheduleTarget(absolute, m_project.projectName, m_claim, &why, &m_unfinishedFolders)) {
     Fail(why == BackupTargetRefusal::kInsideEarlierBackup ? kRunInsideBackupText
          : why == BackupTargetRefusal::kUnfitDestination  ? kRunDestinationUnfitText
                                                           : kRunTargetUnusableText);
@@ -557,11 +566,39 @@ void CScheduleRun::Record(const CBackupEngine& engine, bool copied)
     m_outcome.push_back(Text(kRunListBusyText));
   else if (m_recorded == kRunNotRecorded)
     m_outcome.push_back(Text(kRunNotRecordedText));
+  // A killed run's folder is no backup: said, with its path, so that the
+  // user knows what it is.
+  if (!m_unfinishedFolders.empty()) {
+    m_outcome.push_back(Text(kRunKilledFolderText));
+    m_outcome.insert(m_outcome.end(), m_unfinishedFolders.begin(), m_unfinishedFolders.end());
+  }
   const CRunLogLock logLock;
-  // The starts refused while this run went on are said in its log.
+  // The starts refused while this run went on are said in its log, and
+  // those a killed run of the schedule had left unsaid.
   for (int refused = m_refusals ? m_refusals->Take() : 0; refused > 0; --refused)
     m_outcome.push_back(Text(kRunAlreadyRunningText));
   WriteRunLog();
+}
+
+int CScheduleRun::FailDamagedProject()
+{
+  CLogOnlyLinks published;
+  m_result = kScheduleRunFailed;
+  m_outcome.assign(1, Text(kRunProjectDamagedText));
+  m_record.endTime = LocalFileTimeNow();
+  OutputDebugStringW(m_outcome.front().c_str());
+  // The list's record by its key as it stands (a text compared, never a
+  // name); a log only for a key that names its file.
+  m_recorded = m_key.empty() ? kRunNoSchedule : RecordScheduleRun(m_key.c_str(), m_result);
+  if (m_recorded == kRunListBusy)
+    m_outcome.push_back(Text(kRunListBusyText));
+  else if (m_recorded == kRunNotRecorded)
+    m_outcome.push_back(Text(kRunNotRecordedText));
+  if (IsGuidText(m_key.c_str())) {
+    const CRunLogLock logLock;
+    WriteRunLog();
+  }
+  return m_result;
 }
 
 int CScheduleRun::RefuseSecondStart()
@@ -575,25 +612,39 @@ int CScheduleRun::RefuseSecondStart()
   OutputDebugStringW(said.c_str());
   if (m_key.empty())
     return m_result;
-  TellRefusedStart(m_key, m_project.stopId, &CScheduleRun::AddRefusalToLog, this);
+  TellRefusedStart(
+      m_key, m_project.stopId, m_request.projectFile,
+      [this](const std::vector<FILETIME>& refused, bool otherProject) { AddRefusalsToLog(refused, otherProject); });
   return m_result;
 }
 
-void CScheduleRun::AddRefusalToLog(void* context)
+void CScheduleRun::AddRefusalsToLog(const std::vector<FILETIME>& refused, bool otherProject)
 {
-  CScheduleRun& run = *static_cast<CScheduleRun*>(context);
-  const std::wstring said = Text(kRunAlreadyRunningText);
-  run.m_record.endTime = LocalFileTimeNow();
+  m_record.endTime = LocalFileTimeNow();
+  // Each refused start with its own time (now, for an entry without one).
+  std::vector<std::pair<FILETIME, std::wstring>> said;
+  for (const FILETIME& time : refused)
+    said.push_back({IsTimeSet(time) ? time : m_record.endTime, Text(kRunAlreadyRunningText)});
+  if (otherProject)
+    said.push_back({m_record.endTime, Text(kRunSameIdentityText)});
+  if (said.empty())
+    return;
   std::wstring standing, path;
-  if (ReadScheduleLog(run.m_key, standing) && GetScheduleLogFilePath(run.m_key.c_str(), path)) {
-    wchar_t when[kFormatBufferChars] = L"";
-    FormatFileTime(run.m_record.endTime, when);
-    WriteRunLogAddedW(path.c_str(), standing, {std::wstring(when) + L"   " + said});
+  if (ReadScheduleLog(m_key, standing) && GetScheduleLogFilePath(m_key.c_str(), path)) {
+    std::vector<std::wstring> lines;
+    for (const auto& line : said) {
+      wchar_t when[kFormatBufferChars] = L"";
+      FormatFileTime(line.first, when);
+      lines.push_back(std::wstring(when) + L"   " + line.second);
+    }
+    WriteRunLogAddedW(path.c_str(), standing, lines);
     return;
   }
-  // No log yet: the refusal's own.
-  run.m_outcome.assign(1, said);
-  run.WriteRunLog();
+  // No log yet: the refusals' own.
+  m_outcome.clear();
+  for (const auto& line : said)
+    m_outcome.push_back(line.second);
+  WriteRunLog();
 }
 
 void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine)

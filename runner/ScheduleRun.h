@@ -55,9 +55,13 @@ std::wstring AbsoluteTarget(const std::wstring& spelled);
 // named by the project in it. The folder is made and marked with a claim
 // file before the locks are released, so that a second run never takes it.
 // 0, with nothing touched, when no folder could be had. The claim goes with
-// Release: the claim file always, the made folders unless kept.
+// Release: the claim file always, the made folders unless kept. The claims
+// of runs that were killed are cleared first; their folders that hold no
+// backup-set file (no backup: the run ended before it recorded one) are
+// given back in unfinished. They stay as they are: nothing tells what in
+// them came from the killed run.
 int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim,
-                        BackupTargetRefusal* refusal = nullptr);
+                        BackupTargetRefusal* refusal = nullptr, std::vector<std::wstring>* unfinished = nullptr);
 
 // What the watch of the run that goes on in this process has seen of the
 // stop event named stopId: 1 set, 0 not (a flag read while no stop is seen),
@@ -127,9 +131,14 @@ class CScheduleRun {
   // failed, and nothing else of it happens. The run's result.
   int RefuseSecondStart();
   void WriteRunLog() const;
-  // The refusal of a second start added to the log of its schedule as it
-  // stands (a log of its own when there is none); under the log lock.
-  static void AddRefusalToLog(void* run);
+  // The refusals of starts no run has said (at their times) added to the log
+  // of its schedule as it stands (a log of its own when there is none), and
+  // this start's own when a run of another project file of the same identity
+  // refused it; under the log lock.
+  void AddRefusalsToLog(const std::vector<FILETIME>& refused, bool otherProject);
+  // A project whose StopID or key names no lock: the run fails, recorded in
+  // the schedule of its key and said in its log when the key names one.
+  int FailDamagedProject();
 
   ScheduleRunRequest m_request;
   CBackupProject m_project;
@@ -150,6 +159,9 @@ class CScheduleRun {
   // What the log says of the run's end, in the user's words.
   std::vector<std::wstring> m_outcome;
   std::vector<std::wstring> m_missingSources;
+  // The folders that runs of this target killed before they had recorded a
+  // backup left, found when this run took its folder.
+  std::vector<std::wstring> m_unfinishedFolders;
   CHandle m_runningEvent;
   CHandle m_stopEvent;
   // The categories file of a category project, for the target (empty for

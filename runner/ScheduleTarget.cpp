@@ -25,20 +25,37 @@ constexpr wchar_t kClaimFileSuffix[] = L".~$TovelinBackupRun$";
 // what killed runs left there.
 constexpr int kLeftoverFolderTries = 100;
 
+// Whether folder holds a backup-set file (".DUD"): a run that wrote one had
+// recorded its backup before it ended.
+bool HoldsBackupSetFile(const std::wstring& folder)
+{
+  WIN32_FIND_DATAW data;
+  const CFindHandle find(FindFirstFileW(JoinPath(folder, L"*.DUD").c_str(), &data));
+  if (!find)
+    return false;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      return true;
+  } while (FindNextFileW(find.Get(), &data));
+  return false;
+}
+
 // What runs of ended processes left in the folder: the claim and the copy
 // under way when they were killed. Their whole copies under real names stay:
-// nothing tells them from what was put there since.
-void RemoveEndedRunLeftovers(const std::wstring& folder)
+// nothing tells them from what was put there since. True when the claim of
+// such a run was there.
+bool RemoveEndedRunLeftovers(const std::wstring& folder)
 {
+  bool claimed = false;
   if (!IsDirectory(folder.c_str()))
-    return;
+    return claimed;
   RemoveEndedCopyFolders(folder.c_str());
   const size_t prefix = wcslen(kClaimFilePrefix);
   WIN32_FIND_DATAW data;
   const CFindHandle find(
       FindFirstFileW(JoinPath(folder, kClaimFilePrefix + std::wstring(L"*") + kClaimFileSuffix).c_str(), &data));
   if (!find)
-    return;
+    return claimed;
   do {
     const std::wstring name = data.cFileName;
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || _wcsnicmp(name.c_str(), kClaimFilePrefix, prefix) != 0)
@@ -48,15 +65,22 @@ void RemoveEndedRunLeftovers(const std::wstring& folder)
       const std::wstring path = JoinPath(folder, name);
       SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
       DeleteFileW(path.c_str());
+      claimed = true;
     }
   } while (FindNextFileW(find.Get(), &data));
+  return claimed;
 }
 
-// The folders a run into parent with this name may take or pass over.
-void RemoveEndedRunLeftovers(const std::wstring& parent, const std::wstring& name)
+// The folders a run into parent with this name may take or pass over; the
+// folders of runs that were killed before they recorded a backup are added
+// to unfinished.
+void RemoveEndedRunLeftovers(const std::wstring& parent, const std::wstring& name,
+                             std::vector<std::wstring>* unfinished)
 {
-  ForEachNumberedFolder(parent, name, kLeftoverFolderTries,
-                        [](const std::wstring& folder) { RemoveEndedRunLeftovers(folder); });
+  ForEachNumberedFolder(parent, name, kLeftoverFolderTries, [unfinished](const std::wstring& folder) {
+    if (RemoveEndedRunLeftovers(folder) && unfinished && !HoldsBackupSetFile(folder) && IsDirectory(folder.c_str()))
+      unfinished->push_back(folder);
+  });
 }
 
 }  // namespace
@@ -84,7 +108,7 @@ std::wstring AbsoluteTarget(const std::wstring& spelled)
 }
 
 int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectName, BackupTarget& claim,
-                        BackupTargetRefusal* refusal)
+                        BackupTargetRefusal* refusal, std::vector<std::wstring>* unfinished)
 {
   claim.Release(false);
   claim.target.clear();
@@ -124,7 +148,7 @@ int ClaimScheduleTarget(const std::wstring& target, const std::wstring& projectN
   // A run that was killed left its claim and its copy under way in one of
   // the folders this run may take: they go first, so that the folder looks
   // as it does without them.
-  RemoveEndedRunLeftovers(request.destination, request.name);
+  RemoveEndedRunLeftovers(request.destination, request.name, unfinished);
   request.claimFileName = std::wstring(kClaimFilePrefix) + CurrentProcessStamp() + kClaimFileSuffix;
   // No questions: the numbered name is taken without asking.
   return ClaimBackupTarget(request, nullptr, claim, refusal);

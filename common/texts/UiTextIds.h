@@ -166,6 +166,9 @@
   X(kRunMarkerFailedFullText, 421)   /* its path follows */                             \
   X(kRunNotRecordedText, 422)                                                           \
   X(kRunCategoryCopyFailedText, 425) /* its path follows */                             \
+  X(kRunProjectDamagedText, 426)                                                        \
+  X(kRunSameIdentityText, 427)                                                          \
+  X(kRunKilledFolderText, 428) /* the paths follow */                                   \
   /* Why a folder of a selection was not copied, after its path in a report. */         \
   X(kFolderUnlistedText, 430)                                                           \
   X(kFolderEarlierBackupText, 431)                                                      \

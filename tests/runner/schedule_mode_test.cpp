@@ -156,7 +156,16 @@ TEST(SchedulePlugins, LoadsTheFolderModulesWithoutTouchingTheCurrentFolderOrPath
 class ProbeRunWnd : public CScheduleRunWnd {
  public:
   using CScheduleRunWnd::CScheduleRunWnd;
-  enum Mode { kInspect, kCloseFromOutside, kEndSession, kStopFromOutside, kSessionEnding, kSessionGoesOn, kCloseAlone };
+  enum Mode {
+    kInspect,
+    kCloseFromOutside,
+    kEndSession,
+    kStopFromOutside,
+    kSessionEnding,
+    kSessionGoesOn,
+    kCloseAlone,
+    kRunsAsTheLibraryDoes
+  };
   Mode mode = kInspect;
   ScheduleRunCallbacks seen = {};
   HWND window = nullptr;
@@ -176,6 +185,11 @@ class ProbeRunWnd : public CScheduleRunWnd {
   bool eventSetAtCall = false;
   // kCloseFromOutside: the answer after the event was reset behind the close.
   int statusAfterCloseAndReset = -1;
+  // kRunsAsTheLibraryDoes: whether another start could have the project
+  // while the run held it, and once it had let it go (its log written), with
+  // the library not yet returned.
+  bool freeWhileHeld = true, freeOnceLetGo = false;
+  std::wstring stopId;
 
   BOOL ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override
@@ -216,6 +230,20 @@ class ProbeRunWnd : public CScheduleRunWnd {
       // close has been taken.
       PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
       statusAfter = FirstStopAnswer(block);
+    } else if (mode == kRunsAsTheLibraryDoes) {
+      const auto takenElsewhere = [this] {
+        bool held = false;
+        std::thread([&] { held = CProjectRunLock(stopId).Held(); }).join();
+        return held;
+      };
+      {
+        CProjectRunLock run(stopId);
+        block.status(L"copying", 10, block.context);
+        freeWhileHeld = takenElsewhere();
+        run.Release();
+      }
+      // What the library does after its run (its clean-up) comes now.
+      freeOnceLetGo = takenElsewhere();
     } else if (mode == kStopFromOutside) {
       statusBefore = block.status(L"copying", 10, block.context);
       SetEvent(outsideStop);
@@ -448,6 +476,22 @@ TEST(ScheduleRunWindow, AClosedSecondStartEndsAloneAndLeavesTheRunningRunGoing)
   first.join();
   CloseHandle(held);
   CloseHandle(release);
+}
+
+// The run of the library holds the project while it runs; once that run
+// has let it go (after its log) the project is free, before the library
+// returns and ends (its clean-up may wait for its threads).
+TEST(ScheduleRunWindow, TheProjectGoesWhenTheRunLetsItGoNotWhenTheLibraryEnds)
+{
+  ScopedCom com;
+  const std::wstring folder = FreshFolder(L'S');
+  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
+  ProbeRunWnd run(CommandLineFor(project, L"D:\\x").c_str());
+  run.mode = ProbeRunWnd::kRunsAsTheLibraryDoes;
+  run.stopId = project.stopId;
+  EXPECT_EQ(run.RunWindow(), 0);
+  EXPECT_FALSE(run.freeWhileHeld);
+  EXPECT_TRUE(run.freeOnceLetGo);
 }
 
 // A run killed while it held its project's run lock leaves the lock's mutex

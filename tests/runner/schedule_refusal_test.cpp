@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "EngineTestKit.h"
+#include "ProjectEvents.h"
 #include "ScheduleFile.h"
 #include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
@@ -66,6 +67,13 @@ class ListHolder {
   HANDLE m_taken, m_release;
   std::thread m_thread;
 };
+
+std::wstring LogPathOf(const std::wstring& key)
+{
+  std::wstring path;
+  GetScheduleLogFilePath(key.c_str(), path);
+  return path;
+}
 
 bool SetNamedEvent(const std::wstring& name)
 {
@@ -261,6 +269,240 @@ TEST_F(ScheduleRefusal, SecondStartsAtTheEndOfARunNeverReplaceItsRecord)
       "second starts at the end of a run: tries %d, first run's record kept %d, refusals said %d, "
       "ran after it %d\n",
       tries, kept, said, ranAfter);
+}
+
+const wchar_t kSameIdentity[] = L"another backup project, a copy of this one with the same identity";
+const wchar_t kDamaged[] = L"The backup project file is damaged";
+const wchar_t kKilledFolders[] = L"A run of this backup was ended before it finished and left these folders.";
+
+// The one lock of the runs' logs, held on the test's thread.
+class LogLock {
+ public:
+  LogLock() : m_mutex(CreateMutexW(nullptr, FALSE, L"uVelmora.ScheduleRunLogs")) { Take(); }
+  ~LogLock()
+  {
+    if (m_held)
+      ReleaseMutex(m_mutex);
+    CloseHandle(m_mutex);
+  }
+  void Take()
+  {
+    WaitForSingleObject(m_mutex, INFINITE);
+    m_held = true;
+  }
+  void Let()
+  {
+    ReleaseMutex(m_mutex);
+    m_held = false;
+  }
+  // Until a process waits for the lock (it takes it the moment it is let
+  // go); false when `process` ended first. The lock is this thread's again
+  // afterwards.
+  bool UntilWaitedForBy(HANDLE process)
+  {
+    for (;;) {
+      Let();
+      if (WaitForSingleObject(m_mutex, 0) == WAIT_TIMEOUT) {
+        Take();
+        return true;
+      }
+      m_held = true;
+      if (WaitForSingleObject(process, 10) != WAIT_TIMEOUT)
+        return false;
+    }
+  }
+
+ private:
+  HANDLE m_mutex;
+  bool m_held = false;
+};
+
+// A refused start that finds no run to tell (the project is held, as by a
+// run that has written its log) never holds the project while it waits for
+// the log: a start that comes once the project is let go backs up.
+TEST_F(ScheduleRefusal, ARefusedStartNeverKeepsTheNextStartFromRunning)
+{
+  auto holder = std::make_unique<RunLockHolder>(m_project.stopId);
+  ASSERT_TRUE(holder->Had());
+  LogLock logs;
+  std::unique_ptr<Process> refused = Start();
+  ASSERT_TRUE(refused->Started());
+  // Refused, it waits for the log.
+  ASSERT_TRUE(logs.UntilWaitedForBy(refused->Handle()));
+  // The holder lets the project go while the logs stay busy.
+  holder.reset();
+  std::unique_ptr<Process> next = Start();
+  ASSERT_TRUE(next->Started());
+  // The next start runs (or ends refused).
+  while (!IsNamedEventSet(m_project.prjId) && WaitForSingleObject(next->Handle(), 5) == WAIT_TIMEOUT) {
+  }
+  logs.Let();
+  ASSERT_NE(next->Wait(kProcessEndMs), -1);
+  ASSERT_NE(refused->Wait(kProcessEndMs), -1);
+  EXPECT_TRUE(Exists(m_target + L"\\W"));
+  ScheduleRecord record;
+  ASSERT_TRUE(ReadSchedule(m_project.key, record));
+  EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
+  EXPECT_NE(LogText(m_project.key).find(kCompleted), std::wstring::npos);
+}
+
+// Once its result and log are written a run has let the project go: a start
+// from then on gets it, however long the run's process takes to end.
+TEST_F(ScheduleRefusal, ARunLetsTheProjectGoOnceItsLogIsWritten)
+{
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE(attempt);
+    RemoveTree(m_target);
+    DeleteFileW(LogPathOf(m_project.key).c_str());
+    std::unique_ptr<Process> run = Start();
+    ASSERT_TRUE(run->Started());
+    bool ended = false;
+    while (!ended && LogText(m_project.key).find(L"Files copied:") == std::wstring::npos)
+      ended = WaitForSingleObject(run->Handle(), 2) != WAIT_TIMEOUT;
+    ASSERT_NE(LogText(m_project.key).find(L"Files copied:"), std::wstring::npos);
+    bool killed = true;
+    EXPECT_TRUE(ProjectRunLockFree(m_project.stopId, kProjectRunLockGraceMs, &killed));
+    EXPECT_FALSE(killed);
+    ASSERT_NE(run->Wait(kProcessEndMs), -1);
+  }
+}
+
+// The run that holds the project is killed in the middle of its copy, after
+// starts were refused: the next run of the schedule says those starts and
+// names the folder the killed run left, which holds no backup.
+TEST_F(ScheduleRefusal, TheNextRunSaysWhatAKilledRunLeftUnsaid)
+{
+  AddLargeFile();
+  RemoveTree(m_target);
+  RemoveTree(m_target + L"0");
+  std::unique_ptr<Process> first = Start();
+  ASSERT_TRUE(first->Started());
+  ASSERT_TRUE(WaitUntilRunning(*first));
+  // Copying: the photos are there, the large file is under way.
+  while (FilesBelow(m_target).size() < 20) {
+    ASSERT_EQ(WaitForSingleObject(first->Handle(), 10), static_cast<DWORD>(WAIT_TIMEOUT));
+  }
+  for (int refused = 0; refused < 3; ++refused)
+    StartRefused("refused " + std::to_string(refused));
+  ASSERT_TRUE(TerminateProcess(first->Handle(), 9));
+  ASSERT_NE(first->Wait(kProcessEndMs), -1);
+  ASSERT_TRUE(DeleteFileW((m_source + L"zz-large.jpg").c_str()));
+  std::unique_ptr<Process> next = Start();
+  ASSERT_TRUE(next->Started());
+  ASSERT_EQ(next->Wait(kProcessEndMs), 0);
+  const std::wstring log = LogText(m_project.key);
+  EXPECT_NE(log.find(kCompleted), std::wstring::npos) << std::string(log.begin(), log.end());
+  EXPECT_EQ(Occurrences(log, kRefusal), 3u);
+  const size_t named = log.find(kKilledFolders);
+  ASSERT_NE(named, std::wstring::npos);
+  EXPECT_NE(log.find(m_target + L"\r\n", named), std::wstring::npos);
+  // The killed run's folder stays as it was left; the next run made its own.
+  EXPECT_TRUE(Exists(m_target + L"\\W"));
+  EXPECT_TRUE(Exists(m_target + L"0\\W"));
+  // Said once: a run after it has nothing more to say.
+  RemoveTree(m_target + L"0");
+  std::unique_ptr<Process> after = Start();
+  ASSERT_EQ(after->Wait(kProcessEndMs), 0);
+  const std::wstring later = LogText(m_project.key);
+  EXPECT_EQ(Occurrences(later, kRefusal), 0u);
+  EXPECT_EQ(later.find(kKilledFolders), std::wstring::npos);
+  RemoveTree(m_target);
+  RemoveTree(m_target + L"0");
+}
+
+// A project file whose identity cannot name the locks of its run is not run
+// at all: its run fails as a damaged project, said in its log and in its
+// schedule's record, and nothing is copied.
+TEST_F(ScheduleRefusal, AnIdentityThatNamesNoLockIsNotRun)
+{
+  const std::wstring guidStop = m_project.stopId;
+  const struct {
+    const char* name;
+    std::wstring stopId;
+    std::wstring key;  // empty: the project's own schedule
+  } cases[] = {
+      {"StopID with backslashes", L"Global\\x\\y", L""},
+      {"StopID of 300 characters", std::wstring(300, L'A'), L""},
+      {"empty StopID", L"", L""},
+      {"StopID with a blank", L"Night ly", L""},
+      {"key that is no GUID", guidStop, L"not-a-guid"},
+      {"key with a path", guidStop, L"..\\..\\x"},
+  };
+  const std::string stored = ReadBytes(m_project.projectFile);
+  bool wide16 = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveTree(m_target);
+    // The stored file in one byte a character or in UTF-16, as written.
+    std::string text = stored;
+    const auto bytesOf = [&](const std::wstring& wide) {
+      std::string bytes;
+      for (wchar_t ch : wide) {
+        bytes += static_cast<char>(ch);
+        if (wide16)
+          bytes += '\0';
+      }
+      return bytes;
+    };
+    wide16 = false;
+    size_t at = text.find(bytesOf(L"StopID=\"" + guidStop + L"\""));
+    if (at == std::string::npos) {
+      wide16 = true;
+      at = text.find(bytesOf(L"StopID=\"" + guidStop + L"\""));
+    }
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + bytesOf(L"StopID=\"").size(), bytesOf(guidStop).size(), bytesOf(c.stopId));
+    WriteBytes(m_project.projectFile, text);
+    StoredProject project = m_project;
+    if (!c.key.empty()) {
+      project.key = c.key;
+      AddSchedule(project);
+    }
+    DeleteFileW(LogPathOf(m_project.key).c_str());
+    // Two starts at once: neither copies.
+    Process one(BinFile(L"uVelmora.exe"), L" " + CommandLineFor(project, m_target));
+    Process two(BinFile(L"uVelmora.exe"), L" " + CommandLineFor(project, m_target));
+    ASSERT_NE(one.Wait(kProcessEndMs), -1);
+    ASSERT_NE(two.Wait(kProcessEndMs), -1);
+    EXPECT_FALSE(Exists(m_target));
+    EXPECT_FALSE(Exists(m_target + L"0"));
+    ScheduleRecord record;
+    ASSERT_TRUE(ReadSchedule(project.key, record));
+    EXPECT_EQ(record.lastResult, kScheduleRunFailed);
+    if (c.key.empty()) {
+      EXPECT_NE(LogText(project.key).find(kDamaged), std::wstring::npos);
+    }
+  }
+  WriteBytes(m_project.projectFile, stored);
+}
+
+// A copy of a project file (same StopID) started while the original runs is
+// refused at once, and its log says that another project holds its identity.
+TEST_F(ScheduleRefusal, ACopyOfARunningProjectIsToldItsIdentityIsHeld)
+{
+  AddLargeFile();
+  RemoveTree(m_target);
+  StoredProject copy = m_project;
+  copy.projectFile = m_stores + L"copy of Nightly.xml";
+  copy.key = NewGuidText();
+  WriteBytes(copy.projectFile, ReadBytes(m_project.projectFile));
+  AddSchedule(copy);
+  std::unique_ptr<Process> first = Start();
+  ASSERT_TRUE(WaitUntilRunning(*first));
+  {
+    Process second(BinFile(L"uVelmora.exe"), L" " + CommandLineFor(copy, m_destination + L"Copy"));
+    // Refused without waiting for the original's end.
+    ASSERT_EQ(second.Wait(kProcessEndMs), 0);
+    EXPECT_EQ(WaitForSingleObject(first->Handle(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  }
+  const std::wstring log = LogText(copy.key);
+  EXPECT_NE(log.find(kSameIdentity), std::wstring::npos);
+  EXPECT_EQ(Occurrences(log, kRefusal), 0u);
+  EXPECT_FALSE(Exists(m_destination + L"Copy"));
+  ASSERT_TRUE(SetNamedEvent(m_project.stopId));
+  ASSERT_NE(first->Wait(kProcessEndMs), -1);
+  // The original's log says nothing of the copy.
+  EXPECT_EQ(Occurrences(LogText(m_project.key), kRefusal), 0u);
 }
 
 }  // namespace

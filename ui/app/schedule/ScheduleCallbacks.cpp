@@ -6,6 +6,8 @@ int WINAPI ScheduleShouldContinue(const wchar_t*, int, void* context)
 {
   if (!context)
     return 1;
+  // The library's run asks only once it holds the project itself.
+  static_cast<CScheduleRunWnd*>(context)->LeaveProjectToRun();
   // Never waited for: a failed look counts as no stop.
   return static_cast<CScheduleRunWnd*>(context)->StopAsked() ? 0 : 1;
 }

@@ -229,12 +229,16 @@ DWORD CScheduleRunWnd::Run()
   {
     // Held on this thread, which the run's library runs on: the run takes
     // the same lock again, and a second start of the project in another
-    // process cannot take it.
-    const CProjectRunLock runLock(m_stopName);
+    // process cannot take it. Let go as soon as the library's run has
+    // returned (LetProjectGo), before the library and the process end.
+    CProjectRunLock runLock(m_stopName, m_projectFile);
+    m_runLock = &runLock;
+    m_workerThread = GetCurrentThreadId();
     TakeProjectStop(runLock.Held());
     ScheduleRunCallbacks block;
     FillCallbacks(block);
     CallScheduleLibrary(block);
+    LetProjectGo();
   }
   m_libraryReturned.store(true);
   PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
@@ -252,4 +256,25 @@ void CScheduleRunWnd::CallScheduleLibrary(ScheduleRunCallbacks& block)
   if (run)
     run(m_commandLine.c_str(), &block);
   m_runStopSeen.store(nullptr);
+  // The run has recorded its end and written its log: the project goes now,
+  // not after the library's own end (its clean-up waits for its threads).
+  LetProjectGo();
+}
+
+void CScheduleRunWnd::LeaveProjectToRun()
+{
+  if (!m_runLock || GetCurrentThreadId() != m_workerThread || !m_runLock->Held())
+    return;
+  m_runLock->Release();
+  m_runLock = nullptr;
+}
+
+void CScheduleRunWnd::LetProjectGo()
+{
+  // A close from now on is no longer this start's to set on the project's
+  // event: the next run of the project may hold it.
+  m_holdsProject.store(false);
+  if (m_runLock)
+    m_runLock->Release();
+  m_runLock = nullptr;
 }

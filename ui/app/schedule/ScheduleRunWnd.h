@@ -21,6 +21,8 @@
 #include "atl/Window.h"
 #include "uPlenwick.h"
 
+class CProjectRunLock;
+
 constexpr wchar_t kScheduleLibraryName[] = L"uPlenwick.dll";
 constexpr char kScheduleLibraryExport[] = "SBE_RunSchedule";
 constexpr char kScheduleLibraryStopExport[] = "SBE_StopSeen";
@@ -85,6 +87,11 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   // its run watches the event). Worker thread.
   bool StopAsked();
   const std::wstring& CommandLine() const { return m_commandLine; }
+  // Called by the status callback: the library's run, which asks it only
+  // once it holds the project's run lock itself, is left the only holder, so
+  // that the project goes the moment that run lets it go (after its log).
+  // Worker thread; nothing on any other thread.
+  void LeaveProjectToRun();
 
   BEGIN_MSG_MAP(CScheduleRunWnd)
   MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -120,6 +127,8 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   // run lock makes it, and clears a stop left set by an earlier run; a
   // second start only opens one that exists, and changes nothing of it.
   void TakeProjectStop(bool runLockHeld);
+  // Lets the project's run lock of the worker go (worker; once).
+  void LetProjectGo();
 
   std::wstring m_commandLine;
   // What the line's ScheduleOnly names.
@@ -140,6 +149,9 @@ class CScheduleRunWnd : public atl::CWindowImplRoot, public CWorkerThread {
   // The library's answer of what its run's watch has seen, while the
   // library is loaded (worker).
   std::atomic<PFN_SBE_StopSeen> m_runStopSeen{nullptr};
+  // The project's run lock the worker holds while the library runs (worker).
+  CProjectRunLock* m_runLock = nullptr;
+  DWORD m_workerThread = 0;
   // Set by the worker once the library has returned.
   std::atomic<bool> m_libraryReturned{false};
   // UI thread: inside OnClose's join.
