@@ -60,6 +60,11 @@ TEST_F(ScheduleFromHomeProgram, TheKindAndDayListsOpenOneAtATimeAndCloseOnAClick
   ASSERT_TRUE(real_clicks::SendClick(POINT{(field.left + field.right) / 2, (field.top + field.bottom) / 2}));
   EXPECT_TRUE(RemoteProgram::WaitUntil(
       [&] { return !OpenListFrame(m_app, m_main, L"page-9-lists-closed-by-a-field", &none); }, 5000));
+
+  // The date's drop button shows the picture of the rescheduling page's.
+  m_app.ChooseRow(m_main, "comb_whattime", kScheduleOnce);
+  EXPECT_EQ(m_app.GetText(m_main, "butn_1"), L"\u25BE");
+  SaveScreenshot(L"page-9-once-date-button");
 }
 
 TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)

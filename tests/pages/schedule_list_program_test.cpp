@@ -468,6 +468,7 @@ TEST_F(ScheduleListInTheProgram, ThePageOfANewTimeDrawsItsFieldsAlike)
   OpenList(1);
   ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
   ASSERT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
+  EXPECT_EQ(m_app.GetText(m_main, "butn_1"), L"\u25BE") << "the date's drop button, as on a new schedule's page";
   Screenshot(L"page14-reschedule");
   CRenderedWindow picture;
   ASSERT_TRUE(picture.Load(L"P:\\artefacts\\page14-reschedule.bmp"));

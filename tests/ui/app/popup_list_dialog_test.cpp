@@ -219,6 +219,11 @@ TEST_F(PopupListTest, TheEditButtonIsDrawnDisabledWhereItDoesNothing)
     int enabled = -1;
     RunPopup(c.category, c.index, [&](HWND window, CPopupListDlg&) {
       enabled = VepTestIsEnabled(window, "butn_editlist");
+      if (c.index < 0) {
+        VepTestPump(100);
+        CreateDirectoryW(L"P:\\artefacts", nullptr);
+        VepTestRenderWindow(window, L"P:\\artefacts\\popup-list-predefined.bmp");
+      }
       VepTestClick(window, "butn_cancel");
     });
     EXPECT_EQ(enabled, c.enabled);
