@@ -64,6 +64,43 @@ int CompareTimes(const SYSTEMTIME& a, const SYSTEMTIME& b)
   return CompareFileTime(&fa, &fb);
 }
 
+// The word of each result a run stores, by the result; a result without
+// one of its own reads as stopped. The list keeps room for every one.
+constexpr UINT kLastRunResultTexts[] = {kLastRunSucceededText, kLastRunFailedText, kLastRunStoppedText};
+constexpr int kLastRunResultCount = static_cast<int>(sizeof kLastRunResultTexts / sizeof kLastRunResultTexts[0]);
+
+UINT LastRunResultTextId(int result)
+{
+  return result >= 0 && result < kLastRunResultCount ? kLastRunResultTexts[result] : kLastRunStoppedText;
+}
+
+// The narrowest a column is made in a list too narrow for all of them, and
+// the least that a column of a schedule's own texts keeps while the run's
+// columns are kept whole.
+constexpr int kMinimumColumnWidth = 24;
+constexpr int kOwnTextColumnWidth = 60;
+
+// Caps the widths of the columns at one width they share, the largest at
+// which they fit the room: the widest give way first.
+void ShareWidths(int* widths, const std::vector<int>& columns, int room)
+{
+  std::vector<int> sorted;
+  for (int column : columns)
+    sorted.push_back(widths[column]);
+  std::sort(sorted.begin(), sorted.end());
+  int narrower = 0;
+  const int count = static_cast<int>(sorted.size());
+  for (int i = 0; i < count; ++i) {
+    const int share = (std::max(0, room) - narrower) / (count - i);
+    if (share < sorted[i]) {
+      for (int column : columns)
+        widths[column] = std::min(widths[column], std::max(share, kMinimumColumnWidth));
+      return;
+    }
+    narrower += sorted[i];
+  }
+}
+
 // The image of a row: 0 for an enabled schedule, 1 for one switched off.
 int RowImage(int enabled) { return enabled ? 0 : 1; }
 
@@ -271,10 +308,15 @@ void CProjectListView::FitColumns()
       return width;
     return static_cast<int>(SendMessageW(m_hWnd, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
   };
+  wchar_t widestDigit = L'0';
+  for (wchar_t digit = L'1'; digit <= L'9'; ++digit) {
+    const wchar_t one[2] = {digit, L'\0'};
+    const wchar_t widest[2] = {widestDigit, L'\0'};
+    if (textWidth(one) > textWidth(widest))
+      widestDigit = digit;
+  }
   int widths[kColumnCount] = {};
-  int reserved[kColumnCount] = {};
   bool fitted[kColumnCount] = {};
-  std::vector<int> needs;
   const int rows = GetCount();
   for (int column = 0; column < kColumnCount; ++column) {
     const int configured = ConfiguredColumnWidth(column, kFittedWidth);
@@ -289,62 +331,84 @@ void CProjectListView::FitColumns()
     int need = textWidth(title) + kHeaderPadding;
     // The first column's cells begin with the row's image.
     const int imageWidth = column == 0 && m_icons ? kIconWidth + 4 : 0;
-    for (int row = 0; row < rows; ++row) {
-      const int width = textWidth(CellText(row, column).c_str()) + kCellPadding + imageWidth;
-      if (width > need)
-        need = width;
-    }
+    for (int row = 0; row < rows; ++row)
+      need = std::max(need, textWidth(CellText(row, column).c_str()) + kCellPadding + imageWidth);
     // Room for every text that a run or the clock may put into the column,
     // so that a run's start or end does not change the columns' widths.
-    int reserve = need;
-    for (const std::wstring& text : PossibleCellTexts(column))
-      reserve = std::max(reserve, textWidth(text.c_str()) + kCellPadding);
+    for (const std::wstring& text : PossibleCellTexts(column, widestDigit))
+      need = std::max(need, textWidth(text.c_str()) + kCellPadding);
     widths[column] = need;
-    reserved[column] = reserve;
-    needs.push_back(need);
   }
-  if (needs.empty())
-    return;
   int total = 0;
-  for (int need : needs)
-    total += need;
-  // The room the values shown leave goes first to what the columns keep for
-  // a run's texts: all of it when it fits, so that the widths stay as they
-  // are across runs; in a list too narrow for that, as much as there is, so
-  // that every column stays in view while the values shown fit.
-  for (int column : {static_cast<int>(kExecution), static_cast<int>(kNextRun), static_cast<int>(kStatus)}) {
-    if (!fitted[column] || total >= room)
-      continue;
-    const int more = std::min(reserved[column] - widths[column], room - total);
-    widths[column] += more;
-    total += more;
+  int fittedCount = 0;
+  for (int column = 0; column < kColumnCount; ++column) {
+    if (fitted[column]) {
+      total += widths[column];
+      ++fittedCount;
+    }
   }
+  if (fittedCount == 0)
+    return;
   if (total <= room) {
     // The spare room goes to the name, or to the last fitted column.
     int taker = kColumnCount - 1;
     while (!fitted[taker])
       --taker;
     widths[fitted[kName] ? static_cast<int>(kName) : taker] += room - total;
+  } else {
+    // A list too narrow for every column: the columns of the schedule's own
+    // texts (name, when, destination) give way, the widest first, so that
+    // the texts of a run and of the clock stay whole; in a list too narrow
+    // for that as well, every column does. Every column stays in view (a
+    // cut text ends in an ellipsis), and as the widths follow only from
+    // texts a column may come to show, a run's start or end leaves them as
+    // they are.
+    std::vector<int> own;
+    std::vector<int> all;
+    int kept = 0;
+    for (int column = 0; column < kColumnCount; ++column) {
+      if (!fitted[column])
+        continue;
+      all.push_back(column);
+      if (column == kNextRun || column == kExecution || column == kStatus)
+        kept += widths[column];
+      else
+        own.push_back(column);
+    }
+    const int ownRoom = room - kept;
+    if (!own.empty() && ownRoom >= static_cast<int>(own.size()) * kOwnTextColumnWidth)
+      ShareWidths(widths, own, ownRoom);
+    else
+      ShareWidths(widths, all, room);
   }
-  // Columns that need more than the list's width keep their values whole:
-  // the list then scrolls sideways (its skin bar follows the native range).
   for (int column = 0; column < kColumnCount; ++column)
     if (fitted[column] && static_cast<int>(SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)) != widths[column])
       SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(widths[column], 0));
 }
 
-std::vector<std::wstring> CProjectListView::PossibleCellTexts(int column)
+std::vector<std::wstring> CProjectListView::PossibleCellTexts(int column, wchar_t widestDigit)
 {
   std::vector<std::wstring> texts;
   wchar_t text[kCellChars] = L"";
-  // A late day of a late month, before and after noon: the widest date and
-  // time the locale writes.
-  const SYSTEMTIME samples[] = {{2026, 12, 1, 28, 10, 58, 0, 0}, {2026, 12, 1, 28, 22, 58, 0, 0}};
+  // The 28th of every month (each month's name, where the locale writes
+  // one), before and after noon, with every digit written as the widest:
+  // no date and time of the locale's form is wider.
+  std::vector<SYSTEMTIME> samples;
+  for (WORD month = 1; month <= 12; ++month)
+    for (WORD hour : {10, 22})
+      samples.push_back(SYSTEMTIME{2026, month, 0, 28, hour, 58, 0, 0});
+  auto widestDigits = [widestDigit](const wchar_t* from) {
+    std::wstring widened = from;
+    for (wchar_t& c : widened)
+      if (c >= L'0' && c <= L'9')
+        c = widestDigit;
+    return widened;
+  };
   switch (column) {
     case kNextRun:
       for (const SYSTEMTIME& time : samples)
         if (FormatDateTime(time, text))
-          texts.push_back(text);
+          texts.push_back(widestDigits(text));
       break;
     case kExecution: {
       texts.push_back(L"-");
@@ -353,10 +417,10 @@ std::vector<std::wstring> CProjectListView::PossibleCellTexts(int column)
       ScheduleRecord record;
       for (const SYSTEMTIME& time : samples) {
         record.lastRun = time;
-        for (int result = 0; result <= 2; ++result) {
+        for (int result = 0; result < kLastRunResultCount; ++result) {
           record.lastResult = result;
           ExecutionText(record, text);
-          texts.push_back(text);
+          texts.push_back(widestDigits(text));
         }
       }
       break;
@@ -430,9 +494,7 @@ void CProjectListView::ExecutionText(const ScheduleRecord& record, wchar_t* out)
   if (!m_resultFormat.shown)
     return;
   wchar_t word[kCellChars];
-  LoadText(record.lastResult == 0 ? kLastRunSucceededText
-                                  : (record.lastResult == 1 ? kLastRunFailedText : kLastRunStoppedText),
-           word);
+  LoadText(LastRunResultTextId(record.lastResult), word);
   // The format comes from a settings file: it is filled as text, never
   // handed to a formatting function.
   const std::wstring suffix = FillTextFormat(m_resultFormat.format, {word});

@@ -101,9 +101,11 @@ class CProjectListView : public CSkinListView {
   static std::wstring RowKey(const wchar_t* key);
   void SortRows();
   // Sets the widths of the columns that no settings file sizes: each gets
-  // what its title and its longest cell need, and the list's width that is
-  // left goes to the name; when the list is too narrow for all of them, the
-  // widest give way first. Called after every change of the rows' texts.
+  // what its title, its longest cell and the longest text a run or the
+  // clock may put in it need, and the list's width that is left goes to the
+  // name; when the list is too narrow for all of them, the widest give way
+  // first, so that every column stays in view and a run's start or end
+  // changes no width. Called after every change of the rows' texts.
   void FitColumns() override;
   void SortByColumn(int column);
   // Gives every row without them its project's two run events; a row keeps
@@ -148,8 +150,9 @@ class CProjectListView : public CSkinListView {
   void SetCell(int index, int column, const wchar_t* text);
   std::wstring CellText(int index, int column) const;
   void ExecutionText(const ScheduleRecord& record, wchar_t* out);
-  // The texts other than the rows' own that the column may come to show.
-  std::vector<std::wstring> PossibleCellTexts(int column);
+  // The texts other than the rows' own that the column may come to show,
+  // their dates and times with every digit as widestDigit.
+  std::vector<std::wstring> PossibleCellTexts(int column, wchar_t widestDigit);
   // UpdateRow with the row's running state known.
   void UpdateRowCells(int index, const CBackupProject& project, const ScheduleRecord& record, bool running);
   // The running state of every row by its index, as IsRowRunning gives it

@@ -167,12 +167,19 @@ void CSchedulePanel::Hide()
 void CSchedulePanel::EnableAmPmField()
 {
   // The framework gives an edit window its element's state whenever it lays
-  // the page out: the element is disabled as well, or on a 24-hour clock the
-  // window would take input again at the next layout.
-  if (VepObj amPm = Find(kAmPmEdit))
+  // the page out: the element is disabled and hidden as well, or on a
+  // 24-hour clock the window would take input and show an empty box again
+  // at the next layout.
+  if (VepObj amPm = Find(kAmPmEdit)) {
     vep::EnableElement(amPm, m_24Hour ? 0 : 1);
-  if (m_amPm.m_hWnd)
+    vep::ShowElement(amPm, m_24Hour ? 0 : 1);
+  }
+  if (m_amPm.m_hWnd) {
     EnableWindow(m_amPm.m_hWnd, m_24Hour ? FALSE : TRUE);
+    // A shown one follows its element at the framework's next layout.
+    if (m_24Hour)
+      ShowWindow(m_amPm.m_hWnd, SW_HIDE);
+  }
 }
 
 void CSchedulePanel::SyncData(int toControls)
@@ -211,6 +218,7 @@ void CSchedulePanel::SyncData(int toControls)
   TimeEditsFromPicker();
 
   vep::ComboSetSelection(kinds, m_kind);
+  m_shownKind = -1;
   ApplyKind();
   if (!days)
     return;
@@ -279,12 +287,14 @@ void CSchedulePanel::ApplyKind()
   VepObj days = Find(kDayList);
   if (!kinds)
     return;
+  const int kind = vep::ComboGetSelection(kinds);
+  // The kind shown picked again: the day and date shown stay.
+  if (kind == m_shownKind)
+    return;
+  m_shownKind = kind;
   m_busy = 1;
   if (days)
     vep::ComboClear(days);
-  const int kind = vep::ComboGetSelection(kinds);
-  SYSTEMTIME today;
-  ReadClock(&today);
   switch (kind) {
     case kScheduleOnce:
     case kScheduleDaily: {
@@ -305,13 +315,26 @@ void CSchedulePanel::ApplyKind()
       m_datePicker.Show(FALSE);
       FillDayList(kind);
       if (days)
-        vep::ComboSetSelection(days,
-                               kind == kScheduleWeekly ? today.wDayOfWeek : (today.wDay > 0 ? today.wDay - 1 : 0));
+        vep::ComboSetSelection(days, FirstDayIndex(kind));
       break;
     default:
       break;
   }
   m_busy = 0;
+}
+
+int CSchedulePanel::FirstDayIndex(int kind) const
+{
+  // The schedule's own kind keeps its stored day; another kind starts today.
+  if (kind == m_kind) {
+    if (kind == kScheduleWeekly && m_day >= 0 && m_day <= 6)
+      return m_day;
+    if (kind == kScheduleMonthly)
+      return m_day >= 0 && m_day <= 30 ? m_day : (m_startTime.wDay > 0 ? m_startTime.wDay - 1 : 0);
+  }
+  SYSTEMTIME today;
+  ReadClock(&today);
+  return kind == kScheduleWeekly ? today.wDayOfWeek : (today.wDay > 0 ? today.wDay - 1 : 0);
 }
 
 void CSchedulePanel::FillDayList(int kind)

@@ -120,6 +120,8 @@ class CSchedulePanel {
  private:
   void ApplyKind();
   void FillDayList(int kind);
+  // The day list's row chosen when the kind's controls are first shown.
+  int FirstDayIndex(int kind) const;
   int MonthlyDayChosen() const;
 
   void InitLocaleFormats();
@@ -160,6 +162,8 @@ class CSchedulePanel {
   // For monthly, its day field is the day of the month.
   SYSTEMTIME m_startTime;
   int m_dayIndex = 0;
+  // The kind whose controls the panel shows, -1 before the first.
+  int m_shownKind = -1;
   wchar_t m_timeFormat[kLocaleTextChars] = {};
   int m_24Hour = 1;
   int m_leadingZeroHour = 0;

@@ -256,12 +256,14 @@ class ProjectListLoad : public ProjectListTexts {
   }
   std::wstring ProjectPath(const std::wstring& name) const { return folder.File((name + L".xml").c_str()); }
 
-  // Adds a daily schedule of the project file "<name>.xml" to the list.
-  void AddSchedule(const std::wstring& name, const SYSTEMTIME* lastRun = nullptr, int lastResult = 0)
+  // Adds a schedule of the project file "<name>.xml" to the list, daily
+  // unless a record of another kind is given.
+  void AddSchedule(const std::wstring& name, const SYSTEMTIME* lastRun = nullptr, int lastResult = 0,
+                   const ScheduleRecord* kind = nullptr)
   {
     CScheduleFile list;
     ASSERT_EQ(list.Open(), 1);
-    ScheduleRecord record = Record(1, At(2026, 12, 1, 5, 0));
+    ScheduleRecord record = kind != nullptr ? *kind : Record(1, At(2026, 12, 1, 5, 0));
     lstrcpynW(record.projectPath, ProjectPath(name).c_str(), kScheduleProjectPathChars);
     GUID key;
     ASSERT_EQ(CoCreateGuid(&key), S_OK);
@@ -401,57 +403,94 @@ TEST_F(ProjectListLoad, TheLastRunTextFollowsTheSettingsAtEachLoad)
   }
 }
 
-TEST_F(ProjectListLoad, ARunsStartAndEndLeaveTheColumnsWidthsAsTheyWere)
+TEST_F(ProjectListLoad, ARunsStartAndEndLeaveTheColumnsWidthsAsTheyWereAndEveryColumnInView)
 {
-  // The list as wide as the schedule list page shows it.
-  ASSERT_TRUE(SetWindowPos(view.m_hWnd, nullptr, 0, 0, 736, 280, SWP_NOZORDER | SWP_NOACTIVATE));
-  const CBackupProject project = SaveProject(L"Nightly");
-  AddSchedule(L"Nightly");
-  Load();
-  ASSERT_EQ(view.GetCount(), 1);
-  auto widths = [&] {
-    std::vector<int> shown;
-    for (int column = 0; column < CProjectListView::kColumnCount; ++column)
-      shown.push_back(static_cast<int>(SendMessageW(view.m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)));
-    return shown;
-  };
-  const std::vector<int> before = widths();
-  ASSERT_EQ(Cell(0, CProjectListView::kExecution), L"-") << "a schedule that never ran";
-  const std::wstring key = view.GetRow(0)->schedule.key;
-
-  CHandle running(CreateEventW(nullptr, TRUE, FALSE, project.prjId.c_str()));
-  ASSERT_TRUE(running);
-  // The run's start, then each end a run can have, early and late in the day.
+  // A short and the longest kind of schedule, in a list as wide as the
+  // schedule list page shows it in the smallest main window and a little
+  // wider, and in one much too narrow for its texts.
   const struct {
     const char* name;
-    bool runs;
-    SYSTEMTIME lastRun;
-    int result;
-  } cases[] = {
-      {"running", true, {}, 0},
-      {"succeeded in the morning", false, At(2026, 12, 9, 9, 5), 0},
-      {"failed late in the month", false, At(2026, 12, 28, 22, 58), 1},
-      {"stopped", false, At(2026, 11, 30, 12, 0), 2},
+    ScheduleRecord record;
+    int listWidth;
+  } schedules[] = {
+      {"daily, page width", Record(1, At(2026, 12, 1, 5, 0)), 736},
+      {"monthly on the 31st, page width", Record(3, At(2026, 12, 31, 5, 0)), 722},
+      {"monthly on the 31st, wider", Record(3, At(2026, 12, 31, 5, 0)), 900},
+      {"monthly on the 31st, narrow", Record(3, At(2026, 12, 31, 5, 0)), 400},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.runs) {
-      SetEvent(running.Get());
-    } else {
-      ResetEvent(running.Get());
-      CScheduleFile list;
-      ASSERT_EQ(list.Open(), 1);
-      ScheduleRecord record;
-      ASSERT_EQ(list.GetScheduleByName(key.c_str(), record), 1);
-      record.lastRun = c.lastRun;
-      record.lastResult = c.result;
-      ASSERT_EQ(list.AddSchedule(record), 1);
-      ASSERT_EQ(list.Save(), 1);
-    }
-    view.Poll();
+  for (const auto& schedule : schedules) {
+    SCOPED_TRACE(schedule.name);
+    SetScheduleFolder(nullptr);
+    TestFolder own;
+    SetScheduleFolder(own.Path().c_str());
+    ASSERT_TRUE(SetWindowPos(view.m_hWnd, nullptr, 0, 0, schedule.listWidth, 280, SWP_NOZORDER | SWP_NOACTIVATE));
+    const CBackupProject project = SaveProject(L"Nightly");
+    AddSchedule(L"Nightly", nullptr, 0, &schedule.record);
     Load();
-    EXPECT_NE(Cell(0, CProjectListView::kExecution), L"-") << "the row shows the run";
-    EXPECT_EQ(widths(), before);
+    ASSERT_EQ(view.GetCount(), 1);
+    RECT client = {};
+    GetClientRect(view.m_hWnd, &client);
+    auto widths = [&] {
+      std::vector<int> shown;
+      for (int column = 0; column < CProjectListView::kColumnCount; ++column)
+        shown.push_back(static_cast<int>(SendMessageW(view.m_hWnd, LVM_GETCOLUMNWIDTH, column, 0)));
+      return shown;
+    };
+    auto inView = [&](const std::vector<int>& shown) {
+      int total = 0;
+      for (int width : shown) {
+        EXPECT_GT(width, 0);
+        total += width;
+      }
+      EXPECT_LE(total, client.right) << "every column in view, no sideways scrolling";
+    };
+    const std::vector<int> before = widths();
+    inView(before);
+    ASSERT_EQ(Cell(0, CProjectListView::kExecution), L"-") << "a schedule that never ran";
+    const std::wstring key = view.GetRow(0)->schedule.key;
+
+    CHandle running(CreateEventW(nullptr, TRUE, FALSE, project.prjId.c_str()));
+    ASSERT_TRUE(running);
+    // The run's start, then each end a run can have, early and late in the
+    // day, on days and in months of one and of two digits, and a result
+    // number that no run writes.
+    const struct {
+      const char* name;
+      bool runs;
+      SYSTEMTIME lastRun;
+      int result;
+    } cases[] = {
+        {"running", true, {}, 0},
+        {"succeeded in the morning", false, At(2026, 12, 9, 9, 5), 0},
+        {"succeeded after midnight", false, At(2026, 12, 18, 0, 51), 0},
+        {"failed late in the month", false, At(2026, 12, 28, 22, 58), 1},
+        {"stopped", false, At(2026, 11, 30, 12, 0), 2},
+        {"an unknown result", false, At(2026, 10, 31, 11, 59), 7},
+        {"succeeded early in the year", false, At(2027, 1, 1, 1, 1), 0},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (c.runs) {
+        SetEvent(running.Get());
+      } else {
+        ResetEvent(running.Get());
+        CScheduleFile list;
+        ASSERT_EQ(list.Open(), 1);
+        ScheduleRecord record;
+        ASSERT_EQ(list.GetScheduleByName(key.c_str(), record), 1);
+        record.lastRun = c.lastRun;
+        record.lastResult = c.result;
+        ASSERT_EQ(list.AddSchedule(record), 1);
+        ASSERT_EQ(list.Save(), 1);
+      }
+      view.Poll();
+      Load();
+      EXPECT_NE(Cell(0, CProjectListView::kExecution), L"-") << "the row shows the run";
+      EXPECT_EQ(widths(), before);
+    }
+    ResetEvent(running.Get());
+    view.Poll();
+    view.DeleteAllRows();
   }
 }
 

@@ -36,10 +36,10 @@ TEST_F(ScheduleIn24HourLocaleProgram, ThePanelShowsA24HourClockWithoutAmPmAndSto
   m_app.ChooseRow(m_main, "comb_whattime", kScheduleDaily);
   FillInputs(L"Evening", m_destination, L"At night");
   EXPECT_EQ(m_app.GetText(m_main, "edit_time_AMPM"), L"");
-  // The empty AM/PM field stays in its place and takes no input.
-  EXPECT_TRUE(m_app.IsVisible(m_main, "edit_time_AMPM"));
+  // A 24-hour clock has no AM/PM: its field is neither shown nor takes input.
+  EXPECT_FALSE(m_app.IsVisible(m_main, "edit_time_AMPM"));
   EXPECT_FALSE(m_app.IsEnabled(m_main, "edit_time_AMPM"));
-  EXPECT_EQ(ShownEditsHolding(L""), std::vector<bool>{false}) << "the one empty field is disabled";
+  EXPECT_EQ(ShownEditsHolding(L""), std::vector<bool>{}) << "no empty box is shown";
   // An hour past 12 is kept (a 12-hour clock puts the last valid hour back),
   // and the hour steps round 23 and 0, written with the locale's leading zero.
   m_app.SetEditText(m_main, "edit_time_M", L"15");
@@ -68,6 +68,7 @@ TEST_F(ScheduleIn24HourLocaleProgram, ThePanelShowsA24HourClockWithoutAmPmAndSto
   EXPECT_EQ(m_app.GetText(m_main, "edit_time_M1"), L"02");
   EXPECT_EQ(m_app.GetText(m_main, "view_sdate1"), L"/");
   EXPECT_EQ(m_app.GetText(m_main, "view_stime"), L":");
+  EXPECT_FALSE(m_app.IsVisible(m_main, "edit_time_AMPM")) << "nor with the date shown";
   SaveScreenshot(L"page-9-24-hour");
   ScheduleIt(L"Evening", m_destination, L"At night", 1);
 

@@ -6,12 +6,66 @@
 #include "ScheduleFromHomeSupport.h"
 
 #include "ProductIdentity.h"
+#include "RealClicks.h"
+#include "../common/RenderedWindow.h"
 
 using namespace schedule_from_home;
 
 namespace {
 
 using ScheduleFromHomeProgram = ScheduleFromHomeTest;
+
+// The frame of an open drop-down list on the program's drawing of its window
+// (the framework draws it in this grey, which no page uses): false without one.
+bool OpenListFrame(RemoteProgram& app, const Window& window, const wchar_t* name, RECT* box)
+{
+  CreateDirectoryW(L"P:\\artefacts", nullptr);
+  const std::wstring path = std::wstring(L"P:\\artefacts\\") + name + L".bmp";
+  app.RenderWindow(window, path);
+  CRenderedWindow picture;
+  return picture.Load(path) && picture.FindColour(RGB(100, 100, 100), box);
+}
+
+TEST_F(ScheduleFromHomeProgram, TheKindAndDayListsOpenOneAtATimeAndCloseOnAClickElsewhere)
+{
+  StartProgram();
+  OpenScheduleList(0);
+  OpenSettingsPage(false, false);
+  m_app.ChooseRow(m_main, "comb_whattime", kScheduleWeekly);
+  ASSERT_TRUE(m_app.IsVisible(m_main, "comb_date"));
+  RECT kinds{}, days{};
+  m_app.Click(m_main, "comb_whattime");
+  ASSERT_TRUE(OpenListFrame(m_app, m_main, L"page-9-kind-list-open", &kinds)) << "the kind list opens";
+  m_app.Click(m_main, "comb_date");
+  ASSERT_TRUE(OpenListFrame(m_app, m_main, L"page-9-day-list-open", &days)) << "the day list opens";
+  EXPECT_GT(days.left, kinds.right) << "the kind list closed: only the day list's frame is drawn";
+  EXPECT_LT(days.right - days.left, 200);
+  // A click on the page's text beside the lists closes the open one.
+  m_app.Click(m_main, "view_when");
+  RECT none{};
+  EXPECT_FALSE(OpenListFrame(m_app, m_main, L"page-9-lists-closed", &none)) << none.left << "," << none.top;
+  EXPECT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Weekly") << "nothing chosen";
+  // A user's click in the name field, a window of its own, closes one as well.
+  m_app.SetEditText(m_main, "edit_backup_name", L"Lists");
+  m_app.Click(m_main, "comb_whattime");
+  ASSERT_TRUE(OpenListFrame(m_app, m_main, L"page-9-kind-list-open-again", &kinds));
+  HWND nameField = nullptr;
+  for (const ShownEdit& edit : ShownEditsOf(MainWindow()))
+    if (edit.text == L"Lists")
+      nameField = edit.window;
+  ASSERT_NE(nameField, nullptr);
+  RECT field{};
+  GetWindowRect(nameField, &field);
+  SetForegroundWindow(MainWindow());
+  ASSERT_TRUE(real_clicks::SendClick(POINT{(field.left + field.right) / 2, (field.top + field.bottom) / 2}));
+  EXPECT_TRUE(RemoteProgram::WaitUntil(
+      [&] { return !OpenListFrame(m_app, m_main, L"page-9-lists-closed-by-a-field", &none); }, 5000));
+
+  // The date's drop button shows the picture of the rescheduling page's.
+  m_app.ChooseRow(m_main, "comb_whattime", kScheduleOnce);
+  EXPECT_EQ(m_app.GetText(m_main, "butn_1"), L"\u25BE");
+  SaveScreenshot(L"page-9-once-date-button");
+}
 
 TEST_F(ScheduleFromHomeProgram, AQuickAndAPersonalScheduleAreStoredAndListed)
 {

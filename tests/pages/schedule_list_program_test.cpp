@@ -468,6 +468,7 @@ TEST_F(ScheduleListInTheProgram, ThePageOfANewTimeDrawsItsFieldsAlike)
   OpenList(1);
   ASSERT_NO_FATAL_FAILURE(OpenNewTimePage(L"Bravo"));
   ASSERT_EQ(m_app.GetText(m_main, "comb_whattime"), L"Daily");
+  EXPECT_EQ(m_app.GetText(m_main, "butn_1"), L"\u25BE") << "the date's drop button, as on a new schedule's page";
   Screenshot(L"page14-reschedule");
   CRenderedWindow picture;
   ASSERT_TRUE(picture.Load(L"P:\\artefacts\\page14-reschedule.bmp"));
@@ -928,6 +929,77 @@ TEST_F(ScheduleListInTheProgram, ARunThatEndsWhileTheStopQuestionIsOpenIsReporte
   EXPECT_EQ(record.lastResult, 0);
   EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return m_app.IsVisible(m_main, "butn_backup"); }, 10000))
       << "the page is idle again";
+}
+
+// The schedule list window of the main window (control 105).
+HWND ScheduleListWindow(HWND main)
+{
+  HWND found = nullptr;
+  EnumChildWindows(
+      main,
+      [](HWND child, LPARAM out) {
+        wchar_t name[64] = L"";
+        GetClassNameW(child, name, 64);
+        if (GetDlgCtrlID(child) != kListId || lstrcmpiW(name, L"SysListView32") != 0)
+          return TRUE;
+        *reinterpret_cast<HWND*>(out) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::vector<int> ColumnWidths(HWND list)
+{
+  std::vector<int> widths;
+  for (int column = 0; column < 6; ++column) {
+    DWORD_PTR width = 0;
+    SendMessageTimeoutW(list, LVM_GETCOLUMNWIDTH, column, 0, SMTO_ABORTIFHUNG, 10000, &width);
+    widths.push_back(static_cast<int>(width));
+  }
+  return widths;
+}
+
+TEST_F(ScheduleListInTheProgram, AMonthlyScheduleOnThe31stKeepsEveryColumnInViewAfterARun)
+{
+  RunFixture fixture = MakeRunFixture(2);
+  Schedule& monthly = Add(WriteProject(L"Monthly", 2, fixture.destination, fixture.content));
+  monthly.record.kind = 3;
+  monthly.record.start = SYSTEMTIME{2026, 12, 4, 31, 5, 0, 0, 0};
+  StoreSchedules({&monthly});
+  Start();
+  OpenList(1);
+  ASSERT_EQ(m_app.ListItemText(m_main, kListId, 0, 2), L"Monthly, On the 31st of every month 5:00 AM");
+  const HWND list = ScheduleListWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(m_main.handle)));
+  ASSERT_NE(list, nullptr);
+  RECT client{};
+  GetClientRect(list, &client);
+  const std::vector<int> before = ColumnWidths(list);
+  Screenshot(L"page7-monthly-before-run");
+  int total = 0;
+  for (int width : before)
+    total += width;
+  EXPECT_LE(total, client.right) << "every column in view";
+  EXPECT_EQ(m_app.ListItemText(m_main, kListId, 0, 3), L"-");
+
+  ASSERT_NO_FATAL_FAILURE(OpenRunNow(L"Monthly"));
+  m_app.Click(m_main, "butn_backup");
+  m_app.WaitSkinWindow(kMessageSkin, 30000);
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"), L"The backup is complete.");
+  m_app.Click(m_main, "butn_back");
+  ASSERT_TRUE(RemoteProgram::WaitUntil(
+      [&] {
+        const std::wstring text = m_app.ListItemText(m_main, kListId, 0, 3);
+        return text.size() > 11 && text.compare(text.size() - 11, 11, L"(Succeeded)") == 0;
+      },
+      10000))
+      << Narrow(m_app.ListItemText(m_main, kListId, 0, 3));
+  Screenshot(L"page7-monthly-after-run");
+  EXPECT_EQ(ColumnWidths(list), before) << "no column moves";
+  std::string shown;
+  for (int width : ColumnWidths(list))
+    shown += std::to_string(width) + " ";
+  std::printf("list %ld wide, columns %s\n", client.right, shown.c_str());
 }
 
 TEST_F(ScheduleListInTheProgram, RunNowCopiesThroughTheLibraryAndReportsEachResult)

@@ -134,26 +134,37 @@ class SchedulePagesTest : public WizardPagesFrameTest {
     VepTestPump(20);
   }
 
-  // The sum of the list's column widths, each checked to hold every value
-  // of its column whole.
-  int ColumnsShowingWholeValues(HWND list)
+  // The list's column widths, with the width each needs for every value of
+  // it whole. The columns of a run's and the clock's texts (next run, last
+  // run, status) always hold them whole; the others may cut a long value.
+  struct ColumnFit {
+    int total = 0;       // the widths' sum
+    int wholeTotal = 0;  // what every value whole would need
+  };
+  ColumnFit FittedColumns(HWND list)
   {
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
     EXPECT_EQ(columns, 6);
-    int total = 0;
+    ColumnFit fit;
     for (int column = 0; column < columns; ++column) {
       const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
-      total += width;
+      EXPECT_GT(width, 0) << "column " << column;
+      fit.total += width;
+      int whole = width;
       for (const std::wstring& text : ListColumnTexts(list, column)) {
         // The cell's margins, and in the first column the row's image.
         const int needed =
             static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str()))) + 12 +
             (column == 0 ? 20 : 0);
-        EXPECT_GE(width, needed) << "column " << column << " cuts " << Narrow(text);
+        whole = std::max(whole, needed);
+        if (column == 1 || column == 3 || column == 4) {
+          EXPECT_GE(width, needed) << "column " << column << " cuts " << Narrow(text);
+        }
       }
+      fit.wholeTotal += whole;
     }
-    return total;
+    return fit;
   }
 
   std::wstring m_projects;
@@ -258,18 +269,19 @@ TEST_F(SchedulePagesTest, EachKindIsStoredAsProjectCategoryCopyAndScheduleRecord
   const std::vector<std::wstring> made = NewProjectFiles();
   EXPECT_EQ(made.size(), 16u);
 
-  // The schedule list shows them: its columns share the list's width, no
-  // value is cut and nothing lies beyond the right edge.
+  // The schedule list shows them: its columns share the list's width, the
+  // run's and the clock's values whole, and nothing lies beyond the right
+  // edge.
   ASSERT_EQ(m_frame->GetCurrentPageId(), kPageScheduleBackup);
   HWND list = GetDlgItem(m_frame->GetHwnd(), kProjectListId);
   ASSERT_TRUE(list);
   RECT client{};
   GetClientRect(list, &client);
-  EXPECT_LE(ColumnsShowingWholeValues(list), client.right) << "the columns lie within the list";
+  EXPECT_LE(FittedColumns(list).total, client.right) << "the columns lie within the list";
   Render(L"page-7-fitted-columns");
 }
 
-TEST_F(SchedulePagesTest, LongValuesShowWholeAndTheScheduleListScrollsSideways)
+TEST_F(SchedulePagesTest, LongValuesAreCutSoThatEveryColumnStaysInTheList)
 {
   // Two schedules with names of 13 characters, a monthly one on the 30th and
   // one that runs once, into a long destination; the second has run once.
@@ -318,19 +330,16 @@ TEST_F(SchedulePagesTest, LongValuesShowWholeAndTheScheduleListScrollsSideways)
       << "the last run as the list shows it";
   RECT client{};
   GetClientRect(list, &client);
-  const int total = ColumnsShowingWholeValues(list);
-  EXPECT_GT(total, client.right) << "the values need more than the list's width";
-  EXPECT_TRUE(Visible("hscrl")) << "the list's own bar shows that it scrolls sideways";
+  const ColumnFit fit = FittedColumns(list);
+  EXPECT_GT(fit.wholeTotal, client.right) << "the values need more than the list's width";
+  EXPECT_LE(fit.total, client.right) << "every column stays in the list";
+  EXPECT_FALSE(Visible("hscrl")) << "nothing to scroll sideways to";
   Render(L"page-7-long-values");
-
-  // Sideways to the end: the last column's values stand whole in the list.
-  SendMessageW(list, LVM_SCROLL, total, 0);
+  // Nothing lies beyond the right edge: a scroll sideways moves nothing.
+  SendMessageW(list, LVM_SCROLL, fit.wholeTotal, 0);
   VepTestPump(50);
   SCROLLINFO bar{sizeof bar, SIF_ALL};
-  ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &bar));
-  EXPECT_GT(bar.nPos, 0);
-  EXPECT_EQ(bar.nPos + static_cast<int>(bar.nPage), bar.nMax + 1) << "at the right end";
-  Render(L"page-7-long-values-scrolled");
+  EXPECT_TRUE(!GetScrollInfo(list, SB_HORZ, &bar) || bar.nPos == 0) << bar.nPos;
 }
 
 // Runs the program in its schedule-only mode on a stored record, as the

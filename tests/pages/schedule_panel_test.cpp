@@ -16,6 +16,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -487,6 +489,127 @@ TEST_F(SchedulePanelTest, EachKindShowsItsControls)
   Choose("comb_whattime", kScheduleMonthly);
   vep::GetListItemText(days, 30, row, 64);
   EXPECT_STREQ(row, L"31st");
+}
+
+TEST_F(SchedulePanelTest, ChoosingTheKindTheScheduleHasKeepsItsStoredDayAndDate)
+{
+  // Today is a Wednesday, the 10th: neither stored day.
+  const FixedClock clock;
+  MakePanel();
+  const struct {
+    const char* name;
+    int kind, day;
+    SYSTEMTIME start;
+    int storedRow;
+  } schedules[] = {
+      {"weekly on Monday", kScheduleWeekly, 1, At(2027, 3, 8, 5, 0), 1},
+      {"monthly on the 31st", kScheduleMonthly, 30, At(2027, 3, 31, 5, 0), 30},
+      {"monthly on the 1st", kScheduleMonthly, 0, At(2027, 3, 1, 5, 0), 0},
+  };
+  for (const auto& s : schedules) {
+    SCOPED_TRACE(s.name);
+    const int other = s.kind == kScheduleWeekly ? kScheduleMonthly : kScheduleWeekly;
+    const int todayOther = other == kScheduleWeekly ? FixedClock::kNow.wDayOfWeek : FixedClock::kNow.wDay - 1;
+    // The steps a user takes, and the day row each leaves.
+    const struct {
+      const char* step;
+      int kind;    // the kind chosen, or -1
+      int dayRow;  // the day row chosen, or -1
+      int shownRow;
+    } steps[] = {
+        {"the same kind again", s.kind, -1, s.storedRow},
+        {"another kind starts today", other, -1, todayOther},
+        {"back to the schedule's kind", s.kind, -1, s.storedRow},
+        {"a day of the user's", -1, 4, 4},
+        {"the same kind after a day of the user's", s.kind, -1, 4},
+    };
+    Load(s.kind, s.day, s.start);
+    ASSERT_EQ(Selection("comb_date"), s.storedRow);
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.step);
+      if (step.kind >= 0)
+        Choose("comb_whattime", step.kind);
+      if (step.dayRow >= 0)
+        Choose("comb_date", step.dayRow);
+      EXPECT_EQ(Selection("comb_date"), step.shownRow);
+    }
+    // Saving the schedule's kind again, without a day of the user's, stores
+    // the day it had.
+    Load(s.kind, s.day, s.start);
+    Choose("comb_whattime", s.kind);
+    panel->SyncData(0);
+    SYSTEMTIME start{};
+    panel->GetStartTime(&start);
+    EXPECT_EQ(panel->GetKind(), s.kind);
+    EXPECT_EQ(panel->GetDay(), s.day);
+    if (s.kind == kScheduleMonthly) {
+      EXPECT_EQ(start.wDay, s.start.wDay);
+    }
+  }
+}
+
+TEST_F(SchedulePanelTest, OnlyOneListStandsOpenAndAnyTurnElsewhereClosesIt)
+{
+  MakePanel();
+  Load(kScheduleWeekly, 1, At(2027, 3, 8, 5, 0));
+  auto centre = [&](const char* name) {
+    POINT at{};
+    SIZE size{};
+    vep::GetElementPosition(host.FindElement(name), &at);
+    vep::GetElementSize(host.FindElement(name), &size);
+    return POINT{at.x + size.cx / 2, at.y + size.cy / 2};
+  };
+  auto open = [&](const char* name) {
+    RECT rows{};
+    return VepTestGetDropDownRect(hwnd(), name, &rows) == 1;
+  };
+  auto clickAt = [&](POINT p) {
+    ASSERT_EQ(VepTestClickAt(hwnd(), p.x, p.y), 1);
+    VepTestPump(50);
+  };
+  const HWND hourField = vep::GetNativeWindow(host.FindElement("edit_time_H"));
+  ASSERT_NE(hourField, nullptr);
+  // Each way a user turns from an open list, with the list it opens.
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    const char* nowOpen;  // or null
+  } cases[] = {
+      {"the other list's box", [&] { clickAt(centre("comb_date")); }, "comb_date"},
+      {"the page's background",
+       [&] {
+         clickAt(POINT{590, 590});
+       },
+       nullptr},
+      {"a field of its own window",
+       [&] {
+         SendMessageW(hwnd(), WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, 0), MAKELPARAM(1, 1));
+         VepTestPump(50);
+       },
+       nullptr},
+      {"Escape",
+       [&] {
+         PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+         VepTestPump(50);
+       },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Focus("edit_time_H");
+    clickAt(centre("comb_whattime"));
+    ASSERT_TRUE(open("comb_whattime"));
+    c.act();
+    EXPECT_FALSE(open("comb_whattime"));
+    EXPECT_EQ(open("comb_date"), c.nowOpen != nullptr);
+    EXPECT_EQ(Selection("comb_whattime"), kScheduleWeekly) << "nothing chosen";
+    EXPECT_EQ(Selection("comb_date"), 1);
+    if (c.nowOpen != nullptr) {
+      // Its own box closes it again.
+      clickAt(centre(c.nowOpen));
+      EXPECT_FALSE(open(c.nowOpen));
+    }
+  }
 }
 
 TEST_F(SchedulePanelTest, SwitchingToWeeklyAndBackToOnceKeepsDateAndTime)

@@ -43,6 +43,10 @@ void CPopupListDlg::OnCreated()
   CreateList();
   if (m_category != nullptr)
     ShowCategoryName(*m_category);
+  // A category the editor cannot take (a predefined one) shows a button
+  // that does nothing as disabled.
+  if (VepObj editList = FindElement("butn_editlist"))
+    vep::EnableElement(editList, EditableSet() != nullptr ? 1 : 0);
 }
 
 void CPopupListDlg::CreateList()
@@ -112,12 +116,20 @@ int CPopupListDlg::OnListEvent(VepObj element, int code, intptr_t)
   return 0;
 }
 
+CategorySet* CPopupListDlg::EditableSet() const
+{
+  if (m_index < 0)
+    return nullptr;
+  CategorySet* set = GetApplicationCurrentCategorySet();
+  return set != nullptr && static_cast<size_t>(m_index) < set->categories.size() ? set : nullptr;
+}
+
 int CPopupListDlg::OnEditList(VepObj, int code, intptr_t)
 {
-  if (code != VEP_EVENT_CLICK || m_index < 0)
+  if (code != VEP_EVENT_CLICK)
     return 0;
-  CategorySet* set = GetApplicationCurrentCategorySet();
-  if (set == nullptr || static_cast<size_t>(m_index) >= set->categories.size())
+  CategorySet* set = EditableSet();
+  if (set == nullptr)
     return 0;
   if (!m_copy)
     m_copy = std::make_unique<CategoryTree>(set->categories[m_index]);

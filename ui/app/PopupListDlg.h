@@ -16,6 +16,8 @@
 constexpr const wchar_t kPopupListSkin[] = L"BackupSelectFileType.aui";
 constexpr UINT kPopupListControlId = 100;
 
+struct CategorySet;
+
 class CPopupListItem {
  public:
   CPopupListItem(std::wstring text, std::wstring about, int isSelected)
@@ -50,6 +52,9 @@ class CPopupListDlg : public CSkinDialogBase {
 
   virtual int OnListEvent(VepObj element, int code, intptr_t argument);
   virtual int OnEditList(VepObj element, int code, intptr_t argument);
+  // The current category set when the editor can take the dialog's category
+  // (its index names one of the set), else null.
+  CategorySet* EditableSet() const;
 
   // One row per file-type child of the tree's category node, in order.
   static void BuildItems(const CategoryTree& tree, PopupListRows& rows);

@@ -184,6 +184,31 @@ RECT DropDownRect(Element* combo)
   return r;
 }
 
+namespace {
+
+bool CloseDropDownsBelow(Element* e, Element* keep)
+{
+  bool closed = false;
+  if (e->kind == Kind::Combo && e->dropped && e != keep) {
+    e->dropped = false;
+    RequestLayout(e);
+    closed = true;
+  }
+  for (Element* c : e->children)
+    closed = CloseDropDownsBelow(c, keep) || closed;
+  return closed;
+}
+
+}  // namespace
+
+bool CloseDropDowns(Surface* s, Element* keep)
+{
+  if (!s || !s->root || !CloseDropDownsBelow(s->root, keep))
+    return false;
+  InvalidateAll();
+  return true;
+}
+
 bool IsDropDownPoint(Element* e, POINT p)
 {
   RECT r = DropDownRect(e);
@@ -425,10 +450,19 @@ void ReleaseBehaviour(Surface* s, Element* e, POINT p, bool inside, bool right)
       } else {
         e->dropped = !e->dropped;
         // A list longer than the drop-down opens scrolled to its selection.
-        if (e->dropped)
+        if (e->dropped) {
           ScrollDropDownTo(e, e->selection >= e->firstRow && e->selection < e->firstRow + DropDownRows(e)
                                   ? e->firstRow
                                   : e->selection);
+          // An open list takes the keyboard from the window's own fields,
+          // so that Escape reaches it.
+          const HWND window = s->window;
+          Defer([window]() {
+            const HWND focus = GetFocus();
+            if (focus && focus != window && IsChild(window, focus))
+              SetFocus(window);
+          });
+        }
         RequestLayout(e);
         FirePointEvent(e, VEP_EVENT_CLICK, p);
       }

@@ -20,6 +20,11 @@ int DropDownRows(const Element* combo);
 void ScrollDropDownTo(Element* combo, int firstRow);
 RECT DropDownRect(Element* combo);
 bool IsDropDownPoint(Element* e, POINT p);
+// Closes every open drop-down list of the surface but `keep` (which may be
+// null), as a system drop-down list closes when the user turns elsewhere:
+// a press anywhere else in the window or in a window of its own, Escape,
+// the window's deactivation. True when one was open.
+bool CloseDropDowns(Surface* s, Element* keep);
 int ListRowAt(Element* list, POINT p);
 
 // Scroll bar geometry in window coordinates.

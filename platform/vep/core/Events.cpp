@@ -60,6 +60,9 @@ void OnMouseMove(Surface* s, POINT p)
 void OnPress(Surface* s, POINT p, bool right)
 {
   Element* target = HitTest(s, p);
+  // A press anywhere but on an open list closes it; a press on another
+  // list's box opens that one alone.
+  CloseDropDowns(s, target);
   if (!target || !target->IsUsable())
     return;
   s->pressed = target;
@@ -212,6 +215,45 @@ void OnCaptureLost(Surface* s, VepEventRecord* ev)
   ev->passOn = 1;
 }
 
+void OnCancelMode(Surface* s, VepEventRecord* ev)
+{
+  CloseDropDowns(s, nullptr);
+  OnCaptureLost(s, ev);
+}
+
+// A press in a window of its own inside this one (an edit, a native list or
+// picker) reaches the window as this notice.
+void OnParentNotify(Surface* s, VepEventRecord* ev)
+{
+  switch (LOWORD(ev->message.wParam)) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      CloseDropDowns(s, nullptr);
+      break;
+    default:
+      break;
+  }
+  ev->passOn = 1;
+}
+
+void OnActivate(Surface* s, VepEventRecord* ev)
+{
+  if (LOWORD(ev->message.wParam) == WA_INACTIVE)
+    CloseDropDowns(s, nullptr);
+  ev->passOn = 1;
+}
+
+// Escape closes an open list and goes no further; every other key, and
+// Escape without one, goes on to the window.
+void OnKeyDown(Surface* s, VepEventRecord* ev)
+{
+  if (ev->message.wParam == VK_ESCAPE && CloseDropDowns(s, nullptr))
+    return;
+  ev->passOn = 1;
+}
+
 void OnLayoutMessage(Surface* s, VepEventRecord*) { Relayout(s); }
 
 void OnTimerMessage(Surface*, VepEventRecord* ev)
@@ -256,7 +298,10 @@ MessageHandler HandlerOf(UINT message)
       {WM_SIZE, OnSize},
       {WM_COMMAND, OnCommand},
       {WM_CAPTURECHANGED, OnCaptureLost},
-      {WM_CANCELMODE, OnCaptureLost},
+      {WM_CANCELMODE, OnCancelMode},
+      {WM_PARENTNOTIFY, OnParentNotify},
+      {WM_ACTIVATE, OnActivate},
+      {WM_KEYDOWN, OnKeyDown},
       {kVepLayoutMessage, OnLayoutMessage},
       {kVepTimerMessage, OnTimerMessage},
       {kVepKillTimerMessage, OnKillTimerMessage},

@@ -287,7 +287,9 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
       RECT textArea = r;
       if (!hasPicture) {
         const int box = 13;
-        RECT mark{r.left, r.top + (r.bottom - r.top - box) / 2, r.left + box, 0};
+        // Inside a box of its own the mark keeps clear of the box's edge.
+        const int inset = e->border.set ? 4 : 0;
+        RECT mark{r.left + inset, r.top + (r.bottom - r.top - box) / 2, r.left + inset + box, 0};
         mark.bottom = mark.top + box;
         const bool on = e->kind == Kind::Check ? e->check != 0 : e->selected;
         UINT state = e->kind == Kind::Check ? DFCS_BUTTONCHECK : DFCS_BUTTONRADIO;
@@ -298,7 +300,7 @@ void DrawOwn(Canvas& c, Surface* s, Element* e, const RECT& r, const RECT& clip)
         if (st.disabled)
           state |= DFCS_INACTIVE;
         DrawFrameControl(c.dc, &mark, DFC_BUTTON, state);
-        textArea.left += box + 5;
+        textArea.left += inset + box + 5;
       } else if (e->image.states > 0 && picture->height > 0) {
         // Text beside a square state picture; a wide picture carries its own label area.
         const int fw = picture->width / e->image.states;

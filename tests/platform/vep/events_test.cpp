@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "SkinWindow.h"
@@ -256,6 +257,51 @@ TEST_F(SampleWindowTest, AnOpenDropDownListWithMoreRowsThanItShowsScrollsByItsOw
   ASSERT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 1);
   click({open.right - 5, open.top + 1 + 9});
   EXPECT_EQ(vep::ComboGetSelection(combo), 0);
+}
+
+// An open drop-down list closes as the system's does when the user turns
+// elsewhere, and keeps its selection; a click on its own box still closes it.
+TEST_F(SampleWindowTest, AnOpenDropDownListClosesWhenTheUserTurnsElsewhere)
+{
+  VepObj combo = Bind("comb_kind");
+  const RECT box = RectOf("comb_kind");
+  const POINT opener{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  const HWND edit = vep::GetNativeWindow(m_window->Find("edit_name"));
+  ASSERT_NE(edit, nullptr);
+  const RECT ok = RectOf("butn_ok");
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } cases[] = {
+      {"a click on the window's background", [&] { VepTestClickAt(m_hwnd, 200, 400); }},
+      {"a click on a button", [&] { VepTestClickAt(m_hwnd, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2); }},
+      {"a press in a window of its own",
+       [&] {
+         POINT at{5, 5};
+         MapWindowPoints(edit, m_hwnd, &at, 1);
+         SendMessageW(m_hwnd, WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, 0), MAKELPARAM(at.x, at.y));
+       }},
+      {"Escape", [&] { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"the window's deactivation", [&] { SendMessageW(m_hwnd, WM_ACTIVATE, WA_INACTIVE, 0); }},
+      {"the system's cancel", [&] { SendMessageW(m_hwnd, WM_CANCELMODE, 0, 0); }},
+      {"a click on its own box", [&] { VepTestClickAt(m_hwnd, opener.x, opener.y); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The keyboard is in the window's edit when the list is opened.
+    SetFocus(edit);
+    ASSERT_EQ(VepTestClickAt(m_hwnd, opener.x, opener.y), 1);
+    Drive();
+    RECT open{};
+    ASSERT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 1) << "the list is open";
+    EXPECT_EQ(GetFocus(), m_hwnd) << "the open list takes the keyboard";
+    c.act();
+    const std::vector<LoggedEvent> events = Drive();
+    EXPECT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 0) << "the list is closed";
+    EXPECT_EQ(vep::ComboGetSelection(combo), 1) << "nothing chosen";
+    for (const LoggedEvent& e : events)
+      EXPECT_NE(e.code, VEP_EVENT_COMBO_CHANGED);
+  }
 }
 
 // Seven rows in a list that shows six: its own bar at the right edge

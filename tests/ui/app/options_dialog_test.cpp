@@ -12,6 +12,7 @@
 #include "OptionsDlg.h"
 #include "StoredFileWrite.h"
 #include "UiTextIds.h"
+#include "../../common/RenderedWindow.h"
 #include "../../common/TestWaits.h"
 
 using namespace dialogtest;
@@ -608,6 +609,46 @@ TEST_F(OptionsDialogTest, ShowOptionsDialogTellsTheMainWindowOnlyAfterOk)
   EXPECT_EQ(recording->notices[0].from, nullptr);
   EXPECT_EQ(recording->notices[0].id, static_cast<UINT_PTR>(-1));
   EXPECT_EQ(recording->notices[0].code, static_cast<UINT>(-16));
+}
+
+TEST_F(OptionsDialogTest, EachTabsRadioMarkIsDrawnWholeInsideItsBox)
+{
+  constexpr COLORREF kTabFace = RGB(0xE8, 0xED, 0xF4);
+  constexpr COLORREF kTabHover = RGB(0xD5, 0xDF, 0xEC);
+  constexpr COLORREF kTabEdge = RGB(0x7A, 0x8C, 0xA5);
+  CRenderedWindow picture;
+  std::vector<RECT> tabs;
+  RunDialog([&](HWND window, COptionsDlg&) {
+    VepTestPump(150);
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    const std::wstring path = L"P:\\artefacts\\options-dialog-tabs.bmp";
+    if (VepTestRenderWindow(window, path.c_str()) == 1)
+      picture.Load(path);
+    for (const char* name : {"rado_1", "rado_3", "rado_2"}) {
+      VepObj tab = VepTestFindElement(window, name);
+      POINT at{};
+      SIZE size{};
+      vep::GetElementPosition(tab, &at);
+      vep::GetElementSize(tab, &size);
+      tabs.push_back(RECT{at.x, at.y, at.x + size.cx, at.y + size.cy});
+    }
+    VepTestClick(window, "butn_cancel");
+  });
+  ASSERT_EQ(tabs.size(), 3u);
+  for (const RECT& tab : tabs) {
+    SCOPED_TRACE(testing::Message() << "tab at " << tab.left << "," << tab.top);
+    const int middle = (tab.top + tab.bottom) / 2;
+    EXPECT_EQ(picture.At(tab.left, middle), kTabEdge) << "the box's edge";
+    // Right of the edge the tab's own face, then the circle, whole.
+    const COLORREF inside = picture.At(tab.left + 1, middle);
+    EXPECT_TRUE(inside == kTabFace || inside == kTabHover) << std::hex << inside;
+    int markColumns = 0;
+    for (int x = tab.left + 1; x < tab.left + 24; ++x) {
+      const COLORREF c = picture.At(x, middle);
+      markColumns += c != kTabFace && c != kTabHover ? 1 : 0;
+    }
+    EXPECT_GE(markColumns, 2) << "the circle's two sides";
+  }
 }
 
 TEST_F(OptionsDialogTest, ScreenshotOfTheOptionsDialog)

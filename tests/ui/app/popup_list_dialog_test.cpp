@@ -200,6 +200,36 @@ TEST_F(PopupListTest, CancelAfterAnEditLeavesTheCallersCategory)
   EXPECT_EQ(Describe(Music()), Describe(before));
 }
 
+TEST_F(PopupListTest, TheEditButtonIsDrawnDisabledWhereItDoesNothing)
+{
+  CategoryTree own = MakeCategory(L"Loose", {{L"Text", {L"TXT"}}});
+  const struct {
+    const char* name;
+    CategoryTree* category;
+    int index;
+    int enabled;
+  } cases[] = {
+      {"a predefined category, without an index", &own, -1, 0},
+      {"an index past the set", &own, 2, 0},
+      {"the set's last category", &Music(), 1, 1},
+      {"the set's first category", &Selection().personalSet.categories[0], 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int enabled = -1;
+    RunPopup(c.category, c.index, [&](HWND window, CPopupListDlg&) {
+      enabled = VepTestIsEnabled(window, "butn_editlist");
+      if (c.index < 0) {
+        VepTestPump(100);
+        CreateDirectoryW(L"P:\\artefacts", nullptr);
+        VepTestRenderWindow(window, L"P:\\artefacts\\popup-list-predefined.bmp");
+      }
+      VepTestClick(window, "butn_cancel");
+    });
+    EXPECT_EQ(enabled, c.enabled);
+  }
+}
+
 TEST_F(PopupListTest, WithoutAnIndexTheEditButtonDoesNothing)
 {
   CategoryTree own = MakeCategory(L"Loose", {{L"Text", {L"TXT"}}});
