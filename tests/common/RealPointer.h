@@ -61,10 +61,23 @@ inline bool OnDisplay(std::vector<std::string> arguments)
 
 inline bool OnWine() { return !host_links::HostPath(L"C:\\").empty(); }
 
+// Wine's desktop, when it starts (for the first program that needs it after
+// the last window user let it go), sets the display up and the pointer ends
+// in the middle of the screen. A hidden window of this process holds the
+// desktop from the first park to the process's end, so that it cannot start
+// again after the pointer has been parked.
+inline void HoldDesktop()
+{
+  static const HWND holder =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  (void)holder;
+}
+
 // Takes the real pointer to the screen point and checks that it is there.
 // Off Wine (no host) SetCursorPos moves it and GetCursorPos reads it.
 inline bool Park(POINT where)
 {
+  HoldDesktop();
   SetCursorPos(where.x, where.y);
   if (OnWine())
     return OnDisplay({"warp", std::to_string(where.x), std::to_string(where.y)});
