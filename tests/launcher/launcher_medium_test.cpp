@@ -66,10 +66,12 @@ void WaitForRunToEnd(HWND dialog, const RecorderRun& run)
 // starts, and reads its place back: a window that opens under the pointer,
 // or lies under it when a window above it comes or goes, is sent the
 // system's moves, which would come in among the test's own. The dialog opens
-// in the middle of the screen, where the display starts the pointer, over
-// label 1006: lit by such a move, it keeps the light until the pointer
-// leaves it, and a move of the test onto a label later in the hover order
-// then only clears it, so that the press lands on a label not yet lit.
+// in the middle of the screen, where the display starts the pointer and
+// where Wine's desktop puts it back whenever it starts afresh, over label
+// 1006: lit by such a move, it keeps the light until the pointer leaves it,
+// and a move of the test onto a label later in the hover order then only
+// clears it, so that the press lands on a label not yet lit and opens
+// nothing.
 ::testing::AssertionResult ParkPointer()
 {
   if (real_pointer::Park(real_pointer::kCorner))
