@@ -7,12 +7,21 @@
 
 #include "mfc/App.h"
 
+#include <StoredFileWrite.h>
 #include <owners/HandleOwners.h>
 
 #include <shellapi.h>
 
 #include <string>
 #include <vector>
+
+namespace {
+
+// The failures of a medium that takes no writes: a write-protected drive, or
+// a file or folder of the root that refuses them.
+bool ReadOnlyMedium(DWORD error) { return error == ERROR_WRITE_PROTECT || error == ERROR_ACCESS_DENIED; }
+
+}  // namespace
 
 void CLauncherDlg::StartMediumInstallers()
 {
@@ -85,8 +94,17 @@ void CLauncherDlg::Quit()
 {
   const std::wstring source = AutorunSourcePath(m_strProgramFolder.Str());
   const std::wstring target = AutorunTargetPath(m_strProgramFolder.Str());
-  // A read-only medium keeps its autorun file; the launcher ends all the same.
-  if (!source.empty() && !target.empty())
-    ::CopyFileW(source.c_str(), target.c_str(), FALSE);
+  // The copy is made new beside the root's file and renamed onto it: a link
+  // planted at the root's name is replaced, never followed, and a copy that
+  // fails leaves the root's file as it was. A medium that takes no writes
+  // keeps its autorun file and the launcher ends all the same; any other
+  // failure is told before it ends.
+  DWORD error = ERROR_SUCCESS;
+  if (!source.empty() && !target.empty() && !CopyStoredFile(source.c_str(), target.c_str(), &error) &&
+      !ReadOnlyMedium(error)) {
+    CString message;
+    message.LoadString(IDS_AUTORUN_NOT_RESTORED);
+    AfxMessageBox(message, MB_ICONEXCLAMATION | MB_OK);
+  }
   OnOK();
 }

@@ -12,6 +12,7 @@
 // Strings. The status texts of the labels (57353 + label - 1001) and the
 // first status text are looked up but not shipped.
 #define IDS_LAUNCH_FAILED 102
+#define IDS_AUTORUN_NOT_RESTORED 103
 #define IDS_LAUNCHER_TITLE 57344
 #define IDS_NEED_READER 57352
 #define IDS_STATUS_FIRST_LABEL 57353

@@ -329,10 +329,64 @@ RECT ControlClientRect(HWND dialog, int id)
 }
 
 namespace {
+// A mouse message sent from a thread of its own, so that the test waits for
+// the end of its handling or for a message box the handler shows, whichever
+// comes first, and never for a fixed time.
+struct SentMouse {
+  HWND dialog;
+  UINT message;
+  WPARAM keys;
+  LPARAM point;
+};
+
+DWORD WINAPI SendMouseThread(void* context)
+{
+  const SentMouse* sent = static_cast<const SentMouse*>(context);
+  ::SendMessageW(sent->dialog, sent->message, sent->keys, sent->point);
+  delete sent;
+  return 0;
+}
+
+// A top-level window of the dialog's thread other than the dialog: a message
+// box its handler shows.
+bool BoxShownBeside(HWND dialog)
+{
+  struct Search {
+    HWND dialog;
+    bool found;
+  } search{dialog, false};
+  ::EnumThreadWindows(
+      ::GetWindowThreadProcessId(dialog, nullptr),
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* state = reinterpret_cast<Search*>(context);
+        wchar_t className[64] = {};
+        ::GetClassNameW(window, className, 64);
+        if (window != state->dialog && ::IsWindowVisible(window) && std::wstring(className) == L"#32770") {
+          state->found = true;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The longest a handler may take on a loaded machine: only the bound of a
+// wait that fails.
+constexpr DWORD kMouseHandlingBound = 30000;
+
 void SendMouse(HWND dialog, UINT message, WPARAM keys, POINT point)
 {
-  DWORD_PTR result = 0;
-  ::SendMessageTimeoutW(dialog, message, keys, MAKELPARAM(point.x, point.y), SMTO_NORMAL, 1000, &result);
+  auto* sent = new SentMouse{dialog, message, keys, MAKELPARAM(point.x, point.y)};
+  HANDLE thread = ::CreateThread(nullptr, 0, SendMouseThread, sent, 0, nullptr);
+  if (!thread) {
+    delete sent;
+    return;
+  }
+  // The thread ends by itself once the box is closed and the handler is back.
+  WaitUntil([&] { return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0 || BoxShownBeside(dialog); },
+            kMouseHandlingBound);
+  ::CloseHandle(thread);
 }
 }  // namespace
 

@@ -100,8 +100,8 @@ std::wstring MessageBoxText(HWND box);
 RECT ControlClientRect(HWND dialog, int id);
 
 // Mouse messages as the dialog receives them over its labels (client
-// coordinates); each returns when the dialog has handled it, or after a
-// second when the handler shows a message box.
+// coordinates); each returns when the dialog has handled it, or once the
+// handler shows a message box.
 void MoveMouse(HWND dialog, POINT point);
 void PressMouse(HWND dialog, POINT point);
 void ReleaseMouse(HWND dialog, POINT point);

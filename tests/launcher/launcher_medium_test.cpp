@@ -6,6 +6,8 @@
 #include "LauncherRules.h"
 #include "MediumLayout.h"
 #include "MediumFixture.h"
+#include "../common/HostLinks.h"
+#include "../common/RealPointer.h"
 #include "../common/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,9 @@
 
 namespace {
 
-constexpr DWORD kTimeout = 15000;
+// The bound of every wait: a wait ends on what it waits for, long before this
+// on a loaded machine too.
+constexpr DWORD kTimeout = 30000;
 
 std::vector<std::wstring> Arguments(const std::wstring& commandLine)
 {
@@ -58,16 +62,29 @@ void WaitForRunToEnd(HWND dialog, const RecorderRun& run)
   ::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kTimeout, &result);
 }
 
-// Takes the real pointer to the screen's corner before the launcher starts: a
-// window that opens under the pointer is sent its moves, which would come in
-// among the test's own. The dialog opens in the middle of the screen. Wine
-// moves the pointer only when the position it knows changes, and until a
-// window of the display has seen the pointer it knows the corner, wherever
-// the pointer is: hence the step beside it first.
-void ParkPointer()
+// Takes the display's real pointer to the screen's corner before the launcher
+// starts, and reads its place back: a window that opens under the pointer,
+// or lies under it when a window above it comes or goes, is sent the
+// system's moves, which would come in among the test's own. The dialog opens
+// in the middle of the screen, where the display starts the pointer and
+// where Wine's desktop puts it back whenever it starts afresh, over label
+// 1006: lit by such a move, it keeps the light until the pointer leaves it,
+// and a move of the test onto a label later in the hover order then only
+// clears it, so that the press lands on a label not yet lit and opens
+// nothing.
+::testing::AssertionResult ParkPointer()
 {
-  ::SetCursorPos(1, 1);
-  ::SetCursorPos(0, 0);
+  if (real_pointer::Park(real_pointer::kCorner))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the pointer did not reach the screen's corner";
+}
+
+// The pointer is still off the dialog: nothing else moved it there.
+::testing::AssertionResult PointerOffDialog(HWND dialog)
+{
+  if (real_pointer::OffWindow(dialog))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the pointer is on the dialog";
 }
 
 bool ProcessRunning(DWORD pid)
@@ -90,21 +107,30 @@ class LauncherOnMedium : public ::testing::TestWithParam<const wchar_t*> {
 
   // Starts the launcher from a folder that is not the medium's and waits
   // for its dialog and the three installers it starts by itself.
-  HWND StartLauncher()
+  HWND StartLauncher() { return StartLauncher(launcher); }
+  HWND StartLauncher(LauncherProcess& process)
   {
-    ParkPointer();
-    if (!launcher.Start(medium->Path(L"Caldrome.exe"), L"C:\\windows"))
+    const ::testing::AssertionResult parked = ParkPointer();
+    if (!parked) {
+      ADD_FAILURE() << parked.message();
       return nullptr;
-    HWND dialog = launcher.WaitForDialog(kTimeout);
+    }
+    std::vector<size_t> before;
     for (const wchar_t* installer : kStartInstallers)
-      EXPECT_TRUE(medium->WaitForRuns(installer, 1, kTimeout)) << installer;
+      before.push_back(medium->Runs(installer).size());
+    if (!process.Start(medium->Path(L"Caldrome.exe"), L"C:\\windows"))
+      return nullptr;
+    HWND dialog = process.WaitForDialog(kTimeout);
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_TRUE(medium->WaitForRuns(kStartInstallers[i], before[i] + 1, kTimeout)) << kStartInstallers[i];
     return dialog;
   }
 
   // The same, once the installers it started have ended again.
-  HWND StartLauncherAndSettle()
+  HWND StartLauncherAndSettle() { return StartLauncherAndSettle(launcher); }
+  HWND StartLauncherAndSettle(LauncherProcess& process)
   {
-    HWND dialog = StartLauncher();
+    HWND dialog = StartLauncher(process);
     for (const wchar_t* installer : kStartInstallers) {
       for (const RecorderRun& run : medium->Runs(installer))
         WaitForRunToEnd(dialog, run);
@@ -176,6 +202,7 @@ TEST_P(LauncherOnMedium, EveryLinkOpensItsTarget)
   HWND dialog = StartLauncherAndSettle();
   ASSERT_NE(dialog, nullptr);
 
+  ASSERT_TRUE(PointerOffDialog(dialog));
   const std::wstring guide = UserGuideRelativePath(LanguageFolderForLocale(::GetUserDefaultLCID()));
   const LinkCase cases[] = {
       {1001, L"HVBackup\\setup.exe", nullptr},
@@ -211,17 +238,101 @@ TEST_P(LauncherOnMedium, EveryLinkOpensItsTarget)
     EXPECT_EQ(launcher.WaitForMessageBox(0), nullptr);
   }
   EXPECT_TRUE(launcher.IsRunning());
+  EXPECT_TRUE(PointerOffDialog(dialog));
 }
 
 TEST_P(LauncherOnMedium, QuitRestoresTheAutorunFileAndEnds)
 {
   HWND dialog = StartLauncherAndSettle();
   ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(PointerOffDialog(dialog));
   ClickAt(dialog, Centre(ControlClientRect(dialog, 1007)));
   DWORD exitCode = 1;
   ASSERT_TRUE(launcher.WaitForExit(kTimeout, &exitCode));
   EXPECT_EQ(exitCode, 0u);
   EXPECT_EQ(ReadBytes(medium->Drive() + L"\\autorun.inf"), FakeMedium::kMediumAutorun);
+}
+
+// A link planted at the root's autorun file keeps the file it leads to: Quit
+// puts the medium's autorun file in place of the link.
+TEST_P(LauncherOnMedium, QuitReplacesALinkAtTheAutorunFileAndKeepsWhatItLeadsTo)
+{
+  const std::wstring root = medium->Drive() + L"\\autorun.inf";
+  const std::wstring elsewhere = medium->Drive() + L"\\elsewhere.inf";
+  if (host_links::HostPath(root).empty())
+    GTEST_SKIP() << "links are planted from the host";
+  const std::string kept = "[elsewhere]\r\nkept=yes\r\n";
+  ASSERT_TRUE(WriteFileBytes(elsewhere, kept));
+  ASSERT_TRUE(::DeleteFileW(root.c_str()));
+  ASSERT_TRUE(host_links::MakeLink(root, elsewhere));
+  const std::string hostRoot = host_links::HostPath(root);
+  auto isLink = [&] { return host_links::RunHost({"test", "-L", hostRoot}); };
+  ASSERT_TRUE(isLink());
+  ASSERT_EQ(ReadBytes(root), kept);
+
+  HWND dialog = StartLauncherAndSettle();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(PointerOffDialog(dialog));
+  ClickAt(dialog, Centre(ControlClientRect(dialog, 1007)));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(launcher.WaitForExit(kTimeout, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_EQ(ReadBytes(elsewhere), kept);
+  EXPECT_FALSE(isLink());
+  EXPECT_EQ(ReadBytes(root), FakeMedium::kMediumAutorun);
+
+  // A link left behind goes by itself: deleted by its name, it would take
+  // the file it leads to along.
+  if (isLink())
+    host_links::RunHost({"rm", hostRoot});
+  ::DeleteFileW(elsewhere.c_str());
+}
+
+struct QuitFailureCase {
+  const char* name;
+  const wchar_t* removed;  // relative to the drive: a file taken away first, or null
+  bool readOnlyRoot;       // the root's autorun file made read-only
+  const wchar_t* message;  // what the launcher tells before it ends; null: nothing
+};
+
+// A copy that cannot be made leaves the root's autorun file as it was; a
+// medium that takes no writes ends at once, any other failure is told first.
+TEST_P(LauncherOnMedium, QuitWithoutACopyKeepsTheAutorunFileAndEnds)
+{
+  const std::wstring root = medium->Drive() + L"\\autorun.inf";
+  const QuitFailureCase cases[] = {
+      {"read-only root file", nullptr, true, nullptr},
+      {"no autorun file on the medium", L"autorun\\autorun.inf", false,
+       L"The drive's autorun file could not be restored."},
+  };
+  for (const QuitFailureCase& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    if (failure.removed) {
+      ASSERT_TRUE(::DeleteFileW((medium->Drive() + L"\\" + failure.removed).c_str()));
+    }
+    if (failure.readOnlyRoot) {
+      ASSERT_TRUE(::SetFileAttributesW(root.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    LauncherProcess run;
+    HWND dialog = StartLauncherAndSettle(run);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PointerOffDialog(dialog));
+    ClickAt(dialog, Centre(ControlClientRect(dialog, 1007)));
+    if (failure.message) {
+      HWND box = run.WaitForMessageBox(kTimeout);
+      ASSERT_NE(box, nullptr);
+      wchar_t title[128] = {};
+      ::GetWindowTextW(box, title, 128);
+      EXPECT_STREQ(title, L"HV Software Installer");
+      EXPECT_EQ(MessageBoxText(box), failure.message);
+      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    DWORD exitCode = 1;
+    ASSERT_TRUE(run.WaitForExit(kTimeout, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    ::SetFileAttributesW(root.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadBytes(root), FakeMedium::kRootAutorun);
+  }
 }
 
 struct EndCase {
@@ -262,6 +373,7 @@ TEST_P(LauncherOnMedium, FailedLaunchesAreShownAndTheDialogStays)
   ShellAssociation noReader(L".pdf", L"", false);
   HWND dialog = StartLauncherAndSettle();
   ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(PointerOffDialog(dialog));
   const FailureCase cases[] = {
       {"no reader", 1005, nullptr,
        L"Can't load the selected program or file! You may need to install Acrobat reader first."},
@@ -292,6 +404,7 @@ TEST_P(LauncherOnMedium, APressOutsideTheLinksDragsTheWindow)
   ASSERT_NE(dialog, nullptr);
   RECT before{};
   ::GetWindowRect(dialog, &before);
+  ASSERT_TRUE(PointerOffDialog(dialog));
 
   // A point of the banner above the links.
   const POINT start{20, 20};
@@ -394,7 +507,7 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
 {
   FakeMedium medium(L"D:\\CaldromeScreen");
   LauncherProcess launcher;
-  ParkPointer();
+  ASSERT_TRUE(ParkPointer());
   ASSERT_TRUE(launcher.Start(medium.Path(L"Caldrome.exe"), L"C:\\windows"));
   HWND dialog = launcher.WaitForDialog(kTimeout);
   ASSERT_NE(dialog, nullptr);
@@ -446,6 +559,7 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
   ::ClientToScreen(dialog, &body);
   EXPECT_EQ(normal.At(body.x, body.y), 0xFFFFFFu);
 
+  ASSERT_TRUE(PointerOffDialog(dialog));
   MoveMouse(dialog, Centre(label));
   const ScreenPicture hover = picture(true);
   EXPECT_TRUE(hover.Save(BinFolder() + L"\\artefacts\\caldrome-launcher-hover.bmp"));

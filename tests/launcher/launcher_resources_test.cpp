@@ -15,7 +15,7 @@ namespace {
 struct LanguageTexts {
   LANGID language;
   const wchar_t *backup, *bonus, *registration, *guide, *caption, *note, *quit;
-  const wchar_t *launchFailed, *needReader;
+  const wchar_t *launchFailed, *needReader, *autorunNotRestored;
 };
 
 void PrintTo(const LanguageTexts& texts, std::ostream* out) { *out << "language " << texts.language; }
@@ -24,23 +24,26 @@ void PrintTo(const LanguageTexts& texts, std::ostream* out) { *out << "language 
   L"Instalar HV Backup", L"Instalar el software de Google", L"Registrar el producto", L"Ver la guía del usuario", \
       L"(requiere Adobe Acrobat Reader)", L"Haga clic en el icono para instalar Adobe Acrobat Reader", L"Salir",  \
       L"¡No se puede cargar el programa o archivo seleccionado!",                                                 \
-      L"Es posible que primero tenga que instalar Acrobat reader."
+      L"Es posible que primero tenga que instalar Acrobat reader.",                                               \
+      L"No se pudo restaurar el archivo autorun de la unidad."
 #define FRENCH                                                                                   \
   L"Installer HV Backup", L"Installation des logiciels de Google", L"Enregistrer votre produit", \
       L"Afficher le guide d'utilisation", L"(vous devez avoir Adobe Acrobat Reader)",            \
       L"Cliquez sur l'icône pour installer Adobe Acrobat Reader", L"Quitter",                    \
       L"Impossible de charger le programme ou le fichier sélectionné !",                         \
-      L"Vous devez d'abord installer Acrobat Reader."
+      L"Vous devez d'abord installer Acrobat Reader.", L"Impossible de restaurer le fichier autorun du lecteur."
 
 const LanguageTexts kLanguages[] = {
     {1033, L"Install HV Backup", L"Install bonus software from Google", L"Register your product", L"View user guide",
      L"(requires Adobe Acrobat Reader)", L"Click the icon to install Adobe Acrobat Reader", L"Quit",
-     L"Can't load the selected program or file!", L"You may need to install Acrobat reader first."},
+     L"Can't load the selected program or file!", L"You may need to install Acrobat reader first.",
+     L"The drive's autorun file could not be restored."},
     {1031, L"HV Backup installieren", L"Installieren Sie Bonus-Software von Google", L"Registrieren Sie das Produkt",
      L"Benutzerhandbuch anzeigen", L"(Adobe Acrobat Reader erforderlich)",
      L"Klicken Sie auf das Symbol, um Adobe Acrobat Reader zu installieren", L"Beenden",
      L"Ausgewählte(s) Programm oder Datei kann nicht geladen werden!",
-     L"Eventuell muss Acrobat Reader zuerst installiert werden."},
+     L"Eventuell muss Acrobat Reader zuerst installiert werden.",
+     L"Die Autorun-Datei des Laufwerks konnte nicht wiederhergestellt werden."},
     {1034, SPANISH},
     {2058, SPANISH},
     {3082, SPANISH},
@@ -51,7 +54,8 @@ const LanguageTexts kLanguages[] = {
      L"Visualizza la guida per l'utente", L"(è necessario Adobe Acrobat Reader)",
      L"Fare clic sull'icona per installare Adobe Acrobat Reader", L"Esci",
      L"Impossibile caricare il programma o il file selezionato!",
-     L"Prima di procedere, potrebbe essere necessario installare Acrobat Reader."},
+     L"Prima di procedere, potrebbe essere necessario installare Acrobat Reader.",
+     L"Impossibile ripristinare il file autorun dell'unità."},
 };
 
 class LauncherResources : public ::testing::TestWithParam<LanguageTexts> {
@@ -185,6 +189,8 @@ TEST_P(LauncherResources, DialogAndStringsInTheLanguage)
   EXPECT_EQ(text, texts.launchFailed);
   ASSERT_TRUE(String(texts.language, 57352, text));
   EXPECT_EQ(text, texts.needReader);
+  ASSERT_TRUE(String(texts.language, 103, text));
+  EXPECT_EQ(text, texts.autorunNotRestored);
   // The status texts are looked up by the dialog but not shipped.
   for (UINT id = 57353; id <= 57360; ++id)
     EXPECT_FALSE(String(texts.language, id, text)) << id;
