@@ -126,7 +126,12 @@ class CScheduleRun {
   // The project runs already: the second start is recorded and logged as
   // failed, and nothing else of it happens. The run's result.
   int RefuseSecondStart();
-  void WriteRunLog() const;
+  // Writes the run's log; a log that could not be written makes a run that
+  // succeeded one that failed. Whether it was written.
+  bool WriteRunLog();
+  // A success the schedule list took before the log failed is recorded as
+  // the failure it is.
+  void RecordLogNotWritten();
   // The refusal of a second start added to the log of its schedule as it
   // stands (a log of its own when there is none); under the log lock.
   static void AddRefusalToLog(void* run);
@@ -145,6 +150,9 @@ class CScheduleRun {
   int m_result = kScheduleRunSucceeded;
   // What became of the result in the schedule list (ScheduleRunRecording).
   int m_recorded = 0;
+  // A success that its log could not be written turned into a failure
+  // (WriteRunLog), for the schedule list to take back.
+  bool m_successUnlogged = false;
   // The holding run's count of refused starts, while it runs.
   CRefusedStarts* m_refusals = nullptr;
   // What the log says of the run's end, in the user's words.
