@@ -54,10 +54,16 @@ TEST(NotCopiedTest, EachFileNotCopiedEndsWithWhyInTheRecordAndTheReport)
   ASSERT_FALSE(host.empty()) << "not under Wine?";
   // Names that differ only in letter case and a pipe, as a Linux folder
   // holds them; Wine lists them as they are.
-  ASSERT_TRUE(host_links::RunHost({"sh", "-c",
-                                   "printf upper > \"$1/Photo.jpg\" && printf lower > \"$1/photo.jpg\" && "
-                                   "mkfifo \"$1/pipe.jpg\"",
-                                   "sh", host}));
+  ASSERT_TRUE(host_links::RunHost(
+      {"sh", "-c",
+       "rm -f \"$1/pipe.jpg\" && printf upper > \"$1/Photo.jpg\" && printf lower > \"$1/photo.jpg\" && "
+       "mkfifo \"$1/pipe.jpg\"",
+       "sh", host}));
+  // The pipe goes from the host side, whatever the case's end.
+  struct HostRemoval {
+    std::string pipe;
+    ~HostRemoval() { host_links::RunHost({"rm", "-f", pipe}); }
+  } removal{host + "/pipe.jpg"};
   const std::wstring upper = source + L"Photo.jpg", lower = source + L"photo.jpg", pipe = source + L"pipe.jpg";
   const std::wstring held = source + L"held.jpg", gone = source + L"gone.jpg", plain = source + L"plain.jpg";
   WriteBytes(held, "held");
@@ -100,7 +106,6 @@ TEST(NotCopiedTest, EachFileNotCopiedEndsWithWhyInTheRecordAndTheReport)
   record.failedFileReasons.clear();
   ASSERT_EQ(WriteBackupReportW(report.c_str(), record), 1);
   EXPECT_NE(ReportText(report).find(L"\r\n        " + held + L"\r\n"), std::wstring::npos);
-  host_links::RunHost({"rm", "-f", host + "/pipe.jpg"});
 }
 
 }  // namespace

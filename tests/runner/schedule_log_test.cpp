@@ -44,14 +44,25 @@ std::wstring LogFolder()
   return text;
 }
 
-// The content of a project that backs up one whole folder ("W:\name\").
+// The content of a project that backs up one whole folder ("W:\\a\\b\\"):
+// its drive and the folders above it in State 3, the folder in State 2.
 std::string WholeFolderContent(const std::wstring& folder)
 {
-  std::wstring name = folder.substr(3);
-  while (!name.empty() && name.back() == L'\\')
-    name.pop_back();
-  return "<Folder Name=\"" + Narrow(folder.substr(0, 2)) + "\" State=\"3\"><Folder Name=\"" + Narrow(name) +
-         "\" State=\"2\"/></Folder>";
+  std::vector<std::string> names;
+  for (size_t at = 3; at < folder.size();) {
+    size_t end = folder.find(L'\\', at);
+    if (end == std::wstring::npos)
+      end = folder.size();
+    if (end > at)
+      names.push_back(Narrow(folder.substr(at, end - at)));
+    at = end + 1;
+  }
+  std::string xml = "<Folder Name=\"" + Narrow(folder.substr(0, 2)) + "\" State=\"3\">";
+  for (size_t i = 0; i < names.size(); ++i)
+    xml += "<Folder Name=\"" + names[i] + "\" State=\"" + (i + 1 == names.size() ? "2\"/>" : "3\">");
+  for (size_t i = 0; i + 1 < names.size(); ++i)
+    xml += "</Folder>";
+  return xml + "</Folder>";
 }
 
 // The lines of the log that list a path, whole.
@@ -100,7 +111,7 @@ class RunLog : public LibraryCase {
   void RunOnce()
   {
     RemoveTree(m_target);
-    ASSERT_EQ(Run(CommandLineFor(m_project, m_target)), kScheduleRunSucceeded);
+    ASSERT_EQ(Run(CommandLineFor(m_project, m_target)), kScheduleRunSucceeded) << Narrow(LogText(m_project.key));
     ASSERT_NE(LogText(m_project.key).find(kCompleted), std::wstring::npos);
     RemoveTree(m_target);
   }
@@ -217,6 +228,7 @@ TEST_F(RunLog, TheScheduleOnlyModeRecordsARunWhoseLogCannotBeWrittenAsFailed)
 TEST_F(RunLog, ARefusalLeavesALogItCannotReadWholeAsItStands)
 {
   const std::wstring log = LogPath(m_project.key);
+  CreateDirectoryW(LogFolder().c_str(), nullptr);
   const std::string host = host_links::HostPath(log);
   ASSERT_FALSE(host.empty()) << "not under Wine?";
   const std::string part(
@@ -295,11 +307,18 @@ TEST_F(RunLog, EachFileNotCopiedSaysWhyInTheLog)
   const std::wstring folder = m_source + L"mixed";
   const std::string hostFolder = host_links::HostPath(m_source);
   ASSERT_FALSE(hostFolder.empty()) << "not under Wine?";
-  ASSERT_TRUE(host_links::RunHost({"sh", "-c",
-                                   "mkdir -p \"$1/mixed\" && printf upper > \"$1/mixed/Photo.jpg\" && printf lower > "
-                                   "\"$1/mixed/photo.jpg\" && mkfifo \"$1/mixed/pipe.jpg\" && printf held > "
-                                   "\"$1/mixed/held.jpg\" && printf plain > \"$1/mixed/plain.jpg\"",
-                                   "sh", hostFolder}));
+  ASSERT_TRUE(host_links::RunHost(
+      {"sh", "-c",
+       "rm -rf \"$1/mixed\" && mkdir -p \"$1/mixed\" && printf upper > \"$1/mixed/Photo.jpg\" && printf lower > "
+       "\"$1/mixed/photo.jpg\" && mkfifo \"$1/mixed/pipe.jpg\" && printf held > "
+       "\"$1/mixed/held.jpg\" && printf plain > \"$1/mixed/plain.jpg\"",
+       "sh", hostFolder}));
+  // The pipe goes from the host side, whatever the case's end: no later
+  // case's search of W: may meet it.
+  struct HostRemoval {
+    std::string folder;
+    ~HostRemoval() { host_links::RunHost({"rm", "-rf", folder}); }
+  } removal{hostFolder + "/mixed"};
   StoredProject project = WriteContentProject(m_stores, L"Mixed", WholeFolderContent(folder + L"\\"));
   AddSchedule(project);
   const std::wstring target = m_destination + L"Mixed";
