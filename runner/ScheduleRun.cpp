@@ -95,27 +95,20 @@ std::wstring Text(UINT number) { return LoadUiText(number); }
 bool IsTimeSet(const FILETIME& time) { return time.dwLowDateTime != 0 || time.dwHighDateTime != 0; }
 
 // Writes the run's log LOG\<key>.txt, making its folder when it is missing.
-// 1 when the log is in place; 0 (the earlier log, if any, left as it was)
-// with the system's code in *error.
+// 1 when the log is in place; 0 when not (the earlier log, if any, left as
+// it was), traced with the system's words for why.
 int WriteScheduleLog(const std::wstring& key, const BackupResultRecord& record,
-                     const std::vector<std::wstring>& outcome, DWORD* error = nullptr)
+                     const std::vector<std::wstring>& outcome)
 {
   std::wstring path;
   wchar_t folder[MAX_PATH] = L"";
-  if (error)
-    *error = ERROR_SUCCESS;
-  if (key.empty() || !GetScheduleLogFilePath(key.c_str(), path) || !GetScheduleLogFolder(folder)) {
-    if (error)
-      *error = ERROR_BAD_PATHNAME;
+  if (key.empty() || !GetScheduleLogFilePath(key.c_str(), path) || !GetScheduleLogFolder(folder))
     return 0;
-  }
   CreateDirectoryPath(folder);
-  DWORD written = ERROR_SUCCESS;
-  if (WriteRunLogW(path.c_str(), record, outcome, &written))
+  DWORD error = ERROR_SUCCESS;
+  if (WriteRunLogW(path.c_str(), record, outcome, &error))
     return 1;
-  OutputDebugStringW((L"The log of the run could not be written: " + path + L": " + SystemErrorText(written)).c_str());
-  if (error)
-    *error = written;
+  OutputDebugStringW((L"The log of the run could not be written: " + path + L": " + SystemErrorText(error)).c_str());
   return 0;
 }
 
