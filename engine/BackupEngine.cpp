@@ -16,6 +16,7 @@
 #include "Process.h"
 #include "Settings.h"
 #include "TextUtil.h"
+#include "UiText.h"
 #include "UiTextIds.h"
 #include "uSnavel.h"
 
@@ -154,34 +155,42 @@ int CBackupEngine::OnCopyProgress(DWORD, DWORD, void* context)
   return 1;
 }
 
-WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFolder, CopiedSourceState* sourceState)
+WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFolder, CopiedSourceState* sourceState,
+                                  std::wstring* whyNot)
 {
-  if (!source || !source[0])
+  const auto notCopied = [whyNot](std::wstring why) {
+    if (whyNot)
+      *whyNot = std::move(why);
     return kEngineFailed;
+  };
+  if (!source || !source[0])
+    return notCopied(std::wstring());
   // The source and its mirror are reached as they are spelled: the plain form
   // would read "report" for "report." and write "Docs" for "Docs.".
   const std::wstring sourcePath = LongPathForm(source);
   if (!m_targetIsNtfs && GetFileSize64(sourcePath.c_str()) >= (1ULL << 32))
-    return kEngineFailed;
+    return notCopied(NotCopiedReason(kNotCopiedTooLargeText));
 
   std::wstring destination = MakeMirrorPath(targetFolder, source);
   const size_t targetLength = MakeMirrorPath(targetFolder, L"").size();
   // A name the target cannot hold fails as it is, never under another name.
   if (!MirrorNamesFit(destination, targetLength))
-    return kEngineFailed;
+    return notCopied(NotCopiedReason(kNotCopiedNameUnfitText));
   if (HasNameTheNormalFormChanges(destination.substr(targetLength)) && !TargetKeepsNameEnds())
-    return kEngineFailed;
+    return notCopied(NotCopiedReason(kNotCopiedNameEndText));
   // A mirror path of any length is reached through its long form.
   const size_t slash = destination.find_last_of(L'\\');
   if (slash == std::wstring::npos)
-    return kEngineFailed;
+    return notCopied(NotCopiedReason(kNotCopiedNameUnfitText));
   const std::wstring folder = destination.substr(0, slash + 1);
   // Two sources of one name but for letter case (a case-sensitive source
-  // folder) would end as one file: the second fails instead.
+  // folder) would end as one file: the second fails instead, and is told
+  // the first.
   std::wstring key = destination;
   CharUpperBuffW(&key[0], static_cast<DWORD>(key.size()));
-  if (!m_writtenDestinations.insert(key).second)
-    return kEngineFailed;
+  const auto written = m_writtenDestinations.emplace(std::move(key), source);
+  if (!written.second)
+    return notCopied(NotCopiedReason(kNotCopiedCaseTwinText, written.first->second));
   const size_t madeBefore = m_madeFolders.Folders().size();
   if (m_lastMirrorFolder != folder) {
     MakeMirrorFolder(folder.c_str());
@@ -212,10 +221,14 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   const std::wstring temp = LongPathForm(JoinPath(m_tempFolder, L"copy"));
   CopyPlacement placement;
   placement.destination = LongPathForm(destination);
+  DWORD error = ERROR_SUCCESS;
   if (!CopyFileChunkedWith(sourcePath.c_str(), shadow, temp.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr,
-                           sourceState, &placement)) {
+                           sourceState, &placement, &error)) {
     DeleteMadeFile(temp);
     m_copyContinues = false;
+    if (whyNot)
+      *whyNot =
+          error == kCopySourceNotDiskFile ? NotCopiedReason(kNotCopiedNotAFileText) : NotCopiedSystemReason(error);
   } else if (placement.made) {
     m_madeFiles.push_back(destination);
   }
@@ -267,6 +280,17 @@ UINT FolderPassedOverText(uint32_t kind)
       return 0;
   }
 }
+
+std::wstring NotCopiedReason(UINT text, const std::wstring& detail)
+{
+  std::wstring reason = LoadUiText(text);
+  const size_t at = reason.find(L"%s");
+  if (at != std::wstring::npos)
+    reason.replace(at, 2, detail);
+  return reason;
+}
+
+std::wstring NotCopiedSystemReason(DWORD error) { return L"(" + SystemErrorText(error) + L")"; }
 
 void CBackupEngine::FillResultBlock(const wchar_t* backupName, const FILETIME& completion)
 {
@@ -341,7 +365,8 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
       const bool passedOver = IsPassedOverFolder(found->kind);
       // A folder the selection names but that could not be entered is not
       // copied, and says why.
-      WORD result = passedOver ? kEngineFailed : BackupOneFile(found->path, m_target, &state);
+      std::wstring whyNot;
+      WORD result = passedOver ? kEngineFailed : BackupOneFile(found->path, m_target, &state, &whyNot);
       // A stop asked during the file's chunks ends the run as asked.
       if (m_chunkStopAnswer)
         return Stop(m_chunkStopAnswer);
@@ -356,8 +381,10 @@ WORD CBackupEngine::Run(BackupResultRecord* record)
           ++record->failed;
           if (passedOver)
             record->failedFolders.push_back({found->path, FolderPassedOverText(found->kind)});
-          else
+          else {
             record->failedFiles.push_back(found->path);
+            record->failedFileReasons.push_back(whyNot);
+          }
         }
         answer = static_cast<WORD>(Send(kEventError, static_cast<LPARAM>(static_cast<short>(result))));
         if (answer)

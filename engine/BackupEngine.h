@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "ArchiveAttributes.h"
@@ -59,6 +59,10 @@ struct BackupResultRecord {
   int32_t failed = 0;
   // The failed sources' paths; they belong to the job's found-file records.
   std::vector<const wchar_t*> failedFiles;
+  // Why each of failedFiles was not copied, by the same index, in the user's
+  // words (the system's message, the case twin it clashes with...); a record
+  // filled without reasons lists its files without them.
+  std::vector<std::wstring> failedFileReasons;
   // After a complete run: what finishing could not write into the target.
   TargetShortfall targetShortfall;
   // The folders of the selection that were not entered (counted in failed),
@@ -79,6 +83,12 @@ struct BackupResultRecord {
 // The UI text of why a folder record of this kind was not copied; 0 for a
 // kind that is no such folder.
 UINT FolderPassedOverText(uint32_t kind);
+
+// Why a file was not copied, as its line in a report ends: the UI text of
+// that number, its "%s" filled with detail when it has one.
+std::wstring NotCopiedReason(UINT text, const std::wstring& detail = std::wstring());
+// The same for a copy that the system refused: its own words for the code.
+std::wstring NotCopiedSystemReason(DWORD error);
 
 // What a complete run leaves for the backup-set file.
 struct EngineResultBlock {
@@ -132,8 +142,11 @@ class CBackupEngine {
   // goes to a temporary name beside the destination and takes the real name
   // only when complete; a file that fails leaves what the destination held
   // before. A second source of the run that maps to a destination already
-  // written (names that differ only in letter case) fails.
-  WORD BackupOneFile(const wchar_t* source, const wchar_t* targetFolder, CopiedSourceState* sourceState = nullptr);
+  // written (names that differ only in letter case) fails. whyNot, when
+  // given, receives why a file that failed was not copied, in the user's
+  // words (NotCopiedReason).
+  WORD BackupOneFile(const wchar_t* source, const wchar_t* targetFolder, CopiedSourceState* sourceState = nullptr,
+                     std::wstring* whyNot = nullptr);
 
   // Shadow copies around a run.
   int StartShadowCopiesLocked();
@@ -193,10 +206,11 @@ class CBackupEngine {
   CMadeFolders m_madeFolders;
   std::vector<std::wstring> m_madeFiles;
   std::optional<bool> m_keepsNameEnds;
-  // Every destination written by this run, upper case: the target's file
-  // system tells names apart as this does, letter case aside, once a name
-  // that ends in a dot or a blank is known to be kept as it is spelled.
-  std::unordered_set<std::wstring> m_writtenDestinations;
+  // Every destination written by this run, upper case, with the source that
+  // took it: the target's file system tells names apart as this does, letter
+  // case aside, once a name that ends in a dot or a blank is known to be kept
+  // as it is spelled. A second source of one destination is told the first.
+  std::unordered_map<std::wstring, std::wstring> m_writtenDestinations;
   // The folder of this run's copies under their temporary name, below the
   // target ("~TovCopy<stamp>.tmp"); made with the first copy, gone at the end.
   std::wstring m_tempFolder;

@@ -9,7 +9,21 @@
 
 namespace {
 
-struct CopyFailed {};
+// A failed step, with the system's code of the call that failed.
+struct CopyFailed {
+  DWORD error;
+};
+
+CopyFailed LastCallFailed() { return CopyFailed{GetLastError()}; }
+
+// A read of the open source that failed: a source that is no file on a disk
+// (a pipe or a device listed in a folder) is told as such, since the
+// system's code for it says nothing of why.
+CopyFailed SourceReadFailed(HANDLE source)
+{
+  const DWORD error = GetLastError();
+  return CopyFailed{GetFileType(source) == FILE_TYPE_DISK ? error : kCopySourceNotDiskFile};
+}
 
 HANDLE OpenSource(const wchar_t* path)
 {
@@ -105,23 +119,28 @@ BYTE* ChunkBuffer()
 
 int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate, const wchar_t* target,
                         CopyProgressFunction progress, void* context, ULONGLONG* sourceSize,
-                        CopiedSourceState* sourceState, CopyPlacement* placement)
+                        CopiedSourceState* sourceState, CopyPlacement* placement, DWORD* error)
 {
+  if (error)
+    *error = ERROR_SUCCESS;
   try {
     if (!source || !target)
-      throw CopyFailed();
+      throw CopyFailed{ERROR_INVALID_PARAMETER};
     CFileHandle in(OpenSource(source));
+    // The source's own reason is the one to tell: its snapshot is asked only
+    // because the source could not be opened.
+    const DWORD openError = in.IsOpen() ? ERROR_SUCCESS : GetLastError();
     if (!in.IsOpen() && alternate) {
       std::wstring other = alternate();
       if (!other.empty())
         in.Reset(OpenSource(other.c_str()));
     }
     if (!in.IsOpen())
-      throw CopyFailed();
+      throw CopyFailed{openError};
     // Renaming the open copy needs the right to delete its temporary name.
     CFileHandle out(CreateTarget(target, placement ? GENERIC_WRITE | DELETE : GENERIC_WRITE));
     if (!out.IsOpen())
-      throw CopyFailed();
+      throw LastCallFailed();
 
     // Times, attributes and size only: GetFileInformationByHandle also asks
     // for the volume's serial number, which under Wine is a round trip to the
@@ -130,7 +149,7 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
     LARGE_INTEGER size;
     if (!GetFileInformationByHandleEx(in.Get(), FileBasicInfo, &basic, sizeof(basic)) ||
         !GetFileSizeEx(in.Get(), &size))
-      throw CopyFailed();
+      throw SourceReadFailed(in.Get());
     if (sourceSize)
       *sourceSize = static_cast<ULONGLONG>(size.QuadPart);
     const FILETIME created = ToFileTime(basic.CreationTime);
@@ -147,23 +166,25 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
     for (;;) {
       DWORD read = 0;
       if (!ReadFile(in.Get(), buffer, kCopyChunkBytes, &read, nullptr))
-        throw CopyFailed();
+        throw SourceReadFailed(in.Get());
       if (read == 0)
         break;
       DWORD wrote = 0;
-      if (!WriteFile(out.Get(), buffer, read, &wrote, nullptr) || wrote != read)
-        throw CopyFailed();
+      if (!WriteFile(out.Get(), buffer, read, &wrote, nullptr))
+        throw LastCallFailed();
+      if (wrote != read)
+        throw CopyFailed{ERROR_WRITE_FAULT};
       copied += read;
       if (progress && !progress(static_cast<DWORD>(copied & 0xFFFFFFFF), static_cast<DWORD>(copied >> 32), context))
-        throw CopyFailed();
+        throw CopyFailed{ERROR_REQUEST_ABORTED};
     }
     if (sourceState)
       sourceState->copied = copied;
     const bool attributesSet = SetTimesAndAttributes(out.Get(), basic);
     if (!attributesSet && !SetFileTime(out.Get(), &created, &accessed, &written))
-      throw CopyFailed();
+      throw LastCallFailed();
     if (placement && !PlaceCopy(out.Get(), placement->destination, placement->made))
-      throw CopyFailed();
+      throw LastCallFailed();
     out.Close();
     in.Close();
     // Where the open copy took no attributes, they are set by path; a new file
@@ -172,9 +193,13 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
     if (!attributesSet && attributes != FILE_ATTRIBUTE_ARCHIVE)
       SetFileAttributesW(placement ? placement->destination.c_str() : target, basic.FileAttributes);
     return 1;
-  } catch (const CopyFailed&) {
+  } catch (const CopyFailed& failed) {
+    if (error)
+      *error = failed.error != ERROR_SUCCESS ? failed.error : ERROR_GEN_FAILURE;
     return 0;
   } catch (const std::exception&) {
+    if (error)
+      *error = ERROR_NOT_ENOUGH_MEMORY;
     return 0;
   }
 }

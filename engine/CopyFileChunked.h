@@ -33,11 +33,19 @@ struct CopyPlacement {
   bool made = false;  // set: the destination did not exist before
 };
 
+// The code a failed copy gives for a source that is no file on a disk (a
+// pipe, a device): it opens, but no read of it gives a file's bytes.
+constexpr DWORD kCopySourceNotDiskFile = ERROR_BAD_FILE_TYPE;
+
 // As CopyFileChunked; sourceState, when given, receives the attributes, size
 // and last-write time of the source that was read. With a placement, target
 // is a temporary name: the complete copy is renamed to the placement's
 // destination (replacing an earlier copy there) before it is closed; a copy
-// that fails or cannot be renamed stays under the temporary name.
+// that fails or cannot be renamed stays under the temporary name. error,
+// when given, receives the system's code of the call that failed (the
+// source's own when neither it nor its alternate opens; ERROR_REQUEST_ABORTED
+// when the progress function ended the copy; kCopySourceNotDiskFile).
 int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate, const wchar_t* target,
                         CopyProgressFunction progress, void* context, ULONGLONG* sourceSize,
-                        CopiedSourceState* sourceState = nullptr, CopyPlacement* placement = nullptr);
+                        CopiedSourceState* sourceState = nullptr, CopyPlacement* placement = nullptr,
+                        DWORD* error = nullptr);

@@ -73,8 +73,13 @@ ReportText BackupReportText(const BackupResultRecord& record, bool withShortfall
   // a count of none is not written, as no folder is listed then.
   report.lines.push_back(kIndent + UiText(kReportFilesNotCopiedText) + kIndent +
                          std::to_wstring(record.FailedFileCount()));
-  for (const wchar_t* failed : record.failedFiles)
-    report.lines.push_back(std::wstring(8, L' ') + failed);
+  // Each file as each folder below: its path, and why it was not copied.
+  for (size_t i = 0; i < record.failedFiles.size(); ++i) {
+    std::wstring line = std::wstring(8, L' ') + record.failedFiles[i];
+    if (i < record.failedFileReasons.size() && !record.failedFileReasons[i].empty())
+      line += L"  " + record.failedFileReasons[i];
+    report.lines.push_back(line);
+  }
   const auto folderList = [&report](UINT label, const std::vector<BackupResultRecord::PassedOverFolder>& folders) {
     if (folders.empty())
       return;

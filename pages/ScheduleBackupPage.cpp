@@ -184,6 +184,13 @@ void CScheduleBackupPage::OnViewReport()
   std::wstring path, key, report;
   if (!m_list.GetSelectedSchedule(path, key) || !MakeScheduleReportPath(key.c_str(), report))
     return;
+  // The report that stands is an earlier run's when the last run could not
+  // write its own: that is said, not shown as the last run's.
+  const ProjectListRow* row = m_list.GetRow(m_list.GetSelectedRow());
+  if (row && FileExists(report.c_str()) && !IsReportOfLastRun(report, row->schedule.lastRun)) {
+    ShowMessageById(kScheduleReportNotWrittenText, MainWindow(), kMsgStyleWarning);
+    return;
+  }
   if (FileExists(report.c_str()))
     ReportIfUnopened(ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, SW_SHOWNORMAL), report);
 }

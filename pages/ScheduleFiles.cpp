@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <cwchar>
 
 #include "DriveGuidText.h"
@@ -37,6 +38,26 @@ int MakeScheduleReportPath(const wchar_t* key, std::wstring& path)
     return 0;
   CreateDirectoryPath(folder);
   return GetScheduleLogFilePath(key, path);
+}
+
+bool IsReportOfLastRun(const std::wstring& report, const SYSTEMTIME& lastRun)
+{
+  static const SYSTEMTIME kNever = {};
+  if (memcmp(&lastRun, &kNever, sizeof(SYSTEMTIME)) == 0)
+    return true;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  SYSTEMTIME writtenUtc, writtenLocal;
+  FILETIME written, ran;
+  if (!GetFileAttributesExW(report.c_str(), GetFileExInfoStandard, &data) ||
+      !FileTimeToSystemTime(&data.ftLastWriteTime, &writtenUtc) ||
+      !SystemTimeToTzSpecificLocalTime(nullptr, &writtenUtc, &writtenLocal) ||
+      !SystemTimeToFileTime(&writtenLocal, &written) || !SystemTimeToFileTime(&lastRun, &ran))
+    return true;
+  const auto ticks = [](const FILETIME& time) {
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  // File times count 100 ns.
+  return ticks(written) + kReportTimeSlackMs * 10000 >= ticks(ran);
 }
 
 bool IsInUserProjectFolder(const std::wstring& path)

@@ -95,6 +95,8 @@ std::wstring Text(UINT number) { return LoadUiText(number); }
 bool IsTimeSet(const FILETIME& time) { return time.dwLowDateTime != 0 || time.dwHighDateTime != 0; }
 
 // Writes the run's log LOG\<key>.txt, making its folder when it is missing.
+// 1 when the log is in place; 0 when not (the earlier log, if any, left as
+// it was), traced with the system's words for why.
 int WriteScheduleLog(const std::wstring& key, const BackupResultRecord& record,
                      const std::vector<std::wstring>& outcome)
 {
@@ -103,28 +105,60 @@ int WriteScheduleLog(const std::wstring& key, const BackupResultRecord& record,
   if (key.empty() || !GetScheduleLogFilePath(key.c_str(), path) || !GetScheduleLogFolder(folder))
     return 0;
   CreateDirectoryPath(folder);
-  return WriteRunLogW(path.c_str(), record, outcome);
+  DWORD error = ERROR_SUCCESS;
+  if (WriteRunLogW(path.c_str(), record, outcome, &error))
+    return 1;
+  OutputDebugStringW((L"The log of the run could not be written: " + path + L": " + SystemErrorText(error)).c_str());
+  return 0;
 }
 
-// The run's log as it stands, without its byte-order mark; false when there
-// is none or it cannot be read.
-bool ReadScheduleLog(const std::wstring& key, std::wstring& text)
+// A log is a report of one run; one far larger than any run writes is not
+// read into memory whole.
+constexpr LONGLONG kLargestScheduleLog = 256LL << 20;
+
+enum class ScheduleLogRead {
+  kRead,        // the whole log, as it stands
+  kNone,        // there is no log (no file at its name)
+  kUnreadable,  // it stands, but cannot be read whole now, or is no log
+};
+
+// The run's log as it stands, without its byte-order mark: the whole file
+// or nothing. A read that fails, a file that is not a file on a disk (its
+// size cannot be known), one that ends before its size or goes on after it
+// is a log that cannot be read, never the part read so far.
+ScheduleLogRead ReadScheduleLog(const std::wstring& key, std::wstring& text)
 {
+  text.clear();
   std::wstring path;
   if (key.empty() || !GetScheduleLogFilePath(key.c_str(), path))
-    return false;
+    return ScheduleLogRead::kUnreadable;
   CFileHandle file(OpenFileForRead(path.c_str()));
-  if (!file.IsOpen())
-    return false;
-  std::string bytes;
-  char chunk[4096];
+  if (!file.IsOpen()) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ScheduleLogRead::kNone
+                                                                          : ScheduleLogRead::kUnreadable;
+  }
+  LARGE_INTEGER size = {};
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < 2 ||
+      size.QuadPart > kLargestScheduleLog || size.QuadPart % sizeof(wchar_t) != 0)
+    return ScheduleLogRead::kUnreadable;
+  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  size_t held = 0;
+  while (held < bytes.size()) {
+    DWORD read = 0;
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - held, 1u << 20));
+    if (!ReadFile(file.Get(), &bytes[held], want, &read, nullptr) || read == 0)
+      return ScheduleLogRead::kUnreadable;
+    held += read;
+  }
+  char more = 0;
   DWORD read = 0;
-  while (ReadFile(file.Get(), chunk, sizeof(chunk), &read, nullptr) && read > 0)
-    bytes.append(chunk, read);
-  if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0)
-    return false;
+  if (!ReadFile(file.Get(), &more, 1, &read, nullptr) || read != 0)
+    return ScheduleLogRead::kUnreadable;
+  if (bytes.compare(0, 2, "\xFF\xFE") != 0)
+    return ScheduleLogRead::kUnreadable;
   text.assign(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / sizeof(wchar_t));
-  return true;
+  return ScheduleLogRead::kRead;
 }
 
 // The run's texts and a job of its own, published for a scope in which a
@@ -388,6 +422,7 @@ int CScheduleRun::Execute()
   CBackupEngine engine(lists, m_claim.target.c_str(), m_project.comment.c_str(), 0);
   const bool copied = Copy(engine, lists);
   Record(engine, copied);
+  RecordLogNotWritten();
   // The failed files' paths belong to the found lists, which go with the job.
   m_record.failedFiles.clear();
   CloseEvents();
@@ -630,14 +665,22 @@ void CScheduleRun::AddRefusalsToLog(const std::vector<FILETIME>& refused, bool o
   if (said.empty())
     return;
   std::wstring standing, path;
-  if (ReadScheduleLog(m_key, standing) && GetScheduleLogFilePath(m_key.c_str(), path)) {
+  const ScheduleLogRead read = ReadScheduleLog(m_key, standing);
+  if (read == ScheduleLogRead::kUnreadable) {
+    // A log that stands but cannot be read whole is left as it is: written
+    // anew from what could be read, it would lose the rest.
+    OutputDebugStringW(L"The log of the run could not be read whole; the refused starts are not added to it.");
+    return;
+  }
+  if (read == ScheduleLogRead::kRead && GetScheduleLogFilePath(m_key.c_str(), path)) {
     std::vector<std::wstring> lines;
     for (const auto& line : said) {
       wchar_t when[kFormatBufferChars] = L"";
       FormatFileTime(line.first, when);
       lines.push_back(std::wstring(when) + L"   " + line.second);
     }
-    WriteRunLogAddedW(path.c_str(), standing, lines);
+    if (!WriteRunLogAddedW(path.c_str(), standing, lines))
+      OutputDebugStringW((L"The log of the run could not be written: " + path).c_str());
     return;
   }
   // No log yet: the refusals' own.
@@ -664,7 +707,28 @@ void CScheduleRun::RecordFinishedRun(const CBackupEngine& engine)
   Fail(inTarget.empty() ? kRunSetFileFailedText : kRunHistoryFailedText);
 }
 
-void CScheduleRun::WriteRunLog() const { WriteScheduleLog(m_key, m_record, m_outcome); }
+bool CScheduleRun::WriteRunLog()
+{
+  const bool written = WriteScheduleLog(m_key, m_record, m_outcome) != 0;
+  // The log is where the user reads what became of a run: a run that
+  // cannot say it there is no success, also when all else went well.
+  if (!written && m_result == kScheduleRunSucceeded) {
+    m_result = kScheduleRunFailed;
+    m_successUnlogged = true;
+  }
+  return written;
+}
+
+void CScheduleRun::RecordLogNotWritten()
+{
+  // The list took the run's result before its log was written (the log
+  // says what became of that record): a success it shows while the log
+  // could not be written is taken back. Out of the log's lock, as every
+  // wait for the list is.
+  if (m_successUnlogged && m_recorded == kRunRecorded && !m_key.empty())
+    m_recorded = RecordScheduleRun(m_key.c_str(), m_result);
+  m_successUnlogged = false;
+}
 
 int RecordProjectUnread(const ScheduleRunRequest& request)
 {

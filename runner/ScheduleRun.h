@@ -130,11 +130,17 @@ class CScheduleRun {
   // The project runs already: the second start is recorded and logged as
   // failed, and nothing else of it happens. The run's result.
   int RefuseSecondStart();
-  void WriteRunLog() const;
+  // Writes the run's log; a log that could not be written makes a run that
+  // succeeded one that failed. Whether it was written.
+  bool WriteRunLog();
+  // A success the schedule list took before the log failed is recorded as
+  // the failure it is.
+  void RecordLogNotWritten();
   // The refusals of starts no run has said (at their times) added to the log
   // of its schedule as it stands (a log of its own when there is none), and
   // this start's own when a run of another project file of the same identity
-  // refused it; under the log lock.
+  // refused it; under the log lock. A log that stands but cannot be read
+  // whole is left as it is.
   void AddRefusalsToLog(const std::vector<FILETIME>& refused, bool otherProject);
   // A project whose StopID or key names no lock: the run fails, recorded in
   // the schedule of its key and said in its log when the key names one.
@@ -154,6 +160,9 @@ class CScheduleRun {
   int m_result = kScheduleRunSucceeded;
   // What became of the result in the schedule list (ScheduleRunRecording).
   int m_recorded = 0;
+  // A success that its log could not be written turned into a failure
+  // (WriteRunLog), for the schedule list to take back.
+  bool m_successUnlogged = false;
   // The holding run's count of refused starts, while it runs.
   CRefusedStarts* m_refusals = nullptr;
   // What the log says of the run's end, in the user's words.

@@ -174,6 +174,12 @@
   X(kFolderEarlierBackupText, 431)                                                      \
   X(kFolderLinkText, 432)                                                               \
   X(kFolderProtectedText, 433)                                                          \
+  /* Why a file of a selection was not copied, after its path in a report. */           \
+  X(kNotCopiedCaseTwinText, 440) /* a format: the path of its twin */                   \
+  X(kNotCopiedNotAFileText, 441)                                                        \
+  X(kNotCopiedNameUnfitText, 442)                                                       \
+  X(kNotCopiedNameEndText, 443)                                                         \
+  X(kNotCopiedTooLargeText, 444)                                                        \
   /* The backup pages and the schedule pages. */                                        \
   X(kFoundSoFarText, 4112)                                                              \
   X(kDestinationNotAbsoluteText, 4120)                                                  \
@@ -195,6 +201,7 @@
   X(kBackupNameTrailingText, 4212)                                                      \
   X(kSomeFoldersNotReadText, 4250) /* a format: the count */                            \
   X(kDestinationUnfitText, 4251)   /* a format: the characters */                       \
+  X(kScheduleReportNotWrittenText, 4260)                                                \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \

@@ -200,7 +200,12 @@ int XmlReadCallback(void* context, char* buffer, int count)
   FILE* stream = static_cast<FILE*>(context);
   if (stream == nullptr || count <= 0)
     return 0;
-  return static_cast<int>(fread(buffer, 1, static_cast<size_t>(count), stream));
+  const size_t got = fread(buffer, 1, static_cast<size_t>(count), stream);
+  // A read that failed is an error for the parser, never the end of the
+  // document: what was read before it is not the whole file.
+  if (got < static_cast<size_t>(count) && ferror(stream))
+    return -1;
+  return static_cast<int>(got);
 }
 
 int XmlCloseCallback(void* context)

@@ -51,7 +51,9 @@ xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bo
 // LoadXmlFile gives it.
 CXmlDoc LoadXmlDocument(const wchar_t* path, xmlNodePtr& root, bool* notReadNow = nullptr);
 
-// The stream callbacks of LoadXmlFile; context is the FILE being read.
+// The stream callbacks of LoadXmlFile; context is the FILE being read. The
+// read callback answers -1 for a read that failed, so that the part read
+// before it is never parsed as the whole document.
 int XmlReadCallback(void* context, char* buffer, int count);
 int XmlCloseCallback(void* context);
 

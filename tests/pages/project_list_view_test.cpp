@@ -15,6 +15,7 @@
 #include "Format.h"
 #include "UiText.h"
 #include "UiTextIds.h"
+#include "../common/ScratchFolder.h"
 #include "../common/TestTimes.h"
 
 #include <Settings.h>
@@ -649,6 +650,57 @@ TEST(FillTextFormat, ArgumentsGoInAsTextInTurn)
   // conversions, reads nothing that was not given.
   EXPECT_EQ(FillTextFormat(L"[%s] %s %d %n", {L"Stopped"}), L"[Stopped]  %d %n");
   EXPECT_EQ(FillTextFormat(L"trailing %", {}), L"trailing %");
+}
+
+}  // namespace
+
+namespace {
+
+// The schedule's report as its last run's or an earlier run's, by the time
+// it was written against the run's time the list holds: within the slack a
+// run's report is written in, it is the run's; an hour before, the run
+// could not write its own.
+TEST(ScheduleReportOfLastRun, AReportWrittenBeforeTheLastRunIsAnEarlierRunsReport)
+{
+  CScratchFolder scratch;
+  const std::wstring report = scratch.Write(L"report.txt");
+  SYSTEMTIME lastRun;
+  GetLocalTime(&lastRun);
+  FILETIME ranUtc;
+  {
+    SYSTEMTIME utc;
+    ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &lastRun, &utc));
+    ASSERT_TRUE(SystemTimeToFileTime(&utc, &ranUtc));
+  }
+  const auto shifted = [&ranUtc](LONGLONG milliseconds) {
+    ULARGE_INTEGER time = {{ranUtc.dwLowDateTime, ranUtc.dwHighDateTime}};
+    time.QuadPart += milliseconds * 10000;
+    return FILETIME{time.LowPart, time.HighPart};
+  };
+  const struct {
+    const char* name;
+    LONGLONG writtenAfterRunMs;
+    bool lastRuns;
+  } cases[] = {
+      {"written as the run ended", 0, true},
+      {"written 100 ms after", 100, true},
+      {"a day later (another program's edit)", 86400000, true},
+      {"within the slack before", -static_cast<LONGLONG>(kReportTimeSlackMs) + 100, true},
+      {"just past the slack before", -static_cast<LONGLONG>(kReportTimeSlackMs) - 100, false},
+      {"an hour before", -3600000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FILETIME written = shifted(c.writtenAfterRunMs);
+    HANDLE file =
+        CreateFileW(report.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+    CloseHandle(file);
+    EXPECT_EQ(IsReportOfLastRun(report, lastRun), c.lastRuns);
+  }
+  // A schedule that never ran has no last run a report could miss.
+  EXPECT_TRUE(IsReportOfLastRun(report, SYSTEMTIME{}));
 }
 
 }  // namespace

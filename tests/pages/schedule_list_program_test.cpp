@@ -626,6 +626,56 @@ TEST_F(ScheduleListInTheProgram, RemoveDeletesOwnedFilesOnlyWhenAskedAndNeverOut
   EXPECT_TRUE(Exists(hostileReport));
 }
 
+// View report on a schedule whose last run could not write its report (the
+// report that stands was written before that run) says so, and shows no
+// earlier run's report as the last run's; a report of the last run opens.
+TEST_F(ScheduleListInTheProgram, ViewReportOfARunThatCouldNotWriteItsReportSaysSo)
+{
+  Schedule& late = Add(WriteProject(L"Late", 0, L"D:\\pages-report"));
+  late.record.lastRun = At(2026, 12, 1, 5, 0);
+  late.record.lastResult = 1;
+  Schedule& fresh = Add(WriteProject(L"Fresh", 0, L"D:\\pages-report"));
+  fresh.record.lastRun = At(2026, 12, 1, 5, 0);
+  wchar_t logFolder[MAX_PATH] = L"";
+  ASSERT_TRUE(GetScheduleLogFolder(logFolder));
+  CreateDirectoryW(logFolder, nullptr);
+  // Each report written at a local time: the day before its last run, and
+  // a second after it.
+  const auto writeReport = [&](const Schedule& schedule, const SYSTEMTIME& local) {
+    const std::wstring report = std::wstring(logFolder) + L"\\" + schedule.record.key + L".txt";
+    WriteBytes(report, "report");
+    m_written.push_back(report);
+    SYSTEMTIME utc;
+    FILETIME written;
+    EXPECT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
+    EXPECT_TRUE(SystemTimeToFileTime(&utc, &written));
+    HANDLE file =
+        CreateFileW(report.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+    CloseHandle(file);
+    return report;
+  };
+  const std::wstring lateReport = writeReport(late, At(2026, 11, 30, 5, 0));
+  const std::wstring freshReport = writeReport(fresh, At(2026, 12, 1, 5, 0, 1));
+  StoreSchedules({&late, &fresh});
+
+  Start();
+  OpenList(2);
+  OpenTextWithProbe();
+  Select(L"Late");
+  EXPECT_TRUE(m_app.IsEnabled(m_main, "butn_viewreport"));
+  m_app.Click(m_main, "butn_viewreport");
+  EXPECT_EQ(AnswerMessage(m_app, "butn_ok"),
+            L"The last run of this schedule could not write its report. The report of an earlier run is kept, but it "
+            L"does not tell of that run.");
+  Select(L"Fresh");
+  m_app.Click(m_main, "butn_viewreport");
+  EXPECT_TRUE(RemoteProgram::WaitUntil([&] { return OpenedFiles().find(freshReport) != std::wstring::npos; }, 30000))
+      << "the last run's report opens";
+  EXPECT_EQ(OpenedFiles().find(lateReport), std::wstring::npos) << "no earlier run's report is shown";
+}
+
 TEST_F(ScheduleListInTheProgram, ANoticeReloadsTheRowsAlsoWhenNoScheduleIsLeft)
 {
   Schedule& delta = Add(WriteProject(L"Delta", 2, L"D:\\pages-reload"));

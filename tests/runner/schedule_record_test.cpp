@@ -148,8 +148,10 @@ TEST_F(RunRecord, ANameTheTargetCannotHoldFailsAndIsListedNeverRenamed)
   const std::wstring log = LogText(project.key);
   EXPECT_EQ(LogLine(log, L"Files copied:"), L"   Files copied:   1");
   EXPECT_EQ(LogLine(log, L"Files not copied:"), L"   Files not copied:   2");
-  EXPECT_NE(log.find(L"        " + folder + L"\\a:b.jpg\r\n"), std::wstring::npos);
-  EXPECT_NE(log.find(L"        " + folder + L"\\c:d.jpg\r\n"), std::wstring::npos);
+  // Each with why: the name, not the file, is what the target cannot hold.
+  const std::wstring why = L"  (a name in its path cannot be a file or folder name at the destination)\r\n";
+  EXPECT_NE(log.find(L"        " + folder + L"\\a:b.jpg" + why), std::wstring::npos);
+  EXPECT_NE(log.find(L"        " + folder + L"\\c:d.jpg" + why), std::wstring::npos);
   EXPECT_NE(log.find(L"some files could not be copied"), std::wstring::npos);
   // What was copied is recorded.
   BackupSetRecord inTarget = {}, inHistory = {};
