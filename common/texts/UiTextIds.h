@@ -201,7 +201,7 @@
   X(kBackupNameTrailingText, 4212)                                                      \
   X(kSomeFoldersNotReadText, 4250) /* a format: the count */                            \
   X(kDestinationUnfitText, 4251)   /* a format: the characters */                       \
-  X(kScheduleReportNotWrittenText, 4260)                                                \
+  X(kScheduleReportNotWrittenText, 4264)                                                \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \
