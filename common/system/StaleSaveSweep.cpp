@@ -291,7 +291,8 @@ void WriteSweepBookmark(const std::wstring& key, const std::wstring& name)
 
 void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPattern)
 {
-  if (folder.empty() || targetPattern == nullptr || targetPattern[0] == L'\0')
+  // A process on its way out starts no listing: the end waits for the sweep.
+  if (folder.empty() || targetPattern == nullptr || targetPattern[0] == L'\0' || g_sweepStopping.load())
     return;
   const std::wstring base = WithTrailingBackslash(folder);
   // A long target name stands shortened in its temporary names.
@@ -320,12 +321,14 @@ void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPatte
       candidates.push_back(std::move(candidate));
     } while (FindNextFileW(search.Get(), &entry));
   }
-  if (candidates.empty())
+  if (candidates.empty() || g_sweepStopping.load())
     return;
   // In the order of their names, from the one after where the last sweep of
   // this folder stopped (in this process or an earlier one), round to it.
   std::sort(candidates.begin(), candidates.end(),
             [](const Candidate& a, const Candidate& b) { return CompareNames(a.name, b.name) < 0; });
+  if (g_sweepStopping.load())
+    return;
   const std::wstring key = SweepKey(base, targetPattern);
   const std::wstring stoppedAt = ReadSweepBookmark(key);
   size_t start = 0;
@@ -339,9 +342,13 @@ void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPatte
   for (size_t i = 0; i < candidates.size(); ++i) {
     const Candidate& candidate = candidates[(start + i) % candidates.size()];
     if (g_sweepStopping.load() || looks >= lookLimit) {
-      // Where the next sweep of the folder takes up.
-      const Candidate& last = candidates[(start + i + candidates.size() - 1) % candidates.size()];
-      WriteSweepBookmark(key, i == 0 ? stoppedAt : last.name);
+      // Where the next sweep of the folder takes up; a sweep that took no
+      // entry leaves the place kept as it is, without a write.
+      if (i == 0)
+        return;
+      const Candidate& last = candidates[(start + i - 1) % candidates.size()];
+      if (CompareNames(last.name, stoppedAt) != 0)
+        WriteSweepBookmark(key, last.name);
       return;
     }
     if (sweep.HasEnded(candidate.process) && sweep.DeleteStaleSave(candidate.name))
@@ -363,7 +370,8 @@ void RemoveStaleSaveFilesBeside(const std::wstring& target)
 
 void RemoveStaleSaveFilesSoon(const std::wstring& folder, const std::wstring& targetPattern)
 {
-  if (folder.empty() || targetPattern.empty())
+  // Once the process ends, no sweep is started: none would get far.
+  if (folder.empty() || targetPattern.empty() || g_sweepStopping.load())
     return;
   SweepQueue& queue = Queue();
   {
