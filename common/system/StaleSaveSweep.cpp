@@ -4,17 +4,22 @@
 #include "Owners.h"
 #include "Paths.h"
 #include "Process.h"
+#include "StoredFileWrite.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 #include <cwchar>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,53 +31,123 @@ std::atomic<bool> g_sweepStopping{false};
 // waits for.
 std::atomic<HANDLE> g_sweepThread{nullptr};
 
-bool AllDigits(const std::wstring& text, size_t from, size_t to)
-{
-  if (from >= to)
-    return false;
-  for (size_t i = from; i < to; ++i) {
-    if (text[i] < L'0' || text[i] > L'9')
-      return false;
-  }
-  return true;
-}
-
-// Whether name (without the temporary suffix) is one that pattern names: the
-// name itself, or "*" and an ending.
-bool MatchesTarget(const std::wstring& name, const wchar_t* pattern)
+// Whether targetPart (the target's name as a temporary name holds it) is one
+// that pattern names: the name itself, or "*" and an ending.
+bool MatchesTarget(const std::wstring& targetPart, const wchar_t* pattern)
 {
   if (pattern[0] != L'*')
-    return _wcsicmp(name.c_str(), pattern) == 0;
+    return _wcsicmp(targetPart.c_str(), SaveTargetPart(pattern).c_str()) == 0;
   const size_t ending = wcslen(pattern + 1);
-  return name.size() > ending && _wcsicmp(name.c_str() + name.size() - ending, pattern + 1) == 0;
+  return targetPart.size() > ending && _wcsicmp(targetPart.c_str() + targetPart.size() - ending, pattern + 1) == 0;
 }
 
-// Deletes the entry name of folder when it is a file of its own there. A
-// link of that name is left alone: deleting by its name would delete the
-// file it leads to (Wine does), wherever that is. The handle that was
-// checked is the one deleted through, so the file checked is the file
-// deleted.
-void DeleteStaleSave(const std::wstring& base, const std::wstring& name)
+// The entries that a sweep of this process found to be links (by the
+// system's name of their folder and their own name): no later sweep opens
+// them again, so that a folder of many planted links costs each process one
+// look at each, and a sweep stopped by the end of the process has spent its
+// time on names it had not seen. Made once and never destroyed, as the
+// queue below.
+struct PassedOver {
+  std::mutex lock;
+  std::unordered_set<std::wstring> names;
+};
+
+PassedOver& PassedOverNames()
 {
-  const SetInformationCall setInformation = FileInformationSetter();
-  if (setInformation == nullptr) {
-    DeleteFileW((base + name).c_str());
-    return;
-  }
-  CFileHandle folder(CreateFileW(base.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  CFileHandle file(CreateFileW((base + name).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!folder.IsOpen() || !file.IsOpen())
-    return;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(file.Get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-    return;
-  if (!IsOwnEntryOf(folder.Get(), file.Get(), name))
-    return;
-  FILE_DISPOSITION_INFO disposition = {TRUE};
-  setInformation(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
+  static PassedOver* const passed = new PassedOver;
+  return *passed;
 }
+
+std::wstring PassedOverKey(const std::wstring& folderName, const std::wstring& name)
+{
+  std::wstring key = folderName + L"\\" + name;
+  CharLowerBuffW(&key[0], static_cast<DWORD>(key.size()));
+  return key;
+}
+
+// One sweep of one folder: its folder opened once, with the system's name
+// of it, and what it learnt of the processes of the names it met.
+class FolderSweep {
+ public:
+  explicit FolderSweep(const std::wstring& base) : m_base(base) {}
+
+  // Deletes the entry name of the folder when it is a file of its own
+  // there. A link of that name is left alone: deleting by its name would
+  // delete the file it leads to (Wine does), wherever that is. The handle
+  // that was checked is the one deleted through, so the file checked is the
+  // file deleted.
+  // True when it looked at the entry (what costs); false for a name this
+  // process has passed over before.
+  bool DeleteStaleSave(const std::wstring& name)
+  {
+    const SetInformationCall setInformation = FileInformationSetter();
+    if (setInformation == nullptr) {
+      DeleteFileW((m_base + name).c_str());
+      return true;
+    }
+    if (!OpenFolder())
+      return true;
+    const std::wstring key = PassedOverKey(m_folderName, name);
+    PassedOver& passed = PassedOverNames();
+    {
+      std::lock_guard<std::mutex> hold(passed.lock);
+      if (passed.names.count(key) != 0)
+        return false;
+    }
+    CFileHandle file(CreateFileW((m_base + name).c_str(), DELETE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.IsOpen())
+      return true;
+    const std::wstring actual = SystemNameOf(file.Get());
+    const std::wstring expected = m_folderName + name;
+    if (actual.empty() || CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()), actual.c_str(),
+                                               static_cast<int>(actual.size()), TRUE) != CSTR_EQUAL) {
+      if (!actual.empty()) {
+        std::lock_guard<std::mutex> hold(passed.lock);
+        passed.names.insert(key);
+      }
+      return true;
+    }
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    setInformation(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
+    return true;
+  }
+
+  // Whether the process has ended, asked once a sweep for each process.
+  bool HasEnded(DWORD process)
+  {
+    const auto known = m_ended.find(process);
+    if (known != m_ended.end())
+      return known->second;
+    const bool ended = HasProcessEnded(process);
+    m_ended.emplace(process, ended);
+    return ended;
+  }
+
+ private:
+  bool OpenFolder()
+  {
+    if (m_opened)
+      return !m_folderName.empty();
+    m_opened = true;
+    m_folder.Reset(CreateFileW(m_base.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!m_folder.IsOpen())
+      return false;
+    m_folderName = SystemNameOf(m_folder.Get());
+    if (!m_folderName.empty() && m_folderName.back() != L'\\')
+      m_folderName += L'\\';
+    return !m_folderName.empty();
+  }
+
+  std::wstring m_base;
+  bool m_opened = false;
+  // Held open while the sweep runs, so the name stays the folder's.
+  CFileHandle m_folder;
+  std::wstring m_folderName;
+  std::unordered_map<DWORD, bool> m_ended;
+};
 
 struct SweepRequest {
   std::wstring folder;
@@ -148,43 +223,142 @@ void StopSweepAtExit()
     WaitForSingleObject(thread, kSweepEndWaitMs);
 }
 
+// A name the search found: a temporary file of another process.
+struct Candidate {
+  std::wstring name;
+  DWORD process = 0;
+};
+
+// Names in the order the sweeps take them: ordinal, letter case aside.
+int CompareNames(const std::wstring& a, const std::wstring& b)
+{
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) -
+         CSTR_EQUAL;
+}
+
+// Where the sweeps of each folder and pattern stopped, kept for the user
+// across processes: the name of the last entry a sweep stopped by the end of
+// its process had taken, so that the next one takes up after it and no
+// sweep spends its time on the links an earlier one passed over.
+constexpr wchar_t kBookmarkKey[] = L"Software\\Tovelin\\Stale saves";
+
+// A sweep stops after this many looks at entries, as at the end of its
+// process. For the tests of sweeps taken up by the next.
+std::atomic<size_t> g_lookLimit{SIZE_MAX};
+
+std::wstring SweepKey(const std::wstring& base, const wchar_t* pattern)
+{
+  std::wstring key = base + pattern;
+  CharLowerBuffW(&key[0], static_cast<DWORD>(key.size()));
+  return key;
+}
+
+std::wstring ReadSweepBookmark(const std::wstring& key)
+{
+  HKEY bookmarks = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kBookmarkKey, 0, KEY_QUERY_VALUE, &bookmarks) != ERROR_SUCCESS)
+    return std::wstring();
+  wchar_t name[kLongestSaveName + 2] = L"";
+  DWORD type = 0, bytes = sizeof name - sizeof(wchar_t);
+  const LONG read = RegQueryValueExW(bookmarks, key.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(name), &bytes);
+  RegCloseKey(bookmarks);
+  if (read != ERROR_SUCCESS || type != REG_SZ)
+    return std::wstring();
+  name[bytes / sizeof(wchar_t)] = L'\0';
+  return name;
+}
+
+// Keeps name as where the sweep of key stopped; an empty name forgets it.
+void WriteSweepBookmark(const std::wstring& key, const std::wstring& name)
+{
+  HKEY bookmarks = nullptr;
+  if (name.empty()) {
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kBookmarkKey, 0, KEY_SET_VALUE, &bookmarks) == ERROR_SUCCESS) {
+      RegDeleteValueW(bookmarks, key.c_str());
+      RegCloseKey(bookmarks);
+    }
+    return;
+  }
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kBookmarkKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &bookmarks, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  RegSetValueExW(bookmarks, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                 static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(bookmarks);
+}
+
 }  // namespace
 
 void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPattern)
 {
-  if (folder.empty() || targetPattern == nullptr || targetPattern[0] == L'\0')
+  // A process on its way out starts no listing: the end waits for the sweep.
+  if (folder.empty() || targetPattern == nullptr || targetPattern[0] == L'\0' || g_sweepStopping.load())
     return;
   const std::wstring base = WithTrailingBackslash(folder);
-  WIN32_FIND_DATAW entry;
-  CFindHandle search(FindFirstFileW((base + targetPattern + L".*-*.tmp").c_str(), &entry));
-  if (!search.IsOpen())
-    return;
-  do {
-    if (g_sweepStopping.load())
+  // A long target name stands shortened in its temporary names.
+  const std::wstring searched = targetPattern[0] == L'*' ? std::wstring(targetPattern) : SaveTargetPart(targetPattern);
+  // The names first, which cost nothing but the listing: the looks at their
+  // entries are what costs.
+  std::vector<Candidate> candidates;
+  {
+    WIN32_FIND_DATAW entry;
+    CFindHandle search(FindFirstFileW((base + searched + L".*-*.tmp").c_str(), &entry));
+    if (!search.IsOpen())
       return;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      continue;
-    // "<target>.<process>-<thread>.tmp", exactly (the search also matches
-    // short names and looser forms).
-    const std::wstring name = entry.cFileName;
-    if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".tmp") != 0)
-      continue;
-    const size_t end = name.size() - 4;
-    const size_t dot = name.find_last_of(L'.', end - 1);
-    if (dot == std::wstring::npos || dot == 0)
-      continue;
-    const size_t dash = name.find(L'-', dot + 1);
-    if (dash == std::wstring::npos || dash > end || !AllDigits(name, dot + 1, dash) || !AllDigits(name, dash + 1, end))
-      continue;
-    if (!MatchesTarget(name.substr(0, dot), targetPattern))
-      continue;
-    const unsigned long process = wcstoul(name.c_str() + dot + 1, nullptr, 10);
-    if (process == GetCurrentProcessId())
-      continue;
-    if (HasProcessEnded(static_cast<DWORD>(process)))
-      DeleteStaleSave(base, name);
-  } while (FindNextFileW(search.Get(), &entry));
+    do {
+      if (g_sweepStopping.load())
+        return;
+      if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        continue;
+      // Exactly the temporary names of the saves (the search also matches
+      // short names and looser forms).
+      Candidate candidate;
+      std::wstring targetPart;
+      candidate.name = entry.cFileName;
+      if (!ReadTemporarySaveName(candidate.name, targetPart, candidate.process) ||
+          !MatchesTarget(targetPart, targetPattern) || candidate.process == GetCurrentProcessId())
+        continue;
+      candidates.push_back(std::move(candidate));
+    } while (FindNextFileW(search.Get(), &entry));
+  }
+  if (candidates.empty() || g_sweepStopping.load())
+    return;
+  // In the order of their names, from the one after where the last sweep of
+  // this folder stopped (in this process or an earlier one), round to it.
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return CompareNames(a.name, b.name) < 0; });
+  if (g_sweepStopping.load())
+    return;
+  const std::wstring key = SweepKey(base, targetPattern);
+  const std::wstring stoppedAt = ReadSweepBookmark(key);
+  size_t start = 0;
+  if (!stoppedAt.empty()) {
+    while (start < candidates.size() && CompareNames(candidates[start].name, stoppedAt) <= 0)
+      ++start;
+  }
+  FolderSweep sweep(base);
+  size_t looks = 0;
+  const size_t lookLimit = g_lookLimit.load();
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const Candidate& candidate = candidates[(start + i) % candidates.size()];
+    if (g_sweepStopping.load() || looks >= lookLimit) {
+      // Where the next sweep of the folder takes up; a sweep that took no
+      // entry leaves the place kept as it is, without a write.
+      if (i == 0)
+        return;
+      const Candidate& last = candidates[(start + i - 1) % candidates.size()];
+      if (CompareNames(last.name, stoppedAt) != 0)
+        WriteSweepBookmark(key, last.name);
+      return;
+    }
+    if (sweep.HasEnded(candidate.process) && sweep.DeleteStaleSave(candidate.name))
+      ++looks;
+  }
+  if (!stoppedAt.empty())
+    WriteSweepBookmark(key, std::wstring());
 }
+
+void SetStaleSaveLookLimit(size_t looks) { g_lookLimit.store(looks); }
 
 void RemoveStaleSaveFilesBeside(const std::wstring& target)
 {
@@ -196,7 +370,8 @@ void RemoveStaleSaveFilesBeside(const std::wstring& target)
 
 void RemoveStaleSaveFilesSoon(const std::wstring& folder, const std::wstring& targetPattern)
 {
-  if (folder.empty() || targetPattern.empty())
+  // Once the process ends, no sweep is started: none would get far.
+  if (folder.empty() || targetPattern.empty() || g_sweepStopping.load())
     return;
   SweepQueue& queue = Queue();
   {

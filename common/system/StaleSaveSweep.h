@@ -1,5 +1,5 @@
 // The clean-up of what killed saves left. A save killed between writing its
-// temporary file ("<target>.<process>-<number>.tmp", StoredFileWrite.h) and
+// temporary file (TemporarySaveName, StoredFileWrite.h) and
 // renaming it leaves the file; a later save or read of the same folder asks
 // for it to go. The clean-up runs on a thread of its own, so that a folder of
 // many names (tens of thousands, planted or not, each a look at its process
@@ -15,7 +15,11 @@
 // Deletes, here and now, the temporary files in folder whose target matches
 // targetPattern (a name, or "*" and an ending such as "*.DUD") and whose
 // process has ended; those of living processes (this one included), links
-// and every other name stay.
+// and every other name stay. The names are taken in their order, from the
+// one after where the last sweep of the folder and pattern was stopped by
+// the end of its process (kept for the user across processes), round to
+// it; a link is looked at once a process, so no sweep spends its time again
+// on what an earlier one passed over.
 void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPattern);
 // The same for the one target named by the path.
 void RemoveStaleSaveFilesBeside(const std::wstring& target);
@@ -32,3 +36,8 @@ void WaitForStaleSaveRemoval();
 // their turn); releasing it lets them run. For the tests that show that no
 // save or read waits for a clean-up. Never wait for the removal while held.
 void HoldStaleSaveRemoval(bool hold);
+// From now on a sweep stops after looks looks at entries (a link passed over
+// or a file deleted), as the end of its process stops it; SIZE_MAX (the
+// start) lets it run to its end. For the tests of sweeps taken up by the
+// next.
+void SetStaleSaveLookLimit(size_t looks);

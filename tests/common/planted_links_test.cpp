@@ -8,6 +8,7 @@
 #include "BackupSetFile.h"
 #include "ScheduleFile.h"
 #include "StaleSaveSweep.h"
+#include "StoredFileWrite.h"
 #include "XmlIo.h"
 
 #include "HostLinks.h"
@@ -188,7 +189,7 @@ std::wstring ThreadTempName(const wchar_t* file)
 
 std::wstring DrawnTempName(const wchar_t* file, unsigned long long number)
 {
-  return std::wstring(file) + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(number) + L".tmp";
+  return TemporarySaveName(file, GetCurrentProcessId(), number);
 }
 
 TEST_F(PlantedLinks, ALinkAtTheSavesNextNameBendsNoSave)

@@ -9,11 +9,13 @@
 #include "StaleSaveSweep.h"
 #include "XmlIo.h"
 
+#include "HostLinks.h"
 #include "StoreTestSupport.h"
 
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -276,6 +278,77 @@ TEST_F(StaleSaves, TheCleanUpNeverDeletesTheFileALinkLeadsTo)
   EXPECT_EQ(ReadBytes(L"L:\\linked.txt"), "the user's file");
 }
 
+// Stale saves among many more links named like them (which the clean-up
+// never deletes): each sweep is cut short after some looks, as the end of
+// its process cuts it, in a process of its own. Every sweep takes up where
+// the one before stopped and passes over what it passed over, so that the
+// stale files are all gone within a few processes, and the links stay.
+TEST_F(StaleSaves, SweepsCutShortTakeUpWhereTheLastStopped)
+{
+  TestFolder folder, elsewhere;
+  const std::wstring user = elsewhere.File(L"user.txt");
+  ASSERT_TRUE(WriteBytes(user, "the user's file"));
+  constexpr unsigned long kLinks = 240;
+  constexpr int kStale = 12;
+  constexpr int kLooks = 60;
+  // The links' names are of processes 3000000 and on, the stale files' of
+  // 4000000000, which sort after them.
+  ASSERT_TRUE(host_links::PlantLinks(folder.Path(), L"BackupSchedule.xml", 3000000, kLinks, user)) << "not under Wine?";
+  std::vector<std::wstring> stale;
+  for (int i = 0; i < kStale; ++i) {
+    stale.push_back(folder.File(TempName(L"BackupSchedule.xml", 4000000000u, std::to_wstring(i).c_str()).c_str()));
+    ASSERT_TRUE(WriteBytes(stale.back(), "<partial"));
+  }
+  const size_t kProcesses = (kLinks + kStale) / kLooks + 2;
+  size_t runs = 0;
+  auto left = [&stale] {
+    size_t count = 0;
+    for (const std::wstring& path : stale)
+      count += FileExistsAt(path) ? 1 : 0;
+    return count;
+  };
+  while (left() > 0 && runs < kProcesses) {
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(StartSelf(L"--sweep \"" + folder.Path() + L"\" BackupSchedule.xml " + std::to_wstring(kLooks), child));
+    ASSERT_EQ(WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    ASSERT_EQ(code, 0u);
+    ++runs;
+    std::printf("after sweep %zu: %zu of %d stale files left\n", runs, left(), kStale);
+  }
+  EXPECT_EQ(left(), 0u) << "after " << runs << " cut sweeps";
+  EXPECT_LE(runs, (kLinks + kStale) / kLooks + 1);
+  EXPECT_EQ(ReadBytes(user), "the user's file");
+  size_t links = 0;
+  for (const std::wstring& name : folder.Entries())
+    links += name.find(L".3") != std::wstring::npos ? 1 : 0;
+  EXPECT_EQ(links, kLinks) << "the links stay";
+  host_links::RemoveLinksBelow(folder.Path());
+}
+
+// A sweep of a folder of many links, asked for just before the process
+// ends, is stopped by the end: the process ends at once and whole.
+TEST_F(StaleSaves, TheEndOfTheProcessStopsALongSweep)
+{
+  TestFolder folder, elsewhere;
+  const std::wstring user = elsewhere.File(L"user.txt");
+  ASSERT_TRUE(WriteBytes(user, "the user's file"));
+  ASSERT_TRUE(host_links::PlantLinks(folder.Path(), L"BackupSchedule.xml", 3000000, 3000, user)) << "not under Wine?";
+  PROCESS_INFORMATION child{};
+  ASSERT_TRUE(StartSelf(L"--sweep-soon \"" + folder.Path() + L"\" BackupSchedule.xml", child));
+  ASSERT_EQ(WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hProcess);
+  CloseHandle(child.hThread);
+  EXPECT_EQ(code, 0u) << "the process ended otherwise than whole";
+  EXPECT_EQ(ReadBytes(user), "the user's file");
+  host_links::RemoveLinksBelow(folder.Path());
+}
+
 TEST_F(StaleSaves, TenKillsDuringSavesThenOneOpenLeaveNoTemporaryFile)
 {
   std::mt19937 random(26);
@@ -337,6 +410,22 @@ int main(int argc, char** argv)
 {
   if (argc >= 2 && std::string(argv[1]) == "--exit")
     return 0;
+  if (argc >= 4 && (std::string(argv[1]) == "--sweep" || std::string(argv[1]) == "--sweep-soon")) {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr || count < 4)
+      return 4;
+    if (std::string(argv[1]) == "--sweep-soon") {
+      // Asked for and left: the end of the process stops it.
+      RemoveStaleSaveFilesSoon(arguments[2], arguments[3]);
+      return 0;
+    }
+    if (count < 5)
+      return 4;
+    SetStaleSaveLookLimit(static_cast<size_t>(_wtoi(arguments[4])));
+    RemoveStaleSaveFiles(arguments[2], arguments[3]);
+    return 0;
+  }
   if (argc == 5 && std::string(argv[1]) == "--save-loop") {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);

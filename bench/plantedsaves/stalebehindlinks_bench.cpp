@@ -1,0 +1,159 @@
+// Stale saves of the schedule list behind many links named like them (of
+// processes that are not there, to a file elsewhere), and what the clean-up
+// of each run removes: every run is a process of its own that opens the
+// list, as a scheduled run does, lives for the time given and ends (its end
+// stops the clean-up). Prints the stale files removed by each run.
+//   stalebehindlinks_bench.exe <links> <stale> <runs> <run ms>
+//   stalebehindlinks_bench.exe --run <folder> <run ms>   one run (started by the above)
+#include "Files.h"
+#include "ScheduleFile.h"
+#include "StaleSaveSweep.h"
+
+#include "HostLinks.h"
+#include "StoreTestSupport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using host_links::PlantLinks;
+using host_links::RemoveLinksBelow;
+
+// Sorts after the links' processes (3000000 and on) by name.
+constexpr unsigned long long kStaleProcess = 4000000000ull;
+
+int Run(const wchar_t* folder, int ms)
+{
+  SetScheduleFolder(folder);
+  CScheduleFile list;
+  list.Open();
+  Sleep(static_cast<DWORD>(ms));
+  return 0;
+}
+
+}  // namespace
+
+// The cost of each look the clean-up takes at a name, n of each.
+int Probe(const wchar_t* folder, int n)
+{
+  const std::wstring base = std::wstring(folder) + L"\\";
+  auto time = [n](const char* what, auto look) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i)
+      look(i);
+    std::printf("%-40s %8.1f us\n", what,
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / n);
+  };
+  time("OpenProcess of an ended process", [](int i) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 3000000 + i);
+    if (process != nullptr)
+      CloseHandle(process);
+  });
+  auto name = [&base](int i) {
+    return base + L"BackupSchedule.xml." + std::to_wstring(3000000 + i) + L"-" + std::to_wstring(i) + L".tmp";
+  };
+  time("CreateFileW of a link, closed", [&](int i) {
+    HANDLE file =
+        CreateFileW(name(i).c_str(), DELETE, 7, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+      CloseHandle(file);
+  });
+  time("GetFileAttributesW of a link", [&](int i) { GetFileAttributesW(name(i).c_str()); });
+  HANDLE file = CreateFileW(name(0).c_str(), DELETE, 7, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  time("SystemNameOf an open link", [&](int) { SystemNameOf(file); });
+  time("GetFileInformationByHandle", [&](int) {
+    BY_HANDLE_FILE_INFORMATION info;
+    GetFileInformationByHandle(file, &info);
+  });
+  CloseHandle(file);
+  return 0;
+}
+
+int wmain(int argc, wchar_t** argv)
+{
+  if (argc == 4 && wcscmp(argv[1], L"--probe") == 0)
+    return Probe(argv[2], _wtoi(argv[3]));
+  if (argc == 4 && wcscmp(argv[1], L"--run") == 0)
+    return Run(argv[2], _wtoi(argv[3]));
+  if (argc != 5) {
+    std::printf("stalebehindlinks_bench.exe <links> <stale> <runs> <run ms>\n");
+    return 2;
+  }
+  const unsigned long links = wcstoul(argv[1], nullptr, 10);
+  const int stale = _wtoi(argv[2]), runs = _wtoi(argv[3]), ms = _wtoi(argv[4]);
+  TestFolder folder, elsewhere;
+  const std::wstring user = elsewhere.File(L"user.txt");
+  WriteBytes(user, "the user's own file");
+  if (!PlantLinks(folder.Path(), L"BackupSchedule.xml", 3000000, links, user)) {
+    std::printf("the links could not be planted (not under Wine?)\n");
+    return 1;
+  }
+  // From the host side too: a file made new through Wine in a folder of
+  // tens of thousands of names costs a look at all of them.
+  const std::string script =
+      "import os, sys\n"
+      "for i in range(int(sys.argv[2])):\n"
+      "    open(os.path.join(sys.argv[1], 'BackupSchedule.xml.%s-%d.tmp' % (sys.argv[3], i)), 'w').write('<partial')\n";
+  if (!host_links::RunHost({"python3", "-c", script, host_links::HostPath(folder.Path()), std::to_string(stale),
+                            std::to_string(kStaleProcess)}))
+    return 1;
+  auto left = [&] {
+    int count = 0;
+    WIN32_FIND_DATAW entry;
+    const std::wstring pattern = folder.File((L"BackupSchedule.xml." + std::to_wstring(kStaleProcess) + L"-*").c_str());
+    HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+      return 0;
+    do
+      ++count;
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return count;
+  };
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::printf("| run | lived, s | stale files removed | left of %d |\n|---:|---:|---:|---:|\n", stale);
+  int before = left();
+  for (int run = 1; run <= runs; ++run) {
+    std::wstring line = L"\"" + std::wstring(self) + L"\" --run \"" + folder.Path() + L"\" " + std::to_wstring(ms);
+    STARTUPINFOW startup = {sizeof startup};
+    PROCESS_INFORMATION child{};
+    const auto start = std::chrono::steady_clock::now();
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child))
+      return 3;
+    WaitForSingleObject(child.hProcess, INFINITE);
+    const double lived = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    const int now = left();
+    std::printf("| %d | %.2f | %d | %d |\n", run, lived, before - now, now);
+    std::fflush(stdout);
+    before = now;
+  }
+  // Beside the runs: the listing of the folder alone, and one clean-up of it
+  // done in line to its end.
+  auto start = std::chrono::steady_clock::now();
+  size_t names = 0;
+  {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(folder.File(L"BackupSchedule.xml.*-*.tmp").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+      do
+        ++names;
+      while (FindNextFileW(search, &entry));
+      FindClose(search);
+    }
+  }
+  const double listing = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  start = std::chrono::steady_clock::now();
+  RemoveStaleSaveFiles(folder.Path(), L"BackupSchedule.xml");
+  const double inLine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("listing of %zu names: %.2f s; one clean-up in line: %.2f s, %d stale files left\n", names, listing,
+              inLine, left());
+  std::printf("the user's file %s\n", ReadBytes(user) == "the user's own file" ? "kept" : "CHANGED");
+  RemoveLinksBelow(folder.Path());
+  return 0;
+}
