@@ -192,6 +192,13 @@
   X(kBackupNameTrailingText, 4212)                                                      \
   X(kSomeFoldersNotReadText, 4250) /* a format: the count */                            \
   X(kDestinationUnfitText, 4251)   /* a format: the characters */                       \
+  /* A history record that cannot be read whole: its name in the list (a format: */     \
+  /* the backup's or the file's name), the note beside it and what can be done. */      \
+  X(kDamagedHistoryRecordNameText, 4260)                                                \
+  X(kDamagedHistoryRecordNoteText, 4261)                                                \
+  X(kDamagedHistoryRecordHelpText, 4262)                                                \
+  /* The note beside a backup that is not found (also named by the history skin). */    \
+  X(kBackupNotFoundNoteText, 4424)                                                      \
   X(kExtensionMissingText, 4438)                                                        \
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \
