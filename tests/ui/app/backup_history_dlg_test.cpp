@@ -757,7 +757,8 @@ TEST_F(BackupHistoryDlgTest, ADamagedRecordIsShownAndDeleteRemovesOnlyIt)
     ASSERT_TRUE(WriteBytes(m_history + L"261214053000.DUD", bytes));
     // A folder named like a record is no record: neither listed nor touched.
     ASSERT_TRUE(CreateDirectoryW((m_history + L"folder.DUD").c_str(), nullptr));
-    for (int mode : {0, 1}) {
+    // Restore mode only looks; details mode then deletes.
+    for (int mode : {1, 0}) {
       SCOPED_TRACE(mode ? "restore mode" : "details mode");
       std::vector<std::wstring> names;
       std::wstring name, location, comment, note, question;
