@@ -197,6 +197,8 @@
   X(kDamagedHistoryRecordNameText, 4260)                                                \
   X(kDamagedHistoryRecordNoteText, 4261)                                                \
   X(kDamagedHistoryRecordHelpText, 4262)                                                \
+  /* A history record that a relink could not write, before its path and reason. */     \
+  X(kHistoryRecordNotWrittenText, 4263)                                                 \
   /* The note beside a backup that is not found (also named by the history skin). */    \
   X(kBackupNotFoundNoteText, 4424)                                                      \
   X(kExtensionMissingText, 4438)                                                        \

@@ -15,6 +15,7 @@
 #include "ProjectNames.h"
 #include "Reports.h"
 #include "RestoreLauncher.h"
+#include "TextUtil.h"
 #include "UiText.h"
 #include "UiTextIds.h"
 
@@ -300,9 +301,18 @@ void CBackupHistoryDlg::RelinkRow(int row, const BackupSetRecord& chosenRecord, 
   CopyField(updated->foundPath, data->record.foundPath);
   // Written over the old history file in place: the file is replaced whole
   // only once the new one is complete, so a failed write loses nothing.
+  // A record that could not be written stays listed as it was, and is told.
   if (updated->sourcePath[0] != L'\0') {
     CBackupSetFile file;
-    file.Write(*updated, updated->sourcePath);
+    SetLastError(ERROR_SUCCESS);
+    if (!file.Write(*updated, updated->sourcePath)) {
+      const DWORD error = GetLastError();
+      ShowMessageTextInfo((LoadUiText(kHistoryRecordNotWrittenText) + L"\r\n" + updated->sourcePath + L"\r\n" +
+                           SystemErrorText(error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT))
+                              .c_str(),
+                          m_hWindow);
+      return;
+    }
   }
   m_list.UpdateItem(row, *updated);
   ShowSelection();

@@ -951,6 +951,67 @@ TEST_F(BackupHistoryDlgTest, RelinkRefusesUnreadableFilesAndOtherBackupsAndTakes
   EXPECT_EQ(stored->totalSize, 77);
 }
 
+TEST_F(BackupHistoryDlgTest, RelinkWhoseRecordCannotBeWrittenIsToldAndLeavesTheRowAsItWas)
+{
+  const std::wstring place = m_scratch + L"Found\\";
+  CreateDirectoryW(place.c_str(), nullptr);
+  auto own = MakeRecord({L"Moved", kGuidA, place.c_str(), (place + L"m.DUD").c_str(), 77, 5, L"note"});
+  ASSERT_TRUE(WriteSet(*own, place + L"m.DUD"));
+  const std::string whole = ReadBytes(place + L"m.DUD");
+  auto moved = MakeRecord({L"Moved", kGuidA, L"X:\\Old\\", L"X:\\Old\\m.DUD", 77, 5, L"note"});
+  std::string listedBytes;
+  {
+    ASSERT_TRUE(WriteSet(*moved, m_history + L"probe.DUD"));
+    listedBytes = ReadBytes(m_history + L"probe.DUD");
+    DeleteFileW((m_history + L"probe.DUD").c_str());
+  }
+  // A record listed as it is (its backup moved away) and one that is damaged.
+  const struct {
+    const char* name;
+    std::string bytes;
+    int damaged;
+  } cases[] = {{"moved", listedBytes, 0}, {"damaged", whole.substr(0, whole.size() / 2), 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring record = m_history + L"261214053000.DUD";
+    ASSERT_TRUE(WriteBytes(record, c.bytes));
+    ASSERT_TRUE(SetFileAttributesW(record.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::wstring message;
+    int availableAfter = -1, damagedAfter = -1, relinkAfter = -1;
+    std::wstring locationBefore, locationAfter;
+    RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+      CBackupFileListView& list = dialog.GetList();
+      ASSERT_EQ(list.GetItemCount(), 1);
+      ASSERT_EQ(list.GetRow(0)->damaged, c.damaged);
+      list.SelectRow(0);
+      VepTestPump(50);
+      locationBefore = list.GetRow(0)->record.saveTo;
+      ReadNextMessage(&message);
+      dialog.RelinkTo((place + L"m.DUD").c_str());
+      VepTestPump(100);
+      availableAfter = list.GetRow(0)->available;
+      damagedAfter = list.GetRow(0)->damaged;
+      relinkAfter = Visible(window, "butn_relink");
+      locationAfter = list.GetRow(0)->record.saveTo;
+    });
+    SetFileAttributesW(record.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::wstring told =
+        std::wstring(
+            L"The record of this backup in the history could not be written, so the backup was not relinked:") +
+        L"\r\n" + record + L"\r\n";
+    ASSERT_GT(message.size(), told.size()) << "the system's reason follows the record's path";
+    EXPECT_EQ(message.substr(0, told.size()), told);
+    EXPECT_EQ(availableAfter, 0) << "the row is not shown as mended";
+    EXPECT_EQ(damagedAfter, c.damaged);
+    EXPECT_EQ(relinkAfter, 1);
+    EXPECT_EQ(locationAfter, locationBefore);
+    EXPECT_EQ(ReadBytes(record), c.bytes) << "the record on disk is unchanged";
+    EXPECT_EQ(ReadBytes(place + L"m.DUD"), whole);
+  }
+  DeleteFileW((place + L"m.DUD").c_str());
+  RemoveDirectoryW(place.c_str());
+}
+
 TEST_F(BackupHistoryDlgTest, BrowsingToAnUnknownBackupNeverOverwritesAnotherBackupsHistoryFile)
 {
   AddBackup(L"Weekly.DUD", {L"Weekly A", kGuidA, L"X:\\A\\", L"X:\\A\\Weekly.DUD"});
