@@ -1084,13 +1084,17 @@ TEST_F(BackupHistoryDlgTest, BrowsingToAListedUnavailableBackupReplacesItsHistor
   // First a write that cannot succeed: the disk takes no byte of it.
   SetStoredWriteLimit(0);
   int availableAfterFailure = -1;
+  std::wstring told;
   RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
+    ReadNextMessage(&told);
     dialog.BrowseTo(found.c_str());
+    VepTestPump(100);
     availableAfterFailure = dialog.GetList().GetRow(0)->available;
   });
   SetStoredWriteLimit(SIZE_MAX);
   EXPECT_EQ(ReadBytes(m_history + L"lost.DUD"), before) << "a failed write loses nothing";
-  EXPECT_EQ(availableAfterFailure, 1);
+  EXPECT_EQ(availableAfterFailure, 0) << "a record not written is not shown as mended";
+  EXPECT_NE(told.find(m_history + L"lost.DUD"), std::wstring::npos) << told;
 
   int rows = -1;
   RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
