@@ -9,11 +9,13 @@
 #include "SysUtil.h"
 #include "XmlIo.h"
 
+#include <libxml/parser.h>
 #include <objbase.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -36,6 +38,37 @@ bool ChildText(xmlNodePtr element, const char* name, std::wstring& text)
     return false;
   text = XmlNodeText(child);
   return true;
+}
+
+// The first element inside element; null when it holds none.
+xmlNodePtr FirstElementChild(xmlNodePtr element)
+{
+  for (xmlNodePtr child = element->children; child != nullptr; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE)
+      return child;
+  }
+  return nullptr;
+}
+
+// Of a file parsed in spite of its damage, the text of the named child, only
+// when another element follows that child: a file cut short then ended after
+// the child's own end tag. 1 when the field was filled.
+template <size_t N>
+int SalvageText(xmlNodePtr element, const char* name, wchar_t (&field)[N])
+{
+  xmlNodePtr child = FindChildElement(element, BAD_CAST name);
+  if (child == nullptr)
+    return 0;
+  xmlNodePtr next = child->next;
+  while (next != nullptr && next->type != XML_ELEMENT_NODE)
+    next = next->next;
+  if (next == nullptr)
+    return 0;
+  const std::wstring text = XmlNodeText(child);
+  if (text.empty())
+    return 0;
+  CopyTextCut(field, N, text.c_str());
+  return 1;
 }
 
 std::wstring StoredLineBreaks(const wchar_t* text)
@@ -264,32 +297,67 @@ int CBackupSetFile::Write(const BackupSetRecord& record, const wchar_t* path)
 
 int CBackupSetFile::Read(const wchar_t* path, BackupSetRecord& record)
 {
+  return ReadDocument(path, record, false) != BackupSetReading::kUnreadable ? 1 : 0;
+}
+
+BackupSetReading CBackupSetFile::ReadChecked(const wchar_t* path, BackupSetRecord& record)
+{
+  return ReadDocument(path, record, true);
+}
+
+BackupSetReading CBackupSetFile::ReadDocument(const wchar_t* path, BackupSetRecord& record, bool salvage)
+{
   if (path == nullptr || path[0] == L'\0')
-    return 0;
+    return BackupSetReading::kUnreadable;
   CopyField(record.sourcePath, path);
   FreeDocument();
   m_document.Reset(LoadXmlFile(path, nullptr, 0));
-  if (!m_document)
-    return 0;
-  xmlNodePtr root = xmlDocGetRootElement(m_document.Get());
+  xmlNodePtr root = m_document ? xmlDocGetRootElement(m_document.Get()) : nullptr;
   if (root == nullptr) {
     FreeDocument();
-    return 0;
+    if (salvage)
+      SalvageRecord(path, record);
+    return BackupSetReading::kUnreadable;
   }
+  bool found = false;
+  bool whole = true;
   for (xmlNodePtr child = root->children; child != nullptr; child = child->next) {
     if (child->type != XML_ELEMENT_NODE)
       continue;
     std::wstring guid;
     if (!XmlGetAttribute(child, "GUID", guid) || guid.empty())
       continue;
+    found = true;
     CopyField(record.guidText, guid.c_str());
-    ReadBackupElement(child, record);
+    if (!ReadBackupElement(child, record))
+      whole = false;
   }
   FreeDocument();
-  return 1;
+  return found && whole ? BackupSetReading::kWhole : BackupSetReading::kIncomplete;
 }
 
-int CBackupSetFile::LoadAllFrom(const wchar_t* folder, std::deque<BackupSetRecord>& records)
+void CBackupSetFile::SalvageRecord(const wchar_t* path, BackupSetRecord& record)
+{
+  m_document.Reset(LoadXmlFile(path, nullptr, XML_PARSE_RECOVER));
+  xmlNodePtr root = m_document ? xmlDocGetRootElement(m_document.Get()) : nullptr;
+  for (xmlNodePtr child = root != nullptr ? root->children : nullptr; child != nullptr; child = child->next) {
+    std::wstring guid;
+    // An element whose start tag was cut has no element inside it.
+    if (child->type != XML_ELEMENT_NODE || FirstElementChild(child) == nullptr ||
+        !XmlGetAttribute(child, "GUID", guid) || guid.empty())
+      continue;
+    CopyField(record.guidText, guid.c_str());
+    SalvageText(child, "PROJECTNAME", record.projectName);
+    if (SalvageText(child, "COMMENT", record.comment))
+      RebuildCommentLineBreaks(record.comment, std::size(record.comment));
+    SalvageText(child, "SAVETO", record.saveTo);
+    SalvageText(child, "DestDUDFile", record.destDudFile);
+  }
+  FreeDocument();
+}
+
+int CBackupSetFile::LoadAllFrom(const wchar_t* folder, std::deque<BackupSetRecord>& records,
+                                std::deque<BackupSetRecord>* damaged)
 {
   if (folder == nullptr || folder[0] == L'\0')
     return 0;
@@ -307,20 +375,24 @@ int CBackupSetFile::LoadAllFrom(const wchar_t* folder, std::deque<BackupSetRecor
         (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       continue;
     const std::wstring path = base + entry.cFileName;
-    BackupSetRecord* record = new BackupSetRecord();
-    if (Read(path.c_str(), *record)) {
-      CopyField(record->foundPath, path.c_str());
+    auto record = std::make_unique<BackupSetRecord>();
+    const BackupSetReading reading =
+        damaged != nullptr ? ReadChecked(path.c_str(), *record) : ReadDocument(path.c_str(), *record, false);
+    CopyField(record->foundPath, path.c_str());
+    // A record read in part is not passed off as whole: its fields after
+    // the damage would be taken for the backup's own.
+    if (reading == BackupSetReading::kWhole)
       records.push_back(*record);
-    }
-    delete record;
+    else if (damaged != nullptr)
+      damaged->push_back(*record);
   } while (FindNextFileW(find.Get(), &entry));
   return 1;
 }
 
-int CBackupSetFile::LoadAll(std::deque<BackupSetRecord>& records)
+int CBackupSetFile::LoadAll(std::deque<BackupSetRecord>& records, std::deque<BackupSetRecord>* damaged)
 {
   wchar_t folder[MAX_PATH] = {};
   if (!GetUserAppDataProductFolder(folder) || folder[0] == L'\0')
     return 0;
-  return LoadAllFrom(JoinPath(folder, L"MyBackup").c_str(), records);
+  return LoadAllFrom(JoinPath(folder, L"MyBackup").c_str(), records, damaged);
 }

@@ -40,6 +40,11 @@ struct BackupSetRecord {
   static BOOL DeleteFile(const BackupSetRecord& record);
 };
 
+// How a backup-set file reads: not at all (it cannot be opened or parsed, or
+// has no root element), in part (no element with a GUID, or one that lacks an
+// element of the record), or whole.
+enum class BackupSetReading : int { kUnreadable = 0, kIncomplete = 1, kWhole = 2 };
+
 class CBackupSetFile {
  public:
   CBackupSetFile() = default;
@@ -54,14 +59,28 @@ class CBackupSetFile {
   // Copies path into sourcePath, then fills the record from the file. 0 for
   // no path, or a file that cannot be parsed or has no root element.
   int Read(const wchar_t* path, BackupSetRecord& record);
-  // Appends one record per readable "*.DUD" file of "MyBackup". 0 when the
+  // Read, telling how much of the file was read. A file that cannot be parsed
+  // leaves in the record what a recovering parse finds of it: the GUID, name,
+  // comment, folder and set-file path, each only when its element ends before
+  // the damage (a later element follows it), so that a file cut short never
+  // gives a cut text.
+  BackupSetReading ReadChecked(const wchar_t* path, BackupSetRecord& record);
+  // Appends one record per "*.DUD" file of "MyBackup" that reads whole and,
+  // when damaged is given, one per file that does not, with its sourcePath
+  // and foundPath and what could be read of it (ReadChecked); without damaged
+  // those are left out. A folder named like a file is no record. 0 when the
   // folder cannot be searched.
-  int LoadAll(std::deque<BackupSetRecord>& records);
+  int LoadAll(std::deque<BackupSetRecord>& records, std::deque<BackupSetRecord>* damaged = nullptr);
   // The same over the given folder.
-  int LoadAllFrom(const wchar_t* folder, std::deque<BackupSetRecord>& records);
+  int LoadAllFrom(const wchar_t* folder, std::deque<BackupSetRecord>& records,
+                  std::deque<BackupSetRecord>* damaged = nullptr);
 
  private:
   void FreeDocument();
+  // Read; salvage: a file that cannot be parsed is parsed again in recovery
+  // for what it still holds (ReadChecked).
+  BackupSetReading ReadDocument(const wchar_t* path, BackupSetRecord& record, bool salvage);
+  void SalvageRecord(const wchar_t* path, BackupSetRecord& record);
 
   CXmlDoc m_document;
 };

@@ -248,6 +248,104 @@ TEST(BackupSetFileLoadAll, ListsTheReadableFilesOfAFolder)
   EXPECT_FALSE(FileExistsAt(folder.File(L"good.DUD")));
 }
 
+// A history file as the user's disk may hold it, and what the history makes
+// of it: listed whole, or listed as damaged with what could be read of it
+// (never a text cut by the damage), or no record at all.
+struct DamageCase {
+  const char* name;
+  std::string bytes;  // empty with folder: a folder named like a record
+  bool folder;
+  int whole;    // records listed whole
+  int damaged;  // records listed as damaged
+  int read;     // what Read alone gives
+  const wchar_t* projectName;
+  const wchar_t* guidText;
+  const wchar_t* saveTo;
+  const wchar_t* destDudFile;
+};
+
+// The bytes of a whole file up to (not with) the first occurrence of marker
+// plus extra bytes of it.
+std::string CutAt(const std::string& whole, const char* marker, size_t extra)
+{
+  const size_t at = whole.find(marker);
+  return at == std::string::npos ? std::string() : whole.substr(0, at + extra);
+}
+
+TEST(BackupSetFileLoadAll, AFileThatDoesNotReadWholeIsListedAsDamagedWithWhatCanBeRead)
+{
+  TestFolder source;
+  ASSERT_EQ(CBackupSetFile().Write(*SampleRecord(), source.File(L"whole.DUD").c_str()), 1);
+  const std::string whole = ReadBytes(source.File(L"whole.DUD"));
+  ASSERT_GT(whole.size(), 1000u);
+  const wchar_t* kName = L"Fotos & <Musik>";
+  const wchar_t* kGuid = L"{11111111-2222-3333-4444-555555555555}";
+  const wchar_t* kSaveTo = L"E:\\Backup\\Fotos";
+  const wchar_t* kSetFile = L"E:\\Backup\\Fotos\\261214053000.DUD";
+  const std::string missingFields =
+      "<?xml version=\"1.0\"?>\n<BACKUPSET><BACKUP GUID=\"{22222222-2222-3333-4444-555555555555}\"><PASSWORD/>"
+      "<PROJECTNAME>Half</PROJECTNAME><COMMENT/><SAVETO>F:\\Half\\</SAVETO></BACKUP></BACKUPSET>";
+  const DamageCase cases[] = {
+      {"whole", whole, false, 1, 0, 1, kName, kGuid, kSaveTo, kSetFile},
+      // The drive identities take most of the file: a cut at half lies in them.
+      {"cut at half", whole.substr(0, whole.size() / 2), false, 0, 1, 0, kName, kGuid, kSaveTo, kSetFile},
+      {"cut in the last end tag", CutAt(whole, "</BACKUPSET>", 5), false, 0, 1, 0, kName, kGuid, kSaveTo, kSetFile},
+      {"cut inside the folder", CutAt(whole, "<SAVETO>", 12), false, 0, 1, 0, kName, kGuid, L"", L""},
+      {"cut inside the GUID", CutAt(whole, "GUID=", 12), false, 0, 1, 0, L"", L"", L"", L""},
+      {"cut after one byte", whole.substr(0, 1), false, 0, 1, 0, L"", L"", L"", L""},
+      {"empty", "", false, 0, 1, 0, L"", L"", L"", L""},
+      {"not XML", "This is not a backup set.\r\n\x01\x02\xFF", false, 0, 1, 0, L"", L"", L"", L""},
+      {"XML without a backup", "<?xml version=\"1.0\"?>\n<BACKUPSET/>", false, 0, 1, 1, L"", L"", L"", L""},
+      {"a backup without its later fields", missingFields, false, 0, 1, 1, L"Half",
+       L"{22222222-2222-3333-4444-555555555555}", L"F:\\Half\\", L""},
+      {"a folder named like a record", "", true, 0, 0, 0, L"", L"", L"", L""},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    const std::wstring path = folder.File(L"261214053000.DUD");
+    if (c.folder) {
+      ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+      ASSERT_TRUE(WriteBytes(path + L"\\inside.txt", "kept"));
+    } else {
+      ASSERT_TRUE(WriteBytes(path, c.bytes));
+    }
+    std::deque<BackupSetRecord> records;
+    std::deque<BackupSetRecord> damaged;
+    CBackupSetFile file;
+    ASSERT_EQ(file.LoadAllFrom(folder.Path().c_str(), records, &damaged), 1);
+    EXPECT_EQ(static_cast<int>(records.size()), c.whole);
+    ASSERT_EQ(static_cast<int>(damaged.size()), c.damaged);
+    const BackupSetRecord* listed = !records.empty() ? &records[0] : (!damaged.empty() ? &damaged[0] : nullptr);
+    if (listed != nullptr) {
+      EXPECT_STREQ(listed->foundPath, path.c_str());
+      EXPECT_STREQ(listed->sourcePath, path.c_str());
+      EXPECT_STREQ(listed->projectName, c.projectName);
+      EXPECT_STREQ(listed->guidText, c.guidText);
+      EXPECT_STREQ(listed->saveTo, c.saveTo);
+      EXPECT_STREQ(listed->destDudFile, c.destDudFile);
+    }
+    // Without a place for damaged records only whole ones are listed.
+    std::deque<BackupSetRecord> wholeOnly;
+    ASSERT_EQ(file.LoadAllFrom(folder.Path().c_str(), wholeOnly), 1);
+    EXPECT_EQ(static_cast<int>(wholeOnly.size()), c.whole);
+    if (!c.folder) {
+      auto read = NewRecord();
+      EXPECT_EQ(file.Read(path.c_str(), *read), c.read);
+      EXPECT_EQ(ReadBytes(path), c.bytes) << "reading changes nothing";
+    }
+    // Deleting a damaged record takes only its file.
+    for (const BackupSetRecord& record : damaged) {
+      EXPECT_TRUE(BackupSetRecord::DeleteFile(record));
+      EXPECT_FALSE(FileExistsAt(path));
+      EXPECT_EQ(folder.Entries().size(), 0u);
+    }
+    if (c.folder) {
+      EXPECT_TRUE(FileExistsAt(path + L"\\inside.txt"));
+    }
+  }
+}
+
 TEST(BackupSetFileLoadAll, ReadsTheUserHistoryFolder)
 {
   wchar_t product[MAX_PATH];

@@ -6,6 +6,7 @@
 
 #include "Format.h"
 #include "ListViewCreate.h"
+#include "Paths.h"
 #include "Files.h"
 #include "UiText.h"
 #include "UiTextIds.h"
@@ -159,11 +160,26 @@ int CBackupFileListView::AddItem(const BackupSetRecord& record, DWORD callerWord
   row->callerWords[0] = callerWord1;
   row->callerWords[1] = callerWord2;
   row->record = record;
+  return InsertRow(std::move(row));
+}
 
+int CBackupFileListView::AddDamagedItem(const BackupSetRecord& record)
+{
+  if (m_hWnd == nullptr || !IsWindow(m_hWnd))
+    return 0;
+  auto row = std::make_unique<Row>();
+  row->damaged = 1;
+  row->record = record;
+  return InsertRow(std::move(row));
+}
+
+int CBackupFileListView::InsertRow(std::unique_ptr<Row> row)
+{
+  const std::wstring name = RowName(*row);
   LVITEMW item = {};
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
   item.iItem = GetItemCount();
-  item.pszText = row->record.projectName;
+  item.pszText = const_cast<wchar_t*>(name.c_str());
   item.iImage = I_IMAGECALLBACK;
   item.lParam = reinterpret_cast<LPARAM>(row.get());
   // Owned before the insertion: the list may already ask for the icon.
@@ -174,27 +190,52 @@ int CBackupFileListView::AddItem(const BackupSetRecord& record, DWORD callerWord
     FreeRow(reinterpret_cast<LPARAM>(raw));
     return 0;
   }
+  SetColumnTexts(index, *raw);
+  return 1;
+}
+
+void CBackupFileListView::SetColumnTexts(int index, Row& row)
+{
+  // What a damaged record says of its size and time is not shown: the
+  // figures may be the damage itself.
   std::wstring size;
-  FormatKBSize(raw->record.totalSize, size);
+  wchar_t time[kFormatBufferChars] = L"";
+  if (!row.damaged) {
+    FormatKBSize(row.record.totalSize, size);
+    FILETIME fileTime;
+    fileTime.dwLowDateTime = static_cast<DWORD>(row.record.backupTime & 0xFFFFFFFF);
+    fileTime.dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(row.record.backupTime) >> 32);
+    FormatFileTime(fileTime, time);
+  }
   LVITEMW sub = {};
   sub.iSubItem = kSizeColumn;
   sub.pszText = const_cast<wchar_t*>(size.c_str());
   SendMessageW(m_hWnd, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&sub));
-
-  wchar_t time[kFormatBufferChars] = L"";
-  FILETIME fileTime;
-  fileTime.dwLowDateTime = static_cast<DWORD>(raw->record.backupTime & 0xFFFFFFFF);
-  fileTime.dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(raw->record.backupTime) >> 32);
-  FormatFileTime(fileTime, time);
   sub.iSubItem = kTimeColumn;
   sub.pszText = time;
   SendMessageW(m_hWnd, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&sub));
-  return 1;
+}
+
+std::wstring CBackupFileListView::RowName(const Row& row)
+{
+  if (!row.damaged)
+    return row.record.projectName;
+  std::wstring name = row.record.projectName;
+  if (name.empty()) {
+    wchar_t file[MAX_PATH] = L"";
+    GetFileNameAndExt(row.record.foundPath[0] != L'\0' ? row.record.foundPath : row.record.sourcePath, file);
+    name = file;
+  }
+  std::wstring text = LoadUiText(kDamagedHistoryRecordNameText);
+  const size_t mark = text.find(L"%s");
+  if (mark == std::wstring::npos)
+    return name;
+  return text.replace(mark, 2, name);
 }
 
 int CBackupFileListView::CompareRows(const Row& a, const Row& b, int column)
 {
-  const int byName = _wcsicmp(a.record.projectName, b.record.projectName);
+  const int byName = _wcsicmp(RowName(a).c_str(), RowName(b).c_str());
   int order = 0;
   if (column == kSizeColumn)
     order = Sign(static_cast<ULONGLONG>(a.record.totalSize), static_cast<ULONGLONG>(b.record.totalSize));
@@ -243,6 +284,16 @@ int CBackupFileListView::UpdateItem(int row, const BackupSetRecord& record)
     return 0;
   data->record = record;
   data->available = 1;
+  if (data->damaged) {
+    data->damaged = 0;
+    const std::wstring name = RowName(*data);
+    LVITEMW item = {};
+    item.iSubItem = kNameColumn;
+    item.pszText = const_cast<wchar_t*>(name.c_str());
+    SendMessageW(m_hWnd, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    SetColumnTexts(row, *data);
+    FitColumns();
+  }
   InvalidateRect(m_hWnd, nullptr, TRUE);
   return 1;
 }
@@ -289,7 +340,9 @@ const CBackupFileListView::Row* CBackupFileListView::GetRow(int row) const
 
 int CBackupFileListView::FindRow(const wchar_t* guidText, bool availableOnly) const
 {
-  if (guidText == nullptr)
+  // An empty GUID text is no backup's: it would match every record whose
+  // GUID could not be read.
+  if (guidText == nullptr || guidText[0] == L'\0')
     return -1;
   for (int index = 0, count = GetItemCount(); index < count; ++index) {
     const Row* row = GetRow(index);

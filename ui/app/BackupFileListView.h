@@ -15,6 +15,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BackupSetFile.h"
@@ -31,12 +32,15 @@ constexpr UINT kNoRowIcons = 0xFFFF;
 class CBackupFileListView : public CSkinListView {
  public:
   // One row: the flag is 1 when the backup's own backup-set file exists at
-  // the record's destDudFile and carries the record's GUID.
+  // the record's destDudFile and carries the record's GUID. A damaged row
+  // stands for a history file that could not be read whole: its record holds
+  // what could be read (ReadChecked) and its backup counts as not available.
   struct Row {
     int available = 0;
     int reserved = 0;
     DWORD callerWords[2] = {0, 0};
     BackupSetRecord record{};
+    int damaged = 0;
   };
 
   enum Column { kNameColumn = 0, kSizeColumn = 1, kTimeColumn = 2, kColumnCount = 3 };
@@ -48,12 +52,16 @@ class CBackupFileListView : public CSkinListView {
   HWND Create(HWND parent, const RECT& rect);
   // Adds a row at the end; 1 when it was added.
   int AddItem(const BackupSetRecord& record, DWORD callerWord1 = 0, DWORD callerWord2 = 0);
+  // Adds a row for a history file that could not be read whole, named as
+  // RowName gives it, with empty size and time; 1 when it was added.
+  int AddDamagedItem(const BackupSetRecord& record);
   // Sorts by the current column and direction.
   void Sort();
   // The size and time columns as wide as their widest text, the name column
   // the rest of the list's width. Done on every resize and sort.
   void FitColumns() override;
-  // Replaces row's record and marks it available; the column texts stay.
+  // Replaces row's record and marks it available; the column texts stay,
+  // but for a damaged row, which is whole now and shows the new record.
   int UpdateItem(int row, const BackupSetRecord& record);
   // A click on a column header: the same column flips the direction.
   void OnColumnClick(int column);
@@ -65,7 +73,7 @@ class CBackupFileListView : public CSkinListView {
   int GetSelectedCount() const;
   const Row* GetRow(int row) const;
   // The first row whose record has this GUID text (case ignored), optionally
-  // only among available rows; -1 when there is none.
+  // only among available rows; -1 when there is none or the text is empty.
   int FindRow(const wchar_t* guidText, bool availableOnly) const;
   // Selects, focuses and scrolls the row into view.
   void SelectRow(int row);
@@ -92,9 +100,15 @@ class CBackupFileListView : public CSkinListView {
   static int IsBackupAvailable(const BackupSetRecord& record);
   // The comparison of two rows by column, ascending.
   static int CompareRows(const Row& a, const Row& b, int column);
+  // The name the list shows: the backup's name; for a damaged row that name,
+  // or the history file's name when the name could not be read, with the
+  // damaged mark.
+  static std::wstring RowName(const Row& row);
 
  private:
   void InsertColumns();
+  int InsertRow(std::unique_ptr<Row> row);
+  void SetColumnTexts(int index, Row& row);
   Row* RowData(LPARAM param) const;
   void FreeRow(LPARAM param);
   static int CALLBACK SortCallback(LPARAM first, LPARAM second, LPARAM self);

@@ -164,10 +164,12 @@ void CBackupHistoryDlg::ShowSelection()
   const int row = m_list.GetSelectedRow();
   const CBackupFileListView::Row* data = row >= 0 ? m_list.GetRow(row) : nullptr;
   if (data != nullptr) {
-    SetWrappedText(m_elements[kBackupName], data->record.projectName);
+    SetWrappedText(m_elements[kBackupName], CBackupFileListView::RowName(*data).c_str());
     SetWrappedText(m_elements[kBackupLocation], data->record.saveTo);
+    // A damaged record's comment gives way to what can be done with it.
     if (m_elements[kComment] != nullptr)
-      vep::SetElementText(m_elements[kComment], data->record.comment);
+      vep::SetElementText(m_elements[kComment],
+                          data->damaged ? LoadUiText(kDamagedHistoryRecordHelpText).c_str() : data->record.comment);
   } else {
     for (Element text : {kBackupName, kBackupLocation, kComment}) {
       if (m_elements[text] != nullptr)
@@ -177,8 +179,12 @@ void CBackupHistoryDlg::ShowSelection()
   if (m_elements[kDeleteButton] != nullptr)
     vep::EnableElement(m_elements[kDeleteButton], data != nullptr ? 1 : 0);
   const int relink = (data != nullptr && !data->available) ? 1 : 0;
-  if (m_elements[kRelinkNote] != nullptr)
+  if (m_elements[kRelinkNote] != nullptr) {
+    if (relink)
+      vep::SetElementText(m_elements[kRelinkNote],
+                          LoadUiText(data->damaged ? kDamagedHistoryRecordNoteText : kBackupNotFoundNoteText).c_str());
     vep::ShowElement(m_elements[kRelinkNote], relink);
+  }
   if (m_elements[kRelinkButton] != nullptr)
     vep::ShowElement(m_elements[kRelinkButton], relink);
   if (m_restoreMode && m_elements[kOkButton] != nullptr)

@@ -124,8 +124,10 @@ class CBackupHistoryDlg : public CSkinDialogBase {
   // at the row's place and marks the row available.
   void RelinkRow(int row, const BackupSetRecord& chosenRecord, const wchar_t* chosen);
   // The backup-set file the user chose; null, once the user was told, when it
-  // cannot be read.
-  std::unique_ptr<BackupSetRecord> ReadChosenSet(const wchar_t* chosen) const;
+  // cannot be read (wholeOnly: when it does not read whole).
+  std::unique_ptr<BackupSetRecord> ReadChosenSet(const wchar_t* chosen, bool wholeOnly) const;
+  // Whether a row other than row holds the backup with this GUID text.
+  bool OtherRowLists(int row, const wchar_t* guidText) const;
 
   LRESULT OnLoadHistory(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnShowSelection(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);

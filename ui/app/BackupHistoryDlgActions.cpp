@@ -15,6 +15,7 @@
 #include "ProjectNames.h"
 #include "Reports.h"
 #include "RestoreLauncher.h"
+#include "TextUtil.h"
 #include "UiText.h"
 #include "UiTextIds.h"
 
@@ -116,16 +117,22 @@ void CBackupHistoryDlg::LoadHistory()
   CWaitCursor wait;
   m_list.DeleteAllItems();
   std::deque<BackupSetRecord> records;
+  std::deque<BackupSetRecord> damaged;
   CBackupSetFile file;
-  if (!file.LoadAll(records)) {
+  if (!file.LoadAll(records, &damaged)) {
     ShowNoSelection();
     return;
   }
+  bool added = true;
   for (BackupSetRecord& record : records) {
     RelocateDrive(record, m_drives);
-    if (!m_list.AddItem(record))
+    if (!(added = m_list.AddItem(record) != 0))
       break;
   }
+  // A record that cannot be read whole is shown as damaged, so that it can
+  // be mended or deleted; its drive identities are not trusted to move it.
+  for (size_t index = 0; added && index < damaged.size(); ++index)
+    added = m_list.AddDamagedItem(damaged[index]) != 0;
   m_list.Sort();
   if (m_list.GetItemCount() > 0) {
     m_list.SelectRow(0);
@@ -242,21 +249,40 @@ void CBackupHistoryDlg::RelinkTo(const wchar_t* chosen)
   const CBackupFileListView::Row* data = m_list.GetRow(row);
   if (data == nullptr || chosen == nullptr)
     return;
-  const std::unique_ptr<BackupSetRecord> read = ReadChosenSet(chosen);
+  const bool damaged = data->damaged != 0;
+  const std::unique_ptr<BackupSetRecord> read = ReadChosenSet(chosen, damaged);
   if (!read)
     return;
-  if (_wcsicmp(read->guidText, data->record.guidText) != 0) {
+  // A damaged record whose GUID could not be read takes the backup of any
+  // set file that no other row lists.
+  const bool sameBackup = (damaged && data->record.guidText[0] == L'\0')
+                              ? !OtherRowLists(row, read->guidText)
+                              : _wcsicmp(read->guidText, data->record.guidText) == 0;
+  if (!sameBackup) {
     ShowMessageByIdInfo(kBackupSetOfOtherBackupText, m_hWindow);
     return;
   }
   RelinkRow(row, *read, chosen);
 }
 
-std::unique_ptr<BackupSetRecord> CBackupHistoryDlg::ReadChosenSet(const wchar_t* chosen) const
+bool CBackupHistoryDlg::OtherRowLists(int row, const wchar_t* guidText) const
+{
+  for (int index = 0, count = m_list.GetItemCount(); index < count; ++index) {
+    const CBackupFileListView::Row* data = m_list.GetRow(index);
+    if (index != row && data != nullptr && _wcsicmp(data->record.guidText, guidText) == 0)
+      return true;
+  }
+  return false;
+}
+
+std::unique_ptr<BackupSetRecord> CBackupHistoryDlg::ReadChosenSet(const wchar_t* chosen, bool wholeOnly) const
 {
   auto read = std::make_unique<BackupSetRecord>();
   CBackupSetFile file;
-  if (file.Read(chosen, *read))
+  const BackupSetReading reading = file.ReadChecked(chosen, *read);
+  // A damaged record is written again from the chosen file: only a whole one
+  // with a GUID can stand for the backup.
+  if (reading == BackupSetReading::kWhole || (reading == BackupSetReading::kIncomplete && !wholeOnly))
     return read;
   ShowMessageByIdInfo(kBackupSetUnreadableText, m_hWindow);
   return nullptr;
@@ -275,9 +301,18 @@ void CBackupHistoryDlg::RelinkRow(int row, const BackupSetRecord& chosenRecord, 
   CopyField(updated->foundPath, data->record.foundPath);
   // Written over the old history file in place: the file is replaced whole
   // only once the new one is complete, so a failed write loses nothing.
+  // A record that could not be written stays listed as it was, and is told.
   if (updated->sourcePath[0] != L'\0') {
     CBackupSetFile file;
-    file.Write(*updated, updated->sourcePath);
+    SetLastError(ERROR_SUCCESS);
+    if (!file.Write(*updated, updated->sourcePath)) {
+      const DWORD error = GetLastError();
+      ShowMessageTextInfo((LoadUiText(kHistoryRecordNotWrittenText) + L"\r\n" + updated->sourcePath + L"\r\n" +
+                           SystemErrorText(error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT))
+                              .c_str(),
+                          m_hWindow);
+      return;
+    }
   }
   m_list.UpdateItem(row, *updated);
   ShowSelection();
@@ -296,7 +331,7 @@ void CBackupHistoryDlg::BrowseTo(const wchar_t* chosen)
 {
   if (chosen == nullptr || chosen[0] == L'\0')
     return;
-  const std::unique_ptr<BackupSetRecord> read = ReadChosenSet(chosen);
+  const std::unique_ptr<BackupSetRecord> read = ReadChosenSet(chosen, false);
   if (!read)
     return;
   const int row = m_list.FindRow(read->guidText, false);
@@ -304,6 +339,9 @@ void CBackupHistoryDlg::BrowseTo(const wchar_t* chosen)
     const CBackupFileListView::Row* data = m_list.GetRow(row);
     if (data != nullptr && !data->available) {
       m_list.SelectRow(row);
+      // A damaged record is mended only from a set file that reads whole.
+      if (data->damaged && !ReadChosenSet(chosen, true))
+        return;
       RelinkRow(row, *read, chosen);
     } else {
       m_list.SelectRow(row);

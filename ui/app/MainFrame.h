@@ -62,7 +62,9 @@ class CMainFrame : public CSkinMainWnd {
 
   void UpdateLastBackupInfo();
   // 1 and the latest backup's time when a backup exists; else 0 and kNoBackupYetText.
-  int FindLatestBackupText(wchar_t* buffer);
+  // *damaged (when given) gets the count of history records that cannot be
+  // read whole: they have no time to show, but the history lists them.
+  int FindLatestBackupText(wchar_t* buffer, int* damaged = nullptr);
   void Relayout(int initial);
 
   // Home panel: each backup choice starts its kind of backup and opens its

@@ -179,11 +179,14 @@ void CMainFrame::Relayout(int initial)
   SetLayoutTop(m_backupTabArea, bannerHeight - 22);
 }
 
-int CMainFrame::FindLatestBackupText(wchar_t* buffer)
+int CMainFrame::FindLatestBackupText(wchar_t* buffer, int* damaged)
 {
   CWaitCursor wait;
   std::deque<BackupSetRecord> records;
-  CBackupSetFile().LoadAll(records);
+  std::deque<BackupSetRecord> unreadable;
+  CBackupSetFile().LoadAll(records, &unreadable);
+  if (damaged != nullptr)
+    *damaged = static_cast<int>(unreadable.size());
   LONGLONG latest = 0;
   for (const BackupSetRecord& record : records) {
     const FILETIME candidate{static_cast<DWORD>(record.backupTime),
@@ -205,9 +208,11 @@ int CMainFrame::FindLatestBackupText(wchar_t* buffer)
 void CMainFrame::UpdateLastBackupInfo()
 {
   wchar_t text[kLastBackupTextChars] = L"";
-  const int found = FindLatestBackupText(text);
+  int damaged = 0;
+  const int found = FindLatestBackupText(text, &damaged);
+  // A damaged record opens the history too: there it can be mended or deleted.
   if (m_detailsButton && !IsProductSettingOn(settings::kShowDialogAlways))
-    vep::EnableElement(m_detailsButton, found);
+    vep::EnableElement(m_detailsButton, (found || damaged > 0) ? 1 : 0);
   if (m_lastBackupText)
     vep::SetElementText(m_lastBackupText, text);
 }

@@ -108,7 +108,7 @@ TEST_F(BackupHistoryDlgTest, ListsTheReadableBackupSetFilesOfTheHistoryFolder)
   AddBackup(L"261214053000.DUD",
             {L"Photos", kGuidA, m_scratch.c_str(), target.c_str(), 4096, 10, L"First line\r\nSecond line"}, target);
   AddBackup(L"261215053000.DUD", {L"Documents", kGuidB, L"X:\\Gone\\", L"X:\\Gone\\d.DUD", 2048, 20});
-  ASSERT_TRUE(WriteBytes(m_history + L"broken.DUD", "<BACKUPSET"));
+  ASSERT_TRUE(WriteBytes(m_history + L"older.DUD", "<BACKUPSET"));
   ASSERT_TRUE(WriteBytes(m_history + L"notes.txt", "not a backup set"));
   for (int mode : {0, 1}) {
     std::vector<std::wstring> names;
@@ -117,7 +117,7 @@ TEST_F(BackupHistoryDlgTest, ListsTheReadableBackupSetFilesOfTheHistoryFolder)
     HWND commentParent = nullptr, commandTarget = nullptr, dialogWindow = nullptr;
     RunDialog(mode, [&](HWND window, CBackupHistoryDlg& dialog) {
       for (int row = 0; row < dialog.GetList().GetItemCount(); ++row)
-        names.push_back(dialog.GetList().GetRow(row)->record.projectName);
+        names.push_back(CBackupFileListView::RowName(*dialog.GetList().GetRow(row)));
       title = ElementText(window, "view_title");
       name = ElementText(window, "view_backupname");
       location = ElementText(window, "view_backuplocation");
@@ -131,8 +131,9 @@ TEST_F(BackupHistoryDlgTest, ListsTheReadableBackupSetFilesOfTheHistoryFolder)
       deleteEnabled = Enabled(window, "delbutn");
     });
     SCOPED_TRACE(mode ? "restore mode" : "details mode");
-    // Sorted by name; the first row is selected and shown.
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"Documents", L"Photos"}));
+    // Sorted by name, a file that cannot be read among them as damaged; the
+    // first row is selected and shown.
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Documents", L"older.DUD (damaged)", L"Photos"}));
     EXPECT_EQ(title, mode ? L"Restore a backup" : L"Backup details");
     EXPECT_EQ(name, L"Documents");
     EXPECT_EQ(location, L"X:\\Gone\\");
@@ -713,6 +714,201 @@ TEST_F(BackupHistoryDlgTest, TheDeleteKeyAsksToo)
   EXPECT_FALSE(Exists(m_history + L"only.DUD"));
 }
 
+// A history file that does not read whole, as a cut or broken disk leaves
+// it, and how the history shows it.
+struct DamagedRecordCase {
+  const char* name;
+  std::function<std::string(const std::string& whole)> bytes;
+  const wchar_t* shownName;
+  bool folderShown;  // the record's folder could be read
+};
+
+std::vector<DamagedRecordCase> DamagedRecordCases()
+{
+  return {
+      {"cut at half", [](const std::string& whole) { return whole.substr(0, whole.size() / 2); }, L"Cut (damaged)",
+       true},
+      {"empty", [](const std::string&) { return std::string(); }, L"261214053000.DUD (damaged)", false},
+      {"not XML", [](const std::string&) { return std::string("PK\x03\x04 not a backup set"); },
+       L"261214053000.DUD (damaged)", false},
+      {"without its later fields",
+       [](const std::string&) {
+         return std::string(
+             "<?xml version=\"1.0\"?>\n<BACKUPSET><BACKUP GUID=\"{0B0B0B0B-1111-2222-3333-"
+             "444455556666}\"><PASSWORD/><PROJECTNAME>Cut</PROJECTNAME><COMMENT/></BACKUP></BACKUPSET>");
+       },
+       L"Cut (damaged)", false},
+  };
+}
+
+TEST_F(BackupHistoryDlgTest, ADamagedRecordIsShownAndDeleteRemovesOnlyIt)
+{
+  const std::wstring kept = m_scratch + L"kept.DUD";
+  const std::wstring cutTarget = m_scratch + L"Cut\\";
+  CreateDirectoryW(cutTarget.c_str(), nullptr);
+  auto cut = MakeRecord({L"Cut", kGuidB, cutTarget.c_str(), (cutTarget + L"c.DUD").c_str(), 99, 7, L"note"});
+  ASSERT_TRUE(WriteSet(*cut, cutTarget + L"c.DUD"));
+  const std::string whole = ReadBytes(cutTarget + L"c.DUD");
+  for (const DamagedRecordCase& c : DamagedRecordCases()) {
+    SCOPED_TRACE(c.name);
+    EmptyFolder(m_history);
+    AddBackup(L"kept.DUD", {L"Kept", kGuidA, m_scratch.c_str(), kept.c_str()}, kept);
+    const std::string bytes = c.bytes(whole);
+    ASSERT_TRUE(WriteBytes(m_history + L"261214053000.DUD", bytes));
+    // A folder named like a record is no record: neither listed nor touched.
+    ASSERT_TRUE(CreateDirectoryW((m_history + L"folder.DUD").c_str(), nullptr));
+    // Restore mode only looks; details mode then deletes.
+    for (int mode : {1, 0}) {
+      SCOPED_TRACE(mode ? "restore mode" : "details mode");
+      std::vector<std::wstring> names;
+      std::wstring name, location, comment, note, question;
+      int relink = -1, noteShown = -1, deleteEnabled = -1, ok = -1, damaged = -1, rowsAfter = -1;
+      RunDialog(mode, [&](HWND window, CBackupHistoryDlg& dialog) {
+        CBackupFileListView& list = dialog.GetList();
+        for (int row = 0; row < list.GetItemCount(); ++row)
+          names.push_back(CBackupFileListView::RowName(*list.GetRow(row)));
+        int row = 0;
+        while (row < list.GetItemCount() && !list.GetRow(row)->damaged)
+          ++row;
+        list.SelectRow(row);
+        VepTestPump(100);
+        damaged = list.GetRow(row) != nullptr ? list.GetRow(row)->damaged : -1;
+        name = ElementText(window, "view_backupname");
+        location = ElementText(window, "view_backuplocation");
+        comment = ElementText(window, "edit_comment");
+        note = ElementText(window, "cata_link");
+        noteShown = Visible(window, "cata_link");
+        relink = Visible(window, "butn_relink");
+        deleteEnabled = Enabled(window, "delbutn");
+        ok = Enabled(window, "butn_ok");
+        if (mode == 1)
+          return;
+        WhenWindowOpens(kGeneralDialogSkin, [&](HWND message) {
+          question = ElementText(message, "view_text");
+          VepTestClick(message, "butn_yes");
+          VepTestPump(50);
+        });
+        VepTestClick(window, "delbutn");
+        WaitUntil([&] { return !question.empty() && list.GetItemCount() == 1; });
+        rowsAfter = list.GetItemCount();
+      });
+      ASSERT_EQ(names.size(), 2u) << "the whole record and the damaged one, not the folder";
+      EXPECT_EQ(damaged, 1);
+      EXPECT_EQ(name, c.shownName);
+      EXPECT_EQ(location, c.folderShown ? cutTarget : std::wstring());
+      EXPECT_EQ(note, L"This record of the backup is damaged and cannot be read in full.");
+      EXPECT_EQ(noteShown, 1);
+      EXPECT_EQ(relink, 1);
+      EXPECT_NE(comment.find(L"Delete removes only the damaged record"), std::wstring::npos) << Narrow(comment);
+      EXPECT_EQ(deleteEnabled, 1);
+      if (mode == 1) {
+        EXPECT_EQ(ok, 0) << "a damaged record restores nothing";
+        EXPECT_EQ(ReadBytes(m_history + L"261214053000.DUD"), bytes) << "looking changes nothing";
+        continue;
+      }
+      EXPECT_EQ(question, L"Do you want to remove the selected backup from the history?");
+      EXPECT_EQ(rowsAfter, 1);
+      EXPECT_FALSE(Exists(m_history + L"261214053000.DUD"));
+      // Only the damaged record went.
+      EXPECT_TRUE(Exists(m_history + L"kept.DUD"));
+      EXPECT_TRUE(Exists(m_history + L"folder.DUD"));
+      EXPECT_TRUE(Exists(kept));
+      EXPECT_EQ(ReadBytes(cutTarget + L"c.DUD"), whole) << "the backup itself is not touched";
+    }
+    RemoveDirectoryW((m_history + L"folder.DUD").c_str());
+  }
+  DeleteFileW((cutTarget + L"c.DUD").c_str());
+  RemoveDirectoryW(cutTarget.c_str());
+}
+
+TEST_F(BackupHistoryDlgTest, RelinkMendsADamagedRecordFromTheBackupsOwnSetFile)
+{
+  const std::wstring place = m_scratch + L"Cut\\";
+  CreateDirectoryW(place.c_str(), nullptr);
+  auto own = MakeRecord({L"Cut", kGuidB, place.c_str(), (place + L"c.DUD").c_str(), 99, 7, L"note"});
+  CoCreateGuid(&own->driveGuids[3]);
+  ASSERT_TRUE(WriteSet(*own, place + L"c.DUD"));
+  const std::string whole = ReadBytes(place + L"c.DUD");
+  auto other = MakeRecord({L"Other", kGuidC, place.c_str(), (place + L"o.DUD").c_str()});
+  ASSERT_TRUE(WriteSet(*other, place + L"o.DUD"));
+  // The backup's own GUID, but not all of its fields.
+  ASSERT_TRUE(WriteBytes(place + L"part.DUD", whole.substr(0, whole.find("<TOTALSIZE>")) + "</BACKUP></BACKUPSET>"));
+  const std::wstring listed = m_scratch + L"listed.DUD";
+  AddBackup(L"listed.DUD", {L"Listed", kGuidA, m_scratch.c_str(), listed.c_str()}, listed);
+
+  // With its GUID read, only the backup's own set file mends the record;
+  // with nothing read, any set file of a backup the history does not list.
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"cut at half", whole.substr(0, whole.size() / 2)}, {"empty", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteBytes(m_history + L"261214053000.DUD", c.bytes));
+    std::vector<std::wstring> messages;
+    int damagedAfter = -1, availableAfter = -1, relinkAfter = -1, rows = -1;
+    std::wstring nameAfter;
+    RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+      CBackupFileListView& list = dialog.GetList();
+      const int row = list.GetRow(0)->damaged ? 0 : 1;
+      ASSERT_EQ(list.GetRow(row)->damaged, 1);
+      list.SelectRow(row);
+      VepTestPump(50);
+      for (const wchar_t* refused : {L"part.DUD", L"o.DUD", L"listed.DUD"}) {
+        const std::wstring chosen = std::wstring(refused) == L"listed.DUD" ? listed : place + refused;
+        // The other backup is refused only where the record's GUID tells it.
+        if (c.bytes.empty() && std::wstring(refused) == L"o.DUD")
+          continue;
+        std::wstring message;
+        ReadNextMessage(&message);
+        dialog.RelinkTo(chosen.c_str());
+        messages.push_back(message);
+        EXPECT_EQ(ReadBytes(m_history + L"261214053000.DUD"), c.bytes) << "a refusal changes nothing";
+      }
+      dialog.RelinkTo((place + L"c.DUD").c_str());
+      VepTestPump(100);
+      const int mended = list.FindRow(kGuidB, false);
+      ASSERT_GE(mended, 0);
+      damagedAfter = list.GetRow(mended)->damaged;
+      availableAfter = list.GetRow(mended)->available;
+      nameAfter = CBackupFileListView::RowName(*list.GetRow(mended));
+      relinkAfter = Visible(window, "butn_relink");
+      rows = list.GetItemCount();
+    });
+    const std::vector<std::wstring> expected =
+        c.bytes.empty() ? std::vector<std::wstring>{L"The backup set file cannot be read.",
+                                                    L"This backup set file belongs to another backup."}
+                        : std::vector<std::wstring>{L"The backup set file cannot be read.",
+                                                    L"This backup set file belongs to another backup.",
+                                                    L"This backup set file belongs to another backup."};
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(damagedAfter, 0);
+    EXPECT_EQ(availableAfter, 1);
+    EXPECT_EQ(nameAfter, L"Cut");
+    EXPECT_EQ(relinkAfter, 0);
+    EXPECT_EQ(rows, 2);
+    // The record is written whole again from the backup's own set file.
+    auto mended = std::make_unique<BackupSetRecord>();
+    EXPECT_EQ(CBackupSetFile().ReadChecked((m_history + L"261214053000.DUD").c_str(), *mended),
+              BackupSetReading::kWhole);
+    EXPECT_STREQ(mended->guidText, kGuidB);
+    EXPECT_EQ(mended->totalSize, 99);
+    EXPECT_TRUE(IsEqualGUID(mended->driveGuids[3], own->driveGuids[3]));
+    EXPECT_EQ(std::wstring(mended->destDudFile), place + L"c.DUD");
+    EXPECT_EQ(ReadBytes(place + L"c.DUD"), whole) << "the backup's own set file is only read";
+    // Reopened, the history shows it whole.
+    int damagedReopened = -1;
+    RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
+      const int row = dialog.GetList().FindRow(kGuidB, true);
+      damagedReopened = row >= 0 ? dialog.GetList().GetRow(row)->damaged : -1;
+    });
+    EXPECT_EQ(damagedReopened, 0);
+  }
+  for (const wchar_t* name : {L"c.DUD", L"o.DUD", L"part.DUD"})
+    DeleteFileW((place + name).c_str());
+  RemoveDirectoryW(place.c_str());
+}
+
 TEST_F(BackupHistoryDlgTest, RelinkRefusesUnreadableFilesAndOtherBackupsAndTakesTheRightOne)
 {
   AddBackup(L"moved.DUD", {L"Moved", kGuidA, L"X:\\Old\\", L"X:\\Old\\m.DUD", 77, 5, L"note"});
@@ -753,6 +949,67 @@ TEST_F(BackupHistoryDlgTest, RelinkRefusesUnreadableFilesAndOtherBackupsAndTakes
   EXPECT_EQ(std::wstring(stored->destDudFile), newPlace + L"m.DUD");
   EXPECT_EQ(std::wstring(stored->saveTo), newPlace);
   EXPECT_EQ(stored->totalSize, 77);
+}
+
+TEST_F(BackupHistoryDlgTest, RelinkWhoseRecordCannotBeWrittenIsToldAndLeavesTheRowAsItWas)
+{
+  const std::wstring place = m_scratch + L"Found\\";
+  CreateDirectoryW(place.c_str(), nullptr);
+  auto own = MakeRecord({L"Moved", kGuidA, place.c_str(), (place + L"m.DUD").c_str(), 77, 5, L"note"});
+  ASSERT_TRUE(WriteSet(*own, place + L"m.DUD"));
+  const std::string whole = ReadBytes(place + L"m.DUD");
+  auto moved = MakeRecord({L"Moved", kGuidA, L"X:\\Old\\", L"X:\\Old\\m.DUD", 77, 5, L"note"});
+  std::string listedBytes;
+  {
+    ASSERT_TRUE(WriteSet(*moved, m_history + L"probe.DUD"));
+    listedBytes = ReadBytes(m_history + L"probe.DUD");
+    DeleteFileW((m_history + L"probe.DUD").c_str());
+  }
+  // A record listed as it is (its backup moved away) and one that is damaged.
+  const struct {
+    const char* name;
+    std::string bytes;
+    int damaged;
+  } cases[] = {{"moved", listedBytes, 0}, {"damaged", whole.substr(0, whole.size() / 2), 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring record = m_history + L"261214053000.DUD";
+    ASSERT_TRUE(WriteBytes(record, c.bytes));
+    ASSERT_TRUE(SetFileAttributesW(record.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::wstring message;
+    int availableAfter = -1, damagedAfter = -1, relinkAfter = -1;
+    std::wstring locationBefore, locationAfter;
+    RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+      CBackupFileListView& list = dialog.GetList();
+      ASSERT_EQ(list.GetItemCount(), 1);
+      ASSERT_EQ(list.GetRow(0)->damaged, c.damaged);
+      list.SelectRow(0);
+      VepTestPump(50);
+      locationBefore = list.GetRow(0)->record.saveTo;
+      ReadNextMessage(&message);
+      dialog.RelinkTo((place + L"m.DUD").c_str());
+      VepTestPump(100);
+      availableAfter = list.GetRow(0)->available;
+      damagedAfter = list.GetRow(0)->damaged;
+      relinkAfter = Visible(window, "butn_relink");
+      locationAfter = list.GetRow(0)->record.saveTo;
+    });
+    SetFileAttributesW(record.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::wstring told =
+        std::wstring(
+            L"The record of this backup in the history could not be written, so the backup was not relinked:") +
+        L"\r\n" + record + L"\r\n";
+    ASSERT_GT(message.size(), told.size()) << "the system's reason follows the record's path";
+    EXPECT_EQ(message.substr(0, told.size()), told);
+    EXPECT_EQ(availableAfter, 0) << "the row is not shown as mended";
+    EXPECT_EQ(damagedAfter, c.damaged);
+    EXPECT_EQ(relinkAfter, 1);
+    EXPECT_EQ(locationAfter, locationBefore);
+    EXPECT_EQ(ReadBytes(record), c.bytes) << "the record on disk is unchanged";
+    EXPECT_EQ(ReadBytes(place + L"m.DUD"), whole);
+  }
+  DeleteFileW((place + L"m.DUD").c_str());
+  RemoveDirectoryW(place.c_str());
 }
 
 TEST_F(BackupHistoryDlgTest, BrowsingToAnUnknownBackupNeverOverwritesAnotherBackupsHistoryFile)
@@ -827,13 +1084,17 @@ TEST_F(BackupHistoryDlgTest, BrowsingToAListedUnavailableBackupReplacesItsHistor
   // First a write that cannot succeed: the disk takes no byte of it.
   SetStoredWriteLimit(0);
   int availableAfterFailure = -1;
+  std::wstring told;
   RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
+    ReadNextMessage(&told);
     dialog.BrowseTo(found.c_str());
+    VepTestPump(100);
     availableAfterFailure = dialog.GetList().GetRow(0)->available;
   });
   SetStoredWriteLimit(SIZE_MAX);
   EXPECT_EQ(ReadBytes(m_history + L"lost.DUD"), before) << "a failed write loses nothing";
-  EXPECT_EQ(availableAfterFailure, 1);
+  EXPECT_EQ(availableAfterFailure, 0) << "a record not written is not shown as mended";
+  EXPECT_NE(told.find(m_history + L"lost.DUD"), std::wstring::npos) << told;
 
   int rows = -1;
   RunDialog(0, [&](HWND, CBackupHistoryDlg& dialog) {
@@ -1038,6 +1299,31 @@ TEST_F(BackupHistoryDlgTest, ScreenshotOfTheHistoryDialog)
     rendered = VepTestRenderWindow(window, L"P:\\artefacts\\backup-history-details.bmp") == 1;
   });
   EXPECT_TRUE(rendered);
+}
+
+TEST_F(BackupHistoryDlgTest, ScreenshotOfADamagedRecord)
+{
+  const std::wstring place = m_scratch + L"Holiday\\";
+  CreateDirectoryW(place.c_str(), nullptr);
+  auto cut = MakeRecord(
+      {L"Holiday 2026", kGuidB, place.c_str(), (place + L"h.DUD").c_str(), 1 << 30, 7, L"Pictures of the summer."});
+  ASSERT_TRUE(WriteSet(*cut, place + L"h.DUD"));
+  const std::string whole = ReadBytes(place + L"h.DUD");
+  ASSERT_TRUE(WriteBytes(m_history + L"261214053000.DUD", whole.substr(0, whole.size() / 2)));
+  ASSERT_TRUE(WriteBytes(m_history + L"261215090000.DUD", ""));
+  const std::wstring kept = m_scratch + L"docs.DUD";
+  AddBackup(L"docs.DUD", {L"Documents", kGuidA, m_scratch.c_str(), kept.c_str(), 734003200LL, 130000000000000000LL},
+            kept);
+  bool rendered = false;
+  RunDialog(0, [&](HWND window, CBackupHistoryDlg& dialog) {
+    dialog.GetList().SelectRow(dialog.GetList().FindRow(kGuidB, false));
+    VepTestPump(300);
+    CreateDirectoryW(L"P:\\artefacts", nullptr);
+    rendered = VepTestRenderWindow(window, L"P:\\artefacts\\backup-history-damaged.bmp") == 1;
+  });
+  EXPECT_TRUE(rendered);
+  DeleteFileW((place + L"h.DUD").c_str());
+  RemoveDirectoryW(place.c_str());
 }
 
 }  // namespace

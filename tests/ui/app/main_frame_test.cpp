@@ -354,17 +354,29 @@ TEST_F(LastBackupTest, TheLatestBackupOfTheHistoryIsShown)
 
 TEST_F(LastBackupTest, TheDetailsButtonWaitsForABackupOnlyWhenTheSettingSaysSo)
 {
+  // A damaged record (cut short, or empty) is a backup the history lists:
+  // the button opens it there, though it has no time to show.
   const struct {
     int showAlways;
     bool backup;
+    const char* damaged;
     int enabled;
-  } cases[] = {{0, false, 0}, {1, false, 1}, {0, true, 1}, {1, true, 1}};
+  } cases[] = {{0, false, nullptr, 0},
+               {1, false, nullptr, 1},
+               {0, true, nullptr, 1},
+               {1, true, nullptr, 1},
+               {0, false, "<?xml version=\"1.0\"?>\n<BACKUPSET><BACKUP GUID=\"{0A0A", 1},
+               {0, false, "", 1},
+               {1, false, "", 1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "ShowDlgAlways " << c.showAlways << ", backup " << c.backup);
+    SCOPED_TRACE(testing::Message() << "ShowDlgAlways " << c.showAlways << ", backup " << c.backup << ", damaged "
+                                    << (c.damaged != nullptr ? c.damaged : "(none)"));
     CScratchFolder::RemoveTree(m_history);
     CreateDirectoryW(m_history.c_str(), nullptr);
     if (c.backup)
       AddBackup(L"One", LocalTime(2026, 6, 1, 12, 0));
+    if (c.damaged != nullptr)
+      std::ofstream(std::filesystem::path(m_history + L"\\261214053000.DUD"), std::ios::binary) << c.damaged;
     ShowDetailsAlways(c.showAlways);
     vep::EnableElement(m_frame->FindElement("butn_details"), 1);
     m_frame->UpdateLastBackupInfo();
