@@ -329,7 +329,7 @@ TEST_F(OptionsDialogTest, AnOkThatCannotSaveEveryStoreSavesNoneAndNamesEach)
   const std::wstring settings = UserFile(L"MyBackupSetting.ini");
   const std::wstring other = L"[Other]\r\nPad=" + std::wstring(3000, L'p') + L"\r\nLast=THE-END\r\n";
   {
-    std::ofstream file(settings, std::ios::binary | std::ios::app);
+    std::ofstream file(std::filesystem::path(settings), std::ios::binary | std::ios::app);
     file << Utf16Bytes(other);
   }
   std::map<std::wstring, std::string> before;
