@@ -3,6 +3,7 @@
 #include "DriveSettings.h"
 #include "TextUtil.h"
 #include "ProjectNames.h"
+#include "StoredFileCopy.h"
 
 #include <cwchar>
 
@@ -59,7 +60,7 @@ int RecordFinishedBackup(BackupSetRecord& record, const wchar_t* targetFolder, s
   std::wstring inHistory;
   if (!MakeUserDataFilePath(inHistory, L"MyBackup", L".DUD"))
     return 0;
-  if (!CopyFileW(inTarget.c_str(), inHistory.c_str(), TRUE))
+  if (!CopyStoredFileToNewName(inTarget.c_str(), inHistory.c_str()))
     return 0;
   if (historyFile)
     *historyFile = inHistory;

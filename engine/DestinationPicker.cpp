@@ -165,16 +165,20 @@ std::wstring CDestinationPicker::SelectDefault()
   return m_proposed;
 }
 
-void CDestinationPicker::SaveDestination(const wchar_t* path)
+int CDestinationPicker::SaveDestination(const wchar_t* path, DWORD* error)
 {
-  WriteUserSetting(settings::kLastBackupPath, path ? path : L"");
-  WriteUserSetting(settings::kLastBackupDiscGuid, L"");
+  std::wstring stored;
   std::wstring guid;
   if (GetDriveGuidOfPath(path, guid)) {
     GUID id = {};
     std::wstring scratch = guid;
     ParseGuidText(scratch.data(), id);
     if (id != GUID_NULL)
-      WriteUserSetting(settings::kLastBackupDiscGuid, guid.c_str());
+      stored = guid;
   }
+  // The folder and its drive's identity in one new file: never the one
+  // without the other.
+  return WriteUserSettings({{settings::kLastBackupPath.section, settings::kLastBackupPath.key, path ? path : L""},
+                            {settings::kLastBackupDiscGuid.section, settings::kLastBackupDiscGuid.key, stored}},
+                           error);
 }

@@ -17,8 +17,10 @@ class CDestinationPicker {
 
   // The proposed folder, always ending with a backslash.
   std::wstring SelectDefault();
-  // Remembers the folder and the identity GUID of its drive.
-  void SaveDestination(const wchar_t* path);
+  // Remembers the folder and the identity GUID of its drive (none when it
+  // has none), both in one save of the user settings file: 1 when saved, 0
+  // with the system's code in *error and the file as it was.
+  int SaveDestination(const wchar_t* path, DWORD* error = nullptr);
 
   // Asks "uDorvance.dll" about every drive; 1 when it answered.
   int InquireDrives();

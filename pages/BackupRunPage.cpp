@@ -276,18 +276,11 @@ int CBackupRunPage::PrepareDestination()
 
 HRESULT CBackupRunPage::CreateMarkerFile(const std::wstring& folder, DWORD access)
 {
-  std::wstring base = folder;
-  EnsureTrailingBackslash(base, 1);
-  std::wstring path = base + kMarkerStem + L"." + kMarkerExtension;
-  for (int number = 0; FileExists(path.c_str()); ++number) {
-    if (number >= 0x0FFFFFFF)
-      return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
-    path = base + kMarkerStem + std::to_wstring(number) + L"." + kMarkerExtension;
-  }
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  CFileHandle marker(CreateFileW(path.c_str(), access, 0, &inherit, CREATE_ALWAYS, kMarkerAttributes, nullptr));
-  if (!marker.IsOpen())
-    return static_cast<HRESULT>(0x80070000 | (GetLastError() & 0xFFFF));
+  CFileHandle marker;
+  std::wstring path;
+  const HRESULT made = CreateRunMarker(folder, access, kMarkerAttributes, marker, path);
+  if (FAILED(made))
+    return made;
   m_marker = std::move(marker);
   m_markerPath = path;
   m_markerAccess = access;

@@ -27,6 +27,7 @@
 #include "StopClickGuard.h"
 #include "StoredSchedulePage.h"
 #include "WizardPage.h"
+#include "RunMarker.h"
 #include "WorkerThread.h"
 #include "uPlenwick.h"
 
@@ -35,8 +36,6 @@ constexpr UINT WM_RUN_NOW_STATUS = WM_APP + 16;
 constexpr UINT WM_RUN_NOW_PROGRESS_TEXT = WM_APP + 17;
 constexpr UINT WM_RUN_NOW_IGNORED = WM_APP + 22;
 constexpr const wchar_t kScheduleRunnerLibrary[] = L"uPlenwick.dll";
-constexpr const wchar_t kMarkerStem[] = L"~TovTFR";
-constexpr const wchar_t kMarkerExtension[] = L"~$TovelinBackupTFR$";
 
 class CBackupRunPage : public CWorkerThread, public CWizardPage, public CMainWindowHook {
  public:

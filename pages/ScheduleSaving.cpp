@@ -9,6 +9,7 @@
 #include "PageHandlers.h"
 #include "ProjectNames.h"
 #include "ShellHelper.h"
+#include "StoredFileWrite.h"
 #include "UiText.h"
 #include "UiTextIds.h"
 
@@ -146,7 +147,9 @@ int SaveNewSchedule(const std::wstring& categoryFile, const ScheduleProjectWrite
     if (!ReserveProjectPath(made.categoryCopy))
       return Refuse();
     steps.Made(made.categoryCopy);
-    if (!CopyFileW(categoryFile.c_str(), made.categoryCopy.c_str(), FALSE))
+    // Put in place of the reserved name whole: a copy cut short never
+    // stands there, and a link at the name is replaced, never followed.
+    if (!CopyStoredFile(categoryFile.c_str(), made.categoryCopy.c_str()))
       return Refuse();
   }
   if (!ReserveProjectPath(made.projectFile))

@@ -6,6 +6,7 @@
 #include "Paths.h"
 #include "SysUtil.h"
 #include "XmlIo.h"
+#include "StoredFileCopy.h"
 
 #include <libxml/parser.h>
 
@@ -131,9 +132,9 @@ bool KeepDamagedCopy(const std::wstring& path)
     else
       swprintf(suffix, 24, L".%d.bad", n);
     const std::wstring kept = path + suffix;
-    if (CopyFileW(path.c_str(), kept.c_str(), TRUE))
+    DWORD error = ERROR_SUCCESS;
+    if (CopyStoredFileToNewName(path.c_str(), kept.c_str(), &error))
       return true;
-    const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
       return false;
   }

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "ProfileFile.h"
+
 #include <cwchar>
 
 namespace {
@@ -79,11 +81,31 @@ int GetUserSettingString(const wchar_t* section, const wchar_t* key, const wchar
   return ReadString(g_userSettingsPath, section, key, defaultValue, buffer, capacity);
 }
 
-int WriteUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* value)
+int WriteUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* value, DWORD* error)
 {
-  if (g_userSettingsPath[0] == L'\0')
+  if (section == nullptr || key == nullptr) {
+    if (error != nullptr)
+      *error = ERROR_INVALID_PARAMETER;
     return 0;
-  return WritePrivateProfileStringW(section, key, value, g_userSettingsPath) ? 1 : 0;
+  }
+  ProfileKeyValue change;
+  change.section = section;
+  change.key = key;
+  if (value != nullptr)
+    change.value = value;
+  change.remove = value == nullptr;
+  return WriteUserSettings({change}, error);
+}
+
+int WriteUserSettings(const std::vector<ProfileKeyValue>& changes, DWORD* error)
+{
+  if (g_userSettingsPath[0] == L'\0') {
+    if (error != nullptr)
+      *error = ERROR_PATH_NOT_FOUND;
+    return 0;
+  }
+  // The profile functions make a new file without a byte-order mark.
+  return WriteProfileKeys(g_userSettingsPath, changes, ProfileEncoding::kAnsi, error);
 }
 
 int GetProductSetting(const IntSettingKey& key) { return GetProductSettingInt(key.section, key.key, key.defaultValue); }
@@ -114,9 +136,9 @@ std::wstring GetUserSettingText(const TextSettingKey& key)
   return text;
 }
 
-int WriteUserSetting(const TextSettingKey& key, const wchar_t* value)
+int WriteUserSetting(const TextSettingKey& key, const wchar_t* value, DWORD* error)
 {
-  return WriteUserSettingString(key.section, key.key, value);
+  return WriteUserSettingString(key.section, key.key, value, error);
 }
 
 int GetColumnWidthSetting(const wchar_t* columnKey, int fallback)

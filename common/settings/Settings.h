@@ -7,6 +7,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "ProfileFile.h"
 
 #include "SettingKeys.h"
 
@@ -54,11 +57,17 @@ inline bool BackupTargetsAreMarked() { return IsProductSettingOn(settings::kSupp
 int GetUserSettingInt(const wchar_t* section, const wchar_t* key, int defaultValue);
 int GetUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
                          int capacity);
-// Writes one key, creating the file and the section when missing; nonzero on success.
-int WriteUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+// Writes one key, creating the file and the section when missing (a null
+// value removes the key); nonzero on success. The file is written as every
+// stored file is (ProfileFile.h): made new whole with every other key kept,
+// and put in place only then; 0 leaves the old file as it was, the system's
+// code in *error when given.
+int WriteUserSettingString(const wchar_t* section, const wchar_t* key, const wchar_t* value, DWORD* error = nullptr);
+// Several keys in one new file: all of them or none.
+int WriteUserSettings(const std::vector<ProfileKeyValue>& changes, DWORD* error = nullptr);
 
 std::wstring GetUserSettingText(const TextSettingKey& key);
-int WriteUserSetting(const TextSettingKey& key, const wchar_t* value);
+int WriteUserSetting(const TextSettingKey& key, const wchar_t* value, DWORD* error = nullptr);
 
 // A column width of section "ColumnWidth": the user file's value, else the
 // product file's, else the fallback.

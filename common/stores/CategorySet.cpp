@@ -204,55 +204,66 @@ int LoadCategoriesXmlFile(const wchar_t* path, CategorySet& set, CategoryCounter
 
 int WriteCategoriesXmlFile(const wchar_t* path, const CategorySet& set)
 {
+  if (path == nullptr || path[0] == L'\0')
+    return 0;
+  std::string bytes;
+  return BuildCategoriesXmlBytes(set, bytes) && WriteStoredFile(path, bytes) ? 1 : 0;
+}
+
+int BuildCategoriesXmlBytes(const CategorySet& set, std::string& bytes)
+{
+  bytes.clear();
   if (set.fileNotRead)
     return 0;
-  return CXmlStoreWriter::Save(path, [&set](CXmlStoreWriter& w) {
-    w.Start("Backup");
-    for (const CategoryTree& tree : set.categories) {
-      const CategoryNode* category = tree.Top();
-      if (category == nullptr)
-        continue;
-      w.Start("Category");
-      w.Attribute("Name", category->item.text);
-      w.Attribute("Selected", category->item.selected ? 1 : 0);
-      w.Attribute("Customized", category->item.customized ? 1 : 0);
-      for (const CategoryNode* type = category->firstChild; type != nullptr; type = type->next) {
-        w.Start("FileType");
-        w.Attribute("Description", type->item.text);
-        w.Attribute("Extension", JoinExtensionItems(type).c_str());
-        w.Attribute("Selected", type->item.selected ? 1 : 0);
+  return CXmlStoreWriter::Build(
+      [&set](CXmlStoreWriter& w) {
+        w.Start("Backup");
+        for (const CategoryTree& tree : set.categories) {
+          const CategoryNode* category = tree.Top();
+          if (category == nullptr)
+            continue;
+          w.Start("Category");
+          w.Attribute("Name", category->item.text);
+          w.Attribute("Selected", category->item.selected ? 1 : 0);
+          w.Attribute("Customized", category->item.customized ? 1 : 0);
+          for (const CategoryNode* type = category->firstChild; type != nullptr; type = type->next) {
+            w.Start("FileType");
+            w.Attribute("Description", type->item.text);
+            w.Attribute("Extension", JoinExtensionItems(type).c_str());
+            w.Attribute("Selected", type->item.selected ? 1 : 0);
+            w.End();
+          }
+          w.End();
+        }
+        unsigned mask = 0;
+        for (size_t i = 0; i < set.disks.size() && i < 32; ++i) {
+          if (set.disks[i].selected)
+            mask |= 1u << i;
+        }
+        const struct {
+          const wchar_t* name;
+          int selected;
+        } flags[] = {{L"Program Folder", set.programFolderSelected},
+                     {L"Windows Folder", set.windowsFolderSelected},
+                     {L"Library Folder", set.libraryFolderSelected}};
+        for (const auto& flag : flags) {
+          w.Start("Option");
+          w.Attribute("Name", flag.name);
+          w.Attribute("Selected", flag.selected ? 1 : 0);
+          w.End();
+        }
+        w.Start("Option");
+        w.Attribute("Name", L"Exclude Small");
+        w.Attribute("Selected", set.excludeSmallSelected ? 1 : 0);
+        w.Attribute("Customized", set.excludeSmallKB);
         w.End();
-      }
-      w.End();
-    }
-    unsigned mask = 0;
-    for (size_t i = 0; i < set.disks.size() && i < 32; ++i) {
-      if (set.disks[i].selected)
-        mask |= 1u << i;
-    }
-    const struct {
-      const wchar_t* name;
-      int selected;
-    } flags[] = {{L"Program Folder", set.programFolderSelected},
-                 {L"Windows Folder", set.windowsFolderSelected},
-                 {L"Library Folder", set.libraryFolderSelected}};
-    for (const auto& flag : flags) {
-      w.Start("Option");
-      w.Attribute("Name", flag.name);
-      w.Attribute("Selected", flag.selected ? 1 : 0);
-      w.End();
-    }
-    w.Start("Option");
-    w.Attribute("Name", L"Exclude Small");
-    w.Attribute("Selected", set.excludeSmallSelected ? 1 : 0);
-    w.Attribute("Customized", set.excludeSmallKB);
-    w.End();
-    w.Start("Option");
-    w.Attribute("Name", L"Selected Disk");
-    w.Attribute("Customized", static_cast<int>(mask));
-    w.End();
-    w.End();
-  });
+        w.Start("Option");
+        w.Attribute("Name", L"Selected Disk");
+        w.Attribute("Customized", static_cast<int>(mask));
+        w.End();
+        w.End();
+      },
+      bytes);
 }
 
 int GetCategoryCustomizedInFile(const wchar_t* name, const wchar_t* path)
@@ -299,8 +310,10 @@ std::wstring CategoryFileSuffix()
 
 }  // namespace
 
-int GetCategoriesXmlPath(std::wstring& path, int personal)
+int GetCategoriesXmlPath(std::wstring& path, int personal, DWORD* seedError)
 {
+  if (seedError != nullptr)
+    *seedError = ERROR_SUCCESS;
   wchar_t folder[MAX_PATH] = {};
   if (!GetUserAppDataProductFolder(folder) || folder[0] == L'\0')
     return 0;
@@ -312,7 +325,12 @@ int GetCategoriesXmlPath(std::wstring& path, int personal)
     GetProgramFolder(program, MAX_PATH);
     const std::wstring seed =
         std::wstring(program) + (personal ? L"PredefinedCategoriesS.xml" : L"PredefinedCategoriesQ.xml");
-    CopyFileW(seed.c_str(), full.c_str(), TRUE);
+    // Made new beside its name and put in place whole: a copy cut short
+    // (a full disk) never stands as the user's set.
+    DWORD error = ERROR_SUCCESS;
+    if (GetFileAttributesW(seed.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !CopyStoredFile(seed.c_str(), full.c_str(), &error) && seedError != nullptr)
+      *seedError = error;
   }
   // A copy keeps the read-only attribute the predefined file may carry.
   SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_ARCHIVE);

@@ -48,8 +48,10 @@ class CategoryCounterSink {
 // The set's file in the per-user product folder ("MyCategories", or
 // "MyPersonalCategories", then "_" and kCategoryFileSuffixText when there is one, then
 // ".xml"), seeded from the predefined file beside the program when missing.
-// Nonzero when the file exists afterwards; path is set either way.
-int GetCategoriesXmlPath(std::wstring& path, int personal);
+// Nonzero when the file exists afterwards; path is set either way. A seed
+// that stands but could not be copied leaves no file and gives the system's
+// code in *seedError (ERROR_SUCCESS otherwise).
+int GetCategoriesXmlPath(std::wstring& path, int personal, DWORD* seedError = nullptr);
 // 0 when the set's file is missing or cannot be parsed (set unchanged), or
 // cannot be read now (set unchanged, and marked fileNotRead).
 int LoadCategoriesXml(CategorySet& set, int personal, CategoryCounterSink* counters);
@@ -63,6 +65,9 @@ int GetCategoryCustomized(const wchar_t* name, const wchar_t* path);
 // The same over a given file.
 int LoadCategoriesXmlFile(const wchar_t* path, CategorySet& set, CategoryCounterSink* counters);
 int WriteCategoriesXmlFile(const wchar_t* path, const CategorySet& set);
+// The bytes WriteCategoriesXmlFile writes, for a save of several stores at
+// once (StoredFileBatch.h); 0 for a set marked fileNotRead.
+int BuildCategoriesXmlBytes(const CategorySet& set, std::string& bytes);
 // Customized of the first category named name (exactly); 0 when none or the
 // file cannot be read.
 int GetCategoryCustomizedInFile(const wchar_t* name, const wchar_t* path);

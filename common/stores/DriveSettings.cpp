@@ -2,6 +2,8 @@
 
 #include "Owners.h"
 #include "Paths.h"
+#include "ProfileFile.h"
+#include "StoredFileWrite.h"
 #include "SysUtil.h"
 
 #include <objbase.h>
@@ -118,15 +120,46 @@ void BackupDriveSetting::Init(BackupDriveSetting& setting)
   }
 }
 
-int SaveBackupDriveSetting(int personal, const BackupDriveSetting& setting)
+std::vector<ProfileKeyValue> BackupDriveSettingKeys(int personal, const BackupDriveSetting& setting)
 {
-  wchar_t path[MAX_PATH];
-  if (!GetBackupSettingFilePath(path))
+  return {{kSection, DriveSettingKey(personal), ProfileStructValue(&setting, sizeof setting)}};
+}
+
+std::vector<ProfileKeyValue> BackupSizeLimitKeys(int personal, LONGLONG minimum, LONGLONG maximum)
+{
+  return {{kSection, personal ? L"BackupMinS" : L"BackupMinQ", std::to_wstring(minimum)},
+          {kSection, personal ? L"BackupMaxS" : L"BackupMaxQ", std::to_wstring(maximum)}};
+}
+
+std::vector<ProfileKeyValue> IncludeModeKeys(int mode) { return {{kSection, L"IncludeMode", std::to_wstring(mode)}}; }
+
+int BuildBackupSettingFileBytes(const std::vector<ProfileKeyValue>& changes, std::wstring& path, std::string& bytes,
+                                DWORD* error)
+{
+  wchar_t file[MAX_PATH];
+  if (!GetBackupSettingFilePath(file)) {
+    path.clear();
+    if (error != nullptr)
+      *error = ERROR_PATH_NOT_FOUND;
     return 0;
-  return WritePrivateProfileStructW(kSection, DriveSettingKey(personal), const_cast<BackupDriveSetting*>(&setting),
-                                    sizeof setting, path)
-             ? 1
-             : 0;
+  }
+  path = file;
+  // A file made before its byte-order mark could be written is a new one too.
+  return BuildProfileFileBytes(file, changes, ProfileEncoding::kUtf16Le, bytes, error);
+}
+
+int SaveBackupSettingKeys(const std::vector<ProfileKeyValue>& changes, DWORD* error)
+{
+  std::wstring path;
+  std::string bytes;
+  if (!BuildBackupSettingFileBytes(changes, path, bytes, error))
+    return 0;
+  return WriteStoredFile(path.c_str(), bytes, error);
+}
+
+int SaveBackupDriveSetting(int personal, const BackupDriveSetting& setting, DWORD* error)
+{
+  return SaveBackupSettingKeys(BackupDriveSettingKeys(personal, setting), error);
 }
 
 int LoadBackupDriveSetting(int personal, BackupDriveSetting& setting)
@@ -142,17 +175,9 @@ int LoadBackupDriveSetting(int personal, BackupDriveSetting& setting)
   return 1;
 }
 
-int SaveBackupSizeLimits(int personal, LONGLONG minimum, LONGLONG maximum)
+int SaveBackupSizeLimits(int personal, LONGLONG minimum, LONGLONG maximum, DWORD* error)
 {
-  wchar_t path[MAX_PATH];
-  if (!GetBackupSettingFilePath(path))
-    return 0;
-  wchar_t text[32];
-  swprintf(text, 32, L"%lld", static_cast<long long>(minimum));
-  const bool a = WritePrivateProfileStringW(kSection, personal ? L"BackupMinS" : L"BackupMinQ", text, path) != 0;
-  swprintf(text, 32, L"%lld", static_cast<long long>(maximum));
-  const bool b = WritePrivateProfileStringW(kSection, personal ? L"BackupMaxS" : L"BackupMaxQ", text, path) != 0;
-  return a && b ? 1 : 0;
+  return SaveBackupSettingKeys(BackupSizeLimitKeys(personal, minimum, maximum), error);
 }
 
 int LoadBackupSizeLimits(int personal, LONGLONG* minimum, LONGLONG* maximum)
@@ -169,15 +194,7 @@ int LoadBackupSizeLimits(int personal, LONGLONG* minimum, LONGLONG* maximum)
   return a && b ? 1 : 0;
 }
 
-int SaveIncludeMode(int mode)
-{
-  wchar_t path[MAX_PATH];
-  if (!GetBackupSettingFilePath(path))
-    return 0;
-  wchar_t text[16];
-  swprintf(text, 16, L"%d", mode);
-  return WritePrivateProfileStringW(kSection, L"IncludeMode", text, path) ? 1 : 0;
-}
+int SaveIncludeMode(int mode, DWORD* error) { return SaveBackupSettingKeys(IncludeModeKeys(mode), error); }
 
 GUID ReadOrCreateDriveIdentityAt(UINT driveType, const wchar_t* root)
 {

@@ -6,6 +6,11 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
+#include "ProfileFile.h"
+
 // How driveMask is taken on reading.
 enum DriveMaskMode : DWORD { kDriveMaskAsStored = 0, kDriveMaskAllQualifying = 2, kDriveMaskAllButStored = 4 };
 
@@ -40,14 +45,30 @@ static_assert(sizeof(DriveIdentityRecord) == 20, "the identity file is 20 bytes"
 // resolved.
 int GetBackupSettingFilePath(wchar_t* path);
 
-int SaveBackupDriveSetting(int personal, const BackupDriveSetting& setting);
+// The keys below are written as every stored file is (ProfileFile.h): the
+// whole file made new with the keys changed, every other key kept, and put
+// in place only when whole; 1 then, 0 with the old file as it was and the
+// system's code in *error when given.
+int SaveBackupDriveSetting(int personal, const BackupDriveSetting& setting, DWORD* error = nullptr);
 // 0 when the value is missing or damaged (setting untouched then); otherwise
 // driveMask is taken by the stored mode.
 int LoadBackupDriveSetting(int personal, BackupDriveSetting& setting);
-int SaveBackupSizeLimits(int personal, LONGLONG minimum, LONGLONG maximum);
+int SaveBackupSizeLimits(int personal, LONGLONG minimum, LONGLONG maximum, DWORD* error = nullptr);
 // Both outputs -1 first; nonzero only when both keys exist.
 int LoadBackupSizeLimits(int personal, LONGLONG* minimum, LONGLONG* maximum);
-int SaveIncludeMode(int mode);
+int SaveIncludeMode(int mode, DWORD* error = nullptr);
+
+// The keys of a set's record, of its size limits ("%I64d") and of the include
+// mode ("%d"), for saving several at once.
+std::vector<ProfileKeyValue> BackupDriveSettingKeys(int personal, const BackupDriveSetting& setting);
+std::vector<ProfileKeyValue> BackupSizeLimitKeys(int personal, LONGLONG minimum, LONGLONG maximum);
+std::vector<ProfileKeyValue> IncludeModeKeys(int mode);
+// Makes the changes in the settings file in one new file put in place whole.
+int SaveBackupSettingKeys(const std::vector<ProfileKeyValue>& changes, DWORD* error = nullptr);
+// The settings file's path and its whole new bytes with the changes made,
+// for a save of several stores at once (StoredFileBatch.h); 0 as for a save.
+int BuildBackupSettingFileBytes(const std::vector<ProfileKeyValue>& changes, std::wstring& path, std::string& bytes,
+                                DWORD* error = nullptr);
 int IsRemovableDiscAllowed();
 
 int IsQualifyingBackupDrive(UINT driveType);

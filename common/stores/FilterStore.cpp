@@ -61,17 +61,28 @@ void SplitFileTypeText(const wchar_t* text, std::wstring& description, std::wstr
 int WriteFiltersXmlFile(const wchar_t* path, const FilterRowList& include, const FilterRowList& exclude,
                         int includeMode)
 {
-  return CXmlStoreWriter::Save(path, [&](CXmlStoreWriter& w) {
-    w.Start("FILTERS");
-    w.Element("SELECTINCLUDE", includeMode ? L"1" : L"0");
-    w.Start("INCLUDE");
-    WriteRows(w, include);
-    w.End();
-    w.Start("EXCLUDE");
-    WriteRows(w, exclude);
-    w.End();
-    w.End();
-  });
+  if (path == nullptr || path[0] == L'\0')
+    return 0;
+  std::string bytes;
+  return BuildFiltersXmlBytes(include, exclude, includeMode, bytes) && WriteStoredFile(path, bytes) ? 1 : 0;
+}
+
+int BuildFiltersXmlBytes(const FilterRowList& include, const FilterRowList& exclude, int includeMode,
+                         std::string& bytes)
+{
+  return CXmlStoreWriter::Build(
+      [&](CXmlStoreWriter& w) {
+        w.Start("FILTERS");
+        w.Element("SELECTINCLUDE", includeMode ? L"1" : L"0");
+        w.Start("INCLUDE");
+        WriteRows(w, include);
+        w.End();
+        w.Start("EXCLUDE");
+        WriteRows(w, exclude);
+        w.End();
+        w.End();
+      },
+      bytes);
 }
 
 void AddFilterItems(xmlNodePtr listElement, FilterRowList& list)
@@ -117,12 +128,10 @@ int LoadFiltersIntoListsFile(const wchar_t* path, FilterRowList& include, Filter
   return 1;
 }
 
-int LoadFiltersIntoSettingsFile(const wchar_t* path, FilterLists& lists, int* includeMode)
+namespace {
+
+int LoadFiltersIntoSettingsFrom(xmlNodePtr root, FilterLists& lists, int* includeMode)
 {
-  xmlNodePtr root = nullptr;
-  CXmlDoc document = LoadXmlDocument(path, root);
-  if (!document)
-    return 0;
   const std::wstring mode = ChildText(root, "SELECTINCLUDE");
   if (!mode.empty()) {
     lists.includeMode = _wtoi(mode.c_str());
@@ -139,9 +148,28 @@ int LoadFiltersIntoSettingsFile(const wchar_t* path, FilterLists& lists, int* in
     ReadExtensionList(excludeList, lists.excludeTree);
   else
     lists.excludeTree.Clear();
-  document.Close();
   lists.chosenListEmpty = (lists.includeMode ? lists.includeTree : lists.excludeTree).HasExtensionItem() ? 0 : 1;
   return 1;
+}
+
+}  // namespace
+
+int LoadFiltersIntoSettingsFile(const wchar_t* path, FilterLists& lists, int* includeMode)
+{
+  xmlNodePtr root = nullptr;
+  const CXmlDoc document = LoadXmlDocument(path, root);
+  if (!document)
+    return 0;
+  return LoadFiltersIntoSettingsFrom(root, lists, includeMode);
+}
+
+int LoadFiltersIntoSettingsBytes(const std::string& bytes, FilterLists& lists, int* includeMode)
+{
+  const CXmlDoc document(ParseXmlBytes(bytes, nullptr, 0));
+  xmlNodePtr root = document ? xmlDocGetRootElement(document.Get()) : nullptr;
+  if (root == nullptr)
+    return 0;
+  return LoadFiltersIntoSettingsFrom(root, lists, includeMode);
 }
 
 int GetFilterExtensionList(const FilterLists& lists, int include, std::wstring& text)

@@ -54,6 +54,12 @@ int LoadFiltersIntoListsFile(const wchar_t* path, FilterRowList& include, Filter
                              bool* notReadNow = nullptr);
 int LoadFiltersIntoSettingsFile(const wchar_t* path, FilterLists& lists, int* includeMode);
 
+// The bytes WriteFiltersXmlFile writes, and the lists they hold, for a save
+// of several stores at once (StoredFileBatch.h).
+int BuildFiltersXmlBytes(const FilterRowList& include, const FilterRowList& exclude, int includeMode,
+                         std::string& bytes);
+int LoadFiltersIntoSettingsBytes(const std::string& bytes, FilterLists& lists, int* includeMode);
+
 // The rows of one FILTER list element into a list control.
 void AddFilterItems(xmlNodePtr listElement, FilterRowList& list);
 // One FILTER list element into a filter tree (emptied first).

@@ -215,7 +215,7 @@
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \
   X(kReportNotWrittenText, 4441)                                                        \
-  X(kExtensionListsNotSavedText, 4445) /* the files and why follow */                   \
+  X(kOptionsNotSavedText, 4446) /* the files and why follow */                          \
   /* A drive's type in the drive list, by its kind, where the shell names none. */      \
   X(kRemovableDriveTypeText, 4524)                                                      \
   X(kLocalDiskTypeText, 4525)                                                           \

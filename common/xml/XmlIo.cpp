@@ -155,19 +155,26 @@ bool XmlGetAttribute(xmlNodePtr node, const char* name, std::wstring& value)
   return true;
 }
 
-int SaveXmlFile(const wchar_t* path, xmlDocPtr document)
+bool XmlDocumentBytes(xmlDocPtr document, std::string& bytes)
 {
+  bytes.clear();
   if (document == nullptr)
-    return 0;
+    return false;
   EnsureXmlLibrary();
   xmlChar* memory = nullptr;
   int size = 0;
   xmlDocDumpMemory(document, &memory, &size);
   if (memory == nullptr)
-    return 0;
-  const std::string bytes(reinterpret_cast<const char*>(memory), size > 0 ? static_cast<size_t>(size) : 0);
+    return false;
+  bytes.assign(reinterpret_cast<const char*>(memory), size > 0 ? static_cast<size_t>(size) : 0);
   xmlFree(memory);
-  if (bytes.empty() || !WriteStoredFile(path, bytes))
+  return !bytes.empty();
+}
+
+int SaveXmlFile(const wchar_t* path, xmlDocPtr document)
+{
+  std::string bytes;
+  if (!XmlDocumentBytes(document, bytes) || !WriteStoredFile(path, bytes))
     return 0;
   return static_cast<int>(bytes.size());
 }
@@ -226,6 +233,12 @@ xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bo
     *notReadNow = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
   if (read != StoredXmlVerdict::kReadable)
     return nullptr;
+  return ParseXmlBytes(bytes, encoding, options);
+}
+
+xmlDocPtr ParseXmlBytes(const std::string& bytes, const char* encoding, int options)
+{
+  EnsureXmlLibrary();
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (context == nullptr || context->sax == nullptr) {
     if (context != nullptr)

@@ -23,6 +23,9 @@ wchar_t* Utf8ToUtf16(const xmlChar* text);
 std::wstring Utf8ToWideString(const xmlChar* text);
 std::string WideToUtf8String(const wchar_t* text);
 
+// The bytes of the document in the encoding it declares (as xmlDocDump
+// would); false when it cannot be dumped.
+bool XmlDocumentBytes(xmlDocPtr document, std::string& bytes);
 // Writes the document in the encoding it declares (as xmlDocDump would),
 // through WriteStoredFile. The result is the number of bytes written, 0 on
 // any failure.
@@ -43,6 +46,10 @@ int SaveXmlFileEncoded(const wchar_t* path, xmlDocPtr document, const char* enco
 // (held by another program, locked, a read error) from a missing or
 // refused one.
 xmlDocPtr LoadXmlFile(const wchar_t* path, const char* encoding, int options, bool* notReadNow = nullptr);
+
+// Parses a document held in memory by the same rules as LoadXmlFile (no
+// document type, nothing fetched); null when it cannot be parsed.
+xmlDocPtr ParseXmlBytes(const std::string& bytes, const char* encoding, int options);
 
 // Parses the file (as LoadXmlFile with no encoding and no options) and finds
 // its root element; asks for what saves of ended processes left beside it to

@@ -4,10 +4,9 @@
 
 #include <cwchar>
 
-int CXmlStoreWriter::Save(const wchar_t* path, const std::function<void(CXmlStoreWriter&)>& body)
+int CXmlStoreWriter::Build(const std::function<void(CXmlStoreWriter&)>& body, std::string& bytes)
 {
-  if (path == nullptr || path[0] == L'\0')
-    return 0;
+  bytes.clear();
   EnsureXmlLibrary();
   CXmlDoc document;
   xmlTextWriterPtr raw = xmlNewTextWriterDoc(document.Put(), 0);
@@ -20,10 +19,15 @@ int CXmlStoreWriter::Save(const wchar_t* path, const std::function<void(CXmlStor
   if (writer.Ok())
     writer.Check(xmlTextWriterEndDocument(raw));
   xmlFreeTextWriter(raw);
-  int saved = 0;
-  if (writer.Ok() && document)
-    saved = SaveXmlFile(path, document.Get()) > 0 ? 1 : 0;
-  return saved;
+  return writer.Ok() && document && XmlDocumentBytes(document.Get(), bytes) ? 1 : 0;
+}
+
+int CXmlStoreWriter::Save(const wchar_t* path, const std::function<void(CXmlStoreWriter&)>& body)
+{
+  if (path == nullptr || path[0] == L'\0')
+    return 0;
+  std::string bytes;
+  return Build(body, bytes) && WriteStoredFile(path, bytes) ? 1 : 0;
 }
 
 void CXmlStoreWriter::Check(int result)

@@ -15,6 +15,9 @@ class CXmlStoreWriter {
   // no standalone), lets body write its root element, and saves it to path.
   // 1 only when every call and the save succeeded.
   static int Save(const wchar_t* path, const std::function<void(CXmlStoreWriter&)>& body);
+  // The same document's bytes, for a save of several stores at once
+  // (StoredFileBatch.h); 1 only when every call succeeded.
+  static int Build(const std::function<void(CXmlStoreWriter&)>& body, std::string& bytes);
 
   // After the first failed call every later one is skipped.
   bool Ok() const { return m_ok; }

@@ -1,4 +1,5 @@
 #include "CategorySet.h"
+#include "StoredFileWrite.h"
 
 #include "StoreTestSupport.h"
 
@@ -286,6 +287,27 @@ TEST_F(UserCategoryFiles, FirstUseSeedsFromThePredefinedFiles)
     ASSERT_EQ(LoadCategoriesXml(set, personal, nullptr), 1);
     ASSERT_FALSE(set.categories.empty());
     EXPECT_STREQ(set.categories[0].Top()->item.text, personal ? L"Documents" : L"Photos");
+  }
+}
+
+// The seed copy is written as every stored file is: a copy the disk refuses
+// never stands as the user's set, and the reason is given.
+TEST_F(UserCategoryFiles, ASeedCopyTheDiskRefusesLeavesNoFileAndTellsWhy)
+{
+  for (int personal = 0; personal < 2; ++personal) {
+    std::wstring path;
+    DWORD error = 0;
+    SetStoredWriteLimit(0);
+    const int seeded = GetCategoriesXmlPath(path, personal, &error);
+    SetStoredWriteLimit(SIZE_MAX);
+    EXPECT_EQ(seeded, 0) << personal;
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL)) << personal;
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << personal;
+    // The next look seeds it.
+    EXPECT_EQ(GetCategoriesXmlPath(path, personal, &error), 1) << personal;
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS)) << personal;
+    CategorySet set;
+    EXPECT_EQ(LoadCategoriesXml(set, personal, nullptr), 1) << personal;
   }
 }
 

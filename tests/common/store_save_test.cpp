@@ -7,6 +7,8 @@
 #include "BackupSetFile.h"
 #include "CategorySet.h"
 #include "FilterStore.h"
+#include "ProfileFile.h"
+#include "Settings.h"
 #include "ScheduleFile.h"
 #include "XmlIo.h"
 
@@ -101,7 +103,27 @@ int SaveFilters(const std::wstring& folder)
   return WriteFiltersXmlFile((folder + L"\\BackupFilters.xml").c_str(), include, exclude, 1);
 }
 
+// The settings files: keys of a profile file, its other keys kept.
+int SaveUserSettings(const std::wstring& folder)
+{
+  const std::wstring path = folder + L"\\HVBackup.ini";
+  SetSettingsFilePaths(nullptr, path.c_str());
+  const int saved = WriteUserSettingString(L"BACKUP", L"Path", (L"E:\\" + std::wstring(6000, L'p')).c_str());
+  SetSettingsFilePaths(nullptr, nullptr);
+  return saved;
+}
+
+int SaveProfileKeys(const std::wstring& folder)
+{
+  std::vector<ProfileKeyValue> keys;
+  for (int i = 0; i < 40; ++i)
+    keys.push_back({L"BURNDISCOPTION", L"Key" + std::to_wstring(i), std::wstring(150, L'k')});
+  return WriteProfileKeys((folder + L"\\MyBackupSetting.ini").c_str(), keys, ProfileEncoding::kUtf16Le);
+}
+
 const SavingStore kStores[] = {
+    {"user settings", L"HVBackup.ini", SaveUserSettings},
+    {"drive settings", L"MyBackupSetting.ini", SaveProfileKeys},
     {"backup set", L"set.DUD", SaveBackupSet},
     {"project", L"261214053000.xml", SaveProject},
     {"schedule list", L"BackupSchedule.xml", SaveSchedules},

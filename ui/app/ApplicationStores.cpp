@@ -26,8 +26,8 @@ int SaveApplicationCategorySets()
   return app != nullptr ? app->SaveCategorySets() : 0;
 }
 
-int SaveApplicationBackupOptions()
+int SaveApplicationBackupOptions(DWORD* error)
 {
   CBackupApp* app = GetBackupApp();
-  return app != nullptr ? app->SaveBackupOptions() : 0;
+  return app != nullptr ? app->SaveBackupOptions(error) : 0;
 }

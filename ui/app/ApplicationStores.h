@@ -4,7 +4,10 @@
 // there is no application object. UI thread only.
 #pragma once
 
+#include <vector>
+
 #include "BackupSelection.h"
+#include "ProfileFile.h"
 
 CBackupSelection* GetApplicationSelection();
 // The application's current category set (by the job's backup type), or null.
@@ -12,8 +15,12 @@ CategorySet* GetApplicationCurrentCategorySet();
 // 1 for the application's personal set.
 int IsPersonalCategorySet(const CategorySet* set);
 
-// Both category sets to their stores, quick first; the second's result.
+// Both sets to their stores, quick first; 1 only when both were written.
 int SaveApplicationCategorySets();
-// The drive settings, size limits and include mode of both sets; the include
-// mode's result.
-int SaveApplicationBackupOptions();
+// The drive settings, size limits and include mode of both sets, in one new
+// "MyBackupSetting.ini"; 1 when it is in place, 0 (the old file as it was)
+// with the system's code in *error.
+int SaveApplicationBackupOptions(DWORD* error = nullptr);
+// The keys of "MyBackupSetting.ini" that hold the options of both sets
+// (disks, folder options, size limits) and the include mode.
+std::vector<ProfileKeyValue> BackupOptionKeys(const CategorySet& quick, const CategorySet& personal, int includeMode);

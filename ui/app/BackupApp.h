@@ -45,11 +45,12 @@ class CBackupApp : public CSkinApp {
   void MarkCategorySelected(size_t index, int flag);
   // Both sets from their files (quick first); 1.
   int LoadCategorySets();
-  // Both sets into their files (quick first); the personal set's result.
+  // Both sets into their files (quick first); 1 only when both were written.
   int SaveCategorySets();
-  // Disks, folder options and size limits of both sets, then the include
-  // mode; the include mode's result.
-  int SaveBackupOptions();
+  // Disks, folder options and size limits of both sets and the include mode,
+  // all in one new settings file (BackupOptionKeys): 1 when it is in place,
+  // 0 with the old file as it was and the system's code in *error.
+  int SaveBackupOptions(DWORD* error = nullptr);
 
   CBackupSelection& GetBackupSelection() { return m_selection; }
   CCategorySelection& GetCategorySelection() { return m_categories; }

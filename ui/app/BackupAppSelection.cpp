@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ApplicationStores.h"
 #include "CategorySet.h"
 #include "DriveSettings.h"
 
@@ -35,12 +36,13 @@ BackupDriveSetting DriveSettingOf(const CategorySet& set)
   return setting;
 }
 
-int SaveSetOptions(const CategorySet& set, int kind)
+void AddSetOptionKeys(const CategorySet& set, int kind, std::vector<ProfileKeyValue>& keys)
 {
-  const BackupDriveSetting setting = DriveSettingOf(set);
-  const int saved = SaveBackupDriveSetting(kind, setting);
+  for (ProfileKeyValue& key : BackupDriveSettingKeys(kind, DriveSettingOf(set)))
+    keys.push_back(std::move(key));
   const LONGLONG minimum = set.excludeSmallSelected ? static_cast<LONGLONG>(set.excludeSmallKB) * 1024 : -1;
-  return SaveBackupSizeLimits(kind, minimum, -1) && saved;
+  for (ProfileKeyValue& key : BackupSizeLimitKeys(kind, minimum, -1))
+    keys.push_back(std::move(key));
 }
 
 }  // namespace
@@ -75,13 +77,23 @@ int CBackupApp::LoadCategorySets()
 
 int CBackupApp::SaveCategorySets()
 {
-  WriteCategoriesXml(m_selection.quickSet, kQuickSet);
-  return WriteCategoriesXml(m_selection.personalSet, kPersonalSet);
+  const int quick = WriteCategoriesXml(m_selection.quickSet, kQuickSet);
+  const int personal = WriteCategoriesXml(m_selection.personalSet, kPersonalSet);
+  return quick && personal ? 1 : 0;
 }
 
-int CBackupApp::SaveBackupOptions()
+int CBackupApp::SaveBackupOptions(DWORD* error)
 {
-  SaveSetOptions(m_selection.quickSet, kQuickSet);
-  SaveSetOptions(m_selection.personalSet, kPersonalSet);
-  return SaveIncludeMode(m_selection.filters.includeMode);
+  return SaveBackupSettingKeys(
+      BackupOptionKeys(m_selection.quickSet, m_selection.personalSet, m_selection.filters.includeMode), error);
+}
+
+std::vector<ProfileKeyValue> BackupOptionKeys(const CategorySet& quick, const CategorySet& personal, int includeMode)
+{
+  std::vector<ProfileKeyValue> keys;
+  AddSetOptionKeys(quick, kQuickSet, keys);
+  AddSetOptionKeys(personal, kPersonalSet, keys);
+  for (ProfileKeyValue& key : IncludeModeKeys(includeMode))
+    keys.push_back(std::move(key));
+  return keys;
 }

@@ -6,9 +6,13 @@
 #include <string>
 
 #include "ApplicationStores.h"
+#include "CategorySet.h"
+#include "DriveSettings.h"
 #include "ExtensionListFile.h"
+#include "FilterStore.h"
 #include "GeneralDialog.h"
 #include "OptionsFilterRows.h"
+#include "StoredFileBatch.h"
 #include "TextUtil.h"
 #include "UiText.h"
 #include "UiTextIds.h"
@@ -16,6 +20,18 @@
 namespace {
 
 constexpr int kSizeTextChars = 260;
+
+// What the dialog changes of a set (SaveSetOptions); its categories stay the
+// objects the rest of the program holds.
+void TakeSetOptions(const CategorySet& from, CategorySet& to)
+{
+  to.disks = from.disks;
+  to.programFolderSelected = from.programFolderSelected;
+  to.windowsFolderSelected = from.windowsFolderSelected;
+  to.libraryFolderSelected = from.libraryFolderSelected;
+  to.excludeSmallSelected = from.excludeSmallSelected;
+  to.excludeSmallKB = from.excludeSmallKB;
+}
 
 }  // namespace
 
@@ -72,38 +88,76 @@ void COptionsDlg::SaveSetOptions(const SetElements& names, const CDriveListView&
 
 int COptionsDlg::SaveOptions()
 {
-  SaveSetOptions(kQuickElements, m_quickDrives, m_selection.quickSet);
-  SaveSetOptions(kPersonalElements, m_personalDrives, m_selection.personalSet);
+  // The options as the dialog leaves them, on copies: the selection takes
+  // them only once every store holds them, so a failed OK keeps the stored
+  // options in the program as well as in the files.
+  CategorySet quick = m_selection.quickSet;
+  CategorySet personal = m_selection.personalSet;
+  SaveSetOptions(kQuickElements, m_quickDrives, quick);
+  SaveSetOptions(kPersonalElements, m_personalDrives, personal);
   const int includeMode = ChosenIncludeMode();
+  FilterLists filters = m_selection.filters;
 
-  CSkinListRows includeRows(FindElement("comb_popup_include"));
-  CSkinListRows excludeRows(FindElement("comb_popup_exclude"));
-  if (!m_filtersNotRead)
-    WriteFiltersXml(includeRows, excludeRows, includeMode);
-  LoadFiltersIntoSettings(m_selection.filters, nullptr);
-  if (!m_filtersNotRead) {
-    m_selection.filters.includeMode = includeMode;
-    m_selection.filters.chosenListEmpty =
-        (includeMode ? m_selection.filters.includeTree : m_selection.filters.excludeTree).HasExtensionItem() ? 0 : 1;
+  // One OK saves every store or none (StoredFileBatch.h).
+  CStoredFileBatch batch;
+  std::wstring filtersPath;
+  GetFiltersXmlPath(filtersPath);
+  if (m_filtersNotRead) {
+    LoadFiltersIntoSettings(filters, nullptr);
+  } else {
+    CSkinListRows includeRows(FindElement("comb_popup_include"));
+    CSkinListRows excludeRows(FindElement("comb_popup_exclude"));
+    std::string bytes;
+    if (BuildFiltersXmlBytes(includeRows, excludeRows, includeMode, bytes) &&
+        LoadFiltersIntoSettingsBytes(bytes, filters, nullptr))
+      batch.Add(filtersPath, std::move(bytes));
+    else
+      batch.Refuse(filtersPath, ERROR_INVALID_DATA);
+    filters.includeMode = includeMode;
+    filters.chosenListEmpty = (includeMode ? filters.includeTree : filters.excludeTree).HasExtensionItem() ? 0 : 1;
   }
 
-  if (GetApplicationSelection() == nullptr)
+  if (GetApplicationSelection() != nullptr) {
+    for (int personalSet = 0; personalSet <= 1; ++personalSet) {
+      const CategorySet& set = personalSet ? personal : quick;
+      std::wstring path;
+      GetCategoriesXmlPath(path, personalSet);
+      std::string bytes;
+      // A set whose file could not be read when it was loaded is not
+      // written over it.
+      if (BuildCategoriesXmlBytes(set, bytes))
+        batch.Add(path, std::move(bytes));
+      else
+        batch.Refuse(path, set.fileNotRead ? ERROR_READ_FAULT : ERROR_INVALID_DATA);
+    }
+    std::wstring settingsPath;
+    std::string settingsBytes;
+    DWORD error = ERROR_SUCCESS;
+    if (BuildBackupSettingFileBytes(BackupOptionKeys(quick, personal, filters.includeMode), settingsPath, settingsBytes,
+                                    &error))
+      batch.Add(settingsPath, std::move(settingsBytes));
+    else
+      batch.Refuse(settingsPath, error);
+    // Every run reads these lists.
+    for (int include = 0; include <= 1; ++include) {
+      const std::wstring text = BuildExtensionListText(include ? filters.includeTree : filters.excludeTree);
+      batch.Add(ExtensionListFilePath(include),
+                std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+    }
+  }
+
+  if (batch.Commit()) {
+    TakeSetOptions(quick, m_selection.quickSet);
+    TakeSetOptions(personal, m_selection.personalSet);
+    m_selection.filters = std::move(filters);
     return 1;
-  SaveApplicationCategorySets();
-  SaveApplicationBackupOptions();
-  // Every run reads these lists: one that could not be written is told and
-  // the dialog stays open with them, never closed as saved.
+  }
+  // Nothing was changed: told, with every file that could not be written
+  // and why, and the dialog stays open with the user's changes.
   std::wstring unsaved;
-  for (int include = 0; include <= 1; ++include) {
-    DWORD error = 0;
-    if (WriteExtensionListFile(include ? m_selection.filters.includeTree : m_selection.filters.excludeTree, include,
-                               &error))
-      continue;
-    unsaved += L"\r\n" + ExtensionListFilePath(include) + L"\r\n" + SystemErrorText(error);
-  }
-  if (unsaved.empty())
-    return 1;
-  ShowMessageText((LoadUiText(kExtensionListsNotSavedText) + unsaved).c_str(), GetHwnd(), kMsgStyleErrorClose);
+  for (const CStoredFileBatch::Failure& failure : batch.Failures())
+    unsaved += L"\r\n" + failure.path + L"\r\n" + SystemErrorText(failure.error);
+  ShowMessageText((LoadUiText(kOptionsNotSavedText) + unsaved).c_str(), GetHwnd(), kMsgStyleErrorClose);
   return 0;
 }
 

@@ -12,7 +12,9 @@
 #include "OptionsDlg.h"
 #include "StoredFileWrite.h"
 #include "UiTextIds.h"
+#include "../../common/HostLinks.h"
 #include "../../common/RenderedWindow.h"
+#include "../../common/ScratchFolder.h"
 #include "../../common/TestWaits.h"
 
 using namespace dialogtest;
@@ -307,13 +309,118 @@ TEST_F(OptionsDialogTest, ListsThatCannotBeSavedAreToldAndTheDialogStaysOpen)
   });
   EXPECT_EQ(result, kDialogCancel);
   ASSERT_TRUE(shown && shown->opened) << "no message";
-  EXPECT_EQ(shown->text.find(UiText(kExtensionListsNotSavedText)), 0u);
+  EXPECT_EQ(shown->text.find(UiText(kOptionsNotSavedText)), 0u);
   EXPECT_NE(shown->text.find(UserFile(L"BackupExclude.dat")), std::wstring::npos);
   EXPECT_EQ(shown->text.find(UserFile(L"BackupInclude.dat")), std::wstring::npos);
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(rows, (std::vector<std::wstring>{L"Temporary(*.tmp)", L"Copies(*.bak)"}));
   EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupExclude.dat")), exclude);
   EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupInclude.dat")), include);
+}
+
+// One OK saves every store or none. With the settings folder full (every
+// new file refused), an OK that unticks a disk and adds a type changes no
+// store, names each one it could not save and keeps the program's options
+// as stored: after Cancel the dialog shows the disk ticked and the old list.
+TEST_F(OptionsDialogTest, AnOkThatCannotSaveEveryStoreSavesNoneAndNamesEach)
+{
+  ASSERT_EQ(OkWithExcludedTypes({{L"tmp", L"Temporary"}}), kDialogOk);
+  // A key of another writer at the end of the settings file, as a user's
+  // file that is padded and ends in it.
+  const std::wstring settings = UserFile(L"MyBackupSetting.ini");
+  const std::wstring other = L"[Other]\r\nPad=" + std::wstring(3000, L'p') + L"\r\nLast=THE-END\r\n";
+  {
+    std::ofstream file(std::filesystem::path(settings), std::ios::binary | std::ios::app);
+    file << Utf16Bytes(other);
+  }
+  std::map<std::wstring, std::string> before;
+  for (const wchar_t* name : kUserStoreFiles)
+    before[name] = ReadBytesOrMissing(UserFile(name));
+  ASSERT_GT(before[L"MyBackupSetting.ini"].size(), size_t{6000});
+  const std::vector<int> quickSelected = [this] {
+    std::vector<int> selected;
+    for (const CategoryDiskEntry& disk : Selection().quickSet.disks)
+      selected.push_back(disk.selected);
+    return selected;
+  }();
+  ASSERT_FALSE(quickSelected.empty());
+  ASSERT_NE(quickSelected[0], 0) << "the first disk is ticked before";
+
+  std::shared_ptr<Shown> shown;
+  bool stillOpen = false;
+  const int result = RunDialog([&](HWND window, COptionsDlg& dialog) {
+    ToggleDrive(dialog.QuickDrives(), 0);
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    VepTestClick(window, "rado_exclude");
+    VepTestPump(50);
+    AddFileType(window, L"bak", L"Copies");
+    SetStoredWriteLimit(0);
+    shown = ClickExpectingMessage(window, "butn_ok", Answer::Ok);
+    SetStoredWriteLimit(SIZE_MAX);
+    stillOpen = IsWindow(window) && IsWindowVisible(window);
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_EQ(result, kDialogCancel);
+  ASSERT_TRUE(shown && shown->opened) << "no message";
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(shown->text.find(UiText(kOptionsNotSavedText)), 0u);
+  for (const wchar_t* name : {L"MyBackupSetting.ini", L"BackupFilters.xml", L"MyCategories.xml",
+                              L"MyPersonalCategories.xml", L"BackupExclude.dat"})
+    EXPECT_NE(shown->text.find(UserFile(name)), std::wstring::npos) << "not named: " << Narrow(name);
+  EXPECT_EQ(shown->text.find(UserFile(L"BackupInclude.dat")), std::wstring::npos) << "an empty list takes no byte";
+  for (const wchar_t* name : kUserStoreFiles) {
+    EXPECT_EQ(ReadBytesOrMissing(UserFile(name)), before[name]) << Narrow(name);
+    EXPECT_FALSE(Exists(UserFile(name) + L".new")) << Narrow(name);
+  }
+  // The program's options are the stored ones still.
+  ASSERT_EQ(Selection().quickSet.disks.size(), quickSelected.size());
+  EXPECT_EQ(Selection().quickSet.disks[0].selected, quickSelected[0]);
+
+  bool firstTicked = false;
+  std::vector<std::wstring> rows;
+  RunDialog([&](HWND window, COptionsDlg& dialog) {
+    firstTicked = dialog.QuickDrives().ItemChecked(0);
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    rows = ListRows(window, "comb_popup_exclude");
+    VepTestClick(window, "butn_cancel");
+  });
+  EXPECT_TRUE(firstTicked) << "the disk unticked by the failed OK";
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"Temporary(*.tmp)"}));
+}
+
+// A link planted at each store's name (a Linux link in the folder Wine maps):
+// OK replaces the link with the store and leaves the user's file it led to
+// as it was.
+TEST_F(OptionsDialogTest, OkReplacesALinkAtEachStoreAndLeavesWhatItLedTo)
+{
+  CScratchFolder scratch;
+  if (host_links::HostPath(scratch.Path()).empty())
+    GTEST_SKIP() << "links are made from the host side";
+  ASSERT_EQ(OkWithExcludedTypes({{L"tmp", L"Temporary"}}), kDialogOk);
+  const std::string users = "the user's notes\n";
+  std::map<std::wstring, std::wstring> targets;
+  for (const wchar_t* name : kUserStoreFiles) {
+    targets[name] = scratch.Write(name, users);
+    DeleteFileW(UserFile(name).c_str());
+    ASSERT_TRUE(host_links::MakeLink(UserFile(name), targets[name])) << Narrow(name);
+  }
+  ASSERT_EQ(OkWithExcludedTypes({{L"bak", L"Copies"}}), kDialogOk);
+  for (const wchar_t* name : kUserStoreFiles)
+    EXPECT_EQ(ReadBytesOrMissing(targets[name]), users) << Narrow(name);
+  // The filter file the dialog opened with was the user's file, no list.
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"BackupExclude.dat")), Utf16Bytes(L".BAK."));
+  wchar_t path[MAX_PATH] = L"";
+  ASSERT_NE(GetBackupSettingFilePath(path), 0);
+  EXPECT_EQ(GetPrivateProfileIntW(L"BURNDISCOPTION", L"IncludeMode", -1, path), 0);
+  BackupDriveSetting quick = {};
+  EXPECT_NE(LoadBackupDriveSetting(0, quick), 0);
+  // Removing the stores by name takes nothing of the user's along: they are
+  // files of their own now.
+  RemoveUserStoreFiles();
+  for (const wchar_t* name : kUserStoreFiles)
+    EXPECT_EQ(ReadBytesOrMissing(targets[name]), users) << Narrow(name) << ": the name was still a link";
 }
 
 TEST_F(OptionsDialogTest, CancelChangesNothing)
