@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
 
@@ -38,6 +39,30 @@ class Process {
   DWORD Error() const { return m_error; }
   HANDLE Handle() const { return m_info.hProcess; }
   DWORD Id() const { return m_info.dwProcessId; }
+  // Holds every thread of the process where it is, so that what it holds
+  // (the project, a copy under way) stays held however fast the machine is;
+  // how many threads were held.
+  int Suspend() const
+  {
+    int held = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+      return 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+      if (entry.th32OwnerProcessID != m_info.dwProcessId)
+        continue;
+      HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+      if (!thread)
+        continue;
+      if (SuspendThread(thread) != static_cast<DWORD>(-1))
+        ++held;
+      CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+    return held;
+  }
   // The exit code, or -1 when it did not end within the time.
   long Wait(DWORD milliseconds)
   {

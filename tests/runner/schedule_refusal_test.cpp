@@ -134,7 +134,7 @@ class ScheduleRefusal : public ScheduleCase {
     ASSERT_TRUE(second->Started()) << label << ": error " << second->Error();
     EXPECT_EQ(second->Wait(kProcessEndMs), 0) << label;
     for (const std::wstring& entry : FilesBelow(m_destination))
-      EXPECT_EQ(entry.rfind(L"Nightly\\", 0), 0u) << label;
+      EXPECT_EQ(entry.rfind(L"Nightly\\", 0), 0u) << label << ": " << std::string(entry.begin(), entry.end());
   }
 
   StoredProject m_project;
@@ -382,6 +382,9 @@ TEST_F(ScheduleRefusal, TheNextRunSaysWhatAKilledRunLeftUnsaid)
   while (FilesBelow(m_target).size() < 20) {
     ASSERT_EQ(WaitForSingleObject(first->Handle(), 10), static_cast<DWORD>(WAIT_TIMEOUT));
   }
+  // Held in the middle of its copy, the run keeps the project while the
+  // starts are refused, however soon a quiet machine would end its copy.
+  ASSERT_GT(first->Suspend(), 0);
   for (int refused = 0; refused < 3; ++refused)
     StartRefused("refused " + std::to_string(refused));
   ASSERT_TRUE(TerminateProcess(first->Handle(), 9));
