@@ -138,6 +138,17 @@ class LauncherOnMedium : public ::testing::TestWithParam<const wchar_t*> {
     return dialog;
   }
 
+  // Starts the launcher, lets it settle, moves the pointer off its dialog
+  // and clicks Quit.
+  void StartLauncherAndClickQuit() { StartLauncherAndClickQuit(launcher); }
+  void StartLauncherAndClickQuit(LauncherProcess& process)
+  {
+    HWND dialog = StartLauncherAndSettle(process);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PointerOffDialog(dialog));
+    ClickAt(dialog, Centre(ControlClientRect(dialog, 1007)));
+  }
+
   static constexpr const wchar_t* kStartInstallers[] = {L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe",
                                                         L"HV\\setup.exe"};
 
@@ -243,10 +254,7 @@ TEST_P(LauncherOnMedium, EveryLinkOpensItsTarget)
 
 TEST_P(LauncherOnMedium, QuitRestoresTheAutorunFileAndEnds)
 {
-  HWND dialog = StartLauncherAndSettle();
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(PointerOffDialog(dialog));
-  ClickAt(dialog, Centre(ControlClientRect(dialog, 1007)));
+  ASSERT_NO_FATAL_FAILURE(StartLauncherAndClickQuit());
   DWORD exitCode = 1;
   ASSERT_TRUE(launcher.WaitForExit(kTimeout, &exitCode));
   EXPECT_EQ(exitCode, 0u);
@@ -270,10 +278,7 @@ TEST_P(LauncherOnMedium, QuitReplacesALinkAtTheAutorunFileAndKeepsWhatItLeadsTo)
   ASSERT_TRUE(isLink());
   ASSERT_EQ(ReadBytes(root), kept);
 
-  HWND dialog = StartLauncherAndSettle();
-  ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(PointerOffDialog(dialog));
-  ClickAt(dialog, Centre(ControlClientRect(dialog, 1007)));
+  ASSERT_NO_FATAL_FAILURE(StartLauncherAndClickQuit());
   DWORD exitCode = 1;
   EXPECT_TRUE(launcher.WaitForExit(kTimeout, &exitCode));
   EXPECT_EQ(exitCode, 0u);
@@ -314,10 +319,7 @@ TEST_P(LauncherOnMedium, QuitWithoutACopyKeepsTheAutorunFileAndEnds)
       ASSERT_TRUE(::SetFileAttributesW(root.c_str(), FILE_ATTRIBUTE_READONLY));
     }
     LauncherProcess run;
-    HWND dialog = StartLauncherAndSettle(run);
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(PointerOffDialog(dialog));
-    ClickAt(dialog, Centre(ControlClientRect(dialog, 1007)));
+    ASSERT_NO_FATAL_FAILURE(StartLauncherAndClickQuit(run));
     if (failure.message) {
       HWND box = run.WaitForMessageBox(kTimeout);
       ASSERT_NE(box, nullptr);

@@ -16,6 +16,13 @@
 
 namespace schedtest {
 
+// How long a test waits for a started run's process to end.
+constexpr DWORD kProcessEndMs = 120000;
+// Lines of a run's log: a run that completed, and a start that was refused
+// while the project's run still held it.
+constexpr wchar_t kCompleted[] = L"Result:   The backup is complete.\r\n";
+constexpr wchar_t kRefusal[] = L"This backup was started while it was still running.";
+
 struct StoredProject {
   std::wstring projectFile;
   std::wstring categoryFile;  // empty for a content project

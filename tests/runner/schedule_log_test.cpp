@@ -19,10 +19,6 @@ using namespace schedtest;
 
 namespace {
 
-constexpr DWORD kProcessEndMs = 120000;
-const wchar_t kCompleted[] = L"Result:   The backup is complete.\r\n";
-const wchar_t kRefusal[] = L"This backup was started while it was still running.";
-
 int WINAPI GoOn(const wchar_t*, int, void*) { return 1; }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }

@@ -24,9 +24,6 @@ using namespace schedtest;
 
 namespace {
 
-constexpr DWORD kProcessEndMs = 120000;
-const wchar_t kRefusal[] = L"This backup was started while it was still running.";
-const wchar_t kCompleted[] = L"Result:   The backup is complete.\r\n";
 const wchar_t kStopped[] = L"Result:   The backup was stopped.";
 
 size_t Occurrences(const std::wstring& text, const std::wstring& part)
