@@ -201,7 +201,6 @@
   X(kBackupNameTrailingText, 4212)                                                      \
   X(kSomeFoldersNotReadText, 4250) /* a format: the count */                            \
   X(kDestinationUnfitText, 4251)   /* a format: the characters */                       \
-  X(kScheduleReportNotWrittenText, 4264)                                                \
   /* A history record that cannot be read whole: its name in the list (a format: */     \
   /* the backup's or the file's name), the note beside it and what can be done. */      \
   X(kDamagedHistoryRecordNameText, 4260)                                                \
@@ -209,6 +208,7 @@
   X(kDamagedHistoryRecordHelpText, 4262)                                                \
   /* A history record that a relink could not write, before its path and reason. */     \
   X(kHistoryRecordNotWrittenText, 4263)                                                 \
+  X(kScheduleReportNotWrittenText, 4264)                                                \
   /* The note beside a backup that is not found (also named by the history skin). */    \
   X(kBackupNotFoundNoteText, 4424)                                                      \
   X(kExtensionMissingText, 4438)                                                        \
