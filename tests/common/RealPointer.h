@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,17 @@ inline bool Park(POINT where)
 
 // The screen's corner, where no window of the tests opens.
 constexpr POINT kCorner{0, 0};
+
+// Where a case that gives a window input of its own starts: the pointer in
+// the screen's corner, read back there. A case before may have left it
+// anywhere (a real click on a field), and a window opening under it is told
+// of a move there: the home panel, say, lit and opened the tab under it.
+inline ::testing::AssertionResult ParkInCorner()
+{
+  if (Park(kCorner))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the pointer did not reach the screen's corner";
+}
 
 // True when the real pointer lies outside the window's rectangle.
 inline bool OffWindow(HWND window)

@@ -147,9 +147,10 @@ TEST(WrittenFilesTest, ALinkAtTheNameIsReplacedAndWhatItLeadsToKept)
     EXPECT_TRUE(Exists(path));
     const DWORD attributes = GetFileAttributesW(path.c_str());
     EXPECT_EQ(attributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "a file of its own stands at the name";
-    if (std::find(kind.settings.begin(), kind.settings.end(), "HideBackupedFlag=1") != kind.settings.end())
+    if (std::find(kind.settings.begin(), kind.settings.end(), "HideBackupedFlag=1") != kind.settings.end()) {
       EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
                 FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    }
     host_links::RemoveLinksBelow(folder);
   }
 }
@@ -176,8 +177,9 @@ TEST(WrittenFilesTest, ARefusedWriteKeepsTheEarlierFileAndIsTold)
     EXPECT_EQ(ReadBytes(path), kEarlier);
     const std::string named = kind.kind;
     if (named.find("report") != std::string::npos || named.find("list") != std::string::npos ||
-        named.find("log") != std::string::npos)
+        named.find("log") != std::string::npos) {
       EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+    }
     EXPECT_EQ(FilesBelow(folder), std::vector<std::wstring>{kind.name}) << "no temporary file is left";
   }
 }
@@ -238,8 +240,9 @@ TEST(WrittenFilesTest, TheReportListsWhatTheTargetLacks)
     const std::wstring logText = Utf16Text(ReadBytes(log));
     for (const std::wstring& path : c.shortfall.kitFiles)
       EXPECT_EQ(Count(logText, path), 1u);
-    if (!c.shortfall.categoryCopy.empty())
+    if (!c.shortfall.categoryCopy.empty()) {
       EXPECT_EQ(Count(logText, c.shortfall.categoryCopy), 1u);
+    }
   }
   RegisterApplicationObject(nullptr);
 }

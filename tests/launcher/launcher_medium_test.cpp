@@ -62,23 +62,6 @@ void WaitForRunToEnd(HWND dialog, const RecorderRun& run)
   ::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kTimeout, &result);
 }
 
-// Takes the display's real pointer to the screen's corner before the launcher
-// starts, and reads its place back: a window that opens under the pointer,
-// or lies under it when a window above it comes or goes, is sent the
-// system's moves, which would come in among the test's own. The dialog opens
-// in the middle of the screen, where the display starts the pointer and
-// where Wine's desktop puts it back whenever it starts afresh, over label
-// 1006: lit by such a move, it keeps the light until the pointer leaves it,
-// and a move of the test onto a label later in the hover order then only
-// clears it, so that the press lands on a label not yet lit and opens
-// nothing.
-::testing::AssertionResult ParkPointer()
-{
-  if (real_pointer::Park(real_pointer::kCorner))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the pointer did not reach the screen's corner";
-}
-
 // The pointer is still off the dialog: nothing else moved it there.
 ::testing::AssertionResult PointerOffDialog(HWND dialog)
 {
@@ -108,9 +91,18 @@ class LauncherOnMedium : public ::testing::TestWithParam<const wchar_t*> {
   // Starts the launcher from a folder that is not the medium's and waits
   // for its dialog and the three installers it starts by itself.
   HWND StartLauncher() { return StartLauncher(launcher); }
+  // The launcher starts with the real pointer in the screen's corner, read
+  // back there: a window that opens under the pointer, or lies under it when
+  // a window above it comes or goes, is sent the system's moves, which would
+  // come in among the test's own. The dialog opens in the middle of the
+  // screen, where the display starts the pointer and where Wine's desktop
+  // puts it back whenever it starts afresh, over label 1006: lit by such a
+  // move, it keeps the light until the pointer leaves it, and a move of the
+  // test onto a label later in the hover order then only clears it, so that
+  // the press lands on a label not yet lit and opens nothing.
   HWND StartLauncher(LauncherProcess& process)
   {
-    const ::testing::AssertionResult parked = ParkPointer();
+    const ::testing::AssertionResult parked = real_pointer::ParkInCorner();
     if (!parked) {
       ADD_FAILURE() << parked.message();
       return nullptr;
@@ -509,7 +501,7 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
 {
   FakeMedium medium(L"D:\\CaldromeScreen");
   LauncherProcess launcher;
-  ASSERT_TRUE(ParkPointer());
+  ASSERT_TRUE(real_pointer::ParkInCorner());
   ASSERT_TRUE(launcher.Start(medium.Path(L"Caldrome.exe"), L"C:\\windows"));
   HWND dialog = launcher.WaitForDialog(kTimeout);
   ASSERT_NE(dialog, nullptr);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/RealPointer.h"
 #include "../common/TestProcesses.h"
 #include "../common/TextAssociation.h"
 #include "../common/TestFiles.h"
@@ -196,6 +197,7 @@ class BackupProgramTest : public ::testing::Test {
   {
     vepremote::LaunchOptions options(BinFile(L"uVelmora.exe"));
     options.environment.push_back({L"UV_REPORT_PROBE_LOG", m_reportLog});
+    ASSERT_TRUE(real_pointer::ParkInCorner());
     m_app.Start(options);
     m_app.SetCommandTimeout(20000);
     m_main = m_app.WaitSkinWindow(kMainSkin);

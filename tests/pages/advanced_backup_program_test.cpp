@@ -4,6 +4,7 @@
 // The program is a copy with the test's own settings (ProgramTestSupport.h).
 #include "ProgramTestSupport.h"
 #include "RealClicks.h"
+#include "../common/RealPointer.h"
 
 #include "BackupProject.h"
 #include "BackupSetFile.h"
@@ -47,6 +48,7 @@ class AdvancedBackupInTheProgram : public ::testing::Test {
     options.environment.push_back({L"UV_MONITOR_LOG", m_log});
     if (const char* debug = getenv("PAGES_PROGRAM_WINEDEBUG"))
       options.environment.push_back({L"WINEDEBUG", std::wstring(debug, debug + strlen(debug))});
+    ASSERT_TRUE(real_pointer::ParkInCorner());
     m_app.Start(options);
     m_main = m_app.WaitSkinWindow(kMainSkin);
     ASSERT_TRUE(m_main);
@@ -572,6 +574,7 @@ TEST_F(AdvancedBackupInTheProgram, TheOptionsFileTypesFilterTheCountersAndTheBac
               (std::vector<std::wstring>{m_folderName + L"\\mixed\\d.txt", m_folderName + L"\\mixed\\deeper\\e.TXT"}));
     if (session == 0) {
       m_app.Stop();
+      ASSERT_TRUE(real_pointer::ParkInCorner());
       m_app.Start(vepremote::LaunchOptions(m_copy.Program()));
       m_main = m_app.WaitSkinWindow(kMainSkin);
       ASSERT_TRUE(m_main);

@@ -77,8 +77,9 @@ TEST(RunMarker, IsAFileMadeNewAndWhatStandsAtItsNameStays)
     marker.Close();
     EXPECT_EQ(ReadBytesOrMissing(users), "the user's notes\n") << c.name;
     EXPECT_EQ(GetFileAttributesW(nowhere.c_str()), INVALID_FILE_ATTRIBUTES) << c.name << ": made where a link leads";
-    if (!c.standing.empty() && c.standing[0] == Standing::kFile)
+    if (!c.standing.empty() && c.standing[0] == Standing::kFile) {
       EXPECT_EQ(ReadBytesOrMissing(destination / kFirst), "a file of the destination") << c.name;
+    }
     EXPECT_EQ(ReadBytesOrMissing(path), "m") << c.name;
     host_links::RemoveLinksBelow(destination.Path());
   }

@@ -2,6 +2,7 @@
 // uVelmora.exe started as a process of its own (a copy with the test's
 // product settings) and driven by element name through the framework's
 // remote test mode. Wine's default user locale is English (United States).
+#include "../common/RealPointer.h"
 #include "ProgramTestSupport.h"
 #include "RealClicks.h"
 #include "../common/TextAssociation.h"
@@ -207,6 +208,7 @@ class ScheduleListInTheProgram : public ::testing::Test {
     vepremote::LaunchOptions options(m_copy.Program());
     options.environment.push_back({L"UV_MONITOR_LOG", m_log});
     options.environment.push_back({L"UV_REPORT_PROBE_LOG", m_openedLog});
+    ASSERT_TRUE(real_pointer::ParkInCorner());
     m_app.Start(options);
     m_main = m_app.WaitSkinWindow(kMainSkin);
     ASSERT_TRUE(m_main);

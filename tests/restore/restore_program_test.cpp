@@ -6,6 +6,7 @@
 
 #include <VepRemote.h>
 
+#include "../common/RealPointer.h"
 #include "BackupSetRecording.h"
 #include "EngineTestKit.h"
 #include "HostEntries.h"
@@ -139,6 +140,7 @@ TEST_F(RestoreProgramTest, FromTheHistoryAllToAFolderThenOneFileOverAChangedOneA
   RemoteProgram app;
   vepremote::LaunchOptions options(L"P:\\uVelmora.exe");
   options.environment.push_back({L"UV_FALDOR_LOG", log});
+  ASSERT_TRUE(real_pointer::ParkInCorner());
   app.Start(options);
   vepremote::Window main = app.WaitSkinWindow(L"HVMainFrame.aui");
   app.Hover(main, "chck_restore");

@@ -188,8 +188,9 @@ TEST_F(RunLog, ARunThatCannotWriteItsLogIsRecordedAsNotComplete)
     EXPECT_NE(memcmp(&record.lastRun, &before.lastRun, sizeof(SYSTEMTIME)), 0) << "the run is recorded";
     // The backup itself was made.
     EXPECT_EQ(ReadBytes(m_target + L"\\W\\" + m_source.substr(3) + L"a.jpg"), "photo a");
-    if (c.block == LogBlock::kReadOnlyLog)
+    if (c.block == LogBlock::kReadOnlyLog) {
       EXPECT_EQ(ReadBytes(LogPath(m_project.key)), earlier) << "the earlier log stays as it was";
+    }
     Unblock(c.block, m_project.key);
     RemoveTree(m_target);
   }
@@ -212,8 +213,9 @@ TEST_F(RunLog, TheScheduleOnlyModeRecordsARunWhoseLogCannotBeWrittenAsFailed)
     ASSERT_TRUE(ReadSchedule(m_project.key, record));
     EXPECT_EQ(record.lastResult, kScheduleRunFailed);
     EXPECT_EQ(ReadBytes(m_target + L"\\W\\" + m_source.substr(3) + L"a.jpg"), "photo a");
-    if (c.block == LogBlock::kReadOnlyLog)
+    if (c.block == LogBlock::kReadOnlyLog) {
       EXPECT_EQ(ReadBytes(LogPath(m_project.key)), earlier);
+    }
     Unblock(c.block, m_project.key);
     RemoveTree(m_target);
   }

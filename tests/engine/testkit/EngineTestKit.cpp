@@ -34,6 +34,35 @@ std::wstring TestName()
   return Widen(name);
 }
 
+// The folders a case made fresh are removed at its end when it passed: a run
+// of every case would otherwise keep every case's files (copies of hundreds
+// of megabytes among them) and could fill the disk before its last cases. A
+// case that failed keeps them to be looked at.
+class FreshFolderSweep : public ::testing::EmptyTestEventListener {
+ public:
+  static void Add(const std::wstring& folder)
+  {
+    static FreshFolderSweep* const sweep = [] {
+      auto* made = new FreshFolderSweep;
+      ::testing::UnitTest::GetInstance()->listeners().Append(made);  // owned by the listeners from here
+      return made;
+    }();
+    if (std::find(sweep->m_folders.begin(), sweep->m_folders.end(), folder) == sweep->m_folders.end())
+      sweep->m_folders.push_back(folder);
+  }
+
+  void OnTestEnd(const ::testing::TestInfo& info) override
+  {
+    if (info.result()->Passed())
+      for (const std::wstring& folder : m_folders)
+        RemoveTree(folder);
+    m_folders.clear();
+  }
+
+ private:
+  std::vector<std::wstring> m_folders;
+};
+
 }  // namespace
 
 std::wstring FreshFolder(wchar_t drive, const wchar_t* suffix)
@@ -41,6 +70,7 @@ std::wstring FreshFolder(wchar_t drive, const wchar_t* suffix)
   std::wstring folder = std::wstring(1, drive) + L":\\" + TestName() + suffix + L"\\";
   RemoveTree(folder);
   MakeFolders(folder);
+  FreshFolderSweep::Add(folder);
   return folder;
 }
 

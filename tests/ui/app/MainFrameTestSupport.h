@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../../common/RealPointer.h"
 #include "BackupApp.h"
 #include "MainFrame.h"
 #include "SearchFilter.h"
@@ -108,6 +109,9 @@ class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
+    // The window opens in the middle of the screen before it is moved off:
+    // a pointer that an earlier case left there would hover it meanwhile.
+    ASSERT_TRUE(real_pointer::ParkInCorner());
     ClearPageFactories();
     RegisterPages();
     m_app = std::make_unique<CBackupApp>(MainFrameTestStartup(SkinFolder()));

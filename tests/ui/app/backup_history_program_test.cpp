@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../../common/RealPointer.h"
 #include "../../common/TestFiles.h"
 #include "../../common/TestProcesses.h"
 #include "../../common/ScratchFolder.h"
@@ -63,6 +64,7 @@ class BackupHistoryInTheProgram : public ::testing::Test {
   // Starts the program and opens its backup history by the restore choice.
   void OpenHistory(const vepremote::LaunchOptions& options, Window& main, Window& history)
   {
+    ASSERT_TRUE(real_pointer::ParkInCorner());
     m_app.Start(options);
     main = m_app.WaitSkinWindow(kMainSkin);
     ASSERT_TRUE(main);

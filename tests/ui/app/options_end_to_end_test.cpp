@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "../../common/RealPointer.h"
 #include "../../common/TestFiles.h"
 #include "SysUtil.h"
 #include "VersionBlock.h"
@@ -55,6 +56,7 @@ class OptionsEndToEnd : public ::testing::Test {
       DeleteFileW((folder + L"\\" + name).c_str());
     vepremote::LaunchOptions launch(ProgramPath());
     launch.folder = BinFolder();
+    ASSERT_TRUE(real_pointer::ParkInCorner());
     program.Start(launch);
     main = program.WaitSkinWindow(L"HVMainFrame.aui");
   }

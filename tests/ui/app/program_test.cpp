@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../common/RealPointer.h"
 #include "../../common/TestFiles.h"
 #include "../../common/TestProcesses.h"
 
@@ -33,6 +34,7 @@ class ProgramTest : public ::testing::Test {
   {
     // Monitors of earlier starts would be counted as this start's.
     EndProcessesNamed(kMonitor);
+    ASSERT_TRUE(real_pointer::ParkInCorner());
     m_app.Start(vepremote::LaunchOptions(ProgramPath()));
     // A page is made on its first display (the advanced page fills its tree
     // of the computer): a loaded machine takes its time.
