@@ -81,7 +81,8 @@ void CBackupEngine::RemoveCopyFolder()
 {
   if (!m_copyFolderMade)
     return;
-  DeleteMadeFile(LongPathForm(JoinPath(m_tempFolder, L"copy")));
+  // Each copy went to its place or with its handle: what stands in the
+  // folder now is not the run's.
   RemoveDirectoryW(LongPathForm(m_tempFolder).c_str());
   m_copyFolderMade = false;
 }
@@ -224,7 +225,6 @@ WORD CBackupEngine::BackupOneFile(const wchar_t* source, const wchar_t* targetFo
   DWORD error = ERROR_SUCCESS;
   if (!CopyFileChunkedWith(sourcePath.c_str(), shadow, temp.c_str(), &CBackupEngine::OnCopyProgress, this, nullptr,
                            sourceState, &placement, &error)) {
-    DeleteMadeFile(temp);
     m_copyContinues = false;
     if (whyNot)
       *whyNot =

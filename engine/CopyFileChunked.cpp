@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Files.h"
 #include "Owners.h"
 
 namespace {
@@ -31,8 +32,12 @@ HANDLE OpenSource(const wchar_t* path)
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-HANDLE CreateTarget(const wchar_t* path, DWORD access)
+// A temporary copy is made new; a copy onto its own name replaces what
+// stands there, as a copy does.
+HANDLE CreateTarget(const wchar_t* path, DWORD access, bool temporary)
 {
+  if (temporary)
+    return CreateFileW(path, access, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   HANDLE handle = CreateFileW(path, access, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
     // A read-only, hidden or system copy from an earlier backup into the same
@@ -55,6 +60,33 @@ bool RenameOpenFile(HANDLE file, const std::wstring& name, bool replace)
   memcpy(info->FileName, name.c_str(), name.size() * sizeof(wchar_t));
   return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != FALSE;
 }
+
+// A temporary copy that does not reach its place goes through its handle
+// as the copy ends: its name may lead elsewhere by now, the handle is the
+// file written. Where the system has no such call (and no links), by name.
+class UnplacedCopy {
+ public:
+  UnplacedCopy(CFileHandle& file, const wchar_t* name) : m_file(file), m_name(name) {}
+  ~UnplacedCopy()
+  {
+    if (m_placed || !m_file.IsOpen())
+      return;
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    const SetInformationCall setInformation = FileInformationSetter();
+    if (setInformation != nullptr &&
+        setInformation(m_file.Get(), FileDispositionInfo, &disposition, sizeof disposition))
+      return;
+    m_file.Close();
+    if (setInformation == nullptr)
+      DeleteFileW(m_name);
+  }
+  void Placed() { m_placed = true; }
+
+ private:
+  CFileHandle& m_file;
+  const wchar_t* m_name;
+  bool m_placed = false;
+};
 
 // Gives the complete copy, still open, the destination's name: one call on
 // the handle, where a rename by path would open the file again. `made` tells
@@ -138,9 +170,12 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
     if (!in.IsOpen())
       throw CopyFailed{openError};
     // Renaming the open copy needs the right to delete its temporary name.
-    CFileHandle out(CreateTarget(target, placement ? GENERIC_WRITE | DELETE : GENERIC_WRITE));
+    CFileHandle out(CreateTarget(target, placement ? GENERIC_WRITE | DELETE : GENERIC_WRITE, placement != nullptr));
     if (!out.IsOpen())
       throw LastCallFailed();
+    UnplacedCopy unplaced(out, target);
+    if (!placement)
+      unplaced.Placed();
 
     // Times, attributes and size only: GetFileInformationByHandle also asks
     // for the volume's serial number, which under Wine is a round trip to the
@@ -185,6 +220,7 @@ int CopyFileChunkedWith(const wchar_t* source, const AlternateSource& alternate,
       throw LastCallFailed();
     if (placement && !PlaceCopy(out.Get(), placement->destination, placement->made))
       throw LastCallFailed();
+    unplaced.Placed();
     out.Close();
     in.Close();
     // Where the open copy took no attributes, they are set by path; a new file

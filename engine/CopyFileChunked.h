@@ -39,9 +39,11 @@ constexpr DWORD kCopySourceNotDiskFile = ERROR_BAD_FILE_TYPE;
 
 // As CopyFileChunked; sourceState, when given, receives the attributes, size
 // and last-write time of the source that was read. With a placement, target
-// is a temporary name: the complete copy is renamed to the placement's
-// destination (replacing an earlier copy there) before it is closed; a copy
-// that fails or cannot be renamed stays under the temporary name. error,
+// is a temporary name, made new (a file or link already standing at it is
+// never opened: the copy fails with ERROR_FILE_EXISTS): the complete copy is
+// renamed to the placement's destination (replacing an earlier copy there)
+// before it is closed; a copy that fails or cannot be renamed is deleted
+// through its handle, never by its name. error,
 // when given, receives the system's code of the call that failed (the
 // source's own when neither it nor its alternate opens; ERROR_REQUEST_ABORTED
 // when the progress function ended the copy; kCopySourceNotDiskFile).

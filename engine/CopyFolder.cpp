@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "Files.h"
 #include "MirrorPaths.h"
 #include "Owners.h"
 #include "Paths.h"
@@ -35,9 +36,10 @@ void RemoveEndedCopyFolders(const wchar_t* folder)
     if (!HasStampedProcessEnded(name.c_str() + prefix, &end) || _wcsicmp(end, kCopyFolderSuffix) != 0)
       continue;
     // The folder holds the one copy that was under way; nothing else of the
-    // process is in it.
+    // process is in it. A link planted at its name is left, with the file
+    // it leads to.
     const std::wstring copyFolder = base + name;
-    DeleteMadeFile(LongPathForm(JoinPath(copyFolder, L"copy")));
+    DeleteOwnFile(LongPathForm(copyFolder), L"copy");
     RemoveDirectoryW(LongPathForm(copyFolder).c_str());
   } while (FindNextFileW(find.Get(), &data));
 }

@@ -111,6 +111,32 @@ bool IsOwnEntryOf(HANDLE folder, HANDLE entry, const std::wstring& name)
                               static_cast<int>(actual.size()), TRUE) == CSTR_EQUAL;
 }
 
+bool DeleteOwnFile(const std::wstring& folder, const std::wstring& name)
+{
+  std::wstring path = folder;
+  if (!path.empty() && path.back() != L'\\')
+    path += L'\\';
+  path += name;
+  const SetInformationCall setInformation = FileInformationSetter();
+  if (setInformation == nullptr) {
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileW(path.c_str()) != FALSE;
+  }
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  CFileHandle opened(
+      CreateFileW(folder.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  CFileHandle file(CreateFileW(path.c_str(), DELETE | FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!opened.IsOpen() || !file.IsOpen() || !IsOwnEntryOf(opened.Get(), file.Get(), name))
+    return false;
+  // A read-only file is not deleted as it is.
+  FILE_BASIC_INFO basic = {};
+  basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  setInformation(file.Get(), FileBasicInfo, &basic, sizeof basic);
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  return setInformation(file.Get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
 SetInformationCall FileInformationSetter()
 {
   static const SetInformationCall call = [] {

@@ -58,6 +58,10 @@ std::wstring SystemNameOf(HANDLE handle);
 // the system's names of both agree (letter case aside). False when either
 // cannot be told.
 bool IsOwnEntryOf(HANDLE folder, HANDLE entry, const std::wstring& name);
+// Deletes the file name of the folder, read-only or not, only when it is the
+// folder's own entry (IsOwnEntryOf): a link of that name is left, and the
+// file it leads to. True when the file goes.
+bool DeleteOwnFile(const std::wstring& folder, const std::wstring& name);
 
 // The FileVersion text of the program's own version block into a buffer of
 // MAX_PATH characters; 0 when it cannot be read.

@@ -7,8 +7,11 @@
 
 #include "ArchiveAttributes.h"
 #include "BackupEngine.h"
+#include "CopyFolder.h"
 #include "EngineTestKit.h"
 #include "MirrorPaths.h"
+#include "Process.h"
+#include "../common/HostLinks.h"
 
 using namespace testkit;
 
@@ -68,6 +71,35 @@ TEST_F(CopySafetyTest, ARunIntoAnEarlierBackupTakesBackOnlyWhatItMade)
   // The earlier backup is as it was: a's good copy stays, c and its folders go.
   EXPECT_EQ(Snapshot(target), earlier);
   EXPECT_FALSE(Exists(target + L"\\S\\" + m_source.substr(3) + L"new"));
+}
+
+// The run's copies are made under a name of its own folder in the target: a
+// link planted at that name (the folder planted before the run) is never
+// opened, written or deleted through, and the file it leads to stays.
+TEST_F(CopySafetyTest, ALinkAtTheRunsCopyNameIsNeverWrittenOrDeletedThrough)
+{
+  ScopedSettings settings(kPlainSettings);
+  const std::wstring a = m_source + L"a.txt";
+  WriteBytes(a, "first a");
+  const std::wstring notes = FreshFolder(L'D', L".user") + L"notes.txt";
+  WriteBytes(notes, "the user's notes");
+  const std::wstring target = FreshFolder(L'D') + L"Backup";
+  const std::wstring copy = target + L"\\" + kCopyFolderPrefix + CurrentProcessStamp() + kCopyFolderSuffix + L"\\copy";
+  WriteBytes(copy, "");
+  DeleteFileW(copy.c_str());
+  if (!host_links::MakeLink(copy, notes))
+    GTEST_SKIP() << "no host to plant a link";
+  TestLists lists;
+  lists.Add({a});
+  BackupResultRecord record;
+  {
+    CBackupEngine engine(&lists.lists, target.c_str(), L"", 0);
+    engine.Run(&record);
+  }
+  EXPECT_EQ(record.failed, 1) << "the file is told as not copied";
+  EXPECT_EQ(ReadBytes(notes), "the user's notes");
+  EXPECT_EQ(ReadBytes(copy), "the user's notes") << "the link stays where it was planted";
+  EXPECT_FALSE(Exists(target + L"\\S\\" + m_source.substr(3) + L"a.txt"));
 }
 
 TEST_F(CopySafetyTest, CopiesUpToTheLongestDestinationAreWholeOrGone)

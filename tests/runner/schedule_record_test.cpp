@@ -4,6 +4,7 @@
 // runs that were killed left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "BackupSetFile.h"
@@ -14,6 +15,7 @@
 #include "ScheduleFile.h"
 #include "ScheduleProcess.h"
 #include "ScheduleTestKit.h"
+#include "../common/HostLinks.h"
 #include "uPlenwick.h"
 
 using namespace testkit;
@@ -441,10 +443,22 @@ TEST_F(RunRecord, TheLeftoversOfEndedRunsGoAndThoseOfLiveOnesStay)
   leftovers(target, live);
   leftovers(target + L"0", ended.Stamp());
   WriteBytes(target + L"0\\W\\copied.jpg", "a whole copy");
+  // An ended run's copy planted as a link to a file of the user's elsewhere.
+  const std::wstring notes = m_destination + L"notes.txt";
+  WriteBytes(notes, "the user's notes");
+  const std::wstring planted = L"~TovCopy" + self + L"-2.tmp\\copy";
+  WriteBytes(target + L"\\" + planted, "");
+  DeleteFileW((target + L"\\" + planted).c_str());
+  const bool linked = host_links::MakeLink(target + L"\\" + planted, notes);
   ASSERT_EQ(Run(CommandLineFor(project, target)), kScheduleRunSucceeded);
-  // Only the live run's leftovers stay, and the killed run's whole copy.
-  EXPECT_EQ(FilesBelow(target), (std::vector<std::wstring>{L"~TovCopy" + live + L".tmp\\copy",
-                                                           L"~TovRun" + live + L".~$TovelinBackupRun$"}));
+  // Only the live run's leftovers stay, the link with the file it leads to,
+  // and the killed run's whole copy.
+  std::vector<std::wstring> staying = {L"~TovCopy" + live + L".tmp\\copy", L"~TovRun" + live + L".~$TovelinBackupRun$"};
+  if (linked)
+    staying.push_back(planted);
+  std::sort(staying.begin(), staying.end());
+  EXPECT_EQ(FilesBelow(target), staying);
+  EXPECT_EQ(ReadBytes(notes), "the user's notes");
   EXPECT_EQ(FilesBelow(target + L"0"), std::vector<std::wstring>{L"W\\copied.jpg"});
   // The folders held a claim each: the run took a fresh one.
   EXPECT_EQ(ReadBytes(target + L"1\\W\\" + m_source.substr(3) + L"a.jpg"), "photo a");
