@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 
 #include "BackupApp.h"
+#include "ApplicationStores.h"
 #include "DriveSettings.h"
 #include "HelpLinks.h"
 #include "ProductIdentity.h"
@@ -57,8 +58,6 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
-  if (CBackupApp* app = GetBackupApp())
-    app->SaveBackupOptions();
   {
     CThreadMutexScope hold(m_pageLock, CThreadMutexScope::kUiThread);
     m_currentPage = -1;
@@ -197,6 +196,16 @@ LRESULT CMainFrame::OnCloseMessage(UINT, WPARAM, LPARAM, BOOL& handled)
   if (locked) {
     handled = TRUE;  // a job runs: the window stays
     return 0;
+  }
+  // The options are saved while the window can still tell a refused save;
+  // the window closes all the same (the options dialog saved them before).
+  if (CBackupApp* app = GetBackupApp()) {
+    DWORD error = ERROR_SUCCESS;
+    if (!app->SaveBackupOptions(&error)) {
+      wchar_t path[MAX_PATH] = {};
+      GetBackupSettingFilePath(path);
+      ShowFileNotSaved(path, error, m_hWindow);
+    }
   }
   handled = FALSE;
   return 0;
