@@ -58,6 +58,11 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
+  // A window that goes without being closed (the program told to end) still
+  // keeps the options; there is no window left to tell a refusal in.
+  if (!m_optionsSavedAtClose)
+    if (CBackupApp* app = GetBackupApp())
+      app->SaveBackupOptions();
   {
     CThreadMutexScope hold(m_pageLock, CThreadMutexScope::kUiThread);
     m_currentPage = -1;
@@ -201,7 +206,8 @@ LRESULT CMainFrame::OnCloseMessage(UINT, WPARAM, LPARAM, BOOL& handled)
   // the window closes all the same (the options dialog saved them before).
   if (CBackupApp* app = GetBackupApp()) {
     DWORD error = ERROR_SUCCESS;
-    if (!app->SaveBackupOptions(&error)) {
+    m_optionsSavedAtClose = app->SaveBackupOptions(&error) != 0;
+    if (!m_optionsSavedAtClose) {
       wchar_t path[MAX_PATH] = {};
       GetBackupSettingFilePath(path);
       ShowFileNotSaved(path, error, m_hWindow);
