@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "ApplicationStores.h"
 #include "BackupEngine.h"
 #include "BackupRunSteps.h"
 #include "DriveSettings.h"
@@ -214,7 +215,10 @@ void CBackupRunPage::OnBrowseDestination()
     return;
   if (HWND edit = m_elements[kFolderEdit] ? vep::GetNativeWindow(m_elements[kFolderEdit]) : nullptr)
     SetWindowTextW(edit, chosen.c_str());
-  WriteUserSetting(settings::kLastBackupPath, chosen.c_str());
+  // A refused save is told; the edit keeps the folder for this run.
+  DWORD error = ERROR_SUCCESS;
+  if (!WriteUserSetting(settings::kLastBackupPath, chosen.c_str(), &error))
+    ShowFileNotSaved(GetUserSettingsPath() ? GetUserSettingsPath() : L"", error, MainWindow());
 }
 
 void CBackupRunPage::OnRunMessage()

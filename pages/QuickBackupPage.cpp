@@ -1,5 +1,6 @@
 #include "QuickBackupPage.h"
 
+#include "ApplicationStores.h"
 #include "BackupApp.h"
 #include "DestinationPicker.h"
 #include "HelpLinks.h"
@@ -11,6 +12,7 @@
 #include "Reports.h"
 #include "SchedulePanel.h"
 #include "SearchFilter.h"
+#include "Settings.h"
 #include "TextUtil.h"
 #include "UiText.h"
 #include "UiTextIds.h"
@@ -335,7 +337,10 @@ void CQuickBackupPage::OnBrowse()
     return;
   SetPageElementText(m_pageRoot, "edit_harddisc_folder", chosen.c_str());
   CDestinationPicker destinations;
-  destinations.SaveDestination(chosen.c_str());
+  // A refused save is told; the edit keeps the folder for this run.
+  DWORD error = ERROR_SUCCESS;
+  if (!destinations.SaveDestination(chosen.c_str(), &error))
+    ShowFileNotSaved(GetUserSettingsPath() ? GetUserSettingsPath() : L"", error, MainWindow());
 }
 
 // ---- events

@@ -1,5 +1,6 @@
 #include "QuickSelectFileTypePage.h"
 
+#include "ApplicationStores.h"
 #include "BackupApp.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
@@ -169,7 +170,7 @@ void CQuickSelectFileTypePage::ToggleCategory(int index, int state)
   app->SetCategorySelected(index, state);
   if (state)
     UpdateTypeTooltip(index);
-  app->SaveCategorySets();
+  SaveApplicationCategorySets(MainWindow());
 }
 
 void CQuickSelectFileTypePage::OpenFileTypeList(int index)

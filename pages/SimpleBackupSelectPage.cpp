@@ -1,6 +1,7 @@
 #include "SimpleBackupSelectPage.h"
 
 #include "AddNewCategoryDlg.h"
+#include "ApplicationStores.h"
 #include "BackupApp.h"
 #include "GeneralDialog.h"
 #include "MainFrame.h"
@@ -257,7 +258,7 @@ void CSimpleBackupSelectPage::AddCategory()
   }
   if (answer != 0)
     return;
-  WriteCategoriesXml(*set, 1);
+  SaveCategorySetTold(*set, 1, MainWindow());
   // The new category is the last: the list scrolls to show it.
   m_firstRow = static_cast<int>(categories->size());
   ScrollToEnd();
@@ -272,7 +273,7 @@ void CSimpleBackupSelectPage::DeleteRow(int row)
   if (!categories || !set || i < 0 || i >= static_cast<int>(categories->size()))
     return;
   categories->erase(categories->begin() + i);
-  WriteCategoriesXml(*set, 1);
+  SaveCategorySetTold(*set, 1, MainWindow());
   Relayout(1);
   // The job's counters per category stay aligned with the categories.
   if (CBackupJob* job = GetBackupAppJob())
@@ -382,7 +383,7 @@ int CSimpleBackupSelectPage::OnRowCheck(VepObj element, int code, intptr_t, void
     if (state)
       vep::SetTooltip(name, BuildCategoryExtensionList(i).c_str());
   }
-  app->SaveCategorySets();
+  SaveApplicationCategorySets(page->MainWindow());
   return 0;
 }
 

@@ -202,12 +202,18 @@ int LoadCategoriesXmlFile(const wchar_t* path, CategorySet& set, CategoryCounter
   return 1;
 }
 
-int WriteCategoriesXmlFile(const wchar_t* path, const CategorySet& set)
+int WriteCategoriesXmlFile(const wchar_t* path, const CategorySet& set, DWORD* error)
 {
-  if (path == nullptr || path[0] == L'\0')
-    return 0;
+  if (error != nullptr)
+    *error = ERROR_SUCCESS;
   std::string bytes;
-  return BuildCategoriesXmlBytes(set, bytes) && WriteStoredFile(path, bytes) ? 1 : 0;
+  if (path == nullptr || path[0] == L'\0' || !BuildCategoriesXmlBytes(set, bytes)) {
+    if (error != nullptr)
+      *error = path == nullptr || path[0] == L'\0' ? ERROR_PATH_NOT_FOUND
+                                                   : (set.fileNotRead ? ERROR_READ_FAULT : ERROR_INVALID_DATA);
+    return 0;
+  }
+  return WriteStoredFile(path, bytes, error) ? 1 : 0;
 }
 
 int BuildCategoriesXmlBytes(const CategorySet& set, std::string& bytes)
@@ -346,13 +352,11 @@ int LoadCategoriesXml(CategorySet& set, int personal, CategoryCounterSink* count
   return LoadCategoriesXmlFile(path.c_str(), set, counters);
 }
 
-int WriteCategoriesXml(const CategorySet& set, int personal)
+int WriteCategoriesXml(const CategorySet& set, int personal, DWORD* error)
 {
   std::wstring path;
   GetCategoriesXmlPath(path, personal);
-  if (path.empty())
-    return 0;
-  return WriteCategoriesXmlFile(path.c_str(), set);
+  return WriteCategoriesXmlFile(path.c_str(), set, error);
 }
 
 int GetCategoryCustomized(const wchar_t* name, const wchar_t* path)

@@ -57,14 +57,15 @@ int GetCategoriesXmlPath(std::wstring& path, int personal, DWORD* seedError = nu
 int LoadCategoriesXml(CategorySet& set, int personal, CategoryCounterSink* counters);
 // 1 when the whole document was written and saved; a set whose predefined
 // file is missing gets a new file. 0, and the file untouched, for a set
-// marked fileNotRead.
-int WriteCategoriesXml(const CategorySet& set, int personal);
+// marked fileNotRead or a write the disk refused: the system's code (or
+// ERROR_READ_FAULT for a set not read) in *error when given.
+int WriteCategoriesXml(const CategorySet& set, int personal, DWORD* error = nullptr);
 // GetCategoryCustomizedInFile; a null path is the quick set's file.
 int GetCategoryCustomized(const wchar_t* name, const wchar_t* path);
 
 // The same over a given file.
 int LoadCategoriesXmlFile(const wchar_t* path, CategorySet& set, CategoryCounterSink* counters);
-int WriteCategoriesXmlFile(const wchar_t* path, const CategorySet& set);
+int WriteCategoriesXmlFile(const wchar_t* path, const CategorySet& set, DWORD* error = nullptr);
 // The bytes WriteCategoriesXmlFile writes, for a save of several stores at
 // once (StoredFileBatch.h); 0 for a set marked fileNotRead.
 int BuildCategoriesXmlBytes(const CategorySet& set, std::string& bytes);

@@ -215,7 +215,9 @@
   X(kLinkNotOpenedText, 4439)                                                           \
   X(kReportNotOpenedText, 4440)                                                         \
   X(kReportNotWrittenText, 4441)                                                        \
-  X(kOptionsNotSavedText, 4446) /* the files and why follow */                          \
+  X(kOptionsNotSavedText, 4446)    /* the files and why follow */                       \
+  X(kSettingNotSavedText, 4447)    /* the files and why follow */                       \
+  X(kCategoriesNotSetUpText, 4448) /* the file and why follow */                        \
   /* A drive's type in the drive list, by its kind, where the shell names none. */      \
   X(kRemovableDriveTypeText, 4524)                                                      \
   X(kLocalDiskTypeText, 4525)                                                           \

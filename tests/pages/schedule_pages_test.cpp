@@ -15,6 +15,7 @@
 #include "QuickBackupPage.h"
 #include "ScheduleFile.h"
 #include "ScheduleSaving.h"
+#include "StoredFileWrite.h"
 #include "StoredSchedules.h"
 #include "SchedulePanel.h"
 #include "WizardPages.h"
@@ -440,6 +441,68 @@ TEST_F(SchedulePagesTest, ScheduleItTwiceInOneSecondGivesDistinctProjectFiles)
   EXPECT_STRNE(schedules[0].projectPath, schedules[1].projectPath);
   EXPECT_STRNE(schedules[0].key, schedules[1].key);
   EXPECT_EQ(NewProjectFiles().size(), 4u);
+}
+
+// The category copy alone: the set's file byte for byte under a new name of
+// the project folder, handed to the project's writer. A set's file that
+// cannot be read for it refuses the schedule before the project is written
+// and leaves no file of it; so does a copy the disk refuses.
+TEST_F(SchedulePagesTest, TheCategoryCopyHoldsTheSetsFileOrRefusesTheScheduleBeforeItsProject)
+{
+  CScratchFolder scratch;
+  // Larger than a piece of the copy, so that it is copied in several.
+  std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+  for (int i = 0; bytes.size() < 300000; ++i)
+    bytes += "<CATEGORY NAME=\"c" + std::to_string(i) + "\"/>";
+  const std::wstring source = scratch.Write(L"MyPersonalCategories.xml", bytes);
+  const SYSTEMTIME start = Tomorrow(8, 0);
+  enum class Block { kNone, kSourceHeld, kWritesRefused };
+  const struct {
+    const char* name;
+    Block block;
+  } cases[] = {
+      {"whole", Block::kNone}, {"set's file held", Block::kSourceHeld}, {"writes refused", Block::kWritesRefused}};
+  for (const auto& c : cases) {
+    std::vector<std::wstring> handed;
+    const ScheduleProjectWriter writer = [&](const std::wstring& project, const std::wstring& copy) {
+      handed.push_back(copy);
+      return WriteStoredFile(project.c_str(), std::string("<PROJECT/>")) ? 1 : 0;
+    };
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.block == Block::kSourceHeld)
+      held = CreateFileW(source.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (c.block == Block::kWritesRefused)
+      SetStoredWriteLimit(0);
+    std::wstring seen;
+    if (c.block != Block::kNone) {
+      WhenWindowOpens(kGeneralDialogSkin, [&](HWND box) {
+        seen = ElementText(box, "view_text");
+        VepTestClick(box, "butn_ok");
+      });
+    }
+    SavedSchedule saved;
+    const int stored = SaveNewSchedule(source, writer, kScheduleWeekly, start, 2, &saved);
+    SetStoredWriteLimit(SIZE_MAX);
+    if (held != INVALID_HANDLE_VALUE)
+      CloseHandle(held);
+    if (c.block == Block::kNone) {
+      ASSERT_EQ(stored, 1);
+      EXPECT_EQ(ReadBytes(saved.categoryCopy), bytes);
+      EXPECT_EQ(handed, std::vector<std::wstring>{saved.categoryCopy});
+      EXPECT_EQ(NewProjectFiles().size(), 2u) << "the copy and the project";
+      ASSERT_EQ(NewSchedules().size(), 1u);
+      DeleteStoredSchedule(saved.key);
+      for (const std::wstring& name : NewProjectFiles())
+        DeleteFileW((m_projects + L"\\" + name).c_str());
+      continue;
+    }
+    EXPECT_EQ(stored, 0) << c.name;
+    EXPECT_EQ(seen, LoadUiText(kScheduleNotSavedText)) << c.name;
+    EXPECT_TRUE(handed.empty()) << c.name << ": the project was written without its copy";
+    EXPECT_TRUE(NewProjectFiles().empty()) << c.name;
+    EXPECT_TRUE(NewSchedules().empty()) << c.name;
+  }
+  EXPECT_EQ(ReadBytes(source), bytes) << "the set's file is only read";
 }
 
 TEST_F(SchedulePagesTest, AScheduleListThatCannotBeSavedLeavesNoProjectFileBehind)

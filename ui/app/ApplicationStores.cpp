@@ -1,6 +1,11 @@
 #include "ApplicationStores.h"
 
 #include "BackupApp.h"
+#include "CategorySet.h"
+#include "GeneralDialog.h"
+#include "TextUtil.h"
+#include "UiText.h"
+#include "UiTextIds.h"
 
 CBackupSelection* GetApplicationSelection()
 {
@@ -20,10 +25,44 @@ int IsPersonalCategorySet(const CategorySet* set)
   return selection != nullptr && set == &selection->personalSet ? 1 : 0;
 }
 
-int SaveApplicationCategorySets()
+int SaveApplicationCategorySets(HWND owner)
 {
   CBackupApp* app = GetBackupApp();
-  return app != nullptr ? app->SaveCategorySets() : 0;
+  if (app == nullptr)
+    return 0;
+  std::wstring notSaved;
+  if (app->SaveCategorySets(&notSaved))
+    return 1;
+  ShowFilesNotSaved(notSaved, owner);
+  return 0;
+}
+
+int SaveCategorySetTold(const CategorySet& set, int personal, HWND owner)
+{
+  DWORD error = ERROR_SUCCESS;
+  if (WriteCategoriesXml(set, personal, &error))
+    return 1;
+  std::wstring path;
+  GetCategoriesXmlPath(path, personal);
+  ShowFileNotSaved(path, error, owner);
+  return 0;
+}
+
+void AddNotSavedFile(std::wstring& lines, const std::wstring& path, DWORD error)
+{
+  lines += L"\r\n" + path + L"\r\n" + SystemErrorText(error);
+}
+
+void ShowFilesNotSaved(const std::wstring& lines, HWND owner, UINT text)
+{
+  ShowMessageText((LoadUiText(text) + lines).c_str(), owner, kMsgStyleErrorClose);
+}
+
+void ShowFileNotSaved(const std::wstring& path, DWORD error, HWND owner, UINT text)
+{
+  std::wstring lines;
+  AddNotSavedFile(lines, path, error);
+  ShowFilesNotSaved(lines, owner, text);
 }
 
 int SaveApplicationBackupOptions(DWORD* error)

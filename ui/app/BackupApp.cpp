@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "AppBinding.h"
+#include "ApplicationStores.h"
 #include "CategorySet.h"
 #include "FilterStore.h"
 #include "MainFrame.h"
@@ -118,6 +119,8 @@ int CBackupApp::InitInstance()
   m_hostWindow.store(frame->GetHwnd());
   RegisterApplicationObject(&m_linksWithFrame);
   ShowWindow(frame->GetHwnd(), m_startup.showCommand);
+  if (!m_seedNotSaved.empty())
+    ShowFilesNotSaved(m_seedNotSaved, frame->GetHwnd(), kCategoriesNotSetUpText);
   return 1;
 }
 

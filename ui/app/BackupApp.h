@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "BackupJob.h"
 #include "BackupSelection.h"
@@ -43,10 +44,13 @@ class CBackupApp : public CSkinApp {
   int IsCategorySelected(size_t index);
   void SetCategorySelected(size_t index, int flag);
   void MarkCategorySelected(size_t index, int flag);
-  // Both sets from their files (quick first); 1.
+  // Both sets from their stores (quick first); 1. A predefined set that
+  // could not be copied into the user's folder is told when the window is up.
   int LoadCategorySets();
-  // Both sets into their files (quick first); 1 only when both were written.
-  int SaveCategorySets();
+  // Both sets into their files (quick first): 1 when both were written;
+  // otherwise each file not written and why is added to *notSaved
+  // (AddNotSavedFile) when given.
+  int SaveCategorySets(std::wstring* notSaved = nullptr);
   // Disks, folder options and size limits of both sets and the include mode,
   // all in one new settings file (BackupOptionKeys): 1 when it is in place,
   // 0 with the old file as it was and the system's code in *error.
@@ -83,6 +87,7 @@ class CBackupApp : public CSkinApp {
   CBackupSelection m_selection;
   CCategorySelection m_categories{m_selection};
   std::unique_ptr<CBackupJob> m_job;
+  std::wstring m_seedNotSaved;
   VepObj m_stringPackage = nullptr;
   CComPointer<IUiTextSource> m_texts;
   // What is published of this object in each of its states, so that no

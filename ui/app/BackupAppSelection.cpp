@@ -62,6 +62,16 @@ void CBackupApp::MarkCategorySelected(size_t index, int flag) { m_categories.Mar
 int CBackupApp::LoadCategorySets()
 {
   CBackupJob* job = m_job.get();
+  // A set's file copied from the predefined one that could not be written
+  // is told once the window is up.
+  m_seedNotSaved.clear();
+  for (int personal = 0; personal <= 1; ++personal) {
+    std::wstring path;
+    DWORD seedError = ERROR_SUCCESS;
+    GetCategoriesXmlPath(path, personal ? kPersonalSet : kQuickSet, &seedError);
+    if (seedError != ERROR_SUCCESS)
+      AddNotSavedFile(m_seedNotSaved, path, seedError);
+  }
   LoadCategoriesXml(m_selection.quickSet, kQuickSet, job);
   LoadCategoriesXml(m_selection.personalSet, kPersonalSet, job);
   // The reader sizes the job's per-category counters to the set it read last,
@@ -75,11 +85,22 @@ int CBackupApp::LoadCategorySets()
   return 1;
 }
 
-int CBackupApp::SaveCategorySets()
+int CBackupApp::SaveCategorySets(std::wstring* notSaved)
 {
-  const int quick = WriteCategoriesXml(m_selection.quickSet, kQuickSet);
-  const int personal = WriteCategoriesXml(m_selection.personalSet, kPersonalSet);
-  return quick && personal ? 1 : 0;
+  int saved = 1;
+  for (int personal = 0; personal <= 1; ++personal) {
+    DWORD error = ERROR_SUCCESS;
+    if (WriteCategoriesXml(personal ? m_selection.personalSet : m_selection.quickSet,
+                           personal ? kPersonalSet : kQuickSet, &error))
+      continue;
+    saved = 0;
+    if (notSaved != nullptr) {
+      std::wstring path;
+      GetCategoriesXmlPath(path, personal ? kPersonalSet : kQuickSet);
+      AddNotSavedFile(*notSaved, path, error);
+    }
+  }
+  return saved;
 }
 
 int CBackupApp::SaveBackupOptions(DWORD* error)

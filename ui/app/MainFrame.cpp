@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 
 #include "BackupApp.h"
+#include "ApplicationStores.h"
 #include "DriveSettings.h"
 #include "HelpLinks.h"
 #include "ProductIdentity.h"
@@ -57,8 +58,11 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
-  if (CBackupApp* app = GetBackupApp())
-    app->SaveBackupOptions();
+  // A window that goes without being closed (the program told to end) still
+  // keeps the options; there is no window left to tell a refusal in.
+  if (!m_optionsSavedAtClose)
+    if (CBackupApp* app = GetBackupApp())
+      app->SaveBackupOptions();
   {
     CThreadMutexScope hold(m_pageLock, CThreadMutexScope::kUiThread);
     m_currentPage = -1;
@@ -197,6 +201,17 @@ LRESULT CMainFrame::OnCloseMessage(UINT, WPARAM, LPARAM, BOOL& handled)
   if (locked) {
     handled = TRUE;  // a job runs: the window stays
     return 0;
+  }
+  // The options are saved while the window can still tell a refused save;
+  // the window closes all the same (the options dialog saved them before).
+  if (CBackupApp* app = GetBackupApp()) {
+    DWORD error = ERROR_SUCCESS;
+    m_optionsSavedAtClose = app->SaveBackupOptions(&error) != 0;
+    if (!m_optionsSavedAtClose) {
+      wchar_t path[MAX_PATH] = {};
+      GetBackupSettingFilePath(path);
+      ShowFileNotSaved(path, error, m_hWindow);
+    }
   }
   handled = FALSE;
   return 0;

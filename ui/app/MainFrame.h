@@ -133,6 +133,8 @@ class CMainFrame : public CSkinMainWnd {
   CWizardPage* m_pages[kLastPage + 1] = {};
   mutable CThreadMutex m_pageLock;
   bool m_navigationEnabled = true;
+  // The options were saved as the window was closed (OnCloseMessage).
+  bool m_optionsSavedAtClose = false;
   // Codes of the internet menu items, kept for their callbacks' contexts.
   DWORD m_internetCodes[kInternetMenuItems] = {};
 };

@@ -156,8 +156,8 @@ int COptionsDlg::SaveOptions()
   // and why, and the dialog stays open with the user's changes.
   std::wstring unsaved;
   for (const CStoredFileBatch::Failure& failure : batch.Failures())
-    unsaved += L"\r\n" + failure.path + L"\r\n" + SystemErrorText(failure.error);
-  ShowMessageText((LoadUiText(kOptionsNotSavedText) + unsaved).c_str(), GetHwnd(), kMsgStyleErrorClose);
+    AddNotSavedFile(unsaved, failure.path, failure.error);
+  ShowFilesNotSaved(unsaved, GetHwnd(), kOptionsNotSavedText);
   return 0;
 }
 

@@ -139,7 +139,7 @@ int CPopupListDlg::OnEditList(VepObj, int code, intptr_t)
   if (!editor.CreateFromSkin(kAddNewCategorySkin, RECT{100, 100, 100, 100}, nullptr))
     return 0;
   if (editor.DoModal() == kDialogOk) {
-    WriteCategoriesXml(*set, IsPersonalCategorySet(set));
+    SaveCategorySetTold(*set, IsPersonalCategorySet(set), GetHwnd());
     BuildItems(*m_copy, m_rows);
     FillList();
     ShowCategoryName(*m_copy);
@@ -155,7 +155,8 @@ void CPopupListDlg::EndDialogOk()
       *m_category = *m_copy;
     SaveCheckStates(*m_category, m_rows);
   }
-  SaveApplicationCategorySets();
+  // A refused save is told; the ticks stay in memory for a later save.
+  SaveApplicationCategorySets(GetHwnd());
   CSkinDialog::EndDialogOk();
 }
 

@@ -118,13 +118,22 @@ inline std::shared_ptr<Shown> AnswerNextMessage(Answer answer)
 }
 
 // Clicks the element and waits until the message dialog it opens was
-// answered. The shown record stays unopened when no dialog came.
+// answered. The shown record stays unopened when no dialog came. A click
+// that ends the dialog it is made in (an OK that tells of a refused save,
+// then closes) posts that dialog's quit: the wait ends there and leaves it
+// for the dialog's loop.
 inline std::shared_ptr<Shown> ClickExpectingMessage(HWND window, const char* element, Answer answer)
 {
   auto shown = AnswerNextMessage(answer);
   VepTestClick(window, element);
-  WaitUntil([&] { return shown->opened && !VepTestFindWindow(kGeneralDialogSkin); }, 2000);
-  VepTestPump(50);
+  const auto quitPosted = [] {
+    MSG quit;
+    return PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+  };
+  const DWORD start = GetTickCount();
+  while (!(shown->opened && !VepTestFindWindow(kGeneralDialogSkin)) && !quitPosted() && GetTickCount() - start < 2000)
+    VepTestPump(20);
+  VepTestPump(50);  // keeps a quit for the loop it belongs to
   return shown;
 }
 

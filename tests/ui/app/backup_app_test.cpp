@@ -7,8 +7,13 @@
 #include "AppBinding.h"
 #include "CategorySet.h"
 #include "DriveSettings.h"
+#include "GeneralDialog.h"
+#include "StoredFileWrite.h"
+#include "SysUtil.h"
 #include "UiText.h"
 #include "UiTextIds.h"
+#include "../../common/ScratchFolder.h"
+#include "../../common/TestFiles.h"
 #include "../../common/TestWaits.h"
 
 namespace {
@@ -89,6 +94,68 @@ TEST(ApplicationStart, AMainWindowThatCannotBeMadeEndsTheRun)
   EXPECT_FALSE(rescued) << "the run waited for a window that does not exist";
   EXPECT_NE(result, 0) << "a failed start is not reported as success";
   EXPECT_EQ(app.GetMainWindow(), nullptr);
+}
+
+// The text of the next message dialog, answered with OK.
+std::shared_ptr<std::wstring> NextMessageText()
+{
+  auto seen = std::make_shared<std::wstring>(L"<no message>");
+  WhenWindowOpens(kGeneralDialogSkin, [seen](HWND box) {
+    *seen = ElementText(box, "view_text");
+    VepTestClick(box, "butn_ok");
+  });
+  return seen;
+}
+
+std::wstring UserStoreFile(const wchar_t* name)
+{
+  wchar_t path[MAX_PATH] = L"";
+  lstrcpynW(path, name, MAX_PATH);
+  RelocateToUserAppDataFolder(path);
+  return path;
+}
+
+// The options are saved as the window closes: a save the disk refuses is
+// told there, with the file and why, the file keeps what it held, and the
+// window closes all the same.
+TEST_F(ApplicationTest, OptionsRefusedAtCloseAreToldAndTheFileKeepsItsSettings)
+{
+  const std::wstring file = BackupSettingFile();
+  ASSERT_EQ(m_app->SaveBackupOptions(), 1);
+  const std::string before = ReadBytesOrMissing(file);
+  const std::wstring notSaved = LoadUiText(kSettingNotSavedText);
+  const auto seen = NextMessageText();
+  SetStoredWriteLimit(0);
+  SendMessageW(m_window, WM_CLOSE, 0, 0);
+  SetStoredWriteLimit(SIZE_MAX);
+  EXPECT_EQ(seen->find(notSaved), 0u) << Narrow(*seen);
+  EXPECT_NE(seen->find(file), std::wstring::npos) << Narrow(*seen);
+  EXPECT_EQ(ReadBytesOrMissing(file), before);
+  EXPECT_FALSE(IsWindow(m_window)) << "the window closes all the same";
+}
+
+// A category list that cannot be made from the predefined one (the user's
+// folder refuses the copy) is told once the window is up, naming each file.
+TEST(ApplicationStart, CategoryListsThatCannotBeMadeAreToldOnceTheWindowIsUp)
+{
+  const std::wstring quick = UserStoreFile(L"MyCategories.xml");
+  const std::wstring personal = UserStoreFile(L"MyPersonalCategories.xml");
+  DeleteFileW(quick.c_str());
+  DeleteFileW(personal.c_str());
+  const auto seen = NextMessageText();
+  CBackupApp app(MainFrameTestStartup(kMainFrameTestSkins));
+  SetStoredWriteLimit(0);
+  const int started = app.InitInstance();
+  SetStoredWriteLimit(SIZE_MAX);
+  ASSERT_EQ(started, 1);
+  EXPECT_EQ(seen->find(LoadUiText(kCategoriesNotSetUpText)), 0u) << Narrow(*seen);
+  EXPECT_NE(seen->find(quick), std::wstring::npos) << Narrow(*seen);
+  EXPECT_NE(seen->find(personal), std::wstring::npos) << Narrow(*seen);
+  EXPECT_EQ(GetFileAttributesW(quick.c_str()), INVALID_FILE_ATTRIBUTES);
+  app.ExitInstance();
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
 }
 
 class SelectionTest : public MainFrameTest {

@@ -5,6 +5,8 @@
 #include "CategorySet.h"
 #include "DialogTestSupport.h"
 #include "PopupListDlg.h"
+#include "StoredFileWrite.h"
+#include "UiTextIds.h"
 #include "../PseudoPackage.h"
 #include "../../common/ListViewTexts.h"
 #include "../../common/TestWaits.h"
@@ -136,6 +138,38 @@ TEST_F(PopupListTest, CancelLeavesTheFlagsAndTheStores)
   }
   EXPECT_EQ(ReadBytesOrMissing(UserFile(L"MyCategories.xml")), quickBefore);
   EXPECT_EQ(ReadBytesOrMissing(UserFile(L"MyPersonalCategories.xml")), personalBefore);
+}
+
+// A save the disk refuses is told, naming the file and why; the stored files
+// stay as they were and the ticks stay in memory, so the next save writes them.
+TEST_F(PopupListTest, OkWhoseSaveIsRefusedIsToldAndTheNextSaveWritesTheTicks)
+{
+  ASSERT_EQ(WriteCategoriesXml(Selection().quickSet, 0), 1);
+  ASSERT_EQ(WriteCategoriesXml(Selection().personalSet, 1), 1);
+  const std::string quickBefore = ReadBytesOrMissing(UserFile(L"MyCategories.xml"));
+  const std::string personalBefore = ReadBytesOrMissing(UserFile(L"MyPersonalCategories.xml"));
+  std::shared_ptr<Shown> shown;
+  const int result = RunPopup(&Music(), 1, [&](HWND window, CPopupListDlg& dialog) {
+    Toggle(dialog.GetListWindow(), 2);  // "Other" on
+    SetStoredWriteLimit(0);
+    shown = ClickExpectingMessage(window, "butn_ok", Answer::Ok);
+    SetStoredWriteLimit(SIZE_MAX);
+  });
+  SetStoredWriteLimit(SIZE_MAX);
+  EXPECT_EQ(result, kDialogOk);
+  ASSERT_TRUE(shown && shown->opened) << "a refused save looked like success";
+  EXPECT_EQ(shown->text.find(UiText(kSettingNotSavedText)), 0u);
+  EXPECT_NE(shown->text.find(UserFile(L"MyPersonalCategories.xml")), std::wstring::npos);
+  EXPECT_NE(shown->text.find(UserFile(L"MyCategories.xml")), std::wstring::npos);
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"MyCategories.xml")), quickBefore);
+  EXPECT_EQ(ReadBytesOrMissing(UserFile(L"MyPersonalCategories.xml")), personalBefore);
+  EXPECT_EQ(TypeFlags(Music()), (std::vector<int>{1, 1, 1, 1}));
+
+  ASSERT_EQ(RunPopup(&Music(), 1, [](HWND window, CPopupListDlg&) { VepTestClick(window, "butn_ok"); }), kDialogOk);
+  CategorySet personalFile;
+  ASSERT_EQ(LoadCategoriesXml(personalFile, 1, nullptr), 1);
+  ASSERT_EQ(personalFile.categories.size(), 2u);
+  EXPECT_EQ(TypeFlags(personalFile.categories[1]), (std::vector<int>{1, 1, 1, 1}));
 }
 
 TEST_F(PopupListTest, EditingRebuildsTheListFromTheEditedCopyAndOkTakesIt)
