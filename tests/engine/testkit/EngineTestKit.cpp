@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "ArchiveAttributes.h"
 #include "BackupJob.h"
 #include "Settings.h"
 #include "Owners.h"
@@ -242,6 +243,46 @@ std::vector<std::wstring> FilesBelow(const std::wstring& folder)
   Collect(base, L"", out);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+namespace {
+
+ScopedArchiveVolumes* g_volumes = nullptr;
+
+const ArchiveAttributeCalls kVolumeCalls = {
+    [](const wchar_t* path, DWORD attributes) {
+      ++g_volumes->clears[path];
+      if (g_volumes->Refuses(path))
+        return false;
+      if (g_volumes->Keeps(path))
+        g_volumes->kept[path] = attributes & ~FILE_ATTRIBUTE_ARCHIVE;
+      return true;
+    },
+    [](const wchar_t*, DWORD) { return 0; },
+    [](const wchar_t* path) -> DWORD {
+      const auto kept = g_volumes->kept.find(path);
+      return kept != g_volumes->kept.end() ? kept->second : (GetFileAttributesW(path) | FILE_ATTRIBUTE_ARCHIVE);
+    }};
+
+}  // namespace
+
+ScopedArchiveVolumes::ScopedArchiveVolumes(bool (*refuses)(const wchar_t*), bool (*keeps)(const wchar_t*))
+    : m_refuses(refuses), m_keeps(keeps)
+{
+  g_volumes = this;
+  SetArchiveAttributeCalls(&kVolumeCalls);
+}
+
+ScopedArchiveVolumes::~ScopedArchiveVolumes()
+{
+  SetArchiveAttributeCalls(nullptr);
+  g_volumes = nullptr;
+}
+
+void ScopedArchiveVolumes::Forget()
+{
+  clears.clear();
+  kept.clear();
 }
 
 }  // namespace testkit

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,29 @@ class ScopedEnv {
 
  private:
   std::wstring m_name;
+};
+
+// The archive-attribute calls of the run on volumes of the test's making,
+// for the object's life: `refuses(path)` (may be null) is a file that takes
+// no change of its attributes; `keeps(path)` one whose volume keeps a
+// cleared bit (elsewhere the bit reads set again at once, as on Wine's
+// drives). Every clear asked for is counted.
+class ScopedArchiveVolumes {
+ public:
+  ScopedArchiveVolumes(bool (*refuses)(const wchar_t* path), bool (*keeps)(const wchar_t* path));
+  ~ScopedArchiveVolumes();
+  ScopedArchiveVolumes(const ScopedArchiveVolumes&) = delete;
+  ScopedArchiveVolumes& operator=(const ScopedArchiveVolumes&) = delete;
+  // Forgets the clears counted so far.
+  void Forget();
+  bool Refuses(const wchar_t* path) const { return m_refuses && m_refuses(path); }
+  bool Keeps(const wchar_t* path) const { return m_keeps(path); }
+  std::map<std::wstring, int> clears;  // the clears asked for, by path
+  std::map<std::wstring, DWORD> kept;  // the attributes of each file whose cleared bit stayed
+
+ private:
+  bool (*m_refuses)(const wchar_t*);
+  bool (*m_keeps)(const wchar_t*);
 };
 
 // One recorded event: for progress events the percent and index, for the
