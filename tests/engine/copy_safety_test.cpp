@@ -137,10 +137,7 @@ TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
                                                     return true;
                                                   },
                                                   [](const wchar_t*, DWORD) { return 0; }};
-  struct Restore {
-    ~Restore() { SetArchiveAttributeCalls(nullptr); }
-  } restore;
-  SetArchiveAttributeCalls(&recording);
+  const ScopedArchiveAttributeCalls seam(recording);
   g_cleared.clear();
   const std::wstring kept = m_source + L"kept.txt", grown = m_source + L"grown.txt",
                      touched = m_source + L"touched.txt", marked = m_source + L"marked.txt";

@@ -374,10 +374,7 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
                                                     return true;
                                                   },
                                                   [](const wchar_t*, DWORD) { return 0; }};
-  struct Restore {
-    ~Restore() { SetArchiveAttributeCalls(nullptr); }
-  } restore;
-  SetArchiveAttributeCalls(&recording);
+  const ScopedArchiveAttributeCalls seam(recording);
   std::wstring missing = m_tree.root + L"gone.txt";
   TestLists lists;
   lists.Add({m_tree.files[1], missing, m_tree.files[0]});

@@ -6,23 +6,15 @@
 
 #include <ostream>
 
-#include "ArchiveAttributes.h"
 #include "BackupJob.h"
 #include "Settings.h"
 #include "Owners.h"
 #include "Paths.h"
+#include "../../common/Utf8Text.h"
 
 namespace testkit {
 
 namespace {
-
-std::wstring Widen(const std::string& text)
-{
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n);
-  return out;
-}
 
 std::wstring TestName()
 {
@@ -32,7 +24,7 @@ std::wstring TestName()
     if (c == '/')
       c = '_';
   }
-  return Widen(name);
+  return FromUtf8(name);
 }
 
 // The folders a case made fresh are removed at its end when it passed: a run
@@ -267,17 +259,12 @@ const ArchiveAttributeCalls kVolumeCalls = {
 }  // namespace
 
 ScopedArchiveVolumes::ScopedArchiveVolumes(bool (*refuses)(const wchar_t*), bool (*keeps)(const wchar_t*))
-    : m_refuses(refuses), m_keeps(keeps)
+    : m_refuses(refuses), m_keeps(keeps), m_calls(kVolumeCalls)
 {
   g_volumes = this;
-  SetArchiveAttributeCalls(&kVolumeCalls);
 }
 
-ScopedArchiveVolumes::~ScopedArchiveVolumes()
-{
-  SetArchiveAttributeCalls(nullptr);
-  g_volumes = nullptr;
-}
+ScopedArchiveVolumes::~ScopedArchiveVolumes() { g_volumes = nullptr; }
 
 void ScopedArchiveVolumes::Forget()
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../common/TestFiles.h"
+#include "ArchiveAttributes.h"
 #include "BackupEngine.h"
 #include "FixtureTree.h"
 #include "UiTextSource.h"
@@ -64,6 +65,16 @@ class ScopedEnv {
   std::wstring m_name;
 };
 
+// The attribute seam holds `calls` for the object's life; the file system's
+// calls afterwards.
+class ScopedArchiveAttributeCalls {
+ public:
+  explicit ScopedArchiveAttributeCalls(const ArchiveAttributeCalls& calls) { SetArchiveAttributeCalls(&calls); }
+  ~ScopedArchiveAttributeCalls() { SetArchiveAttributeCalls(nullptr); }
+  ScopedArchiveAttributeCalls(const ScopedArchiveAttributeCalls&) = delete;
+  ScopedArchiveAttributeCalls& operator=(const ScopedArchiveAttributeCalls&) = delete;
+};
+
 // The archive-attribute calls of the run on volumes of the test's making,
 // for the object's life: `refuses(path)` (may be null) is a file that takes
 // no change of its attributes; `keeps(path)` one whose volume keeps a
@@ -85,6 +96,7 @@ class ScopedArchiveVolumes {
  private:
   bool (*m_refuses)(const wchar_t*);
   bool (*m_keeps)(const wchar_t*);
+  ScopedArchiveAttributeCalls m_calls;
 };
 
 // One recorded event: for progress events the percent and index, for the
