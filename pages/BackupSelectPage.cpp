@@ -175,17 +175,20 @@ void CBackupSelectPage::OnNext()
 
 void CBackupSelectPage::OnBack() { m_frame->ShowPage(m_scheduleMode ? kPageScheduleBackup : kPageHome); }
 
-void CBackupSelectPage::OnCancel()
+void CancelBackupChoices(CMainFrame* frame, bool scheduleMode, CBackupSelectPage* selection)
 {
   if (CBackupJob* job = GetBackupAppJob())
     job->RequestStop();
-  if (m_scheduleMode) {
-    m_frame->ShowPage(kPageScheduleBackup);
+  if (scheduleMode) {
+    frame->ShowPage(kPageScheduleBackup);
     return;
   }
-  m_frame->ShowPage(kPageHome);
-  DropSelection();
+  frame->ShowPage(kPageHome);
+  if (selection)
+    selection->DropSelection();
 }
+
+void CBackupSelectPage::OnCancel() { CancelBackupChoices(m_frame, m_scheduleMode != 0, this); }
 
 void CBackupSelectPage::DropSelection()
 {

@@ -83,3 +83,8 @@ class CScheduleBackupSelectPage : public CBackupSelectPage {
  public:
   CScheduleBackupSelectPage(CMainFrame* frame, VepObj pageHost, VepObj pageRoot, VepObj homePanel);
 };
+
+// Cancel on a page of the advanced backup's choices: the job's search stops
+// and the wizard goes back where the backup began, the schedule page or home
+// (where `selection`, when there is one, drops its checks).
+void CancelBackupChoices(CMainFrame* frame, bool scheduleMode, CBackupSelectPage* selection);

@@ -87,17 +87,8 @@ void CBackupSettingsPage::SetUpControls()
 {
   if (!m_pageRoot)
     return;
-  m_handlers.Add("butn_cancel", VEP_EVENT_CLICK, [this](VepObj, intptr_t) {
-    if (CBackupJob* job = GetBackupAppJob())
-      job->RequestStop();
-    if (m_scheduleMode) {
-      m_frame->ShowPage(kPageScheduleBackup);
-      return;
-    }
-    m_frame->ShowPage(kPageHome);
-    if (CBackupSelectPage* selection = GetSelectionPage())
-      selection->DropSelection();
-  });
+  m_handlers.Add("butn_cancel", VEP_EVENT_CLICK,
+                 [this](VepObj, intptr_t) { CancelBackupChoices(m_frame, m_scheduleMode != 0, GetSelectionPage()); });
   m_handlers.Add("butn_back", VEP_EVENT_CLICK, [this](VepObj, intptr_t) {
     m_frame->ShowPage(m_scheduleMode ? kPageScheduleBackupSelect : kPageBackupSelect);
   });

@@ -31,15 +31,9 @@ int wmain(int argc, wchar_t** argv)
   for (const Store& store : Stores()) {
     for (const CraftedAttack& attack : CraftedAttacks()) {
       const std::string bytes = attack.bytes(store, 7);
-      std::vector<double> times;
-      StoreReading reading;
-      for (int round = 0; round < rounds; ++round) {
-        TestFolder folder;
-        reading = store.read(folder, bytes);
-        times.push_back(reading.ms);
-      }
-      std::printf("| %s | %s | %zu | %.1f | %s |\n", store.name, attack.name, bytes.size(), Median(times),
-                  reading.taken ? "READ (fault)" : store.whatItDoes);
+      const ReadingRounds read = ReadInRounds(store, bytes, rounds);
+      std::printf("| %s | %s | %zu | %.1f | %s |\n", store.name, attack.name, bytes.size(), read.medianMs,
+                  read.last.taken ? "READ (fault)" : store.whatItDoes);
       std::fflush(stdout);
     }
   }

@@ -21,16 +21,9 @@ int wmain(int argc, wchar_t** argv)
   for (const Store& store : Stores()) {
     for (const Attack& attack : Attacks()) {
       const std::string bytes = AttackBytes(store, attack);
-      std::vector<double> times;
-      StoreReading reading;
-      for (int round = 0; round < rounds; ++round) {
-        TestFolder folder;
-        reading = store.read(folder, bytes);
-        times.push_back(reading.ms);
-      }
-      std::sort(times.begin(), times.end());
-      std::printf("| %s | %s | %.1f | %s |\n", store.name, attack.name, times[times.size() / 2],
-                  reading.taken ? (attack.refused ? "READ (fault)" : "read") : store.whatItDoes);
+      const ReadingRounds read = ReadInRounds(store, bytes, rounds);
+      std::printf("| %s | %s | %.1f | %s |\n", store.name, attack.name, read.medianMs,
+                  read.last.taken ? (attack.refused ? "READ (fault)" : "read") : store.whatItDoes);
       std::fflush(stdout);
     }
   }

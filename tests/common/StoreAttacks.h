@@ -16,6 +16,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -241,6 +242,26 @@ inline const std::vector<Store>& Stores()
       {"filter file", "not loaded", true, L"FILTERS", FilterDocument, L"<FILTER/>", ReadFilters},
   };
   return stores;
+}
+
+// The store's reading of the bytes in rounds, each in a fresh folder: the
+// last round's reading and the median of the rounds' times.
+struct ReadingRounds {
+  StoreReading last;
+  double medianMs = 0;
+};
+inline ReadingRounds ReadInRounds(const Store& store, const std::string& bytes, int rounds)
+{
+  std::vector<double> times;
+  ReadingRounds result;
+  for (int round = 0; round < rounds; ++round) {
+    TestFolder folder;
+    result.last = store.read(folder, bytes);
+    times.push_back(result.last.ms);
+  }
+  std::sort(times.begin(), times.end());
+  result.medianMs = times[times.size() / 2];
+  return result;
 }
 
 // One attack: the declaration type, the field and how many extra records.

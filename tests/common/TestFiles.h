@@ -73,6 +73,20 @@ inline std::string ReadBytes(const std::wstring& path) { return ReadWholeFile(pa
 // the checks that tell an empty file from none.
 inline std::string ReadBytesOrMissing(const std::wstring& path) { return ReadWholeFile(path).value_or("<missing>"); }
 
+// Writes the bytes as the whole file (made or emptied first); false when
+// the file cannot be opened or not every byte was written.
+inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes)
+{
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD written = 0;
+  const bool ok =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  CloseHandle(file);
+  return ok;
+}
+
 // The ways another program holds a file so that this one cannot read it now.
 struct FileHolder {
   const char* how;

@@ -169,10 +169,7 @@ TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
                                                     return true;
                                                   },
                                                   [](const wchar_t*, DWORD) { return 0; }};
-  struct Restore {
-    ~Restore() { SetArchiveAttributeCalls(nullptr); }
-  } restore;
-  SetArchiveAttributeCalls(&recording);
+  const ScopedArchiveAttributeCalls seam(recording);
   g_cleared.clear();
   const std::wstring kept = m_source + L"kept.txt", grown = m_source + L"grown.txt",
                      touched = m_source + L"touched.txt", marked = m_source + L"marked.txt";
@@ -221,29 +218,11 @@ TEST_F(CopySafetyTest, ArchiveBitIsClearedOnlyOnFilesUnchangedSinceTheirCopy)
 // The archive pass through the seam: files named "refuses" do not take the
 // change (no right to write their attributes); on the volume of "gone*"
 // files a cleared bit reads set again, as on Wine's drives.
-std::map<std::wstring, int> g_clearCalls;
-std::map<std::wstring, DWORD> g_clearedNow;
 TEST_F(CopySafetyTest, AFileThatRefusesTheClearLeavesItsBitAndTheVolumeIsStillCleared)
 {
   ScopedSettings settings(kPlainSettings);
-  static const ArchiveAttributeCalls calls = {
-      [](const wchar_t* path, DWORD attributes) {
-        ++g_clearCalls[path];
-        if (wcsstr(path, L"refuses"))
-          return false;
-        if (!wcsstr(path, L"gone"))
-          g_clearedNow[path] = attributes & ~FILE_ATTRIBUTE_ARCHIVE;
-        return true;
-      },
-      [](const wchar_t*, DWORD) { return 0; },
-      [](const wchar_t* path) -> DWORD {
-        const auto cleared = g_clearedNow.find(path);
-        return cleared != g_clearedNow.end() ? cleared->second : (GetFileAttributesW(path) | FILE_ATTRIBUTE_ARCHIVE);
-      }};
-  struct Restore {
-    ~Restore() { SetArchiveAttributeCalls(nullptr); }
-  } restore;
-  SetArchiveAttributeCalls(&calls);
+  ScopedArchiveVolumes volumes([](const wchar_t* path) { return wcsstr(path, L"refuses") != nullptr; },
+                               [](const wchar_t* path) { return !wcsstr(path, L"gone"); });
   const struct {
     const char* what;
     std::vector<std::wstring> names;  // in copy order
@@ -267,19 +246,18 @@ TEST_F(CopySafetyTest, AFileThatRefusesTheClearLeavesItsBitAndTheVolumeIsStillCl
       paths.push_back(source + name);
     }
     lists.Add(paths);
-    g_clearCalls.clear();
-    g_clearedNow.clear();
+    volumes.Forget();
     CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0);
     ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
     std::vector<std::wstring> cleared;
-    for (const auto& now : g_clearedNow)
+    for (const auto& now : volumes.kept)
       cleared.push_back(now.first.substr(source.size()));
     EXPECT_EQ(cleared, c.cleared);
     EXPECT_EQ(engine.ArchivePassedOver(), c.passedOver);
     // Every file was tried until the volume was known not to keep a clear.
     if (c.passedOver.empty()) {
       for (const std::wstring& path : paths)
-        EXPECT_EQ(g_clearCalls[path], 1) << std::string(path.begin(), path.end());
+        EXPECT_EQ(volumes.clears[path], 1) << std::string(path.begin(), path.end());
     }
   }
 }

@@ -374,10 +374,7 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
                                                     return true;
                                                   },
                                                   [](const wchar_t*, DWORD) { return 0; }};
-  struct Restore {
-    ~Restore() { SetArchiveAttributeCalls(nullptr); }
-  } restore;
-  SetArchiveAttributeCalls(&recording);
+  const ScopedArchiveAttributeCalls seam(recording);
   std::wstring missing = m_tree.root + L"gone.txt";
   TestLists lists;
   lists.Add({m_tree.files[1], missing, m_tree.files[0]});
@@ -399,30 +396,11 @@ TEST_F(CopyEngineTest, ArchiveAttributesOfCopiedSourcesAreClearedAfterACompleteR
 std::wstring g_categoriesFolder;
 // Two volumes through the attribute seam: S: keeps a cleared bit, D: does
 // not (as Wine's drives: the bit reads set again at once).
-std::map<std::wstring, int> g_clears;
-std::map<std::wstring, DWORD> g_keptAttributes;
 TEST_F(CopyEngineTest, AVolumeThatDoesNotKeepAClearedBitIsPassedOverAfterItsFirstFile)
 {
   ScopedSettings settings(kPlainSettings);
   m_tree = MakeSourceTree();
-  static const ArchiveAttributeCalls volumes = {
-      [](const wchar_t* path, DWORD attributes) {
-        ++g_clears[path];
-        if (path[0] == L'S')
-          g_keptAttributes[path] = attributes & ~FILE_ATTRIBUTE_ARCHIVE;
-        return true;
-      },
-      [](const wchar_t*, DWORD) { return 0; },
-      [](const wchar_t* path) -> DWORD {
-        const auto kept = g_keptAttributes.find(path);
-        return kept != g_keptAttributes.end() ? kept->second : (GetFileAttributesW(path) | FILE_ATTRIBUTE_ARCHIVE);
-      }};
-  struct Restore {
-    ~Restore() { SetArchiveAttributeCalls(nullptr); }
-  } restore;
-  SetArchiveAttributeCalls(&volumes);
-  g_clears.clear();
-  g_keptAttributes.clear();
+  ScopedArchiveVolumes volumes(nullptr, [](const wchar_t* path) { return path[0] == L'S'; });
   const std::wstring other = FreshFolder(L'D', L".src");
   const std::wstring d1 = other + L"one.txt", d2 = other + L"two.txt", d3 = other + L"sub\\three.txt";
   for (const std::wstring& file : {d1, d2, d3})
@@ -433,10 +411,10 @@ TEST_F(CopyEngineTest, AVolumeThatDoesNotKeepAClearedBitIsPassedOverAfterItsFirs
   CBackupEngine engine(&lists.lists, (FreshFolder(L'D') + L"A").c_str(), L"", 0);
   ASSERT_EQ(engine.Run(nullptr), kEngineSucceeded);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(g_clears[m_tree.files[i]], 1) << i;
-  EXPECT_EQ(g_clears[d1], 1);
-  EXPECT_EQ(g_clears.count(d2), 0u);
-  EXPECT_EQ(g_clears.count(d3), 0u);
+    EXPECT_EQ(volumes.clears[m_tree.files[i]], 1) << i;
+  EXPECT_EQ(volumes.clears[d1], 1);
+  EXPECT_EQ(volumes.clears.count(d2), 0u);
+  EXPECT_EQ(volumes.clears.count(d3), 0u);
   EXPECT_EQ(engine.ArchivePassedOver(), std::vector<std::wstring>{L"D:"});
 }
 

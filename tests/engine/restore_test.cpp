@@ -40,6 +40,16 @@ class RestoreLauncherTest : public ::testing::Test {
     m_record = m_folder + L"started.txt";
     m_env = std::make_unique<ScopedEnv>(L"UV_FALDOR_LOG", m_record);
   }
+  // Starts the program for "E:\x.DUD" from a target that holds no kit and
+  // ends it again; what the program recorded in `started`.
+  void LaunchFromAFolderWithoutTheKit(std::string& started)
+  {
+    std::wstring target = m_folder + L"Lost kit";
+    CreateDirectoryW(target.c_str(), nullptr);
+    ASSERT_EQ(LaunchRestoreProgram(target.c_str(), L"E:\\x.DUD"), 1);
+    started = WaitForRecord(m_record);
+    EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
+  }
   std::wstring m_folder, m_record;
   std::unique_ptr<ScopedEnv> m_env;
 };
@@ -62,11 +72,8 @@ TEST_F(RestoreLauncherTest, StartsTheKitInTheTargetFromThere)
 
 TEST_F(RestoreLauncherTest, FallsBackToTheProgramFolder)
 {
-  std::wstring target = m_folder + L"Lost kit";
-  CreateDirectoryW(target.c_str(), nullptr);
-  ASSERT_EQ(LaunchRestoreProgram(target.c_str(), L"E:\\x.DUD"), 1);
-  std::string started = WaitForRecord(m_record);
-  EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
+  std::string started;
+  ASSERT_NO_FATAL_FAILURE(LaunchFromAFolderWithoutTheKit(started));
   EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
   EXPECT_NE(started.find(" /F:\"E:\\x.DUD\""), std::string::npos) << started;
 }
@@ -78,11 +85,8 @@ TEST_F(RestoreLauncherTest, TheRecordReplacesALinkAtItsName)
   const std::wstring victim = FreshFolder(L'D', L"-elsewhere") + L"notes.txt";
   WriteBytes(victim, "the user's own file");
   ASSERT_TRUE(host_links::MakeLink(m_record, victim)) << "not under Wine?";
-  std::wstring target = m_folder + L"Lost kit";
-  CreateDirectoryW(target.c_str(), nullptr);
-  ASSERT_EQ(LaunchRestoreProgram(target.c_str(), L"E:\\x.DUD"), 1);
-  std::string started = WaitForRecord(m_record);
-  EXPECT_TRUE(restoretest::CloseRestorePrograms(true));
+  std::string started;
+  ASSERT_NO_FATAL_FAILURE(LaunchFromAFolderWithoutTheKit(started));
   EXPECT_NE(started.find("module=P:\\uFaldor.exe"), std::string::npos) << started;
   EXPECT_EQ(ReadBytes(victim), "the user's own file");
   host_links::RemoveLinksBelow(m_folder);

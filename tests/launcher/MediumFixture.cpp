@@ -1,5 +1,6 @@
 #include "MediumFixture.h"
 #include "../common/TestWaits.h"
+#include "../common/Utf8Text.h"
 
 #include <algorithm>
 #include <sstream>
@@ -10,16 +11,6 @@ const wchar_t* const kInstallers[] = {
     L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe", L"HV\\setup.exe",    L"HVBackup\\setup.exe",
     L"google\\googleinstaller.exe",  L"Acrobat\\setup.exe",          L"viewers\\pdf.exe", L"viewers\\web.exe",
 };
-
-std::wstring Wide(const std::string& bytes)
-{
-  if (bytes.empty())
-    return std::wstring();
-  const int size = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  std::wstring text(static_cast<size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
-  return text;
-}
 
 void RemoveTree(const std::wstring& path)
 {
@@ -126,9 +117,9 @@ std::vector<RecorderRun> FakeMedium::Runs(const std::wstring& relativeProgram) c
     const std::string key = line.substr(0, equals);
     const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
     if (key == "cmdline")
-      run.commandLine = Wide(value);
+      run.commandLine = FromUtf8(value);
     else if (key == "cwd")
-      run.currentFolder = Wide(value);
+      run.currentFolder = FromUtf8(value);
     else if (key == "show")
       run.show = std::stoi(value);
     else if (key == "pid")

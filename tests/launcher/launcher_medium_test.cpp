@@ -285,6 +285,21 @@ TEST_P(LauncherOnMedium, QuitReplacesALinkAtTheAutorunFileAndKeepsWhatItLeadsTo)
   ::DeleteFileW(elsewhere.c_str());
 }
 
+// Waits for the launcher's message box, checks its title and text and
+// answers OK; the box in `shown`.
+void AnswerInstallerMessage(const LauncherProcess& run, const wchar_t* text, HWND* shown = nullptr)
+{
+  HWND box = run.WaitForMessageBox(kTimeout);
+  ASSERT_NE(box, nullptr);
+  wchar_t title[128] = {};
+  ::GetWindowTextW(box, title, 128);
+  EXPECT_STREQ(title, L"HV Software Installer");
+  EXPECT_EQ(MessageBoxText(box), text);
+  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  if (shown)
+    *shown = box;
+}
+
 struct QuitFailureCase {
   const char* name;
   const wchar_t* removed;  // relative to the drive: a file taken away first, or null
@@ -313,13 +328,7 @@ TEST_P(LauncherOnMedium, QuitWithoutACopyKeepsTheAutorunFileAndEnds)
     LauncherProcess run;
     ASSERT_NO_FATAL_FAILURE(StartLauncherAndClickQuit(run));
     if (failure.message) {
-      HWND box = run.WaitForMessageBox(kTimeout);
-      ASSERT_NE(box, nullptr);
-      wchar_t title[128] = {};
-      ::GetWindowTextW(box, title, 128);
-      EXPECT_STREQ(title, L"HV Software Installer");
-      EXPECT_EQ(MessageBoxText(box), failure.message);
-      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      ASSERT_NO_FATAL_FAILURE(AnswerInstallerMessage(run, failure.message));
     }
     DWORD exitCode = 1;
     ASSERT_TRUE(run.WaitForExit(kTimeout, &exitCode));
@@ -379,13 +388,8 @@ TEST_P(LauncherOnMedium, FailedLaunchesAreShownAndTheDialogStays)
       ASSERT_TRUE(::DeleteFileW(medium->Path(failure.removed).c_str()));
     }
     ClickAt(dialog, Centre(ControlClientRect(dialog, failure.control)));
-    HWND box = launcher.WaitForMessageBox(kTimeout);
-    ASSERT_NE(box, nullptr);
-    wchar_t title[128] = {};
-    ::GetWindowTextW(box, title, 128);
-    EXPECT_STREQ(title, L"HV Software Installer");
-    EXPECT_EQ(MessageBoxText(box), failure.message);
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AnswerInstallerMessage(launcher, failure.message, &box));
     WaitUntil([&] { return !::IsWindow(box); }, kTimeout);
     EXPECT_FALSE(::IsWindow(box));
     EXPECT_TRUE(launcher.IsRunning());

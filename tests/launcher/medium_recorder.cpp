@@ -8,20 +8,7 @@
 
 #include <string>
 
-namespace {
-
-std::string Utf8(const std::wstring& text)
-{
-  if (text.empty())
-    return std::string();
-  const int size =
-      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
-
-}  // namespace
+#include "../common/Utf8Text.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
@@ -34,8 +21,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
   ::GetStartupInfoW(&startup);
   const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
 
-  std::string record = "cmdline=" + Utf8(::GetCommandLineW()) + "\n";
-  record += "cwd=" + Utf8(folder) + "\n";
+  std::string record = "cmdline=" + ToUtf8(::GetCommandLineW()) + "\n";
+  record += "cwd=" + ToUtf8(folder) + "\n";
   record += "show=" + std::to_string(show) + "\n";
   record += "pid=" + std::to_string(::GetCurrentProcessId()) + "\n";
   record += "end\n";

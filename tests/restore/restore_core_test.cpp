@@ -56,6 +56,32 @@ void MakeBackup(const std::wstring& target, const std::wstring& setFile, const s
   ASSERT_TRUE(WriteSet(setFile, L"Holiday", saveTo));
 }
 
+// A folder of this process's own on D: for a crafted tree: such a tree
+// cannot be removed by a Windows program, and a run after this one in the
+// same prefix finds it.
+std::wstring OwnCraftedFolder()
+{
+  return FreshFolder(L'D') + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L"\\";
+}
+
+// The indexes of the listed files (not the folders), as a user who chose all
+// of them gives them.
+std::vector<int> FileEntries(const CBackupContents& contents)
+{
+  std::vector<int> files;
+  for (size_t i = 0; i < contents.Entries().size(); ++i) {
+    if (!contents.Entries()[i].folder)
+      files.push_back(static_cast<int>(i));
+  }
+  return files;
+}
+
+// Answers no to every question of replacing a file.
+class NoQuestions : public RestoreSink {
+  ReplaceAnswer AskReplace(const ReplaceQuestion&) override { return ReplaceAnswer::No; }
+  void OnProgress(int, int, const RestoreItem&) override {}
+};
+
 std::vector<std::string> Listing(const CBackupContents& contents)
 {
   std::vector<std::string> lines;
@@ -398,8 +424,7 @@ TEST(RestorePathsTest, DirectionMarksAreSpelledOut)
 // behind them is read; the rest restores.
 TEST(RestoreLinksTest, NothingIsReadThroughALinkPutThereBeforeOrAfterTheListing)
 {
-  const std::wstring drive =
-      FreshFolder(L'D') + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L"\\";
+  const std::wstring drive = OwnCraftedFolder();
   CHostTreeRemover remover(drive);
   const std::wstring target = drive + L"Backup\\";
   MakeBackup(target, target + L"set.DUD", target);
@@ -415,11 +440,7 @@ TEST(RestoreLinksTest, NothingIsReadThroughALinkPutThereBeforeOrAfterTheListing)
 
   CBackupContents contents;
   ASSERT_EQ(contents.Load((target + L"set.DUD").c_str()), BackupLoad::Loaded);
-  std::vector<int> files;
-  for (size_t i = 0; i < contents.Entries().size(); ++i) {
-    if (!contents.Entries()[i].folder)
-      files.push_back(static_cast<int>(i));
-  }
+  const std::vector<int> files = FileEntries(contents);
   const std::wstring out = FreshFolder(L'E') + L"Out";
   const RestorePlan plan = MakeRestorePlan(contents, files, {}, true, out);
   // After the listing: the folder goes aside and a link to outside takes its name.
@@ -428,10 +449,7 @@ TEST(RestoreLinksTest, NothingIsReadThroughALinkPutThereBeforeOrAfterTheListing)
   ASSERT_EQ(ReadBytes(target + L"C\\swap\\secret.txt"), "on no drive");
 
   std::atomic<bool> stop{false};
-  class NoQuestions : public RestoreSink {
-    ReplaceAnswer AskReplace(const ReplaceQuestion&) override { return ReplaceAnswer::No; }
-    void OnProgress(int, int, const RestoreItem&) override {}
-  } sink;
+  NoQuestions sink;
   const RestoreOutcome outcome = RunRestore(plan.items, sink, stop, plan.leftOut);
   std::vector<std::string> failed;
   for (const RestoreFailure& failure : outcome.failures)
@@ -452,10 +470,7 @@ TEST(RestoreLinksTest, NothingIsReadThroughALinkPutThereBeforeOrAfterTheListing)
 // outside the mirror is listed, read or written.
 TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
 {
-  // A folder of this process's own: a crafted tree cannot be removed by a
-  // Windows program, and a run after this one in the same prefix finds it.
-  const std::wstring drive =
-      FreshFolder(L'D') + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L"\\";
+  const std::wstring drive = OwnCraftedFolder();
   CHostTreeRemover remover(drive);
   const std::wstring target = drive + L"Backup\\";
   MakeBackup(target, target + L"set.DUD", target);
@@ -512,20 +527,14 @@ TEST(BackupContentsTest, CraftedEntriesAreLeftOutWithTheirReason)
   // failures with their reason, and nothing lands beside the folder.
   const std::wstring outDrive = FreshFolder(L'E');
   const std::wstring out = outDrive + L"Out\\Deep";
-  std::vector<int> all, allLeftOut;
-  for (size_t i = 0; i < contents.Entries().size(); ++i) {
-    if (!contents.Entries()[i].folder)
-      all.push_back(static_cast<int>(i));
-  }
+  const std::vector<int> all = FileEntries(contents);
+  std::vector<int> allLeftOut;
   for (size_t i = 0; i < contents.LeftOut().size(); ++i)
     allLeftOut.push_back(static_cast<int>(i));
   const RestorePlan plan = MakeRestorePlan(contents, all, allLeftOut, true, out);
   EXPECT_EQ(plan.items.size(), 6u);
   std::atomic<bool> stop{false};
-  class NoQuestions : public RestoreSink {
-    ReplaceAnswer AskReplace(const ReplaceQuestion&) override { return ReplaceAnswer::No; }
-    void OnProgress(int, int, const RestoreItem&) override {}
-  } sink;
+  NoQuestions sink;
   const RestoreOutcome outcome = RunRestore(plan.items, sink, stop, plan.leftOut);
   EXPECT_EQ(outcome.restored, 6);
   EXPECT_EQ(outcome.total, 14);
@@ -891,11 +900,7 @@ TEST(BackupContentsTest, PathsLongerThanMaxPathAreListedAndRestored)
   ASSERT_TRUE(WriteSet(deep + L"set.DUD", L"Long"));
   CBackupContents contents;
   ASSERT_EQ(contents.Load((deep + L"set.DUD").c_str()), BackupLoad::Loaded);
-  std::vector<int> files;
-  for (size_t i = 0; i < contents.Entries().size(); ++i) {
-    if (!contents.Entries()[i].folder)
-      files.push_back(static_cast<int>(i));
-  }
+  const std::vector<int> files = FileEntries(contents);
   EXPECT_EQ(files.size(), 2u);
   EXPECT_TRUE(contents.LeftOut().empty());
   const std::wstring out = FreshFolder(L'E') + std::wstring(120, L'o');
@@ -987,11 +992,7 @@ TEST(BackupContentsTest, NamesOfDotsAndBlanksAndDottedDevicesRestoreUnderTheirOw
   ASSERT_EQ(contents.Load((backup + L"set.DUD").c_str()), BackupLoad::Loaded);
   for (const LeftOutEntry& entry : contents.LeftOut())
     ADD_FAILURE() << "left out: " << Narrow(entry.relative) << " reason " << static_cast<int>(entry.reason);
-  std::vector<int> files;
-  for (size_t i = 0; i < contents.Entries().size(); ++i) {
-    if (!contents.Entries()[i].folder)
-      files.push_back(static_cast<int>(i));
-  }
+  const std::vector<int> files = FileEntries(contents);
   EXPECT_EQ(files.size(), expected.size());
 
   const struct {
@@ -1063,11 +1064,7 @@ TEST(BackupContentsTest, AFileThatNamesNoShareIsLeftOut)
   WriteBytes(target + L"server\\a.txt", "no share");
   CBackupContents contents;
   ASSERT_EQ(contents.Load((target + L"set.DUD").c_str()), BackupLoad::Loaded);
-  std::vector<int> files;
-  for (size_t i = 0; i < contents.Entries().size(); ++i) {
-    if (!contents.Entries()[i].folder)
-      files.push_back(static_cast<int>(i));
-  }
+  const std::vector<int> files = FileEntries(contents);
   const RestorePlan plan = MakeRestorePlan(contents, files, {}, false, L"");
   EXPECT_EQ(plan.items.size(), 4u);
   ASSERT_EQ(plan.leftOut.size(), 1u);

@@ -115,6 +115,11 @@ std::wstring CommandLineFor(const StoredProject& project, const std::wstring& fo
          L"\"";
 }
 
+std::wstring CommandLineWithoutFolder(const StoredProject& project)
+{
+  return L"/ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\"";
+}
+
 void RemoveScheduleList()
 {
   wchar_t path[MAX_PATH] = L"";

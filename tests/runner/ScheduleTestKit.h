@@ -47,6 +47,8 @@ std::wstring NewGuidText();
 
 // The switches of a scheduled run, as its starters write them.
 std::wstring CommandLineFor(const StoredProject& project, const std::wstring& folder);
+// The same without a folder: the run goes to the project's destination.
+std::wstring CommandLineWithoutFolder(const StoredProject& project);
 
 // The user's schedule list: removed, one schedule added, one read back.
 void RemoveScheduleList();

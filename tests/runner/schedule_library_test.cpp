@@ -118,6 +118,21 @@ class ScheduleLibrary : public LibraryCase {
     return project;
   }
 
+  // The same with one photo on the drive, "a.jpg".
+  StoredProject ScheduledWithAPhoto()
+  {
+    WriteBytes(m_source + L"a.jpg", "photo a");
+    return Scheduled();
+  }
+
+  // Expects the result of the project's last run in the schedule list.
+  static void ExpectLastResult(const StoredProject& project, int result)
+  {
+    ScheduleRecord record;
+    ASSERT_TRUE(ReadSchedule(project.key, record));
+    EXPECT_EQ(record.lastResult, result);
+  }
+
   void WriteManyFiles(int count, size_t size)
   {
     for (int i = 0; i < count; ++i)
@@ -454,8 +469,7 @@ TEST_F(ScheduleLibrary, ProgressShowsTheSearchThenEachCopiedFile)
 // the library never throws it away.
 TEST_F(ScheduleLibrary, StopSetWhenTheRunBeginsEndsItBeforeAnythingIsTouched)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
+  StoredProject project = ScheduledWithAPhoto();
   NamedEvent stop(project.stopId);
   SetEvent(stop.Get());
   Caller caller;
@@ -474,24 +488,20 @@ TEST_F(ScheduleLibrary, StopSetWhenTheRunBeginsEndsItBeforeAnythingIsTouched)
 
 TEST_F(ScheduleLibrary, RunWithoutCallbacksOrFolderGoesToTheProjectsDestination)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
-  const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\"";
+  StoredProject project = ScheduledWithAPhoto();
+  const std::wstring line = CommandLineWithoutFolder(project);
   ASSERT_EQ(Run(line, nullptr), 1);
   // The project's destination is "D:\unused" and its name "Nightly".
   const std::wstring target = L"D:\\unused\\Nightly";
   EXPECT_EQ(ReadBytes(target + L"\\W\\" + m_source.substr(3) + L"a.jpg"), "photo a");
   RemoveTree(L"D:\\unused");
-  ScheduleRecord record;
-  ASSERT_TRUE(ReadSchedule(project.key, record));
-  EXPECT_EQ(record.lastResult, kScheduleRunSucceeded);
+  ExpectLastResult(project, kScheduleRunSucceeded);
 }
 
 TEST_F(ScheduleLibrary, AnExistingEmptyFolderWithTheBackupsNameIsUsedAsItIs)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
-  const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\"";
+  StoredProject project = ScheduledWithAPhoto();
+  const std::wstring line = CommandLineWithoutFolder(project);
   // The project's destination "D:\unused" holds an empty "Nightly".
   const std::wstring target = L"D:\\unused\\Nightly";
   RemoveTree(L"D:\\unused");
@@ -507,8 +517,7 @@ TEST_F(ScheduleLibrary, AnExistingEmptyFolderWithTheBackupsNameIsUsedAsItIs)
 
 TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
+  StoredProject project = ScheduledWithAPhoto();
   // The project file keeps its GUID as its prjID.
   std::wstring log;
   ASSERT_TRUE(GetScheduleLogFilePath(project.prjId.c_str(), log));
@@ -525,8 +534,7 @@ TEST_F(ScheduleLibrary, RunWithoutAScheduleKeyLeavesItsLogUnderTheProjectsGuid)
 
 TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
+  StoredProject project = ScheduledWithAPhoto();
   // A file where the target's parent folder would be: nothing can be copied.
   WriteBytes(m_destination + L"blocked", "in the way");
   const std::wstring target = m_destination + L"blocked\\Nightly";
@@ -536,15 +544,12 @@ TEST_F(ScheduleLibrary, TargetThatCannotBeMadeIsAFailedRun)
   EXPECT_EQ(block.result, kScheduleRunFailed);
   EXPECT_EQ(ReadBytes(m_source + L"a.jpg"), "photo a");
   EXPECT_EQ(ReadBytes(m_destination + L"blocked"), "in the way");
-  ScheduleRecord record;
-  ASSERT_TRUE(ReadSchedule(project.key, record));
-  EXPECT_EQ(record.lastResult, kScheduleRunFailed);
+  ExpectLastResult(project, kScheduleRunFailed);
 }
 
 TEST_F(ScheduleLibrary, RunFolderMadeForTheRunIsUsedAsItIs)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
+  StoredProject project = ScheduledWithAPhoto();
   // The run-now page makes the run's folder and keeps its marker open in it.
   MakeFolders(m_target);
   const std::wstring marker = m_target + L"\\~TovTFR.~$TovelinBackupTFR$";
@@ -562,8 +567,7 @@ TEST_F(ScheduleLibrary, RunFolderMadeForTheRunIsUsedAsItIs)
 
 TEST_F(ScheduleLibrary, StoppedRunLeavesTheEarlierBackupInItsFolderAlone)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
+  StoredProject project = ScheduledWithAPhoto();
   Caller first;
   ScheduleRunCallbacks block = first.Block();
   ASSERT_EQ(Run(CommandLineFor(project, m_target), &block), 1);
@@ -596,8 +600,7 @@ TEST_F(ScheduleLibrary, StoppedRunLeavesTheEarlierBackupInItsFolderAlone)
 
 TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
+  StoredProject project = ScheduledWithAPhoto();
   const std::wstring broken = m_stores + L"broken.xml";
   WriteBytes(broken, "<Project prjID=");
   const std::wstring key = L"\" /PrjGUID:\"" + project.key + L"\" /Folder:\"" + m_target + L"\"";
@@ -636,8 +639,7 @@ TEST_F(ScheduleLibrary, UnusableCommandLineOrProjectRunsNothing)
 
 TEST_F(ScheduleLibrary, ASecondStartWhileTheProjectRunsBacksUpNothingAndLeavesItsEventsAlone)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
+  StoredProject project = ScheduledWithAPhoto();
   NamedEvent running(project.prjId);
   NamedEvent stop(project.stopId);
   {
@@ -717,8 +719,7 @@ TEST_F(ScheduleLibrary, FilesWithPathsLongerThanMaxPathAreCopied)
 
 TEST_F(ScheduleLibrary, ATargetInsideAnEarlierBackupIsRefused)
 {
-  WriteBytes(m_source + L"a.jpg", "photo a");
-  StoredProject project = Scheduled();
+  StoredProject project = ScheduledWithAPhoto();
   const std::wstring old = m_destination + L"Old";
   WriteBytes(old + L"\\TovBackupedFlag", "");
   WriteBytes(old + L"\\2026-12-01 10-00-00.DUD", "<BACKUP/>");

@@ -152,6 +152,50 @@ TEST(SchedulePlugins, LoadsTheFolderModulesWithoutTouchingTheCurrentFolderOrPath
   EXPECT_EQ(LoadedScheduleModePluginCount(), 0u);
 }
 
+// A fresh category project of the S: drive, with its stop event held as the
+// schedule list holds it.
+struct HeldNightlyProject {
+  ScopedCom com;
+  const std::wstring folder = FreshFolder(L'S');
+  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
+  NamedEvent stop{project.stopId};
+  std::wstring CommandLine() const { return CommandLineFor(project, L"D:\\x"); }
+};
+
+// A first start's run, on a thread of its own: it holds the project's run
+// lock from the object's making until LetGo.
+class FirstRunHoldingTheLock {
+ public:
+  explicit FirstRunHoldingTheLock(const std::wstring& stopId)
+      : m_thread([this, stopId] {
+          const CProjectRunLock lock(stopId);
+          had = lock.Held();
+          SetEvent(m_held);
+          WaitForSingleObject(m_release, INFINITE);
+        })
+  {
+    WaitForSingleObject(m_held, INFINITE);
+  }
+  ~FirstRunHoldingTheLock() { LetGo(); }
+  FirstRunHoldingTheLock(const FirstRunHoldingTheLock&) = delete;
+  FirstRunHoldingTheLock& operator=(const FirstRunHoldingTheLock&) = delete;
+  void LetGo()
+  {
+    if (!m_thread.joinable())
+      return;
+    SetEvent(m_release);
+    m_thread.join();
+    CloseHandle(m_held);
+    CloseHandle(m_release);
+  }
+  bool had = false;  // the run took the lock
+
+ private:
+  HANDLE m_held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE m_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread m_thread;
+};
+
 // A window whose library run is the test's: it records what the worker saw.
 class ProbeRunWnd : public CScheduleRunWnd {
  public:
@@ -331,28 +375,22 @@ TEST(ScheduleRunWindow, OnlyAGuidTextNamesTheStopEvent)
 
 TEST(ScheduleRunWindow, EndOfSessionSetsTheProjectsStopEvent)
 {
-  ScopedCom com;
-  const std::wstring folder = FreshFolder(L'S');
-  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
-  ASSERT_FALSE(project.stopId.empty());
-  NamedEvent stop(project.stopId);
-  ProbeRunWnd probe(CommandLineFor(project, L"D:\\x").c_str());
+  const HeldNightlyProject nightly;
+  ASSERT_FALSE(nightly.project.stopId.empty());
+  ProbeRunWnd probe(nightly.CommandLine().c_str());
   probe.mode = ProbeRunWnd::kEndSession;
   EXPECT_EQ(probe.RunWindow(), 0);
   EXPECT_EQ(probe.statusBefore, 1);
   EXPECT_EQ(probe.statusAfter, 0);
-  EXPECT_TRUE(stop.IsSet());
+  EXPECT_TRUE(nightly.stop.IsSet());
 }
 
 TEST(ScheduleRunWindow, AStopSetFromOutsideIsAnsweredUntilTheEventIsReset)
 {
-  ScopedCom com;
-  const std::wstring folder = FreshFolder(L'S');
-  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
-  NamedEvent stop(project.stopId);
-  ProbeRunWnd probe(CommandLineFor(project, L"D:\\x").c_str());
+  const HeldNightlyProject nightly;
+  ProbeRunWnd probe(nightly.CommandLine().c_str());
   probe.mode = ProbeRunWnd::kStopFromOutside;
-  probe.outsideStop = stop.Get();
+  probe.outsideStop = nightly.stop.Get();
   EXPECT_EQ(probe.RunWindow(), 0);
   EXPECT_EQ(probe.statusBefore, 1);
   EXPECT_EQ(probe.statusSet, 0);
@@ -366,16 +404,13 @@ namespace {
 
 TEST(ScheduleRunWindow, AStopLeftSetByAnEarlierRunIsClearedWhenTheEventIsMade)
 {
-  ScopedCom com;
-  const std::wstring folder = FreshFolder(L'S');
-  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
   // The schedule list holds the event, which it set to stop a run that was
   // killed before it could reset it.
-  NamedEvent stop(project.stopId);
-  SetEvent(stop.Get());
-  ProbeRunWnd probe(CommandLineFor(project, L"D:\\x").c_str());
+  const HeldNightlyProject nightly;
+  SetEvent(nightly.stop.Get());
+  ProbeRunWnd probe(nightly.CommandLine().c_str());
   probe.mode = ProbeRunWnd::kStopFromOutside;
-  probe.outsideStop = stop.Get();
+  probe.outsideStop = nightly.stop.Get();
   EXPECT_EQ(probe.RunWindow(), 0);
   EXPECT_TRUE(probe.eventAtCreate);
   EXPECT_FALSE(probe.eventSetAtCall);
@@ -386,10 +421,7 @@ TEST(ScheduleRunWindow, AStopLeftSetByAnEarlierRunIsClearedWhenTheEventIsMade)
 
 TEST(ScheduleRunWindow, TheEndOfTheSessionToldWithoutAskingStopsTheRun)
 {
-  ScopedCom com;
-  const std::wstring folder = FreshFolder(L'S');
-  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
-  NamedEvent stop(project.stopId);
+  const HeldNightlyProject nightly;
   const struct {
     const char* what;
     ProbeRunWnd::Mode mode;
@@ -401,60 +433,35 @@ TEST(ScheduleRunWindow, TheEndOfTheSessionToldWithoutAskingStopsTheRun)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetEvent(stop.Get());
-    ProbeRunWnd probe(CommandLineFor(project, L"D:\\x").c_str());
+    ResetEvent(nightly.stop.Get());
+    ProbeRunWnd probe(nightly.CommandLine().c_str());
     probe.mode = c.mode;
     EXPECT_EQ(probe.RunWindow(), 0);
     EXPECT_EQ(probe.statusBefore, 1);
     EXPECT_EQ(probe.statusAfter, c.statusAfter);
-    EXPECT_EQ(stop.IsSet(), c.stopSet);
+    EXPECT_EQ(nightly.stop.IsSet(), c.stopSet);
   }
 }
 
 TEST(ScheduleRunWindow, ASecondStartLeavesTheStopOfTheRunningRunAsItIs)
 {
-  ScopedCom com;
-  const std::wstring folder = FreshFolder(L'S');
-  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
-  NamedEvent stop(project.stopId);
+  const HeldNightlyProject nightly;
   // The first start's run holds the project's run lock, and was asked to stop.
-  HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  bool had = false;
-  std::thread first([&] {
-    const CProjectRunLock lock(project.stopId);
-    had = lock.Held();
-    SetEvent(held);
-    WaitForSingleObject(release, INFINITE);
-  });
-  WaitForSingleObject(held, INFINITE);
-  SetEvent(stop.Get());
-  ProbeRunWnd second(CommandLineFor(project, L"D:\\x").c_str());
+  FirstRunHoldingTheLock first(nightly.project.stopId);
+  SetEvent(nightly.stop.Get());
+  ProbeRunWnd second(nightly.CommandLine().c_str());
   EXPECT_EQ(second.RunWindow(), 0);
-  SetEvent(release);
-  first.join();
-  CloseHandle(held);
-  CloseHandle(release);
-  EXPECT_TRUE(had);
+  first.LetGo();
+  EXPECT_TRUE(first.had);
   EXPECT_TRUE(second.eventAtCreate);
   EXPECT_TRUE(second.eventSetAtCall);
-  EXPECT_TRUE(stop.IsSet());
+  EXPECT_TRUE(nightly.stop.IsSet());
 }
 
 TEST(ScheduleRunWindow, AClosedSecondStartEndsAloneAndLeavesTheRunningRunGoing)
 {
-  ScopedCom com;
-  const std::wstring folder = FreshFolder(L'S');
-  StoredProject project = WriteCategoryProject(folder, L"Nightly", L'S', {L"JPG"});
-  NamedEvent stop(project.stopId);
-  HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::thread first([&] {
-    const CProjectRunLock lock(project.stopId);
-    SetEvent(held);
-    WaitForSingleObject(release, INFINITE);
-  });
-  WaitForSingleObject(held, INFINITE);
+  const HeldNightlyProject nightly;
+  FirstRunHoldingTheLock first(nightly.project.stopId);
   const struct {
     const char* what;
     ProbeRunWnd::Mode mode;
@@ -464,18 +471,15 @@ TEST(ScheduleRunWindow, AClosedSecondStartEndsAloneAndLeavesTheRunningRunGoing)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetEvent(stop.Get());
-    ProbeRunWnd second(CommandLineFor(project, L"D:\\x").c_str());
+    ResetEvent(nightly.stop.Get());
+    ProbeRunWnd second(nightly.CommandLine().c_str());
     second.mode = c.mode;
     EXPECT_EQ(second.RunWindow(), 0);
     // The second start stops; the run that holds the project is not told to.
     EXPECT_EQ(second.statusAfter, 0);
-    EXPECT_FALSE(stop.IsSet());
+    EXPECT_FALSE(nightly.stop.IsSet());
   }
-  SetEvent(release);
-  first.join();
-  CloseHandle(held);
-  CloseHandle(release);
+  first.LetGo();
 }
 
 // The run of the library holds the project while it runs; once that run

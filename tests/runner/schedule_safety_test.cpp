@@ -371,7 +371,7 @@ TEST_F(ScheduleSafety, NamesFromTheProjectStayInsideTheirPlaces)
                  "<Content><Folder Name=\"W:\" State=\"3\"><Folder Name=\"" +
                  test + "\" State=\"2\"/></Folder></Content></Backup></Project>");
   AddSchedule(project);
-  const std::wstring line = L"/ScheduleOnly:\"" + project.projectFile + L"\" /PrjGUID:\"" + project.key + L"\"";
+  const std::wstring line = CommandLineWithoutFolder(project);
   Caller caller;
   EXPECT_EQ(Run(line, caller), kScheduleRunSucceeded);
   // The name is one folder below the destination.

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/Utf8Text.h"
+
 namespace {
 
 constexpr wchar_t kStringPackage[] = L"AUIuVelmoraRes.aui";
@@ -34,31 +36,10 @@ struct SkinLine {
   std::vector<SkinAttribute> attributes;
 };
 
-std::wstring Wide(const std::string& utf8)
-{
-  if (utf8.empty())
-    return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
-  return out;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-  if (text.empty())
-    return std::string();
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
-  return out;
-}
-
 bool HoldsAWord(const std::string& utf8)
 {
   int run = 0;
-  for (wchar_t c : Wide(utf8)) {
+  for (wchar_t c : FromUtf8(utf8)) {
     run = IsCharAlphaW(c) ? run + 1 : 0;
     if (run >= 2)
       return true;
@@ -180,7 +161,7 @@ void ExpectTheProgramsSkins(const std::vector<std::wstring>& skins)
   }
   for (const wchar_t* name : {L"checkgeneraldialog.aui", L"addnewcategory.aui", L"backupselectfiletype.aui",
                               L"scheduleadbackupsettings.aui", L"hvmainframe.aui", L"options.aui"}) {
-    EXPECT_EQ(1u, lower.count(name)) << Narrow(name) << " is not in " << Narrow(SkinFolder());
+    EXPECT_EQ(1u, lower.count(name)) << ToUtf8(name) << " is not in " << ToUtf8(SkinFolder());
   }
 }
 
@@ -206,10 +187,10 @@ TEST(ShippedSkins, NoSkinWritesAVisibleWordItself)
   ExpectTheProgramsSkins(skins);
   for (const std::wstring& skin : skins) {
     for (const SkinLine& line : ReadSkinLines(SkinFolder() + L"\\" + skin)) {
-      EXPECT_NE("?", line.name) << Narrow(skin) << ":" << line.number << " does not read as a skin line";
+      EXPECT_NE("?", line.name) << ToUtf8(skin) << ":" << line.number << " does not read as a skin line";
       for (const SkinAttribute& a : line.attributes) {
         if ((a.key == "text" || a.key == "tip") && HoldsAWord(a.value)) {
-          ADD_FAILURE() << Narrow(skin) << ":" << line.number << " " << line.name << " " << a.key << "=\"" << a.value
+          ADD_FAILURE() << ToUtf8(skin) << ":" << line.number << " " << line.name << " " << a.key << "=\"" << a.value
                         << "\": a visible word needs a text number (" << a.key << "id)";
         }
       }
@@ -250,7 +231,7 @@ TEST(ShippedSkins, EveryTextNumberASkinNamesIsInThePackage)
           continue;
         ++named;
         const std::string where =
-            Narrow(skin) + ":" + std::to_string(line.number) + " " + line.name + " " + a.key + "=" + a.value;
+            ToUtf8(skin) + ":" + std::to_string(line.number) + " " + line.name + " " + a.key + "=" + a.value;
         char* end = nullptr;
         const long number = strtol(a.value.c_str(), &end, 10);
         if (a.value.empty() || *end != '\0' || number <= 0) {

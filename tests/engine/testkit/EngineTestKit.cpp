@@ -10,18 +10,11 @@
 #include "Settings.h"
 #include "Owners.h"
 #include "Paths.h"
+#include "../../common/Utf8Text.h"
 
 namespace testkit {
 
 namespace {
-
-std::wstring Widen(const std::string& text)
-{
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n);
-  return out;
-}
 
 std::wstring TestName()
 {
@@ -31,7 +24,7 @@ std::wstring TestName()
     if (c == '/')
       c = '_';
   }
-  return Widen(name);
+  return FromUtf8(name);
 }
 
 // The folders a case made fresh are removed at its end when it passed: a run
@@ -242,6 +235,41 @@ std::vector<std::wstring> FilesBelow(const std::wstring& folder)
   Collect(base, L"", out);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+namespace {
+
+ScopedArchiveVolumes* g_volumes = nullptr;
+
+const ArchiveAttributeCalls kVolumeCalls = {
+    [](const wchar_t* path, DWORD attributes) {
+      ++g_volumes->clears[path];
+      if (g_volumes->Refuses(path))
+        return false;
+      if (g_volumes->Keeps(path))
+        g_volumes->kept[path] = attributes & ~FILE_ATTRIBUTE_ARCHIVE;
+      return true;
+    },
+    [](const wchar_t*, DWORD) { return 0; },
+    [](const wchar_t* path) -> DWORD {
+      const auto kept = g_volumes->kept.find(path);
+      return kept != g_volumes->kept.end() ? kept->second : (GetFileAttributesW(path) | FILE_ATTRIBUTE_ARCHIVE);
+    }};
+
+}  // namespace
+
+ScopedArchiveVolumes::ScopedArchiveVolumes(bool (*refuses)(const wchar_t*), bool (*keeps)(const wchar_t*))
+    : m_refuses(refuses), m_keeps(keeps), m_calls(kVolumeCalls)
+{
+  g_volumes = this;
+}
+
+ScopedArchiveVolumes::~ScopedArchiveVolumes() { g_volumes = nullptr; }
+
+void ScopedArchiveVolumes::Forget()
+{
+  clears.clear();
+  kept.clear();
 }
 
 }  // namespace testkit

@@ -5,11 +5,13 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../../common/TestFiles.h"
+#include "ArchiveAttributes.h"
 #include "BackupEngine.h"
 #include "FixtureTree.h"
 #include "UiTextSource.h"
@@ -61,6 +63,40 @@ class ScopedEnv {
 
  private:
   std::wstring m_name;
+};
+
+// The attribute seam holds `calls` for the object's life; the file system's
+// calls afterwards.
+class ScopedArchiveAttributeCalls {
+ public:
+  explicit ScopedArchiveAttributeCalls(const ArchiveAttributeCalls& calls) { SetArchiveAttributeCalls(&calls); }
+  ~ScopedArchiveAttributeCalls() { SetArchiveAttributeCalls(nullptr); }
+  ScopedArchiveAttributeCalls(const ScopedArchiveAttributeCalls&) = delete;
+  ScopedArchiveAttributeCalls& operator=(const ScopedArchiveAttributeCalls&) = delete;
+};
+
+// The archive-attribute calls of the run on volumes of the test's making,
+// for the object's life: `refuses(path)` (may be null) is a file that takes
+// no change of its attributes; `keeps(path)` one whose volume keeps a
+// cleared bit (elsewhere the bit reads set again at once, as on Wine's
+// drives). Every clear asked for is counted.
+class ScopedArchiveVolumes {
+ public:
+  ScopedArchiveVolumes(bool (*refuses)(const wchar_t* path), bool (*keeps)(const wchar_t* path));
+  ~ScopedArchiveVolumes();
+  ScopedArchiveVolumes(const ScopedArchiveVolumes&) = delete;
+  ScopedArchiveVolumes& operator=(const ScopedArchiveVolumes&) = delete;
+  // Forgets the clears counted so far.
+  void Forget();
+  bool Refuses(const wchar_t* path) const { return m_refuses && m_refuses(path); }
+  bool Keeps(const wchar_t* path) const { return m_keeps(path); }
+  std::map<std::wstring, int> clears;  // the clears asked for, by path
+  std::map<std::wstring, DWORD> kept;  // the attributes of each file whose cleared bit stayed
+
+ private:
+  bool (*m_refuses)(const wchar_t*);
+  bool (*m_keeps)(const wchar_t*);
+  ScopedArchiveAttributeCalls m_calls;
 };
 
 // One recorded event: for progress events the percent and index, for the

@@ -89,17 +89,7 @@ inline bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_
 
 using ::ReadBytes;
 
-inline bool WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  DWORD written = 0;
-  const bool ok =
-      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-  CloseHandle(file);
-  return ok;
-}
+inline bool WriteBytes(const std::wstring& path, const std::string& bytes) { return WriteWholeFile(path, bytes); }
 
 inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 

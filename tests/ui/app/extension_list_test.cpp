@@ -27,18 +27,6 @@ std::string ReadUserFile(const wchar_t* name)
   return ReadBytes(path);
 }
 
-bool WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  DWORD written = 0;
-  const bool ok =
-      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-  CloseHandle(file);
-  return ok;
-}
-
 TEST(ExtensionListText, FullStopsAroundEveryExtensionInTreeOrder)
 {
   struct Case {
@@ -113,7 +101,7 @@ TEST(ExtensionListFile, ALinkAtTheNameIsReplacedAndARefusedWriteKeepsTheList)
     lstrcpynW(path, c.file, MAX_PATH);
     ASSERT_NE(RelocateToUserAppDataFolder(path), 0);
     DeleteFileW(path);
-    ASSERT_TRUE(WriteBytes(victim, kept));
+    ASSERT_TRUE(WriteWholeFile(victim, kept));
     ASSERT_TRUE(host_links::MakeLink(path, victim)) << "not under Wine?";
     DWORD error = 0;
     EXPECT_EQ(WriteExtensionListFile(FilterTree({L"JPG", L"MP3"}), c.include, &error), 1);

@@ -91,6 +91,23 @@ class OptionsDialogTest : public DialogTest {
     });
   }
 
+  // Adds a type to the exclude list and clicks OK while every stored write
+  // is refused (a full disk), answering the message; the message, and in
+  // stillOpen whether the dialog stayed open after it.
+  static std::shared_ptr<Shown> OkAddingATypeWithWritesRefused(HWND window, bool& stillOpen)
+  {
+    VepTestClick(window, "rado_2");
+    VepTestPump(50);
+    VepTestClick(window, "rado_exclude");
+    VepTestPump(50);
+    AddFileType(window, L"bak", L"Copies");
+    SetStoredWriteLimit(0);
+    std::shared_ptr<Shown> shown = ClickExpectingMessage(window, "butn_ok", Answer::Ok);
+    SetStoredWriteLimit(SIZE_MAX);
+    stillOpen = IsWindow(window) && IsWindowVisible(window);
+    return shown;
+  }
+
   // Toggles a drive row's check box as the space bar does.
   static void ToggleDrive(CDriveListView& view, int row)
   {
@@ -295,15 +312,7 @@ TEST_F(OptionsDialogTest, ListsThatCannotBeSavedAreToldAndTheDialogStaysOpen)
   bool stillOpen = false;
   std::vector<std::wstring> rows;
   const int result = RunDialog([&](HWND window, COptionsDlg&) {
-    VepTestClick(window, "rado_2");
-    VepTestPump(50);
-    VepTestClick(window, "rado_exclude");
-    VepTestPump(50);
-    AddFileType(window, L"bak", L"Copies");
-    SetStoredWriteLimit(0);
-    shown = ClickExpectingMessage(window, "butn_ok", Answer::Ok);
-    SetStoredWriteLimit(SIZE_MAX);
-    stillOpen = IsWindow(window) && IsWindowVisible(window);
+    shown = OkAddingATypeWithWritesRefused(window, stillOpen);
     rows = ListRows(window, "comb_popup_exclude");
     VepTestClick(window, "butn_cancel");
   });
@@ -350,15 +359,7 @@ TEST_F(OptionsDialogTest, AnOkThatCannotSaveEveryStoreSavesNoneAndNamesEach)
   bool stillOpen = false;
   const int result = RunDialog([&](HWND window, COptionsDlg& dialog) {
     ToggleDrive(dialog.QuickDrives(), 0);
-    VepTestClick(window, "rado_2");
-    VepTestPump(50);
-    VepTestClick(window, "rado_exclude");
-    VepTestPump(50);
-    AddFileType(window, L"bak", L"Copies");
-    SetStoredWriteLimit(0);
-    shown = ClickExpectingMessage(window, "butn_ok", Answer::Ok);
-    SetStoredWriteLimit(SIZE_MAX);
-    stillOpen = IsWindow(window) && IsWindowVisible(window);
+    shown = OkAddingATypeWithWritesRefused(window, stillOpen);
     VepTestClick(window, "butn_cancel");
   });
   EXPECT_EQ(result, kDialogCancel);
