@@ -164,9 +164,36 @@ int wmain(int argc, wchar_t** argv)
     FindClose(search);
     return count;
   };
+  // Where the clean-up keeps the place it stopped at for the next run (the
+  // value of the folder and target under its key): how many links, in the
+  // clean-up's order, lie behind it.
+  std::wstring place = folder.Path() + L"\\BackupSchedule.xml";
+  CharLowerBuffW(&place[0], static_cast<DWORD>(place.size()));
+  auto placeKept = [&place](bool forget) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Tovelin\\Stale saves", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) !=
+        ERROR_SUCCESS)
+      return std::string("-");
+    wchar_t name[300] = L"";
+    DWORD type = 0, bytes = sizeof name - sizeof(wchar_t);
+    const bool read =
+        RegQueryValueExW(key, place.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(name), &bytes) == ERROR_SUCCESS;
+    if (forget)
+      RegDeleteValueW(key, place.c_str());
+    RegCloseKey(key);
+    unsigned long process = 0, link = 0;
+    if (!read || swscanf(name, L"BackupSchedule.xml.%lu-%lu.tmp", &process, &link) != 2)
+      return std::string("-");
+    return process == kStaleProcess ? std::string("a stale file's") : std::to_string(link + 1);
+  };
+  // A place kept for an earlier folder of this path would be taken up.
+  placeKept(true);
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::printf("| run | lived, s | stale files removed | left of %d |\n|---:|---:|---:|---:|\n", stale);
+  std::printf(
+      "| run | lived, s | stale files removed | left of %d | links behind the kept place |\n"
+      "|---:|---:|---:|---:|---:|\n",
+      stale);
   int before = left();
   for (int run = 1; run <= runs; ++run) {
     std::wstring line = L"\"" + std::wstring(self) + L"\" --run \"" + folder.Path() + L"\" " + std::to_wstring(ms);
@@ -180,7 +207,7 @@ int wmain(int argc, wchar_t** argv)
     CloseHandle(child.hProcess);
     CloseHandle(child.hThread);
     const int now = left();
-    std::printf("| %d | %.2f | %d | %d |\n", run, lived, before - now, now);
+    std::printf("| %d | %.2f | %d | %d | %s |\n", run, lived, before - now, now, placeKept(false).c_str());
     std::fflush(stdout);
     before = now;
   }
