@@ -3,7 +3,9 @@
 // of each run removes: every run is a process of its own that opens the
 // list, as a scheduled run does, lives for the time given and ends (its end
 // stops the clean-up). Prints the stale files removed by each run.
-//   stalebehindlinks_bench.exe <links> <stale> <runs> <run ms>
+//   stalebehindlinks_bench.exe <links> <stale> <runs> <run ms> [own]
+// The links lead to one file of the user's, or with "own" each to a file of
+// its own.
 //   stalebehindlinks_bench.exe --run <folder> <run ms>   one run (started by the above)
 #include "Files.h"
 #include "ScheduleFile.h"
@@ -12,6 +14,7 @@
 #include "HostLinks.h"
 #include "StoreTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -69,6 +72,45 @@ int Probe(const wchar_t* folder, int n)
     GetFileInformationByHandle(file, &info);
   });
   CloseHandle(file);
+  // Once each: the listing of the folder's temporary names and their sort,
+  // and the place a sweep keeps (a write and a read of one value).
+  auto once = [](const char* what, auto step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    std::printf("%-40s %8.1f ms\n", what,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  };
+  std::vector<std::wstring> names;
+  once("listing of the temporary names", [&] {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((base + L"BackupSchedule.xml.*-*.tmp").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+      return;
+    do
+      names.push_back(entry.cFileName);
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+  });
+  std::printf("(%zu names)\n", names.size());
+  once("their sort", [&] {
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+      return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) <
+             CSTR_EQUAL;
+    });
+  });
+  once("a value written and read", [&] {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Tovelin\\Bench", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+      return;
+    const wchar_t value[] = L"BackupSchedule.xml.3000000-0.tmp";
+    RegSetValueExW(key, L"place", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+    wchar_t read[64];
+    DWORD type = 0, bytes = sizeof read;
+    RegQueryValueExW(key, L"place", nullptr, &type, reinterpret_cast<BYTE*>(read), &bytes);
+    RegCloseKey(key);
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tovelin\\Bench");
+  });
   return 0;
 }
 
@@ -78,16 +120,25 @@ int wmain(int argc, wchar_t** argv)
     return Probe(argv[2], _wtoi(argv[3]));
   if (argc == 4 && wcscmp(argv[1], L"--run") == 0)
     return Run(argv[2], _wtoi(argv[3]));
-  if (argc != 5) {
-    std::printf("stalebehindlinks_bench.exe <links> <stale> <runs> <run ms>\n");
+  if (argc != 5 && argc != 6) {
+    std::printf("stalebehindlinks_bench.exe <links> <stale> <runs> <run ms> [own]\n");
     return 2;
   }
   const unsigned long links = wcstoul(argv[1], nullptr, 10);
   const int stale = _wtoi(argv[2]), runs = _wtoi(argv[3]), ms = _wtoi(argv[4]);
+  const bool ownFiles = argc == 6 && wcscmp(argv[5], L"own") == 0;
   TestFolder folder, elsewhere;
   const std::wstring user = elsewhere.File(L"user.txt");
   WriteBytes(user, "the user's own file");
-  if (!PlantLinks(folder.Path(), L"BackupSchedule.xml", 3000000, links, user)) {
+  bool planted = false;
+  if (!ownFiles) {
+    planted = PlantLinks(folder.Path(), L"BackupSchedule.xml", 3000000, links, user);
+  } else {
+    // Each link to a file of its own, however many there are.
+    planted =
+        host_links::PlantLinksToFilesOfTheirOwn(folder.Path(), L"BackupSchedule.xml", 3000000, links, elsewhere.Path());
+  }
+  if (!planted) {
     std::printf("the links could not be planted (not under Wine?)\n");
     return 1;
   }
@@ -113,9 +164,36 @@ int wmain(int argc, wchar_t** argv)
     FindClose(search);
     return count;
   };
+  // Where the clean-up keeps the place it stopped at for the next run (the
+  // value of the folder and target under its key): how many links, in the
+  // clean-up's order, lie behind it.
+  std::wstring place = folder.Path() + L"\\BackupSchedule.xml";
+  CharLowerBuffW(&place[0], static_cast<DWORD>(place.size()));
+  auto placeKept = [&place](bool forget) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Tovelin\\Stale saves", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) !=
+        ERROR_SUCCESS)
+      return std::string("-");
+    wchar_t name[300] = L"";
+    DWORD type = 0, bytes = sizeof name - sizeof(wchar_t);
+    const bool read =
+        RegQueryValueExW(key, place.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(name), &bytes) == ERROR_SUCCESS;
+    if (forget)
+      RegDeleteValueW(key, place.c_str());
+    RegCloseKey(key);
+    unsigned long process = 0, link = 0;
+    if (!read || swscanf(name, L"BackupSchedule.xml.%lu-%lu.tmp", &process, &link) != 2)
+      return std::string("-");
+    return process == kStaleProcess ? std::string("a stale file's") : std::to_string(link + 1);
+  };
+  // A place kept for an earlier folder of this path would be taken up.
+  placeKept(true);
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::printf("| run | lived, s | stale files removed | left of %d |\n|---:|---:|---:|---:|\n", stale);
+  std::printf(
+      "| run | lived, s | stale files removed | left of %d | links behind the kept place |\n"
+      "|---:|---:|---:|---:|---:|\n",
+      stale);
   int before = left();
   for (int run = 1; run <= runs; ++run) {
     std::wstring line = L"\"" + std::wstring(self) + L"\" --run \"" + folder.Path() + L"\" " + std::to_wstring(ms);
@@ -129,7 +207,7 @@ int wmain(int argc, wchar_t** argv)
     CloseHandle(child.hProcess);
     CloseHandle(child.hThread);
     const int now = left();
-    std::printf("| %d | %.2f | %d | %d |\n", run, lived, before - now, now);
+    std::printf("| %d | %.2f | %d | %d | %s |\n", run, lived, before - now, now, placeKept(false).c_str());
     std::fflush(stdout);
     before = now;
   }
@@ -153,7 +231,11 @@ int wmain(int argc, wchar_t** argv)
   const double inLine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("listing of %zu names: %.2f s; one clean-up in line: %.2f s, %d stale files left\n", names, listing,
               inLine, left());
-  std::printf("the user's file %s\n", ReadBytes(user) == "the user's own file" ? "kept" : "CHANGED");
+  bool kept = ReadBytes(user) == "the user's own file";
+  for (unsigned long k = 0; ownFiles && k < links; ++k)
+    kept = kept &&
+           ReadBytes(elsewhere.File((L"user-" + std::to_wstring(k) + L".txt").c_str())) == "file " + std::to_string(k);
+  std::printf("the user's %s %s\n", ownFiles ? "files" : "file", kept ? "kept" : "CHANGED");
   RemoveLinksBelow(folder.Path());
   return 0;
 }

@@ -87,15 +87,25 @@ std::wstring SystemNameOf(HANDLE handle)
   };
   if (queryObject == nullptr || handle == nullptr || handle == INVALID_HANDLE_VALUE)
     return std::wstring();
-  std::vector<ULONGLONG> space((sizeof(CountedText) + 65536 * sizeof(wchar_t)) / sizeof(ULONGLONG) + 1);
+  auto nameIn = [](const void* space) {
+    const auto* name = static_cast<const CountedText*>(space);
+    if (name->buffer == nullptr || name->length == 0)
+      return std::wstring();
+    return std::wstring(name->buffer, name->length / sizeof(wchar_t));
+  };
+  // Most names fit a buffer on the stack. The room for the longest name a
+  // counted text holds is taken only for a name that does not: made anew
+  // for each question, that room costs more than the question itself (a
+  // fresh mapping of 128 KiB under Wine, about ten times the query).
+  ULONGLONG onStack[(sizeof(CountedText) + 1024 * sizeof(wchar_t)) / sizeof(ULONGLONG)];
   ULONG needed = 0;
+  if (queryObject(handle, kObjectNameInformation, onStack, sizeof onStack, &needed) >= 0)
+    return nameIn(onStack);
+  std::vector<ULONGLONG> space((sizeof(CountedText) + 65536 * sizeof(wchar_t)) / sizeof(ULONGLONG) + 1);
   if (queryObject(handle, kObjectNameInformation, space.data(), static_cast<ULONG>(space.size() * sizeof(ULONGLONG)),
                   &needed) < 0)
     return std::wstring();
-  const auto* name = reinterpret_cast<const CountedText*>(space.data());
-  if (name->buffer == nullptr || name->length == 0)
-    return std::wstring();
-  return std::wstring(name->buffer, name->length / sizeof(wchar_t));
+  return nameIn(space.data());
 }
 
 bool IsOwnEntryOf(HANDLE folder, HANDLE entry, const std::wstring& name)

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,9 +45,8 @@ bool MatchesTarget(const std::wstring& targetPart, const wchar_t* pattern)
 
 // The entries that a sweep of this process found to be links (by the
 // system's name of their folder and their own name): no later sweep opens
-// them again, so that a folder of many planted links costs each process one
-// look at each, and a sweep stopped by the end of the process has spent its
-// time on names it had not seen. Made once and never destroyed, as the
+// them again, so that a sweep stopped by the end of the process has spent
+// its time on names it had not seen. Made once and never destroyed, as the
 // queue below.
 struct PassedOver {
   std::mutex lock;
@@ -65,53 +66,149 @@ std::wstring PassedOverKey(const std::wstring& folderName, const std::wstring& n
   return key;
 }
 
-// One sweep of one folder: its folder opened once, with the system's name
-// of it, and what it learnt of the processes of the names it met.
+// What a listing of the folder tells of an entry's file. Under Wine a file
+// link lists as the file it leads to (no reparse point, and that file's id,
+// size and last write), so every link to one file lists alike.
+struct ListedFile {
+  ULONGLONG id = 0;
+  ULONGLONG size = 0;
+  ULONGLONG written = 0;
+  // 0 where the file system gives no ids, all ones where an id does not fit
+  // in 64 bits (ReFS): the files are told apart then by a look alone.
+  bool HasId() const { return id != 0 && id != ~0ull; }
+  bool operator==(const ListedFile& other) const
+  {
+    return id == other.id && size == other.size && written == other.written;
+  }
+};
+
+struct ListedFileHash {
+  size_t operator()(const ListedFile& file) const
+  {
+    return std::hash<ULONGLONG>()(file.id ^ (file.size << 17) ^ (file.written >> 3));
+  }
+};
+
+// A name the listing found: a temporary file of another process.
+struct Candidate {
+  std::wstring name;
+  DWORD process = 0;
+  ListedFile file;
+};
+
+bool SameSystemName(const std::wstring& a, const std::wstring& b)
+{
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// One sweep of one folder: its folder opened once, listed and named
+// through that one handle, and what it learnt of the processes of the names
+// it met and of the files its links lead to.
 class FolderSweep {
  public:
   explicit FolderSweep(const std::wstring& base) : m_base(base) {}
 
-  // Deletes the entry name of the folder when it is a file of its own
-  // there. A link of that name is left alone: deleting by its name would
-  // delete the file it leads to (Wine does), wherever that is. The handle
-  // that was checked is the one deleted through, so the file checked is the
-  // file deleted.
-  // True when it looked at the entry (what costs); false for a name this
-  // process has passed over before.
-  bool DeleteStaleSave(const std::wstring& name)
+  // The temporary files of targetPattern in the folder, of processes other
+  // than this one, with what the listing tells of each file. False when the
+  // folder cannot be listed or the end of the process stopped the listing.
+  bool ListCandidates(const std::wstring& mask, const wchar_t* targetPattern, std::vector<Candidate>& candidates)
+  {
+    // NtQueryDirectoryFile: the listing of the folder's handle with the ids
+    // of the files, matched by the file system against the mask as
+    // FindFirstFileW matches it (so what does not match costs next to
+    // nothing), in pieces of kListingBytes.
+    struct CountedText {
+      USHORT length, capacity;
+      const wchar_t* buffer;
+    };
+    struct IoStatus {
+      void* status;
+      ULONG_PTR information;
+    };
+    using QueryDirectoryFunction =
+        LONG(WINAPI*)(HANDLE, HANDLE, void*, void*, IoStatus*, void*, ULONG, int, BOOLEAN, CountedText*, BOOLEAN);
+    static const auto queryDirectory = reinterpret_cast<QueryDirectoryFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryDirectoryFile")));
+    constexpr int kFileIdBothDirectoryInformation = 37;
+    constexpr ULONG kListingBytes = 1u << 16;
+    if (queryDirectory == nullptr || mask.size() * sizeof(wchar_t) > USHRT_MAX || !OpenFolder())
+      return false;
+    CountedText pattern = {static_cast<USHORT>(mask.size() * sizeof(wchar_t)),
+                           static_cast<USHORT>(mask.size() * sizeof(wchar_t)), mask.c_str()};
+    std::vector<ULONGLONG> space(kListingBytes / sizeof(ULONGLONG));
+    for (bool first = true;; first = false) {
+      if (g_sweepStopping.load())
+        return false;
+      IoStatus io = {};
+      // The end of the listing, and a mask that no name matches, answer as
+      // failures do.
+      if (queryDirectory(m_folder.Get(), nullptr, nullptr, nullptr, &io, space.data(), kListingBytes,
+                         kFileIdBothDirectoryInformation, FALSE, first ? &pattern : nullptr, first) < 0)
+        return true;
+      const char* at = reinterpret_cast<const char*>(space.data());
+      for (;;) {
+        const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+        Take(*entry, targetPattern, candidates);
+        if (entry->NextEntryOffset == 0)
+          break;
+        at += entry->NextEntryOffset;
+      }
+    }
+  }
+
+  // Whether the entry goes without a look: a name this process found to be
+  // a link before, or one that lists as the file a link of this sweep leads
+  // to (that file itself, an entry of the folder, aside). Every link to one
+  // file costs a sweep one look, however many there are.
+  bool PassesOver(const Candidate& candidate)
+  {
+    if (!FolderName())
+      return false;
+    if (candidate.file.HasId()) {
+      const auto linked = m_linkedFiles.find(candidate.file);
+      if (linked != m_linkedFiles.end() && !SameSystemName(linked->second, m_folderName + candidate.name))
+        return true;
+    }
+    const std::wstring key = PassedOverKey(m_folderName, candidate.name);
+    PassedOver& passed = PassedOverNames();
+    std::lock_guard<std::mutex> hold(passed.lock);
+    return passed.names.count(key) != 0;
+  }
+
+  // Deletes the entry when it is a file of its own in the folder. A link of
+  // that name is left alone: deleting by its name would delete the file it
+  // leads to (Wine does), wherever that is. The handle that was checked is
+  // the one deleted through, so the file checked is the file deleted.
+  void DeleteStaleSave(const Candidate& candidate)
   {
     const SetInformationCall setInformation = FileInformationSetter();
     if (setInformation == nullptr) {
-      DeleteFileW((m_base + name).c_str());
-      return true;
+      DeleteFileW((m_base + candidate.name).c_str());
+      return;
     }
-    if (!OpenFolder())
-      return true;
-    const std::wstring key = PassedOverKey(m_folderName, name);
-    PassedOver& passed = PassedOverNames();
-    {
-      std::lock_guard<std::mutex> hold(passed.lock);
-      if (passed.names.count(key) != 0)
-        return false;
-    }
-    CFileHandle file(CreateFileW((m_base + name).c_str(), DELETE,
+    if (!FolderName())
+      return;
+    CFileHandle file(CreateFileW((m_base + candidate.name).c_str(), DELETE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.IsOpen())
-      return true;
+      return;
     const std::wstring actual = SystemNameOf(file.Get());
-    const std::wstring expected = m_folderName + name;
-    if (actual.empty() || CompareStringOrdinal(expected.c_str(), static_cast<int>(expected.size()), actual.c_str(),
-                                               static_cast<int>(actual.size()), TRUE) != CSTR_EQUAL) {
-      if (!actual.empty()) {
-        std::lock_guard<std::mutex> hold(passed.lock);
-        passed.names.insert(key);
-      }
-      return true;
+    if (actual.empty())
+      return;
+    if (SameSystemName(m_folderName + candidate.name, actual)) {
+      FILE_DISPOSITION_INFO disposition = {TRUE};
+      setInformation(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
+      return;
     }
-    FILE_DISPOSITION_INFO disposition = {TRUE};
-    setInformation(file.Get(), FileDispositionInfo, &disposition, sizeof disposition);
-    return true;
+    {
+      PassedOver& passed = PassedOverNames();
+      std::lock_guard<std::mutex> hold(passed.lock);
+      passed.names.insert(PassedOverKey(m_folderName, candidate.name));
+    }
+    if (candidate.file.HasId())
+      m_linkedFiles.emplace(candidate.file, actual);
   }
 
   // Whether the process has ended, asked once a sweep for each process.
@@ -126,14 +223,41 @@ class FolderSweep {
   }
 
  private:
+  // Keeps the listed entry when it is a candidate: a file (a folder or a
+  // reparse point is none), exactly a temporary name of the target (the
+  // mask also matches short names and looser forms), of another process.
+  static void Take(const FILE_ID_BOTH_DIR_INFO& entry, const wchar_t* targetPattern, std::vector<Candidate>& candidates)
+  {
+    if (entry.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+      return;
+    Candidate candidate;
+    std::wstring targetPart;
+    candidate.name.assign(entry.FileName, entry.FileNameLength / sizeof(wchar_t));
+    if (!ReadTemporarySaveName(candidate.name, targetPart, candidate.process) ||
+        !MatchesTarget(targetPart, targetPattern) || candidate.process == GetCurrentProcessId())
+      return;
+    candidate.file.id = static_cast<ULONGLONG>(entry.FileId.QuadPart);
+    candidate.file.size = static_cast<ULONGLONG>(entry.EndOfFile.QuadPart);
+    candidate.file.written = static_cast<ULONGLONG>(entry.LastWriteTime.QuadPart);
+    candidates.push_back(std::move(candidate));
+  }
+
   bool OpenFolder()
   {
-    if (m_opened)
-      return !m_folderName.empty();
-    m_opened = true;
-    m_folder.Reset(CreateFileW(m_base.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!m_folder.IsOpen())
+      m_folder.Reset(CreateFileW(m_base.c_str(), FILE_LIST_DIRECTORY,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return m_folder.IsOpen();
+  }
+
+  // The system's name of the folder, asked once a sweep.
+  bool FolderName()
+  {
+    if (m_named)
+      return !m_folderName.empty();
+    m_named = true;
+    if (!OpenFolder())
       return false;
     m_folderName = SystemNameOf(m_folder.Get());
     if (!m_folderName.empty() && m_folderName.back() != L'\\')
@@ -142,11 +266,14 @@ class FolderSweep {
   }
 
   std::wstring m_base;
-  bool m_opened = false;
   // Held open while the sweep runs, so the name stays the folder's.
   CFileHandle m_folder;
+  bool m_named = false;
   std::wstring m_folderName;
   std::unordered_map<DWORD, bool> m_ended;
+  // What the links this sweep looked at list as, and the system's name of
+  // the file each leads to.
+  std::unordered_map<ListedFile, std::wstring, ListedFileHash> m_linkedFiles;
 };
 
 struct SweepRequest {
@@ -223,12 +350,6 @@ void StopSweepAtExit()
     WaitForSingleObject(thread, kSweepEndWaitMs);
 }
 
-// A name the search found: a temporary file of another process.
-struct Candidate {
-  std::wstring name;
-  DWORD process = 0;
-};
-
 // Names in the order the sweeps take them: ordinal, letter case aside.
 int CompareNames(const std::wstring& a, const std::wstring& b)
 {
@@ -297,30 +418,13 @@ void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPatte
   const std::wstring base = WithTrailingBackslash(folder);
   // A long target name stands shortened in its temporary names.
   const std::wstring searched = targetPattern[0] == L'*' ? std::wstring(targetPattern) : SaveTargetPart(targetPattern);
-  // The names first, which cost nothing but the listing: the looks at their
-  // entries are what costs.
+  // The names first, with what the listing tells of their files, which
+  // costs nothing but the listing: the looks at their entries are what
+  // costs.
+  FolderSweep sweep(base);
   std::vector<Candidate> candidates;
-  {
-    WIN32_FIND_DATAW entry;
-    CFindHandle search(FindFirstFileW((base + searched + L".*-*.tmp").c_str(), &entry));
-    if (!search.IsOpen())
-      return;
-    do {
-      if (g_sweepStopping.load())
-        return;
-      if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
-        continue;
-      // Exactly the temporary names of the saves (the search also matches
-      // short names and looser forms).
-      Candidate candidate;
-      std::wstring targetPart;
-      candidate.name = entry.cFileName;
-      if (!ReadTemporarySaveName(candidate.name, targetPart, candidate.process) ||
-          !MatchesTarget(targetPart, targetPattern) || candidate.process == GetCurrentProcessId())
-        continue;
-      candidates.push_back(std::move(candidate));
-    } while (FindNextFileW(search.Get(), &entry));
-  }
+  if (!sweep.ListCandidates(searched + L".*-*.tmp", targetPattern, candidates))
+    return;
   if (candidates.empty() || g_sweepStopping.load())
     return;
   // In the order of their names, from the one after where the last sweep of
@@ -336,7 +440,6 @@ void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPatte
     while (start < candidates.size() && CompareNames(candidates[start].name, stoppedAt) <= 0)
       ++start;
   }
-  FolderSweep sweep(base);
   size_t looks = 0;
   const size_t lookLimit = g_lookLimit.load();
   for (size_t i = 0; i < candidates.size(); ++i) {
@@ -351,8 +454,12 @@ void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPatte
         WriteSweepBookmark(key, last.name);
       return;
     }
-    if (sweep.HasEnded(candidate.process) && sweep.DeleteStaleSave(candidate.name))
-      ++looks;
+    // What costs nothing first: a process is asked for only where the
+    // entry is not passed over.
+    if (sweep.PassesOver(candidate) || !sweep.HasEnded(candidate.process))
+      continue;
+    sweep.DeleteStaleSave(candidate);
+    ++looks;
   }
   if (!stoppedAt.empty())
     WriteSweepBookmark(key, std::wstring());

@@ -19,7 +19,9 @@
 // one after where the last sweep of the folder and pattern was stopped by
 // the end of its process (kept for the user across processes), round to
 // it; a link is looked at once a process, so no sweep spends its time again
-// on what an earlier one passed over.
+// on what an earlier one passed over, and the links that lead to one file
+// (what a listing tells of them alike: its id, size and last write) cost a
+// sweep one look between them, however many they are.
 void RemoveStaleSaveFiles(const std::wstring& folder, const wchar_t* targetPattern);
 // The same for the one target named by the path.
 void RemoveStaleSaveFilesBeside(const std::wstring& target);
@@ -36,8 +38,8 @@ void WaitForStaleSaveRemoval();
 // their turn); releasing it lets them run. For the tests that show that no
 // save or read waits for a clean-up. Never wait for the removal while held.
 void HoldStaleSaveRemoval(bool hold);
-// From now on a sweep stops after looks looks at entries (a link passed over
-// or a file deleted), as the end of its process stops it; SIZE_MAX (the
-// start) lets it run to its end. For the tests of sweeps taken up by the
-// next.
+// From now on a sweep stops after looks looks at entries (each entry opened:
+// a link found or a file deleted), as the end of its process stops it;
+// SIZE_MAX (the start) lets it run to its end. For the tests of sweeps taken
+// up by the next.
 void SetStaleSaveLookLimit(size_t looks);

@@ -66,6 +66,22 @@ inline bool PlantLinks(const std::wstring& folder, const std::wstring& file, uns
                   std::to_string(first), std::to_string(count), HostPath(target)});
 }
 
+// count links in folder named as PlantLinks names them, each leading to a
+// file of its own made for it in there, "user-<i>.txt" holding "file <i>".
+inline bool PlantLinksToFilesOfTheirOwn(const std::wstring& folder, const std::wstring& file, unsigned long first,
+                                        unsigned long count, const std::wstring& there)
+{
+  const std::string script =
+      "import os, sys\n"
+      "folder, name, first, count, there = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]\n"
+      "for i in range(count):\n"
+      "    target = os.path.join(there, 'user-%d.txt' % i)\n"
+      "    open(target, 'w').write('file %d' % i)\n"
+      "    os.symlink(target, os.path.join(folder, '%s.%d-%d.tmp' % (name, first + i, i)))\n";
+  return RunHost({"python3", "-c", script, HostPath(folder), std::string(file.begin(), file.end()),
+                  std::to_string(first), std::to_string(count), HostPath(there)});
+}
+
 // Removes every link below folder, the links themselves: a link deleted by
 // its name under Wine takes the file it leads to along.
 inline bool RemoveLinksBelow(const std::wstring& folder)

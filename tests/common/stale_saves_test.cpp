@@ -282,51 +282,111 @@ TEST_F(StaleSaves, TheCleanUpNeverDeletesTheFileALinkLeadsTo)
 // never deletes): each sweep is cut short after some looks, as the end of
 // its process cuts it, in a process of its own. Every sweep takes up where
 // the one before stopped and passes over what it passed over, so that the
-// stale files are all gone within a few processes, and the links stay.
+// stale files are all gone within a few processes, and the links stay. Links
+// that all lead to one file cost a sweep one look, however many: the stale
+// files behind them go in the first process.
 TEST_F(StaleSaves, SweepsCutShortTakeUpWhereTheLastStopped)
 {
-  TestFolder folder, elsewhere;
-  const std::wstring user = elsewhere.File(L"user.txt");
-  ASSERT_TRUE(WriteBytes(user, "the user's file"));
-  constexpr unsigned long kLinks = 240;
-  constexpr int kStale = 12;
-  constexpr int kLooks = 60;
-  // The links' names are of processes 3000000 and on, the stale files' of
-  // 4000000000, which sort after them.
-  ASSERT_TRUE(host_links::PlantLinks(folder.Path(), L"BackupSchedule.xml", 3000000, kLinks, user)) << "not under Wine?";
-  std::vector<std::wstring> stale;
-  for (int i = 0; i < kStale; ++i) {
-    stale.push_back(folder.File(TempName(L"BackupSchedule.xml", 4000000000u, std::to_wstring(i).c_str()).c_str()));
-    ASSERT_TRUE(WriteBytes(stale.back(), "<partial"));
-  }
-  const size_t kProcesses = (kLinks + kStale) / kLooks + 2;
-  size_t runs = 0;
-  auto left = [&stale] {
-    size_t count = 0;
-    for (const std::wstring& path : stale)
-      count += FileExistsAt(path) ? 1 : 0;
-    return count;
+  struct Case {
+    const char* name;
+    bool ownFiles;  // each link to a file of its own, or all to one
+    unsigned long links;
+    int looks;    // a process's looks
+    size_t runs;  // at most, to remove the stale files
   };
-  while (left() > 0 && runs < kProcesses) {
-    PROCESS_INFORMATION child{};
-    ASSERT_TRUE(StartSelf(L"--sweep \"" + folder.Path() + L"\" BackupSchedule.xml " + std::to_wstring(kLooks), child));
-    ASSERT_EQ(WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0);
-    DWORD code = 1;
-    GetExitCodeProcess(child.hProcess, &code);
-    CloseHandle(child.hProcess);
-    CloseHandle(child.hThread);
-    ASSERT_EQ(code, 0u);
-    ++runs;
-    std::printf("after sweep %zu: %zu of %d stale files left\n", runs, left(), kStale);
+  constexpr int kStale = 12;
+  const Case kCases[] = {
+      {"links to a file each", true, 240, 60, (240 + kStale) / 60 + 1},
+      {"links to one file", false, 240, 60, 1},
+      {"more links to one file than looks", false, 2000, kStale + 2, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder, elsewhere;
+    const std::wstring user = elsewhere.File(L"user.txt");
+    ASSERT_TRUE(WriteBytes(user, "the user's file"));
+    // The links' names are of processes 3000000 and on, the stale files' of
+    // 4000000000, which sort after them.
+    ASSERT_TRUE(c.ownFiles ? host_links::PlantLinksToFilesOfTheirOwn(folder.Path(), L"BackupSchedule.xml", 3000000,
+                                                                     c.links, elsewhere.Path())
+                           : host_links::PlantLinks(folder.Path(), L"BackupSchedule.xml", 3000000, c.links, user))
+        << "not under Wine?";
+    std::vector<std::wstring> stale;
+    for (int i = 0; i < kStale; ++i) {
+      stale.push_back(folder.File(TempName(L"BackupSchedule.xml", 4000000000u, std::to_wstring(i).c_str()).c_str()));
+      ASSERT_TRUE(WriteBytes(stale.back(), "<partial"));
+    }
+    const size_t kProcesses = (c.links + kStale) / c.looks + 2;
+    size_t runs = 0;
+    auto left = [&stale] {
+      size_t count = 0;
+      for (const std::wstring& path : stale)
+        count += FileExistsAt(path) ? 1 : 0;
+      return count;
+    };
+    while (left() > 0 && runs < kProcesses) {
+      PROCESS_INFORMATION child{};
+      ASSERT_TRUE(
+          StartSelf(L"--sweep \"" + folder.Path() + L"\" BackupSchedule.xml " + std::to_wstring(c.looks), child));
+      ASSERT_EQ(WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0);
+      DWORD code = 1;
+      GetExitCodeProcess(child.hProcess, &code);
+      CloseHandle(child.hProcess);
+      CloseHandle(child.hThread);
+      ASSERT_EQ(code, 0u);
+      ++runs;
+      std::printf("%s, after sweep %zu: %zu of %d stale files left\n", c.name, runs, left(), kStale);
+    }
+    EXPECT_EQ(left(), 0u) << "after " << runs << " cut sweeps";
+    EXPECT_LE(runs, c.runs);
+    EXPECT_EQ(ReadBytes(user), "the user's file");
+    for (unsigned long i = 0; c.ownFiles && i < c.links; ++i) {
+      const std::wstring file = L"user-" + std::to_wstring(i) + L".txt";
+      ASSERT_EQ(ReadBytes(elsewhere.File(file.c_str())), "file " + std::to_string(i)) << i;
+    }
+    size_t links = 0;
+    for (const std::wstring& name : folder.Entries())
+      links += name.find(L".3") != std::wstring::npos ? 1 : 0;
+    EXPECT_EQ(links, c.links) << "the links stay";
+    host_links::RemoveLinksBelow(folder.Path());
   }
-  EXPECT_EQ(left(), 0u) << "after " << runs << " cut sweeps";
-  EXPECT_LE(runs, (kLinks + kStale) / kLooks + 1);
-  EXPECT_EQ(ReadBytes(user), "the user's file");
-  size_t links = 0;
-  for (const std::wstring& name : folder.Entries())
-    links += name.find(L".3") != std::wstring::npos ? 1 : 0;
-  EXPECT_EQ(links, kLinks) << "the links stay";
-  host_links::RemoveLinksBelow(folder.Path());
+}
+
+// A link that leads to a stale save of the same folder lists as that file:
+// the links to it are passed over as links, never the file itself, which
+// goes whichever of them the sweep meets first. A folder deep enough for
+// names of more than a thousand characters is swept alike.
+TEST_F(StaleSaves, AStaleSaveThatLinksLeadToStillGoes)
+{
+  for (const bool deep : {false, true}) {
+    SCOPED_TRACE(deep ? "a deep folder" : "a folder");
+    TestFolder top, elsewhere;
+    std::wstring folder = top.Path();
+    if (deep) {
+      folder = L"\\\\?\\" + folder;
+      while (folder.size() < 1200) {
+        folder += L"\\" + std::wstring(200, L'd');
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << folder.size();
+      }
+    }
+    const std::wstring user = elsewhere.File(L"user.txt");
+    ASSERT_TRUE(WriteBytes(user, "the user's file"));
+    // Links before it and after it in the sweep's order, and one to a file
+    // elsewhere among them.
+    const std::wstring stale = folder + L"\\" + TempName(L"BackupSchedule.xml", 3000005);
+    ASSERT_TRUE(WriteBytes(stale, "<partial"));
+    for (const DWORD process : {3000001u, 3000002u, 3000009u})
+      ASSERT_TRUE(host_links::MakeLink(folder + L"\\" + TempName(L"BackupSchedule.xml", process), stale));
+    const std::wstring toUser = folder + L"\\" + TempName(L"BackupSchedule.xml", 3000003);
+    ASSERT_TRUE(host_links::MakeLink(toUser, user));
+    RemoveStaleSaveFiles(folder, L"BackupSchedule.xml");
+    EXPECT_FALSE(FileExistsAt(stale)) << "the stale save stays";
+    EXPECT_EQ(ReadBytes(user), "the user's file");
+    EXPECT_NE(GetFileAttributesW(toUser.c_str()), INVALID_FILE_ATTRIBUTES) << "the link to the user's file stays";
+    host_links::RemoveLinksBelow(top.Path());
+    if (deep)
+      host_links::RunHost({"rm", "-rf", host_links::HostPath(top.Path() + L"\\" + std::wstring(200, L'd'))});
+  }
 }
 
 // A sweep of a folder of many links, asked for just before the process
