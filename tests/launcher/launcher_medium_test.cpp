@@ -114,7 +114,9 @@ class LauncherOnMedium : public ::testing::TestWithParam<const wchar_t*> {
       return nullptr;
     HWND dialog = process.WaitForDialog(kTimeout);
     for (size_t i = 0; i < before.size(); ++i)
-      EXPECT_TRUE(medium->WaitForRuns(kStartInstallers[i], before[i] + 1, kTimeout)) << kStartInstallers[i];
+      EXPECT_TRUE(medium->WaitForRuns(kStartInstallers[i], before[i] + 1, kTimeout))
+          << kStartInstallers[i] << ": the launcher " << (process.IsRunning() ? "runs" : "has ended")
+          << (process.WaitForMessageBox(0) ? ", showing a message" : ", showing no message");
     return dialog;
   }
 
@@ -510,7 +512,9 @@ TEST(LauncherOnScreen, ShowsTheBackgroundAndHighlightsTheLabelUnderThePointer)
   HWND dialog = launcher.WaitForDialog(kTimeout);
   ASSERT_NE(dialog, nullptr);
   for (const wchar_t* installer : {L"1394HidDriver\\HVHidInst.exe", L"ButtonManager\\HVBMInst.exe", L"HV\\setup.exe"}) {
-    ASSERT_TRUE(medium.WaitForRuns(installer, 1, kTimeout));
+    ASSERT_TRUE(medium.WaitForRuns(installer, 1, kTimeout))
+        << installer << ": the launcher " << (launcher.IsRunning() ? "runs" : "has ended")
+        << (launcher.WaitForMessageBox(0) ? ", showing a message" : ", showing no message");
     WaitForRunToEnd(dialog, medium.Runs(installer)[0]);
   }
   ::CreateDirectoryW((BinFolder() + L"\\artefacts").c_str(), nullptr);
