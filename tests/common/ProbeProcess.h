@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TestStarts.h"
+
 constexpr DWORD kProbeNotRun = 0xFFFFFFFF;
 
 // Runs `program` with the command line (its first word is the program's name
@@ -19,7 +21,7 @@ inline DWORD RunAndWait(const std::wstring& program, const std::wstring& command
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &process))
+  if (!StartTestProcess(program.c_str(), line.data(), FALSE, 0, nullptr, folder, &startup, &process))
     return kProbeNotRun;
   const CHandle thread(process.hThread);
   const CHandle child(process.hProcess);

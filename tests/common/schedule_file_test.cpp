@@ -1,3 +1,4 @@
+#include "TestStarts.h"
 #include "MonitorCoupling.h"
 #include "ProductIdentity.h"
 #include "ScheduleFile.h"
@@ -450,7 +451,7 @@ TEST_F(ScheduleList, TwoProcessesAddingAtOnceLoseNothing)
                          listFolder.Path() + L"\"";
   STARTUPINFOW si = {sizeof si};
   PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ASSERT_TRUE(StartTestProcess(nullptr, &command[0], FALSE, 0, nullptr, nullptr, &si, &pi));
   const CHandle writerThread(pi.hThread);
   const CHandle writer(pi.hProcess);
   int notices = 0;

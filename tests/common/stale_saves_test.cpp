@@ -1,6 +1,7 @@
 // The temporary files that saves leave when their process is killed between
 // writing and renaming: every store removes those of ended processes when it
 // opens its folder (and when it saves there), never those of a living one.
+#include "TestStarts.h"
 #include "BackupProject.h"
 #include "BackupSetFile.h"
 #include "CategorySet.h"
@@ -158,7 +159,7 @@ bool StartSelf(const std::wstring& arguments, PROCESS_INFORMATION& process, DWOR
 {
   std::wstring line = L"\"" + SelfPath() + L"\" " + arguments;
   STARTUPINFOW startup = {sizeof startup};
-  return CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process) != 0;
+  return StartTestProcess(nullptr, &line[0], FALSE, flags, nullptr, nullptr, &startup, &process) != 0;
 }
 
 class StaleSaves : public ::testing::Test {

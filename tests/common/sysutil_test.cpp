@@ -1,3 +1,4 @@
+#include "TestStarts.h"
 #include "Files.h"
 #include "Folders.h"
 #include "Paths.h"
@@ -232,8 +233,8 @@ TEST(SingleInstanceGuard, ThisProcessSeesARunningSecond)
   writable.push_back(L'\0');
   STARTUPINFOW startup = {sizeof(startup)};
   PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(ProbeProgram().c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &process));
+  ASSERT_TRUE(
+      StartTestProcess(ProbeProgram().c_str(), writable.data(), FALSE, 0, nullptr, nullptr, &startup, &process));
   const CHandle thread(process.hThread);
   const CHandle probe(process.hProcess);
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready.Get(), 30000));

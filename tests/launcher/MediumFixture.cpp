@@ -1,3 +1,4 @@
+#include "../common/TestStarts.h"
 #include "MediumFixture.h"
 #include "../common/TestWaits.h"
 #include "../common/Utf8Text.h"
@@ -218,8 +219,8 @@ bool LauncherProcess::Start(const std::wstring& program, const std::wstring& cur
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, currentFolder.c_str(),
-                        &startup, &process))
+  if (!StartTestProcess(program.c_str(), commandLine.data(), FALSE, 0, nullptr, currentFolder.c_str(), &startup,
+                        &process))
     return false;
   ::CloseHandle(process.hThread);
   m_process = process.hProcess;

@@ -2,6 +2,7 @@
 // uVelmora.exe started as a process of its own (a copy with the test's
 // product settings) and driven by element name through the framework's
 // remote test mode. Wine's default user locale is English (United States).
+#include "../common/TestStarts.h"
 #include "../common/RealPointer.h"
 #include "ProgramTestSupport.h"
 #include "RealClicks.h"
@@ -94,8 +95,7 @@ RunFixture MakeManySmallFiles(int files, int size)
       L"split -b " + std::to_wstring(size) + L" -d -a 5 --additional-suffix=.dat ../" + inputName + L"/all.bin file";
   STARTUPINFOW startup{sizeof startup};
   PROCESS_INFORMATION started{};
-  if (CreateProcessW(split.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, fixture.source.c_str(), &startup,
-                     &started)) {
+  if (StartTestProcess(split.c_str(), &line[0], FALSE, 0, nullptr, fixture.source.c_str(), &startup, &started)) {
     if (started.hThread)
       CloseHandle(started.hThread);
     if (started.hProcess)
@@ -722,8 +722,7 @@ TEST_F(ScheduleListInTheProgram, StopEndsTheRunOfTheScheduleOnlyModeAndLeavesEar
       schedtest::CommandLineFor({nightly.projectFile, L"", nightly.prjId, nightly.stopId, nightly.record.key}, target);
   STARTUPINFOW startup{sizeof startup};
   PROCESS_INFORMATION run{};
-  ASSERT_TRUE(
-      CreateProcessW(m_copy.Program().c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &run));
+  ASSERT_TRUE(StartTestProcess(m_copy.Program().c_str(), &line[0], FALSE, 0, nullptr, nullptr, &startup, &run));
   CloseHandle(run.hThread);
   ASSERT_EQ(WaitForSingleObject(running.Get(), 60000), WAIT_OBJECT_0);
   EXPECT_TRUE(m_app.WaitForText(m_main, "butn_AdBackup", m_app.GetText(m_main, "butn_AdBackup")));
@@ -768,8 +767,7 @@ TEST_F(ScheduleListInTheProgram, AScheduledRunsSaveShowsOnTheOpenListWithoutTheC
                                                 fixture.destination + L"Nightly");
   STARTUPINFOW startup{sizeof startup};
   PROCESS_INFORMATION run{};
-  ASSERT_TRUE(
-      CreateProcessW(m_copy.Program().c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &run));
+  ASSERT_TRUE(StartTestProcess(m_copy.Program().c_str(), &line[0], FALSE, 0, nullptr, nullptr, &startup, &run));
   CloseHandle(run.hThread);
   EXPECT_EQ(WaitForSingleObject(run.hProcess, 120000), WAIT_OBJECT_0);
   CloseHandle(run.hProcess);

@@ -4,6 +4,7 @@
 // project file, the category copy and the schedule record are checked field
 // by field; the program's schedule-only mode then runs a stored record and
 // makes the backup. A failing step of Schedule it leaves nothing behind.
+#include "../common/TestStarts.h"
 #include "WizardPagesFrameTest.h"
 
 #include "BackupProgramTestSupport.h"
@@ -351,8 +352,7 @@ int RunScheduleOnly(const ScheduleRecord& record, const std::wstring& folder)
                          L"\" /PrjGUID:\"" + record.key + L"\" /Folder:\"" + folder + L"\"";
   STARTUPINFOW startup{sizeof startup};
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(), &startup,
-                      &process))
+  if (!StartTestProcess(nullptr, &command[0], FALSE, 0, nullptr, BinFolder().c_str(), &startup, &process))
     return -1;
   const DWORD waited = WaitForSingleObject(process.hProcess, 240000);
   DWORD code = static_cast<DWORD>(-1);

@@ -1,3 +1,4 @@
+#include "../common/TestStarts.h"
 #include "HostEntries.h"
 
 #include <algorithm>
@@ -14,8 +15,7 @@ bool RunHostTool(const wchar_t* tool, const std::wstring& arguments, const std::
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                      &process))
+  if (!StartTestProcess(program.c_str(), &line[0], FALSE, 0, nullptr, folder.c_str(), &startup, &process))
     return false;
   if (process.hThread)
     CloseHandle(process.hThread);

@@ -6,6 +6,7 @@
 
 #include <VepRemote.h>
 
+#include "../common/TestStarts.h"
 #include "../common/RealPointer.h"
 #include "BackupSetRecording.h"
 #include "EngineTestKit.h"
@@ -35,8 +36,8 @@ class StartedProgram {
     std::wstring line = L"\"" + program + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                       folder.empty() ? nullptr : folder.c_str(), &startup, &m_info))
+    if (StartTestProcess(program.c_str(), &line[0], FALSE, 0, nullptr, folder.empty() ? nullptr : folder.c_str(),
+                         &startup, &m_info))
       CloseHandle(m_info.hThread);
   }
   ~StartedProgram()

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "../common/TestStarts.h"
+
 namespace schedtest {
 
 class Process {
@@ -18,7 +20,7 @@ class Process {
     std::wstring line = L"\"" + program + L"\"" + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_info))
+    if (StartTestProcess(program.c_str(), line.data(), FALSE, 0, nullptr, nullptr, &startup, &m_info))
       CloseHandle(m_info.hThread);
     else
       m_error = GetLastError();

@@ -30,6 +30,29 @@ class SampleWindowTest : public ::testing::Test {
     vep::SetEventCallback(e, &EventLog::Callback, &m_log);
     return e;
   }
+  // The window active with the keyboard in focus (in the window itself
+  // when none is named). An open drop-down list closes when its window is
+  // deactivated, and the display tells a window of its activation some time
+  // after it was asked for: a case that opens a list starts once the
+  // activation has come, not after a fixed time.
+  void Activate(HWND focus = nullptr)
+  {
+    const HWND keyboard = focus ? focus : m_hwnd;
+    SetForegroundWindow(m_hwnd);
+    SetFocus(keyboard);
+    ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == m_hwnd && GetFocus() == keyboard; }, 10000))
+        << "the window was not activated";
+  }
+  // A click on the drop-down list's box, and the wait for the list to open
+  // with the keyboard in its window.
+  void OpenList(const char* name, POINT at)
+  {
+    ASSERT_EQ(VepTestClickAt(m_hwnd, at.x, at.y), 1);
+    RECT open{};
+    ASSERT_TRUE(
+        WaitUntil([&] { return VepTestGetDropDownRect(m_hwnd, name, &open) == 1 && GetFocus() == m_hwnd; }, 10000))
+        << "the list is open and takes the keyboard";
+  }
   std::vector<LoggedEvent> Drive()
   {
     VepTestPump(60);
@@ -182,6 +205,7 @@ TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel)
   VepObj combo = Bind("comb_kind");
   for (int day = 4; day <= 31; ++day)
     vep::ComboAddItem(combo, (L"Day " + std::to_wstring(day)).c_str());
+  ASSERT_NO_FATAL_FAILURE(Activate());
   // Row 30 lies below the eight rows an open list shows: it is scrolled to.
   ASSERT_EQ(VepTestChooseRow(m_hwnd, "comb_kind", 30), 1);
   std::vector<LoggedEvent> events = Drive();
@@ -197,6 +221,9 @@ TEST_F(SampleWindowTest, ALongDropDownListScrollsToItsSelectionAndWithTheWheel)
   PostMessageW(m_hwnd, WM_MOUSEMOVE, 0, at);
   PostMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageW(m_hwnd, WM_LBUTTONUP, 0, at);
+  RECT open{};
+  ASSERT_TRUE(WaitUntil([&] { return VepTestGetDropDownRect(m_hwnd, "comb_kind", &open) == 1; }, 10000))
+      << "the list opens again";
   Drive();
   POINT top{centre.x, box.bottom + 1 + 18 / 2};
   POINT screen = top;
@@ -228,7 +255,8 @@ TEST_F(SampleWindowTest, AnOpenDropDownListWithMoreRowsThanItShowsScrollsByItsOw
   };
   const RECT box = RectOf("comb_kind");
   const POINT opener{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-  click(opener);
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  ASSERT_NO_FATAL_FAILURE(OpenList("comb_kind", opener));
   RECT open{};
   ASSERT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 1) << "the list is open";
   EXPECT_EQ(open.bottom - open.top, 8 * 18 + 2) << "eight rows in view";
@@ -244,7 +272,7 @@ TEST_F(SampleWindowTest, AnOpenDropDownListWithMoreRowsThanItShowsScrollsByItsOw
   click(firstRow);
   EXPECT_EQ(vep::ComboGetSelection(combo), 2) << "two rows down";
   // Page by page down the track to the end: the last row is the 31st.
-  click(opener);
+  ASSERT_NO_FATAL_FAILURE(OpenList("comb_kind", opener));
   for (int page = 0; page < 4; ++page)
     click(trackBelowThumb);
   click(lastRow);
@@ -253,7 +281,7 @@ TEST_F(SampleWindowTest, AnOpenDropDownListWithMoreRowsThanItShowsScrollsByItsOw
   // Eight rows: no bar, the right edge is a row.
   for (int i = vep::GetListCount(combo) - 1; i >= 8; --i)
     vep::RemoveListItem(combo, i);
-  click(opener);
+  ASSERT_NO_FATAL_FAILURE(OpenList("comb_kind", opener));
   ASSERT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 1);
   click({open.right - 5, open.top + 1 + 9});
   EXPECT_EQ(vep::ComboGetSelection(combo), 0);
@@ -289,12 +317,9 @@ TEST_F(SampleWindowTest, AnOpenDropDownListClosesWhenTheUserTurnsElsewhere)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // The keyboard is in the window's edit when the list is opened.
-    SetFocus(edit);
-    ASSERT_EQ(VepTestClickAt(m_hwnd, opener.x, opener.y), 1);
-    Drive();
+    ASSERT_NO_FATAL_FAILURE(Activate(edit));
+    ASSERT_NO_FATAL_FAILURE(OpenList("comb_kind", opener));
     RECT open{};
-    ASSERT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 1) << "the list is open";
-    EXPECT_EQ(GetFocus(), m_hwnd) << "the open list takes the keyboard";
     c.act();
     const std::vector<LoggedEvent> events = Drive();
     EXPECT_EQ(VepTestGetDropDownRect(m_hwnd, "comb_kind", &open), 0) << "the list is closed";

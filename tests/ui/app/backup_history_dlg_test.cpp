@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../common/TestStarts.h"
 #include "BackupHistoryDlg.h"
 #include "GeneralDialog.h"
 #include "HistoryTestSupport.h"
@@ -599,8 +600,8 @@ TEST_F(BackupHistoryDlgTest, WithoutARestoreProgramTheRestoreReportIsWrittenAndO
     SetEnvironmentVariableW(kNoRestoreProgramChild, L"1");
     STARTUPINFOW startup = {sizeof startup};
     PROCESS_INFORMATION process = {};
-    const BOOL started = CreateProcessW(copy.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                        folder.c_str(), &startup, &process);
+    const BOOL started =
+        StartTestProcess(copy.c_str(), &commandLine[0], TRUE, 0, nullptr, folder.c_str(), &startup, &process);
     SetEnvironmentVariableW(kNoRestoreProgramChild, nullptr);
     ASSERT_TRUE(started);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 90000), WAIT_OBJECT_0);

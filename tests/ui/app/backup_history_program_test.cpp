@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../../common/TestStarts.h"
 #include "../../common/RealPointer.h"
 #include "../../common/TestFiles.h"
 #include "../../common/TestProcesses.h"
@@ -150,8 +151,7 @@ TEST_F(BackupHistoryInTheProgram, AScheduledBackupIsListedInTheHistory)
   std::wstring line = L"\"" + program + L"\" /ScheduleOnly:\"" + project + L"\" /Folder:\"" + backup + L"\"";
   STARTUPINFOW startup = {sizeof startup};
   PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(
-      CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  ASSERT_TRUE(StartTestProcess(program.c_str(), &line[0], FALSE, 0, nullptr, nullptr, &startup, &process));
   CloseHandle(process.hThread);
   ASSERT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
   DWORD code = 1;

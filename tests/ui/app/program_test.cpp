@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../common/TestStarts.h"
 #include "../../common/RealPointer.h"
 #include "../../common/TestFiles.h"
 #include "../../common/TestProcesses.h"
@@ -64,8 +65,7 @@ TEST_F(ProgramTest, ASecondStartActivatesTheFirstAndStartsNoSecondMonitor)
   std::wstring command = L"\"" + ProgramPath() + L"\"";
   STARTUPINFOW startup{sizeof startup};
   PROCESS_INFORMATION second{};
-  ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, BinFolder().c_str(), &startup,
-                             &second));
+  ASSERT_TRUE(StartTestProcess(nullptr, &command[0], FALSE, 0, nullptr, BinFolder().c_str(), &startup, &second));
   const DWORD waited = WaitForSingleObject(second.hProcess, 30000);
   DWORD exitCode = STILL_ACTIVE;
   GetExitCodeProcess(second.hProcess, &exitCode);
