@@ -82,7 +82,10 @@ function(uv_add_test name)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
-  if(T_RESOURCE_LOCK)
+  # One lock goes with the discovery; a list of them would reach the cases
+  # as its first name alone, so the cases take them once they are known.
+  list(LENGTH T_RESOURCE_LOCK locks)
+  if(locks EQUAL 1)
     list(APPEND props RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()
   gtest_discover_tests(${name}
@@ -90,6 +93,9 @@ function(uv_add_test name)
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
+  if(locks GREATER 1)
+    uv_lock_discovered_tests(${name} ${T_RESOURCE_LOCK})
+  endif()
 endfunction()
 
 # uv_set_discovered_property(<target> <property> <value>...): sets the list

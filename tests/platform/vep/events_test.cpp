@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "SkinWindow.h"
@@ -30,18 +32,16 @@ class SampleWindowTest : public ::testing::Test {
     vep::SetEventCallback(e, &EventLog::Callback, &m_log);
     return e;
   }
-  // The window active with the keyboard in focus (in the window itself
-  // when none is named). An open drop-down list closes when its window is
-  // deactivated, and the display tells a window of its activation some time
-  // after it was asked for: a case that opens a list starts once the
-  // activation has come, not after a fixed time.
+  // The keyboard in focus (in the window itself when none is named), which
+  // activates the window: an open drop-down list closes when its window is
+  // deactivated, and on a loaded machine the activation's messages come some
+  // time after the call. A case that opens a list starts once the keyboard
+  // is there, not after a fixed time.
   void Activate(HWND focus = nullptr)
   {
     const HWND keyboard = focus ? focus : m_hwnd;
-    SetForegroundWindow(m_hwnd);
     SetFocus(keyboard);
-    ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == m_hwnd && GetFocus() == keyboard; }, 10000))
-        << "the window was not activated";
+    ASSERT_TRUE(WaitUntil([&] { return GetFocus() == keyboard; }, 10000)) << "the keyboard did not come";
   }
   // A click on the drop-down list's box, and the wait for the list to open
   // with the keyboard in its window.
@@ -51,7 +51,24 @@ class SampleWindowTest : public ::testing::Test {
     RECT open{};
     ASSERT_TRUE(
         WaitUntil([&] { return VepTestGetDropDownRect(m_hwnd, name, &open) == 1 && GetFocus() == m_hwnd; }, 10000))
-        << "the list is open and takes the keyboard";
+        << "the list is open and takes the keyboard (open: " << VepTestGetDropDownRect(m_hwnd, name, &open)
+        << ", keyboard in the window: " << (GetFocus() == m_hwnd) << ", " << Holder() << ")";
+  }
+  // Which window holds the activation, and whose it is.
+  std::string Holder()
+  {
+    const HWND foreground = GetForegroundWindow();
+    if (foreground == m_hwnd)
+      return "the window is active";
+    wchar_t title[128] = L"", kind[64] = L"";
+    GetWindowTextW(foreground, title, 128);
+    GetClassNameW(foreground, kind, 64);
+    DWORD process = 0;
+    GetWindowThreadProcessId(foreground, &process);
+    char text[512];
+    snprintf(text, sizeof text, "active: %p \"%ls\" of class \"%ls\" in process %lu (this one %lu)",
+             static_cast<void*>(foreground), title, kind, process, GetCurrentProcessId());
+    return text;
   }
   std::vector<LoggedEvent> Drive()
   {

@@ -2,6 +2,7 @@
 // choices, the tabs, the page host, the navigation lock and the close paths.
 #include "MainFrameTestSupport.h"
 
+#include "../../common/FolderEntries.h"
 #include "../../common/ScratchFolder.h"
 #include "AppBinding.h"
 #include "BackupSetFile.h"
@@ -372,15 +373,22 @@ TEST_F(LastBackupTest, TheDetailsButtonWaitsForABackupOnlyWhenTheSettingSaysSo)
     SCOPED_TRACE(testing::Message() << "ShowDlgAlways " << c.showAlways << ", backup " << c.backup << ", damaged "
                                     << (c.damaged != nullptr ? c.damaged : "(none)"));
     CScratchFolder::RemoveTree(m_history);
-    CreateDirectoryW(m_history.c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryW(m_history.c_str(), nullptr)) << "the history folder was not made afresh, error "
+                                                               << GetLastError();
     if (c.backup)
       AddBackup(L"One", LocalTime(2026, 6, 1, 12, 0));
-    if (c.damaged != nullptr)
-      std::ofstream(std::filesystem::path(m_history + L"\\261214053000.DUD"), std::ios::binary) << c.damaged;
+    if (c.damaged != nullptr) {
+      const std::wstring record = m_history + L"\\261214053000.DUD";
+      std::ofstream(std::filesystem::path(record), std::ios::binary) << c.damaged;
+      ASSERT_TRUE(Exists(record)) << "the damaged record was not made";
+    }
     ShowDetailsAlways(c.showAlways);
     vep::EnableElement(m_frame->FindElement("butn_details"), 1);
     m_frame->UpdateLastBackupInfo();
-    EXPECT_EQ(VepTestIsEnabled(m_window, "butn_details"), c.enabled);
+    std::string held;
+    for (const FolderEntry& entry : ListFolder(m_history))
+      held += " " + Narrow(entry.name) + " (" + std::to_string(entry.size) + " bytes)";
+    EXPECT_EQ(VepTestIsEnabled(m_window, "butn_details"), c.enabled) << "the history holds:" << held;
     if (!c.backup) {
       EXPECT_EQ(Text("view_data"), LoadUiText(kNoBackupYetText));
     }
