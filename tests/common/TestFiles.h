@@ -24,10 +24,25 @@ inline std::wstring BinFolder()
 // A file or folder of that folder.
 inline std::wstring BinFile(const std::wstring& name) { return BinFolder() + L"\\" + name; }
 
+// Once the system took an entry's removal: waits until the name is free.
+// Another handle open on the entry with delete sharing (a program's clean-up
+// listing the folder, say) keeps it in place, delete pending, until that
+// handle closes; a folder or file made there meanwhile would fail.
+inline void WaitUntilRemoved(const std::wstring& path)
+{
+  const ULONGLONG until = GetTickCount64() + 10000;
+  while (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES ||
+         (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND)) {
+    if (GetTickCount64() >= until)
+      return;
+    Sleep(5);
+  }
+}
+
 // Removes the folder (its path with or without a closing backslash) and
-// everything below it, read-only entries as well. A link is removed, never
-// entered: what it leads to stays (where the system cannot remove a link, it
-// and the folders above it stay).
+// everything below it, read-only entries as well, and returns once the names
+// are free. A link is removed, never entered: what it leads to stays (where
+// the system cannot remove a link, it and the folders above it stay).
 inline void RemoveFolderTree(std::wstring folder)
 {
   if (folder.size() > 3 && folder.back() == L'\\')
@@ -38,17 +53,19 @@ inline void RemoveFolderTree(std::wstring folder)
   for (const FolderEntry& entry : ListFolder(folder, L"*", full)) {
     const std::wstring path = folder + L"\\" + entry.name;
     if (entry.IsLink()) {
-      if (!DeleteFileW((spelled + path).c_str()))
-        RemoveDirectoryW((spelled + path).c_str());
+      if (DeleteFileW((spelled + path).c_str()) || RemoveDirectoryW((spelled + path).c_str()))
+        WaitUntilRemoved(spelled + path);
     } else if (entry.IsFolder()) {
       RemoveFolderTree(path);
     } else {
       SetFileAttributesW((spelled + path).c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW((spelled + path).c_str());
+      if (DeleteFileW((spelled + path).c_str()))
+        WaitUntilRemoved(spelled + path);
     }
   }
   SetFileAttributesW((spelled + folder).c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryW((spelled + folder).c_str());
+  if (RemoveDirectoryW((spelled + folder).c_str()))
+    WaitUntilRemoved(spelled + folder);
 }
 
 // The bytes of the whole file; nothing when it cannot be opened.

@@ -373,8 +373,8 @@ TEST_F(LastBackupTest, TheDetailsButtonWaitsForABackupOnlyWhenTheSettingSaysSo)
     SCOPED_TRACE(testing::Message() << "ShowDlgAlways " << c.showAlways << ", backup " << c.backup << ", damaged "
                                     << (c.damaged != nullptr ? c.damaged : "(none)"));
     CScratchFolder::RemoveTree(m_history);
-    ASSERT_TRUE(CreateDirectoryW(m_history.c_str(), nullptr)) << "the history folder was not made afresh, error "
-                                                               << GetLastError();
+    ASSERT_TRUE(CreateDirectoryW(m_history.c_str(), nullptr))
+        << "the history folder was not made afresh, error " << GetLastError();
     if (c.backup)
       AddBackup(L"One", LocalTime(2026, 6, 1, 12, 0));
     if (c.damaged != nullptr) {

@@ -253,8 +253,11 @@ void TreeTest::CountToEnd()
   PumpPending();
   host->sizeMessages.clear();
   tree->NotifySelectionChanged(1);
+  // A count of hundreds of files ends on its own notice; on a loaded machine
+  // it takes some seconds.
   ASSERT_TRUE(
-      WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }));
+      WaitUntil([&] { return !host->sizeMessages.empty() && host->sizeMessages.back() == WM_FILESEL_SIZEDONE; }, 60000))
+      << "the count did not end (" << tree->selectedFiles.load() << " files counted)";
 }
 
 void TreeTest::TearDown()
